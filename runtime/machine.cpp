@@ -1,0 +1,51 @@
+#include "runtime/machine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Sim68k {
+
+alignas(16) uint8_t emulatedMemory[kMemorySize + kGuardBytes];
+
+std::atomic<bool> audioDirty{false};
+std::atomic<bool> labelCollection{false};
+std::atomic<bool> vblankPending{false};
+std::atomic<bool> gamePaused{false};
+std::atomic<bool> inInterrupt{false};
+std::atomic<bool> clientMode{false};
+std::atomic<bool> inCallIn{false};
+
+Register registerFile[16];
+Register supervisorStackPointer;
+uint32_t statusRegister = 0;
+uint32_t programCounter = 0;
+RunState runState = Running;
+
+size_t copyToMemory(uint32_t address, const void* source, size_t length) {
+    if (address >= kMemorySize || source == nullptr) return 0;
+    const size_t n = std::min<size_t>(length, kMemorySize - address);
+    std::memcpy(emulatedMemory + address, source, n);
+    return n;
+}
+
+size_t copyFromMemory(uint32_t address, void* destination, size_t length) {
+    if (address >= kMemorySize || destination == nullptr) return 0;
+    const size_t n = std::min<size_t>(length, kMemorySize - address);
+    std::memcpy(destination, emulatedMemory + address, n);
+    return n;
+}
+
+void resetMachineState() {
+    std::memset(emulatedMemory, 0, sizeof emulatedMemory);
+    for (Register& r : registerFile) r.value = 0;
+    supervisorStackPointer.value = 0;
+    statusRegister = 0;
+    programCounter = 0;
+    runState = Running;
+    for (auto* flag : {&audioDirty, &labelCollection, &vblankPending, &gamePaused, &inInterrupt,
+                       &clientMode, &inCallIn}) {
+        flag->store(false);
+    }
+}
+
+}  // namespace Sim68k

@@ -1,0 +1,206 @@
+// The emulated 68000 machine: memory, registers, status register, run state and the flags that
+// link it to the host. There is exactly one machine per process; every translated routine, the
+// operation library, the custom chips and the host services read and write this state directly.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace Sim68k {
+
+inline constexpr uint32_t kMemorySize = 0x1000000;  // the whole 24-bit address space
+inline constexpr uint32_t kAddressMask = 0xFFFFFF;
+// A word or long access that starts in the last bytes of the address space spills into these
+// guard bytes instead of host memory; they belong to no emulated address.
+inline constexpr uint32_t kGuardBytes = 8;
+
+// The whole emulated address space, big-endian, zero at program start.
+alignas(16) extern uint8_t emulatedMemory[kMemorySize + kGuardBytes];
+
+// Status register bits.
+inline constexpr uint32_t kFlagC = 0x1;
+inline constexpr uint32_t kFlagV = 0x2;
+inline constexpr uint32_t kFlagZ = 0x4;
+inline constexpr uint32_t kFlagN = 0x8;
+inline constexpr uint32_t kFlagX = 0x10;
+inline constexpr uint32_t kFlagS = 0x2000;
+
+// Stores of these words make the sound channels pending for the next hook.
+inline constexpr uint32_t kDmacon = 0xDFF096;
+inline constexpr uint32_t kAudioFirst = 0xDFF0A0;
+inline constexpr uint32_t kAudioLast = 0xDFF0DA;
+
+enum RunState : int32_t {
+    Running = 0,
+    Stopping = 1,  // a quit or a snapshot load is pending: every routine unwinds
+    Resuming = 2,  // a loaded snapshot's chain of routines is being re-entered
+};
+
+// Big-endian access to emulated memory. Addresses are reduced to 24 bits here too, so no value
+// whatever reaches host memory outside the array; the guard bytes absorb the overhang of a word
+// or long at the very top.
+inline uint8_t readByte(uint32_t a) { return emulatedMemory[a & kAddressMask]; }
+inline uint16_t readWord(uint32_t a) {
+    const uint8_t* p = emulatedMemory + (a & kAddressMask);
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+inline uint32_t readLong(uint32_t a) {
+    const uint8_t* p = emulatedMemory + (a & kAddressMask);
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+inline void writeByte(uint32_t a, uint8_t v) { emulatedMemory[a & kAddressMask] = v; }
+inline void writeWord(uint32_t a, uint16_t v) {
+    uint8_t* p = emulatedMemory + (a & kAddressMask);
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
+}
+inline void writeLong(uint32_t a, uint32_t v) {
+    uint8_t* p = emulatedMemory + (a & kAddressMask);
+    p[0] = static_cast<uint8_t>(v >> 24);
+    p[1] = static_cast<uint8_t>(v >> 16);
+    p[2] = static_cast<uint8_t>(v >> 8);
+    p[3] = static_cast<uint8_t>(v);
+}
+
+// Shared flags. Each is set on one side and polled on the other; they are atomics so that the
+// game thread and the main thread never race on them.
+extern std::atomic<bool> audioDirty;       // a word store reached DMACON or a sound channel
+extern std::atomic<bool> labelCollection;  // collectLabels is walking the routines
+extern std::atomic<bool> vblankPending;    // the main thread's tick asks for a vertical blank
+extern std::atomic<bool> gamePaused;       // the host's front end holds the game
+extern std::atomic<bool> inInterrupt;      // the hook is running an interrupt routine
+extern std::atomic<bool> clientMode;       // this machine only views an online game
+extern std::atomic<bool> inCallIn;         // the peer call-ins are running game code
+
+// An operand of a 68000 instruction: a register or a memory location. The two kinds share one
+// class and are told apart by a tag rather than by virtual calls: every emulated access passes
+// through here, and a predictable branch the compiler can inline beats an indirect call.
+class EffectiveAddress {
+public:
+    int32_t value = 0;
+
+    void setByte(uint8_t v) {
+        if (isRegister_) {
+            value = static_cast<int32_t>((static_cast<uint32_t>(value) & 0xFFFFFF00u) | v);
+        } else {
+            writeByte(static_cast<uint32_t>(value), v);
+        }
+    }
+    void setWord(uint16_t v) {
+        if (isRegister_) {
+            value = static_cast<int32_t>((static_cast<uint32_t>(value) & 0xFFFF0000u) | v);
+        } else {
+            const uint32_t a = static_cast<uint32_t>(value);
+            writeWord(a, v);
+            if (a == kDmacon || (a >= kAudioFirst && a <= kAudioLast)) {
+                audioDirty.store(true, std::memory_order_relaxed);
+            }
+        }
+    }
+    void setLong(uint32_t v) {
+        if (isRegister_) {
+            value = static_cast<int32_t>(v);
+        } else {
+            writeLong(static_cast<uint32_t>(value), v);
+        }
+    }
+    uint8_t getByte() const {
+        return isRegister_ ? static_cast<uint8_t>(value) : readByte(static_cast<uint32_t>(value));
+    }
+    uint16_t getWord() const {
+        return isRegister_ ? static_cast<uint16_t>(value) : readWord(static_cast<uint32_t>(value));
+    }
+    uint32_t getLong() const {
+        return isRegister_ ? static_cast<uint32_t>(value) : readLong(static_cast<uint32_t>(value));
+    }
+
+    bool isRegister() const { return isRegister_; }
+
+protected:
+    explicit constexpr EffectiveAddress(bool isRegister) : isRegister_(isRegister) {}
+
+private:
+    bool isRegister_;
+};
+
+// A register operand: `value` is the register's contents.
+class Register : public EffectiveAddress {
+public:
+    constexpr Register() : EffectiveAddress(true) {}
+};
+
+// A memory operand: `value` is a 68000 address already reduced to 24 bits by whoever built it.
+class MemoryLocation : public EffectiveAddress {
+public:
+    constexpr MemoryLocation() : EffectiveAddress(false) {}
+    explicit MemoryLocation(uint32_t address) : EffectiveAddress(false) {
+        value = static_cast<int32_t>(address);
+    }
+};
+
+// D0-D7 then A0-A7 (A7 the user stack pointer), together and in this order: the register lists
+// of the multiple-register moves test membership by position in this sequence.
+extern Register registerFile[16];
+extern Register supervisorStackPointer;
+extern uint32_t statusRegister;  // low 16 bits are the 68000 status register
+extern uint32_t programCounter;  // address of the instruction being performed
+extern RunState runState;
+
+inline Register& D(int n) { return registerFile[n]; }
+inline Register& A(int n) { return registerFile[8 + n]; }
+
+// The 68000 condition with code cc (0 T .. 15 LE) on the current flags; any other code is false.
+inline bool testCondition(int cc) {
+    const uint32_t sr = statusRegister;
+    const bool c = sr & kFlagC, v = sr & kFlagV, z = sr & kFlagZ, n = sr & kFlagN;
+    switch (cc) {
+        case 0: return true;
+        case 1: return false;
+        case 2: return !c && !z;
+        case 3: return c || z;
+        case 4: return !c;
+        case 5: return c;
+        case 6: return !z;
+        case 7: return z;
+        case 8: return !v;
+        case 9: return v;
+        case 10: return !n;
+        case 11: return n;
+        case 12: return n == v;
+        case 13: return n != v;
+        case 14: return !z && n == v;
+        case 15: return z || n != v;
+        default: return false;
+    }
+}
+
+// The stack pointer the S bit selects, chosen afresh at every call.
+inline Register& activeStackPointer() {
+    return (statusRegister & kFlagS) ? supervisorStackPointer : registerFile[15];
+}
+
+inline void pushLong(uint32_t v) {
+    Register& sp = activeStackPointer();
+    sp.value = static_cast<int32_t>(static_cast<uint32_t>(sp.value) - 4);
+    MemoryLocation(static_cast<uint32_t>(activeStackPointer().value) & kAddressMask).setLong(v);
+}
+
+inline uint32_t popLong() {
+    const uint32_t v =
+        MemoryLocation(static_cast<uint32_t>(activeStackPointer().value) & kAddressMask).getLong();
+    Register& sp = activeStackPointer();
+    sp.value = static_cast<int32_t>(static_cast<uint32_t>(sp.value) + 4);
+    return v;
+}
+
+// Clamped copies between host buffers and emulated memory: the part that would fall outside the
+// 16 MB is dropped. They return the number of bytes actually copied.
+size_t copyToMemory(uint32_t address, const void* source, size_t length);
+size_t copyFromMemory(uint32_t address, void* destination, size_t length);
+
+// Puts the machine back to its program-start state: memory, registers, flags and run state
+// zeroed. Dispatch tables are left alone.
+void resetMachineState();
+
+}  // namespace Sim68k
