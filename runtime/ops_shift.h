@@ -127,7 +127,7 @@ inline uint64_t withExtendAbove(T dv) {
 
 template <typename T>
 inline void roxlT(uint32_t n, EffectiveAddress& d) {
-    constexpr uint32_t w1 = kWidth<T> + 1;
+    constexpr uint32_t w1 = kWidth<T>;
     constexpr uint64_t mask = (uint64_t{1} << w1) - 1;
     const T dv = read<T>(d);
     if (n == 0) return setZeroCountFlags(dv, true);

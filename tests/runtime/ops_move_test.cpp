@@ -9,7 +9,6 @@ namespace {
 using namespace Sim68k;
 
 constexpr uint32_t kCcr = kFlagX | kFlagN | kFlagZ | kFlagV | kFlagC;
-constexpr uint32_t kNzvc = kFlagN | kFlagZ | kFlagV | kFlagC;
 
 class Moves : public ::testing::Test {
 protected:
