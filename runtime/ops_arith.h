@@ -13,8 +13,8 @@
 
 namespace Sim68k {
 
-// Sized access shared by the arithmetic, logic, shift and multiply headers.
-namespace aluDetail {
+// Helpers of the arithmetic, logic, shift and multiply headers.
+namespace alu {
 
 template <typename T>
 inline constexpr uint32_t kWidth = 8 * sizeof(T);
@@ -150,7 +150,7 @@ inline void negxT(EffectiveAddress& d) {
     write<T>(d, r);
 }
 
-}  // namespace aluDetail
+}  // namespace alu
 
 // True for A0-A7 of the register file and the supervisor stack pointer; data registers and
 // memory operands are not address registers.
@@ -163,9 +163,9 @@ inline bool isAddressRegister(const EffectiveAddress& operand) {
 }
 
 // ADD
-inline void addB(uint32_t value, EffectiveAddress& d) { aluDetail::addT<uint8_t>(value, d); }
-inline void addW(uint32_t value, EffectiveAddress& d) { aluDetail::addT<uint16_t>(value, d); }
-inline void addL(uint32_t value, EffectiveAddress& d) { aluDetail::addT<uint32_t>(value, d); }
+inline void addB(uint32_t value, EffectiveAddress& d) { alu::addT<uint8_t>(value, d); }
+inline void addW(uint32_t value, EffectiveAddress& d) { alu::addT<uint16_t>(value, d); }
+inline void addL(uint32_t value, EffectiveAddress& d) { alu::addT<uint32_t>(value, d); }
 inline void addBImm(uint32_t value, EffectiveAddress& d) { addB(value, d); }
 inline void addWImm(uint32_t value, EffectiveAddress& d) { addW(value, d); }
 inline void addLImm(uint32_t value, EffectiveAddress& d) { addL(value, d); }
@@ -174,9 +174,9 @@ inline void addWEa(const EffectiveAddress& s, EffectiveAddress& d) { addW(s.getW
 inline void addLEa(const EffectiveAddress& s, EffectiveAddress& d) { addL(s.getLong(), d); }
 
 // SUB
-inline void subB(uint32_t value, EffectiveAddress& d) { aluDetail::subT<uint8_t>(value, d); }
-inline void subW(uint32_t value, EffectiveAddress& d) { aluDetail::subT<uint16_t>(value, d); }
-inline void subL(uint32_t value, EffectiveAddress& d) { aluDetail::subT<uint32_t>(value, d); }
+inline void subB(uint32_t value, EffectiveAddress& d) { alu::subT<uint8_t>(value, d); }
+inline void subW(uint32_t value, EffectiveAddress& d) { alu::subT<uint16_t>(value, d); }
+inline void subL(uint32_t value, EffectiveAddress& d) { alu::subT<uint32_t>(value, d); }
 inline void subBImm(uint32_t value, EffectiveAddress& d) { subB(value, d); }
 inline void subWImm(uint32_t value, EffectiveAddress& d) { subW(value, d); }
 inline void subLImm(uint32_t value, EffectiveAddress& d) { subL(value, d); }
@@ -185,9 +185,9 @@ inline void subWEa(const EffectiveAddress& s, EffectiveAddress& d) { subW(s.getW
 inline void subLEa(const EffectiveAddress& s, EffectiveAddress& d) { subL(s.getLong(), d); }
 
 // CMP: the flags of SUB without X, and nothing written.
-inline void cmpB(uint32_t value, const EffectiveAddress& d) { aluDetail::cmpT<uint8_t>(value, d); }
-inline void cmpW(uint32_t value, const EffectiveAddress& d) { aluDetail::cmpT<uint16_t>(value, d); }
-inline void cmpL(uint32_t value, const EffectiveAddress& d) { aluDetail::cmpT<uint32_t>(value, d); }
+inline void cmpB(uint32_t value, const EffectiveAddress& d) { alu::cmpT<uint8_t>(value, d); }
+inline void cmpW(uint32_t value, const EffectiveAddress& d) { alu::cmpT<uint16_t>(value, d); }
+inline void cmpL(uint32_t value, const EffectiveAddress& d) { alu::cmpT<uint32_t>(value, d); }
 inline void cmpBImm(uint32_t value, const EffectiveAddress& d) { cmpB(value, d); }
 inline void cmpWImm(uint32_t value, const EffectiveAddress& d) { cmpW(value, d); }
 inline void cmpLImm(uint32_t value, const EffectiveAddress& d) { cmpL(value, d); }
@@ -196,20 +196,20 @@ inline void cmpWEa(const EffectiveAddress& s, const EffectiveAddress& d) { cmpW(
 inline void cmpLEa(const EffectiveAddress& s, const EffectiveAddress& d) { cmpL(s.getLong(), d); }
 
 // NEG
-inline void negB(EffectiveAddress& d) { aluDetail::negT<uint8_t>(d); }
-inline void negW(EffectiveAddress& d) { aluDetail::negT<uint16_t>(d); }
-inline void negL(EffectiveAddress& d) { aluDetail::negT<uint32_t>(d); }
+inline void negB(EffectiveAddress& d) { alu::negT<uint8_t>(d); }
+inline void negW(EffectiveAddress& d) { alu::negT<uint16_t>(d); }
+inline void negL(EffectiveAddress& d) { alu::negT<uint32_t>(d); }
 
 // ADDX, SUBX, NEGX: X is the carry in; Z is only ever cleared.
-inline void addxB(const EffectiveAddress& s, EffectiveAddress& d) { aluDetail::addxT<uint8_t>(s, d); }
-inline void addxW(const EffectiveAddress& s, EffectiveAddress& d) { aluDetail::addxT<uint16_t>(s, d); }
-inline void addxL(const EffectiveAddress& s, EffectiveAddress& d) { aluDetail::addxT<uint32_t>(s, d); }
-inline void subxB(const EffectiveAddress& s, EffectiveAddress& d) { aluDetail::subxT<uint8_t>(s, d); }
-inline void subxW(const EffectiveAddress& s, EffectiveAddress& d) { aluDetail::subxT<uint16_t>(s, d); }
-inline void subxL(const EffectiveAddress& s, EffectiveAddress& d) { aluDetail::subxT<uint32_t>(s, d); }
-inline void negxB(EffectiveAddress& d) { aluDetail::negxT<uint8_t>(d); }
-inline void negxW(EffectiveAddress& d) { aluDetail::negxT<uint16_t>(d); }
-inline void negxL(EffectiveAddress& d) { aluDetail::negxT<uint32_t>(d); }
+inline void addxB(const EffectiveAddress& s, EffectiveAddress& d) { alu::addxT<uint8_t>(s, d); }
+inline void addxW(const EffectiveAddress& s, EffectiveAddress& d) { alu::addxT<uint16_t>(s, d); }
+inline void addxL(const EffectiveAddress& s, EffectiveAddress& d) { alu::addxT<uint32_t>(s, d); }
+inline void subxB(const EffectiveAddress& s, EffectiveAddress& d) { alu::subxT<uint8_t>(s, d); }
+inline void subxW(const EffectiveAddress& s, EffectiveAddress& d) { alu::subxT<uint16_t>(s, d); }
+inline void subxL(const EffectiveAddress& s, EffectiveAddress& d) { alu::subxT<uint32_t>(s, d); }
+inline void negxB(EffectiveAddress& d) { alu::negxT<uint8_t>(d); }
+inline void negxW(EffectiveAddress& d) { alu::negxT<uint16_t>(d); }
+inline void negxL(EffectiveAddress& d) { alu::negxT<uint32_t>(d); }
 
 // ADDQ, SUBQ: on an address register the whole register moves, whatever the size, and the flags
 // stay; anywhere else they are the plain operation of their size.
@@ -258,15 +258,19 @@ inline void subqL(uint32_t value, EffectiveAddress& d) {
 
 // ADDA, SUBA, CMPA: 32-bit arithmetic on the address register, word sources sign-extended.
 // ADDA and SUBA leave the flags; CMPA sets them as a long compare and leaves X.
-inline void addaWImm(uint32_t value, Register& a) { a.setLong(a.getLong() + aluDetail::signExtendWord(value)); }
+inline void addaWImm(uint32_t value, Register& a) {
+    a.setLong(a.getLong() + alu::signExtendWord(value));
+}
 inline void addaLImm(uint32_t value, Register& a) { a.setLong(a.getLong() + value); }
 inline void addaWEa(const EffectiveAddress& s, Register& a) { addaWImm(s.getWord(), a); }
 inline void addaLEa(const EffectiveAddress& s, Register& a) { addaLImm(s.getLong(), a); }
-inline void subaWImm(uint32_t value, Register& a) { a.setLong(a.getLong() - aluDetail::signExtendWord(value)); }
+inline void subaWImm(uint32_t value, Register& a) {
+    a.setLong(a.getLong() - alu::signExtendWord(value));
+}
 inline void subaLImm(uint32_t value, Register& a) { a.setLong(a.getLong() - value); }
 inline void subaWEa(const EffectiveAddress& s, Register& a) { subaWImm(s.getWord(), a); }
 inline void subaLEa(const EffectiveAddress& s, Register& a) { subaLImm(s.getLong(), a); }
-inline void cmpaWImm(uint32_t value, const Register& a) { cmpL(aluDetail::signExtendWord(value), a); }
+inline void cmpaWImm(uint32_t value, const Register& a) { cmpL(alu::signExtendWord(value), a); }
 inline void cmpaLImm(uint32_t value, const Register& a) { cmpL(value, a); }
 inline void cmpaWEa(const EffectiveAddress& s, const Register& a) { cmpaWImm(s.getWord(), a); }
 inline void cmpaLEa(const EffectiveAddress& s, const Register& a) { cmpaLImm(s.getLong(), a); }

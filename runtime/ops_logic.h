@@ -10,7 +10,7 @@
 
 namespace Sim68k {
 
-namespace aluDetail {
+namespace alu {
 
 template <typename T>
 inline void andT(uint32_t value, EffectiveAddress& d) {
@@ -52,12 +52,12 @@ inline void testBit(T value, T mask) {
     setConditionCodes(kFlagZ, (value & mask) == 0 ? kFlagZ : 0);
 }
 
-}  // namespace aluDetail
+}  // namespace alu
 
 // AND
-inline void andB(uint32_t value, EffectiveAddress& d) { aluDetail::andT<uint8_t>(value, d); }
-inline void andW(uint32_t value, EffectiveAddress& d) { aluDetail::andT<uint16_t>(value, d); }
-inline void andL(uint32_t value, EffectiveAddress& d) { aluDetail::andT<uint32_t>(value, d); }
+inline void andB(uint32_t value, EffectiveAddress& d) { alu::andT<uint8_t>(value, d); }
+inline void andW(uint32_t value, EffectiveAddress& d) { alu::andT<uint16_t>(value, d); }
+inline void andL(uint32_t value, EffectiveAddress& d) { alu::andT<uint32_t>(value, d); }
 inline void andBImm(uint32_t value, EffectiveAddress& d) { andB(value, d); }
 inline void andWImm(uint32_t value, EffectiveAddress& d) { andW(value, d); }
 inline void andLImm(uint32_t value, EffectiveAddress& d) { andL(value, d); }
@@ -66,9 +66,9 @@ inline void andWEa(const EffectiveAddress& s, EffectiveAddress& d) { andW(s.getW
 inline void andLEa(const EffectiveAddress& s, EffectiveAddress& d) { andL(s.getLong(), d); }
 
 // OR
-inline void orB(uint32_t value, EffectiveAddress& d) { aluDetail::orT<uint8_t>(value, d); }
-inline void orW(uint32_t value, EffectiveAddress& d) { aluDetail::orT<uint16_t>(value, d); }
-inline void orL(uint32_t value, EffectiveAddress& d) { aluDetail::orT<uint32_t>(value, d); }
+inline void orB(uint32_t value, EffectiveAddress& d) { alu::orT<uint8_t>(value, d); }
+inline void orW(uint32_t value, EffectiveAddress& d) { alu::orT<uint16_t>(value, d); }
+inline void orL(uint32_t value, EffectiveAddress& d) { alu::orT<uint32_t>(value, d); }
 inline void orBImm(uint32_t value, EffectiveAddress& d) { orB(value, d); }
 inline void orWImm(uint32_t value, EffectiveAddress& d) { orW(value, d); }
 inline void orLImm(uint32_t value, EffectiveAddress& d) { orL(value, d); }
@@ -77,9 +77,9 @@ inline void orWEa(const EffectiveAddress& s, EffectiveAddress& d) { orW(s.getWor
 inline void orLEa(const EffectiveAddress& s, EffectiveAddress& d) { orL(s.getLong(), d); }
 
 // EOR
-inline void eorB(uint32_t value, EffectiveAddress& d) { aluDetail::eorT<uint8_t>(value, d); }
-inline void eorW(uint32_t value, EffectiveAddress& d) { aluDetail::eorT<uint16_t>(value, d); }
-inline void eorL(uint32_t value, EffectiveAddress& d) { aluDetail::eorT<uint32_t>(value, d); }
+inline void eorB(uint32_t value, EffectiveAddress& d) { alu::eorT<uint8_t>(value, d); }
+inline void eorW(uint32_t value, EffectiveAddress& d) { alu::eorT<uint16_t>(value, d); }
+inline void eorL(uint32_t value, EffectiveAddress& d) { alu::eorT<uint32_t>(value, d); }
 inline void eorBImm(uint32_t value, EffectiveAddress& d) { eorB(value, d); }
 inline void eorWImm(uint32_t value, EffectiveAddress& d) { eorW(value, d); }
 inline void eorLImm(uint32_t value, EffectiveAddress& d) { eorL(value, d); }
@@ -88,51 +88,51 @@ inline void eorWEa(const EffectiveAddress& s, EffectiveAddress& d) { eorW(s.getW
 inline void eorLEa(const EffectiveAddress& s, EffectiveAddress& d) { eorL(s.getLong(), d); }
 
 // NOT
-inline void notB(EffectiveAddress& d) { aluDetail::notT<uint8_t>(d); }
-inline void notW(EffectiveAddress& d) { aluDetail::notT<uint16_t>(d); }
-inline void notL(EffectiveAddress& d) { aluDetail::notT<uint32_t>(d); }
+inline void notB(EffectiveAddress& d) { alu::notT<uint8_t>(d); }
+inline void notW(EffectiveAddress& d) { alu::notT<uint16_t>(d); }
+inline void notL(EffectiveAddress& d) { alu::notT<uint32_t>(d); }
 
 // BTST
 inline void btstL(uint32_t bit, const Register& r) {
-    aluDetail::testBit(r.getLong(), aluDetail::selectBit<uint32_t>(bit));
+    alu::testBit(r.getLong(), alu::selectBit<uint32_t>(bit));
 }
 inline void btstB(uint32_t bit, const EffectiveAddress& m) {
-    aluDetail::testBit(m.getByte(), aluDetail::selectBit<uint8_t>(bit));
+    alu::testBit(m.getByte(), alu::selectBit<uint8_t>(bit));
 }
 
 // BSET
 inline void bsetL(uint32_t bit, Register& r) {
-    const uint32_t v = r.getLong(), mask = aluDetail::selectBit<uint32_t>(bit);
-    aluDetail::testBit(v, mask);
+    const uint32_t v = r.getLong(), mask = alu::selectBit<uint32_t>(bit);
+    alu::testBit(v, mask);
     r.setLong(v | mask);
 }
 inline void bsetB(uint32_t bit, EffectiveAddress& m) {
-    const uint8_t v = m.getByte(), mask = aluDetail::selectBit<uint8_t>(bit);
-    aluDetail::testBit(v, mask);
+    const uint8_t v = m.getByte(), mask = alu::selectBit<uint8_t>(bit);
+    alu::testBit(v, mask);
     m.setByte(static_cast<uint8_t>(v | mask));
 }
 
 // BCLR
 inline void bclrL(uint32_t bit, Register& r) {
-    const uint32_t v = r.getLong(), mask = aluDetail::selectBit<uint32_t>(bit);
-    aluDetail::testBit(v, mask);
+    const uint32_t v = r.getLong(), mask = alu::selectBit<uint32_t>(bit);
+    alu::testBit(v, mask);
     r.setLong(v & ~mask);
 }
 inline void bclrB(uint32_t bit, EffectiveAddress& m) {
-    const uint8_t v = m.getByte(), mask = aluDetail::selectBit<uint8_t>(bit);
-    aluDetail::testBit(v, mask);
+    const uint8_t v = m.getByte(), mask = alu::selectBit<uint8_t>(bit);
+    alu::testBit(v, mask);
     m.setByte(static_cast<uint8_t>(v & ~mask));
 }
 
 // BCHG
 inline void bchgL(uint32_t bit, Register& r) {
-    const uint32_t v = r.getLong(), mask = aluDetail::selectBit<uint32_t>(bit);
-    aluDetail::testBit(v, mask);
+    const uint32_t v = r.getLong(), mask = alu::selectBit<uint32_t>(bit);
+    alu::testBit(v, mask);
     r.setLong(v ^ mask);
 }
 inline void bchgB(uint32_t bit, EffectiveAddress& m) {
-    const uint8_t v = m.getByte(), mask = aluDetail::selectBit<uint8_t>(bit);
-    aluDetail::testBit(v, mask);
+    const uint8_t v = m.getByte(), mask = alu::selectBit<uint8_t>(bit);
+    alu::testBit(v, mask);
     m.setByte(static_cast<uint8_t>(v ^ mask));
 }
 

@@ -12,7 +12,7 @@
 
 namespace Sim68k {
 
-namespace aluDetail {
+namespace alu {
 
 inline void setProductFlags(uint32_t product) {
     setConditionCodes(kFlagN | kFlagZ | kFlagV | kFlagC,
@@ -29,17 +29,18 @@ inline void finishDivision(Register& r, uint32_t quotient, uint32_t remainder) {
     r.setLong((remainder << 16) | q);
 }
 
-}  // namespace aluDetail
+}  // namespace alu
 
 inline void muluW(uint32_t value, Register& r) {
     const uint32_t product = uint32_t{r.getWord()} * static_cast<uint16_t>(value);
-    aluDetail::setProductFlags(product);
+    alu::setProductFlags(product);
     r.setLong(product);
 }
 
 inline void mulsW(uint32_t value, Register& r) {
-    const int32_t product = int32_t{static_cast<int16_t>(r.getWord())} * static_cast<int16_t>(value);
-    aluDetail::setProductFlags(static_cast<uint32_t>(product));
+    const int32_t product =
+        int32_t{static_cast<int16_t>(r.getWord())} * static_cast<int16_t>(value);
+    alu::setProductFlags(static_cast<uint32_t>(product));
     r.setLong(static_cast<uint32_t>(product));
 }
 
@@ -48,8 +49,8 @@ inline void divuW(uint32_t value, Register& r) {
     if (divisor == 0) return;
     const uint32_t dividend = r.getLong();
     const uint32_t quotient = dividend / divisor;
-    if (quotient > 0xFFFFu) return aluDetail::setDivisionOverflow();
-    aluDetail::finishDivision(r, quotient, dividend % divisor);
+    if (quotient > 0xFFFFu) return alu::setDivisionOverflow();
+    alu::finishDivision(r, quotient, dividend % divisor);
 }
 
 inline void divsW(uint32_t value, Register& r) {
@@ -59,9 +60,9 @@ inline void divsW(uint32_t value, Register& r) {
     if (divisor == 0) return;
     const int64_t dividend = static_cast<int32_t>(r.getLong());
     const int64_t quotient = dividend / divisor;  // truncates toward zero, as the 68000 does
-    if (quotient < -32768 || quotient > 32767) return aluDetail::setDivisionOverflow();
+    if (quotient < -32768 || quotient > 32767) return alu::setDivisionOverflow();
     const int64_t remainder = dividend - quotient * divisor;  // takes the sign of the dividend
-    aluDetail::finishDivision(r, static_cast<uint32_t>(quotient),
+    alu::finishDivision(r, static_cast<uint32_t>(quotient),
                               static_cast<uint32_t>(remainder) & 0xFFFFu);
 }
 

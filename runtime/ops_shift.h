@@ -16,7 +16,7 @@
 
 namespace Sim68k {
 
-namespace aluDetail {
+namespace alu {
 
 inline constexpr uint32_t kMaxShiftCount = 63;
 
@@ -127,7 +127,7 @@ inline uint64_t withExtendAbove(T dv) {
 
 template <typename T>
 inline void roxlT(uint32_t n, EffectiveAddress& d) {
-    constexpr uint32_t w1 = kWidth<T>;
+    constexpr uint32_t w1 = kWidth<T> + 1;
     constexpr uint64_t mask = (uint64_t{1} << w1) - 1;
     const T dv = read<T>(d);
     if (n == 0) return setZeroCountFlags(dv, true);
@@ -150,78 +150,78 @@ inline void roxrT(uint32_t n, EffectiveAddress& d) {
 // A count register contributes its low byte modulo 64.
 inline uint32_t registerCount(const Register& count) { return count.getByte() & 63u; }
 
-}  // namespace aluDetail
+}  // namespace alu
 
 // LSL
-inline void lslB(uint32_t n, EffectiveAddress& d) { aluDetail::lslT<uint8_t>(n, d); }
-inline void lslW(uint32_t n, EffectiveAddress& d) { aluDetail::lslT<uint16_t>(n, d); }
-inline void lslL(uint32_t n, EffectiveAddress& d) { aluDetail::lslT<uint32_t>(n, d); }
-inline void lslBReg(const Register& c, EffectiveAddress& d) { lslB(aluDetail::registerCount(c), d); }
-inline void lslWReg(const Register& c, EffectiveAddress& d) { lslW(aluDetail::registerCount(c), d); }
-inline void lslLReg(const Register& c, EffectiveAddress& d) { lslL(aluDetail::registerCount(c), d); }
+inline void lslB(uint32_t n, EffectiveAddress& d) { alu::lslT<uint8_t>(n, d); }
+inline void lslW(uint32_t n, EffectiveAddress& d) { alu::lslT<uint16_t>(n, d); }
+inline void lslL(uint32_t n, EffectiveAddress& d) { alu::lslT<uint32_t>(n, d); }
+inline void lslBReg(const Register& c, EffectiveAddress& d) { lslB(alu::registerCount(c), d); }
+inline void lslWReg(const Register& c, EffectiveAddress& d) { lslW(alu::registerCount(c), d); }
+inline void lslLReg(const Register& c, EffectiveAddress& d) { lslL(alu::registerCount(c), d); }
 inline void lslWMem(EffectiveAddress& d) { lslW(1, d); }
 
 // LSR
-inline void lsrB(uint32_t n, EffectiveAddress& d) { aluDetail::lsrT<uint8_t>(n, d); }
-inline void lsrW(uint32_t n, EffectiveAddress& d) { aluDetail::lsrT<uint16_t>(n, d); }
-inline void lsrL(uint32_t n, EffectiveAddress& d) { aluDetail::lsrT<uint32_t>(n, d); }
-inline void lsrBReg(const Register& c, EffectiveAddress& d) { lsrB(aluDetail::registerCount(c), d); }
-inline void lsrWReg(const Register& c, EffectiveAddress& d) { lsrW(aluDetail::registerCount(c), d); }
-inline void lsrLReg(const Register& c, EffectiveAddress& d) { lsrL(aluDetail::registerCount(c), d); }
+inline void lsrB(uint32_t n, EffectiveAddress& d) { alu::lsrT<uint8_t>(n, d); }
+inline void lsrW(uint32_t n, EffectiveAddress& d) { alu::lsrT<uint16_t>(n, d); }
+inline void lsrL(uint32_t n, EffectiveAddress& d) { alu::lsrT<uint32_t>(n, d); }
+inline void lsrBReg(const Register& c, EffectiveAddress& d) { lsrB(alu::registerCount(c), d); }
+inline void lsrWReg(const Register& c, EffectiveAddress& d) { lsrW(alu::registerCount(c), d); }
+inline void lsrLReg(const Register& c, EffectiveAddress& d) { lsrL(alu::registerCount(c), d); }
 inline void lsrWMem(EffectiveAddress& d) { lsrW(1, d); }
 
 // ASL
-inline void aslB(uint32_t n, EffectiveAddress& d) { aluDetail::aslT<uint8_t>(n, d); }
-inline void aslW(uint32_t n, EffectiveAddress& d) { aluDetail::aslT<uint16_t>(n, d); }
-inline void aslL(uint32_t n, EffectiveAddress& d) { aluDetail::aslT<uint32_t>(n, d); }
-inline void aslBReg(const Register& c, EffectiveAddress& d) { aslB(aluDetail::registerCount(c), d); }
-inline void aslWReg(const Register& c, EffectiveAddress& d) { aslW(aluDetail::registerCount(c), d); }
-inline void aslLReg(const Register& c, EffectiveAddress& d) { aslL(aluDetail::registerCount(c), d); }
+inline void aslB(uint32_t n, EffectiveAddress& d) { alu::aslT<uint8_t>(n, d); }
+inline void aslW(uint32_t n, EffectiveAddress& d) { alu::aslT<uint16_t>(n, d); }
+inline void aslL(uint32_t n, EffectiveAddress& d) { alu::aslT<uint32_t>(n, d); }
+inline void aslBReg(const Register& c, EffectiveAddress& d) { aslB(alu::registerCount(c), d); }
+inline void aslWReg(const Register& c, EffectiveAddress& d) { aslW(alu::registerCount(c), d); }
+inline void aslLReg(const Register& c, EffectiveAddress& d) { aslL(alu::registerCount(c), d); }
 inline void aslWMem(EffectiveAddress& d) { aslW(1, d); }
 
 // ASR
-inline void asrB(uint32_t n, EffectiveAddress& d) { aluDetail::asrT<uint8_t>(n, d); }
-inline void asrW(uint32_t n, EffectiveAddress& d) { aluDetail::asrT<uint16_t>(n, d); }
-inline void asrL(uint32_t n, EffectiveAddress& d) { aluDetail::asrT<uint32_t>(n, d); }
-inline void asrBReg(const Register& c, EffectiveAddress& d) { asrB(aluDetail::registerCount(c), d); }
-inline void asrWReg(const Register& c, EffectiveAddress& d) { asrW(aluDetail::registerCount(c), d); }
-inline void asrLReg(const Register& c, EffectiveAddress& d) { asrL(aluDetail::registerCount(c), d); }
+inline void asrB(uint32_t n, EffectiveAddress& d) { alu::asrT<uint8_t>(n, d); }
+inline void asrW(uint32_t n, EffectiveAddress& d) { alu::asrT<uint16_t>(n, d); }
+inline void asrL(uint32_t n, EffectiveAddress& d) { alu::asrT<uint32_t>(n, d); }
+inline void asrBReg(const Register& c, EffectiveAddress& d) { asrB(alu::registerCount(c), d); }
+inline void asrWReg(const Register& c, EffectiveAddress& d) { asrW(alu::registerCount(c), d); }
+inline void asrLReg(const Register& c, EffectiveAddress& d) { asrL(alu::registerCount(c), d); }
 inline void asrWMem(EffectiveAddress& d) { asrW(1, d); }
 
 // ROL
-inline void rolB(uint32_t n, EffectiveAddress& d) { aluDetail::rolT<uint8_t>(n, d); }
-inline void rolW(uint32_t n, EffectiveAddress& d) { aluDetail::rolT<uint16_t>(n, d); }
-inline void rolL(uint32_t n, EffectiveAddress& d) { aluDetail::rolT<uint32_t>(n, d); }
-inline void rolBReg(const Register& c, EffectiveAddress& d) { rolB(aluDetail::registerCount(c), d); }
-inline void rolWReg(const Register& c, EffectiveAddress& d) { rolW(aluDetail::registerCount(c), d); }
-inline void rolLReg(const Register& c, EffectiveAddress& d) { rolL(aluDetail::registerCount(c), d); }
+inline void rolB(uint32_t n, EffectiveAddress& d) { alu::rolT<uint8_t>(n, d); }
+inline void rolW(uint32_t n, EffectiveAddress& d) { alu::rolT<uint16_t>(n, d); }
+inline void rolL(uint32_t n, EffectiveAddress& d) { alu::rolT<uint32_t>(n, d); }
+inline void rolBReg(const Register& c, EffectiveAddress& d) { rolB(alu::registerCount(c), d); }
+inline void rolWReg(const Register& c, EffectiveAddress& d) { rolW(alu::registerCount(c), d); }
+inline void rolLReg(const Register& c, EffectiveAddress& d) { rolL(alu::registerCount(c), d); }
 inline void rolWMem(EffectiveAddress& d) { rolW(1, d); }
 
 // ROR
-inline void rorB(uint32_t n, EffectiveAddress& d) { aluDetail::rorT<uint8_t>(n, d); }
-inline void rorW(uint32_t n, EffectiveAddress& d) { aluDetail::rorT<uint16_t>(n, d); }
-inline void rorL(uint32_t n, EffectiveAddress& d) { aluDetail::rorT<uint32_t>(n, d); }
-inline void rorBReg(const Register& c, EffectiveAddress& d) { rorB(aluDetail::registerCount(c), d); }
-inline void rorWReg(const Register& c, EffectiveAddress& d) { rorW(aluDetail::registerCount(c), d); }
-inline void rorLReg(const Register& c, EffectiveAddress& d) { rorL(aluDetail::registerCount(c), d); }
+inline void rorB(uint32_t n, EffectiveAddress& d) { alu::rorT<uint8_t>(n, d); }
+inline void rorW(uint32_t n, EffectiveAddress& d) { alu::rorT<uint16_t>(n, d); }
+inline void rorL(uint32_t n, EffectiveAddress& d) { alu::rorT<uint32_t>(n, d); }
+inline void rorBReg(const Register& c, EffectiveAddress& d) { rorB(alu::registerCount(c), d); }
+inline void rorWReg(const Register& c, EffectiveAddress& d) { rorW(alu::registerCount(c), d); }
+inline void rorLReg(const Register& c, EffectiveAddress& d) { rorL(alu::registerCount(c), d); }
 inline void rorWMem(EffectiveAddress& d) { rorW(1, d); }
 
 // ROXL
-inline void roxlB(uint32_t n, EffectiveAddress& d) { aluDetail::roxlT<uint8_t>(n, d); }
-inline void roxlW(uint32_t n, EffectiveAddress& d) { aluDetail::roxlT<uint16_t>(n, d); }
-inline void roxlL(uint32_t n, EffectiveAddress& d) { aluDetail::roxlT<uint32_t>(n, d); }
-inline void roxlBReg(const Register& c, EffectiveAddress& d) { roxlB(aluDetail::registerCount(c), d); }
-inline void roxlWReg(const Register& c, EffectiveAddress& d) { roxlW(aluDetail::registerCount(c), d); }
-inline void roxlLReg(const Register& c, EffectiveAddress& d) { roxlL(aluDetail::registerCount(c), d); }
+inline void roxlB(uint32_t n, EffectiveAddress& d) { alu::roxlT<uint8_t>(n, d); }
+inline void roxlW(uint32_t n, EffectiveAddress& d) { alu::roxlT<uint16_t>(n, d); }
+inline void roxlL(uint32_t n, EffectiveAddress& d) { alu::roxlT<uint32_t>(n, d); }
+inline void roxlBReg(const Register& c, EffectiveAddress& d) { roxlB(alu::registerCount(c), d); }
+inline void roxlWReg(const Register& c, EffectiveAddress& d) { roxlW(alu::registerCount(c), d); }
+inline void roxlLReg(const Register& c, EffectiveAddress& d) { roxlL(alu::registerCount(c), d); }
 inline void roxlWMem(EffectiveAddress& d) { roxlW(1, d); }
 
 // ROXR
-inline void roxrB(uint32_t n, EffectiveAddress& d) { aluDetail::roxrT<uint8_t>(n, d); }
-inline void roxrW(uint32_t n, EffectiveAddress& d) { aluDetail::roxrT<uint16_t>(n, d); }
-inline void roxrL(uint32_t n, EffectiveAddress& d) { aluDetail::roxrT<uint32_t>(n, d); }
-inline void roxrBReg(const Register& c, EffectiveAddress& d) { roxrB(aluDetail::registerCount(c), d); }
-inline void roxrWReg(const Register& c, EffectiveAddress& d) { roxrW(aluDetail::registerCount(c), d); }
-inline void roxrLReg(const Register& c, EffectiveAddress& d) { roxrL(aluDetail::registerCount(c), d); }
+inline void roxrB(uint32_t n, EffectiveAddress& d) { alu::roxrT<uint8_t>(n, d); }
+inline void roxrW(uint32_t n, EffectiveAddress& d) { alu::roxrT<uint16_t>(n, d); }
+inline void roxrL(uint32_t n, EffectiveAddress& d) { alu::roxrT<uint32_t>(n, d); }
+inline void roxrBReg(const Register& c, EffectiveAddress& d) { roxrB(alu::registerCount(c), d); }
+inline void roxrWReg(const Register& c, EffectiveAddress& d) { roxrW(alu::registerCount(c), d); }
+inline void roxrLReg(const Register& c, EffectiveAddress& d) { roxrL(alu::registerCount(c), d); }
 inline void roxrWMem(EffectiveAddress& d) { roxrW(1, d); }
 
 }  // namespace Sim68k

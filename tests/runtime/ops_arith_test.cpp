@@ -88,18 +88,18 @@ TEST_F(ArithOps, AddSubtractAndNegateWriteTheResultAndAllFiveFlags) {
         // ADD
         {"addB 1 to 0xFF carries out", addB, 1, 0x01, 0xFF, 0, 0x00, kZ | kC | kX},
         {"addB 1 to 0x7F overflows", addB, 1, 0x01, 0x7F, 0, 0x80, kN | kV},
-        {"addB 0x80 to 0x80 overflows and carries", addB, 1, 0x80, 0x80, 0, 0x00, kZ | kV | kC | kX},
+        {"addB 0x80 to 0x80", addB, 1, 0x80, 0x80, 0, 0x00, kZ | kV | kC | kX},
         {"addBImm ignores source bits above the byte", addBImm, 1, 0xFFFFFF01, 0x01, 0, 0x02, 0},
         {"addW 1 to 0x7FFF", addW, 2, 0x0001, 0x7FFF, 0, 0x8000, kN | kV},
         {"addW 0 to 0 clears a previous X", addW, 2, 0, 0, kAllCcr, 0, kZ},
         {"addW 0xFFFF to 0xFFFF", addW, 2, 0xFFFF, 0xFFFF, 0, 0xFFFE, kN | kC | kX},
-        {"addWImm ignores source bits above the word", addWImm, 2, 0x12340001, 0x0001, 0, 0x0002, 0},
+        {"addWImm ignores source bits above the word", addWImm, 2, 0x12340001, 1, 0, 2, 0},
         {"addL 1 to 0x7FFFFFFF", addL, 4, 1, 0x7FFFFFFF, 0, 0x80000000, kN | kV},
         {"addL 1 to all ones", addL, 4, 1, 0xFFFFFFFF, 0, 0, kZ | kC | kX},
         {"addLImm 0x80000000 twice", addLImm, 4, 0x80000000, 0x80000000, 0, 0, kZ | kV | kC | kX},
         // SUB
         {"subB 1 from 0x80 overflows", subB, 1, 0x01, 0x80, 0, 0x7F, kV},
-        {"subB -1 from 0x7F borrows and overflows", subB, 1, 0xFF, 0x7F, 0, 0x80, kN | kV | kC | kX},
+        {"subB -1 from 0x7F", subB, 1, 0xFF, 0x7F, 0, 0x80, kN | kV | kC | kX},
         {"subBImm equal values clear X", subBImm, 1, 0x42, 0x42, kX | kC | kN, 0, kZ},
         {"subW 1 from 0", subW, 2, 1, 0, 0, 0xFFFF, kN | kC | kX},
         {"subW 0x8000 from 0x7FFF", subW, 2, 0x8000, 0x7FFF, 0, 0xFFFF, kN | kV | kC | kX},
@@ -175,8 +175,12 @@ TEST_F(ArithOps, OperandFormsReadTheSourceAtTheirOwnSize) {
         uint32_t result;
     };
     const Case cases[] = {
-        {"addBEa", addBEa, 0x10101011}, {"addWEa", addWEa, 0x10101112}, {"addLEa", addLEa, 0x11121314},
-        {"subBEa", subBEa, 0x1010100F}, {"subWEa", subWEa, 0x10100F0E}, {"subLEa", subLEa, 0x0F0E0D0C},
+        {"addBEa", addBEa, 0x10101011},
+        {"addWEa", addWEa, 0x10101112},
+        {"addLEa", addLEa, 0x11121314},
+        {"subBEa", subBEa, 0x1010100F},
+        {"subWEa", subWEa, 0x10100F0E},
+        {"subLEa", subLEa, 0x0F0E0D0C},
     };
     for (const Case& c : cases) {
         D(1).value = 0x10101010;
@@ -190,7 +194,9 @@ TEST_F(ArithOps, OperandFormsReadTheSourceAtTheirOwnSize) {
     };
     // Each operand equals the source only when read at the right size.
     const CompareCase compares[] = {
-        {"cmpBEa", cmpBEa, 0xFFFFFF01}, {"cmpWEa", cmpWEa, 0xFFFF0102}, {"cmpLEa", cmpLEa, 0x01020304},
+        {"cmpBEa", cmpBEa, 0xFFFFFF01},
+        {"cmpWEa", cmpWEa, 0xFFFF0102},
+        {"cmpLEa", cmpLEa, 0x01020304},
     };
     for (const CompareCase& c : compares) {
         statusRegister = 0;
@@ -347,7 +353,7 @@ TEST_F(ArithOps, AddressRegisterFormsSignExtendWordSourcesAndLeaveTheFlags) {
     const Case cases[] = {
         {"addaWImm 0x8000 is -32768", addaWImm, 0x8000, 0x00010000, 0x00008000},
         {"addaWImm 0x7FFF", addaWImm, 0x7FFF, 0x00000001, 0x00008000},
-        {"addaWImm ignores source bits above the word", addaWImm, 0x0001FFFF, 0x00000010, 0x0000000F},
+        {"addaWImm ignores source bits above the word", addaWImm, 0x0001FFFF, 0x10, 0x0F},
         {"addaLImm wraps in 32 bits", addaLImm, 0x80000000, 0x80000000, 0x00000000},
         {"subaWImm 0xFFFF is -1", subaWImm, 0xFFFF, 0x00000000, 0x00000001},
         {"subaWImm 0x8000 crosses into the upper word", subaWImm, 0x8000, 0x00000000, 0x00008000},

@@ -70,7 +70,8 @@ TEST_F(LogicOps, BitwiseOperationsFollowTheNzRuleAndKeepX) {
         {"notW of 0x8000", [](uint32_t, EffectiveAddress& d) { notW(d); }, 2, 0, 0x8000, 0x7FFF, 0},
         {"notL of 0x7FFFFFFF", [](uint32_t, EffectiveAddress& d) { notL(d); }, 4, 0, 0x7FFFFFFF,
          0x80000000, kN},
-        {"notL of all ones", [](uint32_t, EffectiveAddress& d) { notL(d); }, 4, 0, 0xFFFFFFFF, 0, kZ},
+        {"notL of all ones", [](uint32_t, EffectiveAddress& d) { notL(d); }, 4, 0, 0xFFFFFFFF, 0,
+         kZ},
     };
     for (const Case& c : cases) {
         const uint32_t mask = sizeMask(c.size);
@@ -107,9 +108,15 @@ TEST_F(LogicOps, OperandFormsReadTheSourceAtTheirOwnSize) {
         uint32_t result;
     };
     const Case cases[] = {
-        {"andBEa", andBEa, 0xFFFFFF0F}, {"andWEa", andWEa, 0xFFFF0F0F}, {"andLEa", andLEa, 0x0F0F0F0F},
-        {"orBEa", orBEa, 0xFFFFFFFF},   {"orWEa", orWEa, 0xFFFFFFFF},   {"orLEa", orLEa, 0xFFFFFFFF},
-        {"eorBEa", eorBEa, 0xFFFFFFF0}, {"eorWEa", eorWEa, 0xFFFFF0F0}, {"eorLEa", eorLEa, 0xF0F0F0F0},
+        {"andBEa", andBEa, 0xFFFFFF0F},
+        {"andWEa", andWEa, 0xFFFF0F0F},
+        {"andLEa", andLEa, 0x0F0F0F0F},
+        {"orBEa", orBEa, 0xFFFFFFFF},
+        {"orWEa", orWEa, 0xFFFFFFFF},
+        {"orLEa", orLEa, 0xFFFFFFFF},
+        {"eorBEa", eorBEa, 0xFFFFFFF0},
+        {"eorWEa", eorWEa, 0xFFFFF0F0},
+        {"eorLEa", eorLEa, 0xF0F0F0F0},
     };
     for (const Case& c : cases) {
         D(1).value = -1;

@@ -42,6 +42,7 @@ TEST_F(Movem, ListsTestMembershipByPositionInTheRegisterFile) {
     const RegisterInterval a7 = makeSingleRegister(A(7));
     const RegisterInterval reversed = makeRegisterRange(A(0), D(7));
     const RegisterInterval toSupervisor = makeRegisterRange(A(6), supervisorStackPointer);
+    const RegisterInterval fromSupervisor = makeRegisterRange(supervisorStackPointer, A(7));
     const RegisterInterval all = makeRegisterRange(D(0), A(7));
     const RegisterInterval a0 = makeSingleRegister(A(0));
     const RegisterInterval a2a4 = makeRegisterRange(A(2), A(4));
@@ -68,6 +69,8 @@ TEST_F(Movem, ListsTestMembershipByPositionInTheRegisterFile) {
         {"first after last", reversed, A(0), false},
         {"first after last", reversed, D(7), false},
         {"end outside the file", toSupervisor, A(6), false},
+        {"start outside the file", fromSupervisor, A(7), false},
+        {"start outside the file", fromSupervisor, D(0), false},
         {"full range", all, D(0), true},
         {"full range", all, A(7), true},
         {"full range", all, supervisorStackPointer, false},

@@ -65,7 +65,7 @@ TEST_F(MulDivOps, UnsignedDivisionPacksRemainderAndQuotientOrReportsOverflow) {
         {"divuW 5 into 0", divuW, 5, 0, 0, 0, kZ},
         {"divuW 7 into 6 leaves only a remainder", divuW, 7, 6, 0, 0x00060000, kZ},
         {"divuW 0xFFFF into the largest quotient", divuW, 0xFFFF, 0xFFFEFFFF, 0, 0xFFFEFFFF, kN},
-        {"divuW ignores divisor bits above the word", divuW, 0x00010002, 0x00000010, 0, 0x00000008, 0},
+        {"divuW ignores divisor bits above the word", divuW, 0x00010002, 16, 0, 8, 0},
         // A quotient above 0xFFFF: V set, C cleared, register, N, Z and X untouched.
         {"divuW 2 into 0x00020001 overflows", divuW, 2, 0x00020001, kN | kZ | kC, 0x00020001,
          kN | kZ | kV},

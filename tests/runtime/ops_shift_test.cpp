@@ -181,15 +181,16 @@ TEST_F(ShiftOps, EveryCountUpTo63AgreesWithShiftingOneBitAtATime) {
         int size;
         ShiftOp op;
     };
+    using enum Kind;
     const Op ops[] = {
-        {"lslB", Kind::Lsl, 1, lslB},   {"lslW", Kind::Lsl, 2, lslW},   {"lslL", Kind::Lsl, 4, lslL},
-        {"lsrB", Kind::Lsr, 1, lsrB},   {"lsrW", Kind::Lsr, 2, lsrW},   {"lsrL", Kind::Lsr, 4, lsrL},
-        {"aslB", Kind::Asl, 1, aslB},   {"aslW", Kind::Asl, 2, aslW},   {"aslL", Kind::Asl, 4, aslL},
-        {"asrB", Kind::Asr, 1, asrB},   {"asrW", Kind::Asr, 2, asrW},   {"asrL", Kind::Asr, 4, asrL},
-        {"rolB", Kind::Rol, 1, rolB},   {"rolW", Kind::Rol, 2, rolW},   {"rolL", Kind::Rol, 4, rolL},
-        {"rorB", Kind::Ror, 1, rorB},   {"rorW", Kind::Ror, 2, rorW},   {"rorL", Kind::Ror, 4, rorL},
-        {"roxlB", Kind::Roxl, 1, roxlB}, {"roxlW", Kind::Roxl, 2, roxlW}, {"roxlL", Kind::Roxl, 4, roxlL},
-        {"roxrB", Kind::Roxr, 1, roxrB}, {"roxrW", Kind::Roxr, 2, roxrW}, {"roxrL", Kind::Roxr, 4, roxrL},
+        {"lslB", Lsl, 1, lslB}, {"lslW", Lsl, 2, lslW}, {"lslL", Lsl, 4, lslL},
+        {"lsrB", Lsr, 1, lsrB}, {"lsrW", Lsr, 2, lsrW}, {"lsrL", Lsr, 4, lsrL},
+        {"aslB", Asl, 1, aslB}, {"aslW", Asl, 2, aslW}, {"aslL", Asl, 4, aslL},
+        {"asrB", Asr, 1, asrB}, {"asrW", Asr, 2, asrW}, {"asrL", Asr, 4, asrL},
+        {"rolB", Rol, 1, rolB}, {"rolW", Rol, 2, rolW}, {"rolL", Rol, 4, rolL},
+        {"rorB", Ror, 1, rorB}, {"rorW", Ror, 2, rorW}, {"rorL", Ror, 4, rorL},
+        {"roxlB", Roxl, 1, roxlB}, {"roxlW", Roxl, 2, roxlW}, {"roxlL", Roxl, 4, roxlL},
+        {"roxrB", Roxr, 1, roxrB}, {"roxrW", Roxr, 2, roxrW}, {"roxrL", Roxr, 4, roxrL},
     };
     const uint32_t values[] = {0,          1,          0x7F,       0x80,       0xFF,
                                0x7FFF,     0x8000,     0xFFFF,     0x7FFFFFFF, 0x80000000,

@@ -1,0 +1,8 @@
+#include "platform/file_loader.h"
+
+namespace {
+IFileLoader* currentLoader = nullptr;
+}  // namespace
+
+IFileLoader* fileLoader() { return currentLoader; }
+void setFileLoader(IFileLoader* loader) { currentLoader = loader; }
