@@ -1,4 +1,4 @@
-// Condition-code helpers shared by the operation library.
+// Condition-code and operand-size helpers shared by the operation library.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,31 @@
 #include "runtime/machine.h"
 
 namespace Sim68k {
+
+// Reads or writes an operand at the size of T (uint8_t, uint16_t or uint32_t).
+template <typename T>
+inline T readSized(const EffectiveAddress& ea) {
+    if constexpr (sizeof(T) == 1) {
+        return ea.getByte();
+    } else if constexpr (sizeof(T) == 2) {
+        return ea.getWord();
+    } else {
+        static_assert(sizeof(T) == 4);
+        return ea.getLong();
+    }
+}
+
+template <typename T>
+inline void writeSized(EffectiveAddress& ea, T v) {
+    if constexpr (sizeof(T) == 1) {
+        ea.setByte(v);
+    } else if constexpr (sizeof(T) == 2) {
+        ea.setWord(v);
+    } else {
+        static_assert(sizeof(T) == 4);
+        ea.setLong(v);
+    }
+}
 
 // Replaces the status-register bits in `mask` with those of `bits`; every other bit is kept.
 inline void setConditionCodes(uint32_t mask, uint32_t bits) {

@@ -19,30 +19,6 @@ namespace alu {
 template <typename T>
 inline constexpr uint32_t kWidth = 8 * sizeof(T);
 
-template <typename T>
-inline T read(const EffectiveAddress& ea) {
-    if constexpr (sizeof(T) == 1) {
-        return ea.getByte();
-    } else if constexpr (sizeof(T) == 2) {
-        return ea.getWord();
-    } else {
-        static_assert(sizeof(T) == 4);
-        return ea.getLong();
-    }
-}
-
-template <typename T>
-inline void write(EffectiveAddress& ea, T v) {
-    if constexpr (sizeof(T) == 1) {
-        ea.setByte(v);
-    } else if constexpr (sizeof(T) == 2) {
-        ea.setWord(v);
-    } else {
-        static_assert(sizeof(T) == 4);
-        ea.setLong(v);
-    }
-}
-
 // N and Z of a result at its size.
 template <typename T>
 inline uint32_t nzBits(T r) {
@@ -82,38 +58,38 @@ inline uint32_t extendBit() { return (statusRegister & kFlagX) ? 1u : 0u; }
 template <typename T>
 inline void addT(uint32_t value, EffectiveAddress& d) {
     const T s = static_cast<T>(value);
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     const T r = static_cast<T>(dv + s);
     setConditionCodes(kFlagX | kFlagN | kFlagZ | kFlagV | kFlagC,
                       nzBits(r) | withExtend(addCarryOverflow<T>(s, dv, r)));
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 template <typename T>
 inline void subT(uint32_t value, EffectiveAddress& d) {
     const T s = static_cast<T>(value);
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     const T r = static_cast<T>(dv - s);
     setConditionCodes(kFlagX | kFlagN | kFlagZ | kFlagV | kFlagC,
                       nzBits(r) | withExtend(subCarryOverflow<T>(s, dv, r)));
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 template <typename T>
 inline void cmpT(uint32_t value, const EffectiveAddress& d) {
     const T s = static_cast<T>(value);
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     const T r = static_cast<T>(dv - s);
     setConditionCodes(kFlagN | kFlagZ | kFlagV | kFlagC, nzBits(r) | subCarryOverflow<T>(s, dv, r));
 }
 
 template <typename T>
 inline void negT(EffectiveAddress& d) {
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     const T r = static_cast<T>(0u - dv);
     setConditionCodes(kFlagX | kFlagN | kFlagZ | kFlagV | kFlagC,
                       nzBits(r) | withExtend(subCarryOverflow<T>(dv, 0, r)));
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 // The extended forms never set Z: a zero result leaves it as the previous part of a multi-word
@@ -126,28 +102,28 @@ inline void setExtendedFlags(T r, uint32_t cv) {
 
 template <typename T>
 inline void addxT(const EffectiveAddress& source, EffectiveAddress& d) {
-    const T s = read<T>(source);
-    const T dv = read<T>(d);
+    const T s = readSized<T>(source);
+    const T dv = readSized<T>(d);
     const T r = static_cast<T>(dv + s + extendBit());
     setExtendedFlags(r, addCarryOverflow<T>(s, dv, r));
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 template <typename T>
 inline void subxT(const EffectiveAddress& source, EffectiveAddress& d) {
-    const T s = read<T>(source);
-    const T dv = read<T>(d);
+    const T s = readSized<T>(source);
+    const T dv = readSized<T>(d);
     const T r = static_cast<T>(dv - s - extendBit());
     setExtendedFlags(r, subCarryOverflow<T>(s, dv, r));
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 template <typename T>
 inline void negxT(EffectiveAddress& d) {
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     const T r = static_cast<T>(0u - dv - extendBit());
     setExtendedFlags(r, subCarryOverflow<T>(dv, 0, r));
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 }  // namespace alu

@@ -14,30 +14,30 @@ namespace alu {
 
 template <typename T>
 inline void andT(uint32_t value, EffectiveAddress& d) {
-    const T r = static_cast<T>(read<T>(d) & value);
+    const T r = static_cast<T>(readSized<T>(d) & value);
     setNzRule(r);
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 template <typename T>
 inline void orT(uint32_t value, EffectiveAddress& d) {
-    const T r = static_cast<T>(read<T>(d) | value);
+    const T r = static_cast<T>(readSized<T>(d) | value);
     setNzRule(r);
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 template <typename T>
 inline void eorT(uint32_t value, EffectiveAddress& d) {
-    const T r = static_cast<T>(read<T>(d) ^ value);
+    const T r = static_cast<T>(readSized<T>(d) ^ value);
     setNzRule(r);
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 template <typename T>
 inline void notT(EffectiveAddress& d) {
-    const T r = static_cast<T>(~read<T>(d));
+    const T r = static_cast<T>(~readSized<T>(d));
     setNzRule(r);
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 // The selected bit of a register counts modulo 32, of a memory byte modulo 8. Z reports the bit

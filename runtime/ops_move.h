@@ -13,38 +13,12 @@
 
 namespace Sim68k {
 
-namespace move_detail {
-
-template <typename T>
-inline T read(const EffectiveAddress& operand) {
-    if constexpr (sizeof(T) == 1) {
-        return operand.getByte();
-    } else if constexpr (sizeof(T) == 2) {
-        return operand.getWord();
-    } else {
-        return operand.getLong();
-    }
-}
-
-template <typename T>
-inline void write(EffectiveAddress& operand, T v) {
-    if constexpr (sizeof(T) == 1) {
-        operand.setByte(v);
-    } else if constexpr (sizeof(T) == 2) {
-        operand.setWord(v);
-    } else {
-        operand.setLong(v);
-    }
-}
-
-}  // namespace move_detail
-
 // MOVE
 template <typename T>
 inline void moveT(uint32_t value, EffectiveAddress& destination) {
     const T result = static_cast<T>(value);
     setNzRule(result);
-    move_detail::write(destination, result);
+    writeSized<T>(destination, result);
 }
 
 inline void moveB(uint32_t value, EffectiveAddress& destination) { moveT<uint8_t>(value, destination); }
@@ -101,7 +75,7 @@ inline void swap(Register& r) {
 template <typename T>
 inline void clrT(EffectiveAddress& destination) {
     setConditionCodes(kFlagN | kFlagZ | kFlagV | kFlagC, kFlagZ);
-    move_detail::write(destination, T{0});
+    writeSized<T>(destination, T{0});
 }
 
 inline void clrB(EffectiveAddress& destination) { clrT<uint8_t>(destination); }
@@ -111,7 +85,7 @@ inline void clrL(EffectiveAddress& destination) { clrT<uint32_t>(destination); }
 // TST
 template <typename T>
 inline void tstT(const EffectiveAddress& operand) {
-    setNzRule(move_detail::read<T>(operand));
+    setNzRule(readSized<T>(operand));
 }
 
 inline void tstB(const EffectiveAddress& operand) { tstT<uint8_t>(operand); }

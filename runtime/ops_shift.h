@@ -38,19 +38,19 @@ template <typename T>
 inline void finishShift(EffectiveAddress& d, T r, uint32_t carry, bool overflow) {
     setConditionCodes(kFlagX | kFlagN | kFlagZ | kFlagV | kFlagC,
                       nzBits(r) | (carry ? kFlagC | kFlagX : 0) | (overflow ? kFlagV : 0));
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 // Rotates without X set C alone.
 template <typename T>
 inline void finishRotate(EffectiveAddress& d, T r, uint32_t carry) {
     setConditionCodes(kFlagN | kFlagZ | kFlagV | kFlagC, nzBits(r) | (carry ? kFlagC : 0));
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 template <typename T>
 inline void lslT(uint32_t n, EffectiveAddress& d) {
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     if (n == 0) return setZeroCountFlags(dv, false);
     // Bit w of the wide value is the last bit shifted out; it is 0 once n passes w.
     const uint64_t wide = uint64_t{dv} << (n < kMaxShiftCount ? n : kMaxShiftCount);
@@ -59,7 +59,7 @@ inline void lslT(uint32_t n, EffectiveAddress& d) {
 
 template <typename T>
 inline void lsrT(uint32_t n, EffectiveAddress& d) {
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     if (n == 0) return setZeroCountFlags(dv, false);
     const uint32_t k = n < kMaxShiftCount ? n : kMaxShiftCount;
     const uint64_t wide = uint64_t{dv};
@@ -68,7 +68,7 @@ inline void lsrT(uint32_t n, EffectiveAddress& d) {
 
 template <typename T>
 inline void aslT(uint32_t n, EffectiveAddress& d) {
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     if (n == 0) return setZeroCountFlags(dv, false);
     const uint32_t k = n < kMaxShiftCount ? n : kMaxShiftCount;
     const uint64_t wide = uint64_t{dv} << k;
@@ -86,7 +86,7 @@ inline void aslT(uint32_t n, EffectiveAddress& d) {
 
 template <typename T>
 inline void asrT(uint32_t n, EffectiveAddress& d) {
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     if (n == 0) return setZeroCountFlags(dv, false);
     const uint32_t k = n < kMaxShiftCount ? n : kMaxShiftCount;
     const int64_t wide = signExtend(dv);
@@ -95,7 +95,7 @@ inline void asrT(uint32_t n, EffectiveAddress& d) {
 
 template <typename T>
 inline void rolT(uint32_t n, EffectiveAddress& d) {
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     if (n == 0) return setZeroCountFlags(dv, false);
     const T r = std::rotl(dv, static_cast<int>(n % kWidth<T>));
     finishRotate(d, r, static_cast<uint32_t>(r & 1u));
@@ -103,7 +103,7 @@ inline void rolT(uint32_t n, EffectiveAddress& d) {
 
 template <typename T>
 inline void rorT(uint32_t n, EffectiveAddress& d) {
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     if (n == 0) return setZeroCountFlags(dv, false);
     const T r = std::rotr(dv, static_cast<int>(n % kWidth<T>));
     finishRotate(d, r, msb<T>(r));
@@ -117,7 +117,7 @@ inline void finishRotateExtended(EffectiveAddress& d, uint64_t rotated) {
     const bool x = (rotated >> kWidth<T>) & 1u;
     setConditionCodes(kFlagX | kFlagN | kFlagZ | kFlagV | kFlagC,
                       nzBits(r) | (x ? kFlagC | kFlagX : 0));
-    write<T>(d, r);
+    writeSized<T>(d, r);
 }
 
 template <typename T>
@@ -129,7 +129,7 @@ template <typename T>
 inline void roxlT(uint32_t n, EffectiveAddress& d) {
     constexpr uint32_t w1 = kWidth<T> + 1;
     constexpr uint64_t mask = (uint64_t{1} << w1) - 1;
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     if (n == 0) return setZeroCountFlags(dv, true);
     const uint32_t k = n % w1;
     const uint64_t v = withExtendAbove(dv);
@@ -140,7 +140,7 @@ template <typename T>
 inline void roxrT(uint32_t n, EffectiveAddress& d) {
     constexpr uint32_t w1 = kWidth<T> + 1;
     constexpr uint64_t mask = (uint64_t{1} << w1) - 1;
-    const T dv = read<T>(d);
+    const T dv = readSized<T>(d);
     if (n == 0) return setZeroCountFlags(dv, true);
     const uint32_t k = n % w1;
     const uint64_t v = withExtendAbove(dv);
