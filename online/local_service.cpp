@@ -1,0 +1,184 @@
+#include "online/local_service.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "platform/atomic_file.h"
+
+namespace online {
+namespace {
+
+constexpr size_t kMaxCloudName = 64;
+constexpr size_t kMaxProfileFile = 4096;
+constexpr size_t kMaxUserName = 32;
+constexpr const char* kProfileFile = "profile.txt";
+constexpr const char* kDefaultUserName = "Player";
+
+bool isRegularFile(const std::filesystem::path& path, struct stat* info) {
+    return ::stat(path.c_str(), info) == 0 && S_ISREG(info->st_mode);
+}
+
+// Reads at most `size` bytes from the start of a regular file; -1 when it cannot be opened.
+// Opening with O_NONBLOCK and checking the type afterwards keeps a FIFO planted under a cloud name
+// from blocking the reader.
+ssize_t readPrefix(const std::filesystem::path& path, void* data, size_t size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    auto* p = static_cast<unsigned char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, p + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return static_cast<ssize_t>(done);
+}
+
+// Printable ASCII only, trimmed and bounded: the name ends up in menus and peer packets.
+std::string cleanUserName(std::string_view raw) {
+    std::string name;
+    for (char c : raw) {
+        if (c >= 0x20 && c < 0x7F && name.size() < kMaxUserName) name.push_back(c);
+    }
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return kDefaultUserName;
+    const size_t last = name.find_last_not_of(' ');
+    return name.substr(first, last - first + 1);
+}
+
+std::string loginName() {
+    for (const char* variable : {"USER", "LOGNAME"}) {
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+            return cleanUserName(value);
+        }
+    }
+    return kDefaultUserName;
+}
+
+bool isIndividualAccount(uint64_t id) {
+    return (id & 0xFFFFFFFF00000000ull) == kIndividualAccountBase && (id & 0xFFFFFFFFull) != 0;
+}
+
+uint64_t newUserId() {
+    std::random_device source;
+    uint32_t account = 0;
+    while (account == 0) account = static_cast<uint32_t>(source());
+    return kIndividualAccountBase | account;
+}
+
+struct Profile {
+    uint64_t id = 0;
+    std::string name;
+    bool complete = false;  // both lines present and valid
+};
+
+// "id=<decimal>" and "name=<text>" lines; anything else is ignored.
+Profile parseProfile(std::string_view text) {
+    Profile p;
+    bool haveName = false;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.starts_with("id=")) {
+            const std::string_view digits = line.substr(3);
+            uint64_t id = 0;
+            const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+            if (ec == std::errc{} && ptr == digits.data() + digits.size() && isIndividualAccount(id)) {
+                p.id = id;
+            }
+        } else if (line.starts_with("name=")) {
+            p.name = cleanUserName(line.substr(5));
+            haveName = true;
+        }
+    }
+    p.complete = p.id != 0 && haveName;
+    return p;
+}
+
+}  // namespace
+
+bool isPlainCloudName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxCloudName || name.front() == '.') return false;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '_' || c == '-' || c == '.';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+std::unique_ptr<LocalOnlineService> LocalOnlineService::open(const std::filesystem::path& userFolder,
+                                                             std::string* error) {
+    auto fail = [error](std::string message) -> std::unique_ptr<LocalOnlineService> {
+        if (error != nullptr) *error = std::move(message);
+        return nullptr;
+    };
+    if (userFolder.empty()) return fail("no user folder (neither XDG_DATA_HOME nor HOME is set)");
+
+    std::unique_ptr<LocalOnlineService> s(new LocalOnlineService);
+    s->profile_ = profileFolderOf(userFolder);
+    s->cloud_ = s->profile_ / "cloud";
+    std::error_code ec;
+    std::filesystem::create_directories(s->cloud_, ec);
+    if (ec || !std::filesystem::is_directory(s->cloud_, ec)) {
+        return fail("cannot create " + s->cloud_.string() + (ec ? ": " + ec.message() : ""));
+    }
+
+    const std::filesystem::path profileFile = s->profile_ / kProfileFile;
+    std::vector<char> text(kMaxProfileFile);
+    const ssize_t n = readPrefix(profileFile, text.data(), text.size());
+    Profile p = n > 0 ? parseProfile(std::string_view(text.data(), static_cast<size_t>(n))) : Profile{};
+    if (!p.complete) {
+        // No profile yet, or one that was damaged: keep what is still good of it.
+        if (p.id == 0) p.id = newUserId();
+        if (p.name.empty()) p.name = loginName();
+        const std::string out = "id=" + std::to_string(p.id) + "\nname=" + p.name + "\n";
+        if (!platform::writeFileAtomically(profileFile, out.data(), out.size())) {
+            return fail("cannot write " + profileFile.string());
+        }
+    }
+    s->userId_ = p.id;
+    s->userName_ = p.name;
+    return s;
+}
+
+bool LocalOnlineService::fileExists(const std::string& name) {
+    struct stat info {};
+    return isPlainCloudName(name) && isRegularFile(cloud_ / name, &info);
+}
+
+uint64_t LocalOnlineService::fileSize(const std::string& name) {
+    struct stat info {};
+    if (!isPlainCloudName(name) || !isRegularFile(cloud_ / name, &info)) return 0;
+    return static_cast<uint64_t>(info.st_size);
+}
+
+size_t LocalOnlineService::fileRead(const std::string& name, void* data, size_t size) {
+    if (!isPlainCloudName(name) || (data == nullptr && size != 0)) return 0;
+    const ssize_t n = readPrefix(cloud_ / name, data, size);
+    return n < 0 ? 0 : static_cast<size_t>(n);
+}
+
+bool LocalOnlineService::fileWrite(const std::string& name, const void* data, size_t size) {
+    if (!isPlainCloudName(name)) return false;
+    return platform::writeFileAtomically(cloud_ / name, data, size);
+}
+
+}  // namespace online

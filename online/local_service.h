@@ -1,0 +1,57 @@
+// The local back-end of the online service: a profile folder below the user folder holds the
+// user's id and name ("profile.txt") and the cloud files, one plain file each, in "cloud".
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "online/callback_queue.h"
+#include "online/service.h"
+
+namespace online {
+
+// Whether `name` may name a cloud file: 1 to 64 letters, digits, '_', '-' and '.', not starting
+// with '.'. Anything else (separators, "..", hidden names) could leave the cloud folder or collide
+// with the temporaries of an atomic write.
+bool isPlainCloudName(std::string_view name);
+
+// User ids take the individual-account layout that the rest of the online code expects (universe
+// 1, account type 1, instance 1) with a random, non-zero 32-bit account number.
+inline constexpr uint64_t kIndividualAccountBase = 0x0110000100000000ull;
+
+class LocalOnlineService final : public IOnlineService {
+public:
+    // Opens the profile below `userFolder`, creating the folders and a new profile (a random id,
+    // the login name) when there is none or the stored one is unreadable. Null, with a reason in
+    // `error`, when the folders or the profile file cannot be made.
+    static std::unique_ptr<LocalOnlineService> open(const std::filesystem::path& userFolder,
+                                                    std::string* error = nullptr);
+
+    static std::filesystem::path profileFolderOf(const std::filesystem::path& userFolder) {
+        return userFolder / "profile";
+    }
+    const std::filesystem::path& profileFolder() const { return profile_; }
+    const std::filesystem::path& cloudFolder() const { return cloud_; }
+
+    uint64_t userId() const override { return userId_; }
+    std::string userName() const override { return userName_; }
+    bool fileExists(const std::string& name) override;
+    uint64_t fileSize(const std::string& name) override;
+    size_t fileRead(const std::string& name, void* data, size_t size) override;
+    bool fileWrite(const std::string& name, const void* data, size_t size) override;
+    void postCallback(std::function<void()> callback) override { callbacks_.post(std::move(callback)); }
+    void runCallbacks() override { callbacks_.run(); }
+
+private:
+    LocalOnlineService() = default;
+
+    std::filesystem::path profile_;
+    std::filesystem::path cloud_;
+    uint64_t userId_ = 0;
+    std::string userName_;
+    CallbackQueue callbacks_;
+};
+
+}  // namespace online

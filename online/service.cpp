@@ -1,0 +1,46 @@
+#include "online/service.h"
+
+#include <atomic>
+#include <memory>
+
+#include "online/local_service.h"
+#include "online/null_service.h"
+#include "platform/user_folder.h"
+#include "runtime/log.h"
+
+namespace online {
+namespace {
+
+NullOnlineService nullService;
+std::unique_ptr<LocalOnlineService> localService;
+std::atomic<IOnlineService*> fakeService{nullptr};
+// What service() answers without a fake: read by the game thread's cloud calls.
+std::atomic<IOnlineService*> openService{&nullService};
+
+}  // namespace
+
+IOnlineService& service() {
+    if (IOnlineService* fake = fakeService.load(std::memory_order_acquire)) return *fake;
+    return *openService.load(std::memory_order_acquire);
+}
+
+bool startService() {
+    if (localService) return true;
+    std::string error;
+    localService = LocalOnlineService::open(platform::userFolder(), &error);
+    if (!localService) {
+        Sim68k::logMessage("online service unavailable: %s", error.c_str());
+        return false;
+    }
+    openService.store(localService.get(), std::memory_order_release);
+    return true;
+}
+
+void stopService() {
+    openService.store(&nullService, std::memory_order_release);
+    localService.reset();
+}
+
+void setService(IOnlineService* fake) { fakeService.store(fake, std::memory_order_release); }
+
+}  // namespace online

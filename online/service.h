@@ -1,0 +1,53 @@
+// The online service the program talks to: who the local user is, the cloud files, and the
+// callbacks the service delivers. The program runs on a local back-end (a profile folder under the
+// user folder); when that cannot start, a null back-end whose every call fails stands in.
+//
+// Everything online goes through this one interface, so the lobbies, the peer channel, the
+// statistics and the leaderboards extend it, and tests put a fake in its place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace online {
+
+class IOnlineService {
+public:
+    virtual ~IOnlineService() = default;
+
+    // The local user: a stable id (0 when there is none) and a display name.
+    virtual uint64_t userId() const = 0;
+    virtual std::string userName() const = 0;
+
+    // Cloud files: whole files under plain names ("options.bin"). Safe to call from the main and
+    // the game thread at once.
+    virtual bool fileExists(const std::string& name) = 0;
+    // 0 for a missing file.
+    virtual uint64_t fileSize(const std::string& name) = 0;
+    // Reads at most `size` bytes from the start of the file; answers how many were read.
+    virtual size_t fileRead(const std::string& name, void* data, size_t size) = 0;
+    // Replaces the whole file; false leaves the previous file as it was.
+    virtual bool fileWrite(const std::string& name, const void* data, size_t size) = 0;
+
+    // Callbacks may be queued from any thread; they run only inside runCallbacks, on the thread
+    // that calls it (the application's tick), in the order they were queued.
+    virtual void postCallback(std::function<void()> callback) = 0;
+    virtual void runCallbacks() = 0;
+};
+
+// The service in use: a fake installed by setService, else the one startService opened, else
+// the null back-end. Never null.
+IOnlineService& service();
+
+// Opens the local back-end over the user folder; false (the null back-end stays in use) when the
+// folder or the profile cannot be made. Main thread, before other threads use the service.
+bool startService();
+// Closes what startService opened; the null back-end is in use afterwards.
+void stopService();
+
+// Tests: puts `fake` in front of whatever is open (null removes it). Not owned.
+void setService(IOnlineService* fake);
+
+}  // namespace online

@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/callback_queue.h"
+#include "online/local_service.h"
+#include "online/null_service.h"
+#include "online/service.h"
+#include "online/steam_manager.h"
+#include "platform/atomic_file.h"
+#include "platform/user_folder.h"
+#include "runtime/snapshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using online::LocalOnlineService;
+using Bytes = std::vector<uint8_t>;
+
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+std::string readWhole(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeWhole(const fs::path& p, const std::string& content) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+class LocalService : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("vx-online-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        if (const char* user = std::getenv("USER")) savedUser_ = user;
+        setenv("USER", "tester", 1);
+    }
+    void TearDown() override {
+        platform::setAtomicWriteInterruption(nullptr);
+        platform::setUserFolderOverride({});
+        online::setService(nullptr);
+        if (savedUser_) {
+            setenv("USER", savedUser_->c_str(), 1);
+        } else {
+            unsetenv("USER");
+        }
+        fs::remove_all(root_);
+    }
+
+    std::unique_ptr<LocalOnlineService> open(const std::string& user) {
+        std::string error;
+        auto s = LocalOnlineService::open(root_ / user, &error);
+        EXPECT_NE(s, nullptr) << error;
+        return s;
+    }
+
+    fs::path root_;
+    std::optional<std::string> savedUser_;
+};
+
+// ---- Profile ----------------------------------------------------------------------------------
+
+TEST_F(LocalService, ProfilesHaveStableDistinctIds) {
+    uint64_t first = 0;
+    {
+        auto a = open("one");
+        ASSERT_NE(a, nullptr);
+        first = a->userId();
+        EXPECT_EQ(first & 0xFFFFFFFF00000000ull, online::kIndividualAccountBase);
+        EXPECT_NE(first & 0xFFFFFFFFull, 0u);
+        EXPECT_EQ(a->userName(), "tester");
+    }
+    setenv("USER", "somebody-else", 1);
+    auto again = open("one");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->userId(), first) << "the id is kept across runs";
+    EXPECT_EQ(again->userName(), "tester") << "and so is the name";
+    auto other = open("two");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->userId(), first);
+    EXPECT_EQ(other->userName(), "somebody-else");
+}
+
+TEST_F(LocalService, DamagedProfileIsRemadeKeepingWhatIsStillGood) {
+    const uint64_t goodId = online::kIndividualAccountBase | 0x1234;
+    struct Case {
+        const char* what;
+        std::string content;
+        bool keepsId;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"empty", "", false, "tester"},
+        {"garbage", std::string("\x01\x02\xFF garbage", 12), false, "tester"},
+        {"id not a number, name kept", "id=abc\nname=Bob\n", false, "Bob"},
+        {"id of another layout", "id=12345\nname=Bob\n", false, "Bob"},
+        {"id overflowing", "id=99999999999999999999999\nname=Bob\n", false, "Bob"},
+        {"no name", "id=" + std::to_string(goodId) + "\n", true, "tester"},
+        {"control characters in the name", "id=" + std::to_string(goodId) + "\r\nname=\x1b[31mEve\x07\n",
+         true, "[31mEve"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path user = root_ / "user";
+        fs::remove_all(user);
+        fs::create_directories(LocalOnlineService::profileFolderOf(user));
+        writeWhole(LocalOnlineService::profileFolderOf(user) / "profile.txt", c.content);
+        auto s = open("user");
+        ASSERT_NE(s, nullptr);
+        if (c.keepsId) {
+            EXPECT_EQ(s->userId(), goodId);
+        } else {
+            EXPECT_EQ(s->userId() & 0xFFFFFFFF00000000ull, online::kIndividualAccountBase);
+        }
+        EXPECT_EQ(s->userName(), c.name);
+        const uint64_t id = s->userId();
+        s.reset();
+        auto reopened = open("user");
+        EXPECT_EQ(reopened->userId(), id) << "the remade profile was stored";
+    }
+}
+
+TEST_F(LocalService, UserFolderThatCannotBeMadeFailsToOpen) {
+    writeWhole(root_ / "plain-file", "x");
+    std::string error;
+    EXPECT_EQ(LocalOnlineService::open(root_ / "plain-file" / "user", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(LocalOnlineService::open({}, &error), nullptr);
+}
+
+// ---- Cloud files ------------------------------------------------------------------------------
+
+TEST_F(LocalService, CloudFilesAreWholePlainFiles) {
+    auto s = open("user");
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->fileExists("options.bin"));
+    EXPECT_EQ(s->fileSize("options.bin"), 0u);
+    const Bytes first = bytesOf("first version");
+    ASSERT_TRUE(s->fileWrite("options.bin", first.data(), first.size()));
+    EXPECT_TRUE(s->fileExists("options.bin"));
+    EXPECT_EQ(s->fileSize("options.bin"), first.size());
+    EXPECT_EQ(readWhole(s->cloudFolder() / "options.bin"), "first version");
+
+    const Bytes second = bytesOf("v2");
+    ASSERT_TRUE(s->fileWrite("options.bin", second.data(), second.size()));
+    Bytes back(16, 0xEE);
+    EXPECT_EQ(s->fileRead("options.bin", back.data(), back.size()), 2u);
+    EXPECT_EQ(back[0], 'v');
+    EXPECT_EQ(back[2], 0xEE) << "nothing past the file is touched";
+    EXPECT_EQ(s->fileRead("options.bin", back.data(), 1), 1u) << "at most the room given";
+    for (const fs::directory_entry& e : fs::directory_iterator(s->cloudFolder())) {
+        EXPECT_EQ(e.path().filename(), "options.bin") << "no temporary is left behind";
+    }
+}
+
+TEST_F(LocalService, NamesThatCouldLeaveTheCloudFolderAreRefused) {
+    auto s = open("user");
+    ASSERT_NE(s, nullptr);
+    const Bytes data = bytesOf("x");
+    for (const std::string& name : std::vector<std::string>{
+             "../escape.bin", "a/b.bin", "/tmp/abs.bin", "", ".", "..", ".hidden", "with space.bin",
+          std::string(65, 'a'), std::string("nul\0.bin", 8)}) {
+        EXPECT_FALSE(online::isPlainCloudName(name)) << name;
+        EXPECT_FALSE(s->fileWrite(name, data.data(), data.size())) << name;
+        EXPECT_FALSE(s->fileExists(name)) << name;
+        EXPECT_EQ(s->fileRead(name, nullptr, 0), 0u);
+    }
+    EXPECT_FALSE(fs::exists(s->profileFolder() / "escape.bin"));
+    EXPECT_TRUE(online::isPlainCloudName("levelstart_p2p.bin"));
+    EXPECT_TRUE(online::isPlainCloudName(std::string(64, 'a')));
+}
+
+TEST_F(LocalService, SomethingOtherThanAFileUnderACloudNameIsNoFile) {
+    auto s = open("user");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(::mkfifo((s->cloudFolder() / "pipe.bin").c_str(), 0600), 0);
+    fs::create_directory(s->cloudFolder() / "folder.bin");
+    for (const char* name : {"pipe.bin", "folder.bin"}) {
+        EXPECT_FALSE(s->fileExists(name)) << name;
+        uint8_t byte = 0;
+        EXPECT_EQ(s->fileRead(name, &byte, 1), 0u) << name << " (and the read does not block)";
+    }
+}
+
+fs::path interruptedTemporary;
+bool dieHalfWay(const fs::path& temporary) {
+    interruptedTemporary = temporary;
+    fs::resize_file(temporary, fs::file_size(temporary) / 2);
+    return true;
+}
+
+TEST_F(LocalService, InterruptedWriteLeavesTheOldFileWhole) {
+    auto s = open("user");
+    ASSERT_NE(s, nullptr);
+    const Bytes old = bytesOf("the old file, whole");
+    ASSERT_TRUE(s->fileWrite("levelstart.bin", old.data(), old.size()));
+
+    platform::setAtomicWriteInterruption(&dieHalfWay);
+    const Bytes replacement = bytesOf("a newer and longer file that never arrives");
+    EXPECT_FALSE(s->fileWrite("levelstart.bin", replacement.data(), replacement.size()));
+    platform::setAtomicWriteInterruption(nullptr);
+
+    EXPECT_TRUE(fs::exists(interruptedTemporary)) << "the crash left its temporary";
+    EXPECT_FALSE(s->fileExists(interruptedTemporary.filename().string()));
+    Bytes back;
+    online::setService(s.get());
+    ASSERT_TRUE(readCloudFile("levelstart.bin", back));
+    EXPECT_EQ(back, old);
+
+    ASSERT_TRUE(s->fileWrite("levelstart.bin", replacement.data(), replacement.size()));
+    ASSERT_TRUE(readCloudFile("levelstart.bin", back));
+    EXPECT_EQ(back, replacement);
+}
+
+// ---- readCloudFile ----------------------------------------------------------------------------
+
+// A service whose one file reports a size and reads as many bytes as told.
+class ScriptedCloud final : public online::IOnlineService {
+public:
+    bool exists = true;
+    uint64_t size = 0;
+    size_t readable = 0;
+    int reads = 0;
+    uint64_t userId() const override { return 0; }
+    std::string userName() const override { return {}; }
+    bool fileExists(const std::string&) override { return exists; }
+    uint64_t fileSize(const std::string&) override { return size; }
+    size_t fileRead(const std::string&, void* data, size_t room) override {
+        ++reads;
+        const size_t n = std::min(room, readable);
+        std::memset(data, 0x42, n);
+        return n;
+    }
+    bool fileWrite(const std::string&, const void*, size_t) override { return false; }
+    void postCallback(std::function<void()>) override {}
+    void runCallbacks() override {}
+};
+
+TEST_F(LocalService, ReadCloudFileAnswersTrueOnlyForAWholeNonEmptyFile) {
+    struct Case {
+        const char* what;
+        bool exists;
+        uint64_t size;
+        size_t readable;
+        bool ok;
+        size_t sizeAfter;  // SIZE_MAX: the buffer is left as it was
+        int reads;
+    };
+    const Case cases[] = {
+        {"missing", false, 10, 10, false, SIZE_MAX, 0},
+        {"empty", true, 0, 0, false, 0, 1},
+        {"short read", true, 10, 4, false, 4, 1},
+        {"whole", true, 10, 10, true, 10, 1},
+        {"at the limit", true, kMaxCloudFileSize, kMaxCloudFileSize, true, kMaxCloudFileSize, 1},
+        {"past the limit", true, kMaxCloudFileSize + 1, 0, false, SIZE_MAX, 0},
+        {"absurd size", true, UINT64_MAX, 0, false, SIZE_MAX, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedCloud fake;
+        fake.exists = c.exists;
+        fake.size = c.size;
+        fake.readable = c.readable;
+        online::setService(&fake);
+        Bytes data(3, 0x99);
+        EXPECT_EQ(readCloudFile("file.bin", data), c.ok);
+        EXPECT_EQ(fake.reads, c.reads);
+        if (c.sizeAfter == SIZE_MAX) {
+            EXPECT_EQ(data, Bytes(3, 0x99));
+        } else {
+            EXPECT_EQ(data.size(), c.sizeAfter);
+        }
+    }
+    online::setService(nullptr);
+}
+
+// ---- Callbacks --------------------------------------------------------------------------------
+
+TEST_F(LocalService, CallbacksRunOnlyWhenRunAndInOrder) {
+    auto s = open("user");
+    ASSERT_NE(s, nullptr);
+    std::vector<int> seen;
+    std::thread::id ranOn;
+    s->postCallback([&] { seen.push_back(1); });
+    std::thread poster([&] {
+        s->postCallback([&] {
+            seen.push_back(2);
+            ranOn = std::this_thread::get_id();
+            s->postCallback([&] { seen.push_back(3); });  // queued during delivery
+        });
+    });
+    poster.join();
+    EXPECT_TRUE(seen.empty()) << "nothing is delivered outside runCallbacks";
+    s->runCallbacks();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    s->runCallbacks();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    s->runCallbacks();
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+// ---- The manager and the null back-end --------------------------------------------------------
+
+TEST_F(LocalService, ManagerStartsTheServiceAndGivesSnapshotsTheCloud) {
+    platform::setUserFolderOverride(root_ / "user");
+    {
+        SteamManager manager;
+        EXPECT_FALSE(manager.initFailed);
+        online::IOnlineService& s = online::service();
+        EXPECT_NE(s.userId(), 0u);
+        const Bytes data = bytesOf("snapshot");
+        ASSERT_TRUE(s.fileWrite("levelstart.bin", data.data(), data.size()));
+        EXPECT_TRUE(Sim68k::cloudFileExists("levelstart.bin"));
+        EXPECT_FALSE(Sim68k::cloudFileExists("levelstart_p2p.bin"));
+        EXPECT_TRUE(fs::exists(root_ / "user" / "profile" / "cloud" / "levelstart.bin"));
+    }
+    EXPECT_FALSE(Sim68k::cloudFileExists("levelstart.bin")) << "gone with the manager";
+    EXPECT_EQ(online::service().userId(), 0u);
+}
+
+TEST_F(LocalService, WithoutAUserFolderTheNullBackEndFailsEveryCall) {
+    writeWhole(root_ / "plain-file", "x");
+    platform::setUserFolderOverride(root_ / "plain-file" / "user");
+    SteamManager manager;
+    EXPECT_TRUE(manager.initFailed);
+    online::IOnlineService& s = online::service();
+    const Bytes data = bytesOf("x");
+    EXPECT_EQ(s.userId(), 0u);
+    EXPECT_FALSE(s.fileWrite("options.bin", data.data(), data.size()));
+    EXPECT_FALSE(s.fileExists("options.bin"));
+    Bytes back;
+    EXPECT_FALSE(readCloudFile("options.bin", back));
+    bool ran = false;
+    s.postCallback([&] { ran = true; });
+    s.runCallbacks();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(Sim68k::cloudFileExists("options.bin"));
+}
+
+TEST(UserFolder, FollowsTheDataHomeConvention) {
+    struct Case {
+        const char* dataHome;  // null: unset
+        const char* home;
+        const char* expected;  // null: no folder
+    };
+    const Case cases[] = {
+        {"/xdg", "/home/u", "/xdg/The Vexmoor Engine - Remastered"},
+        {nullptr, "/home/u", "/home/u/.local/share/The Vexmoor Engine - Remastered"},
+        {"", "/home/u", "/home/u/.local/share/The Vexmoor Engine - Remastered"},
+        {"relative/xdg", "/home/u", "/home/u/.local/share/The Vexmoor Engine - Remastered"},
+        {nullptr, nullptr, nullptr},
+        {nullptr, "relative-home", nullptr},
+    };
+    std::optional<std::string> savedXdg, savedHome;
+    if (const char* v = std::getenv("XDG_DATA_HOME")) savedXdg = v;
+    if (const char* v = std::getenv("HOME")) savedHome = v;
+    auto set = [](const char* name, const char* value) {
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    for (const Case& c : cases) {
+        set("XDG_DATA_HOME", c.dataHome);
+        set("HOME", c.home);
+        EXPECT_EQ(platform::userFolder(), fs::path(c.expected != nullptr ? c.expected : ""))
+            << (c.dataHome ? c.dataHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+    platform::setUserFolderOverride("/tmp/elsewhere");
+    EXPECT_EQ(platform::userFolder(), fs::path("/tmp/elsewhere"));
+    platform::setUserFolderOverride({});
+    set("XDG_DATA_HOME", savedXdg ? savedXdg->c_str() : nullptr);
+    set("HOME", savedHome ? savedHome->c_str() : nullptr);
+}
+
+}  // namespace
