@@ -13,7 +13,8 @@ std::filesystem::path dataFolder();
 // The files the game cannot start without.
 const std::vector<std::string>& requiredDataFiles();
 
-// The required files that are not in `folder` (names compared without regard to case).
+// The required files that are not in `folder`, looked up as the file loader looks them up
+// (without regard to case).
 std::vector<std::string> missingDataFiles(const std::filesystem::path& folder);
 
 }  // namespace app

@@ -11,8 +11,10 @@
 class IFileLoader {
 public:
     virtual ~IFileLoader() = default;
-    // False when the file cannot be opened (or the name is refused); `data` is then untouched.
+    // False when the file cannot be opened or read whole (or the name is refused); `data` is then
+    // untouched.
     virtual bool readDataFile(const std::string& name, std::vector<uint8_t>& data) = 0;
+    // False unless every byte reached the file; the previous file stays intact on failure.
     virtual bool writeDataFile(const std::string& name, const std::vector<uint8_t>& data) = 0;
     virtual bool dataFileExists(const std::string& name) = 0;
     virtual bool readUserFile(const std::string& name, std::vector<uint8_t>& data) = 0;
@@ -23,3 +25,8 @@ public:
 // The loader in use; null until createFileLoader. Tests install their own.
 IFileLoader* fileLoader();
 void setFileLoader(IFileLoader* loader);
+
+// Installs the program's loader (files on disk) unless one is installed already.
+void createFileLoader();
+// Removes the loader createFileLoader installed; one a test installed is only forgotten.
+void destroyFileLoader();

@@ -5,6 +5,21 @@
 
 namespace Sim68k {
 
+// Custom-chip registers the hook reads and rebuilds (words, but COP1LC is a long).
+inline constexpr uint32_t kDmaconr = 0xDFF002;
+inline constexpr uint32_t kVposr = 0xDFF004;
+inline constexpr uint32_t kIntenar = 0xDFF01C;
+inline constexpr uint32_t kIntreqr = 0xDFF01E;
+inline constexpr uint32_t kBltsize = 0xDFF058;
+inline constexpr uint32_t kBltsizh = 0xDFF05E;
+inline constexpr uint32_t kCop1lc = 0xDFF080;
+inline constexpr uint32_t kIntena = 0xDFF09A;  // DMACON is kDmacon in machine.h
+// Interrupt vectors: longs holding the address of the game's level-3 (vertical blank) and
+// level-2 routines, 0 for none.
+inline constexpr uint32_t kLevel3Vector = 0x6C;
+inline constexpr uint32_t kLevel2Vector = 0x68;
+inline constexpr uint16_t kVblankBit = 0x0020;
+
 // Called by every translated instruction after it has stored programCounter and before its
 // operation.
 void instructionHook();
@@ -29,5 +44,12 @@ extern HookClients hookClients;
 // use it to count instructions against a budget and to deliver fake vertical blanks.
 using HookProbe = void (*)();
 extern HookProbe hookProbe;
+
+// How the game thread gives up the processor after each delivered vertical blank: the program
+// sleeps 10 ms, so the game runs at most one frame per host tick. Tests that fake vertical blanks
+// set it to null (no pause at all) or to a recorder.
+using VblankSleep = void (*)();
+extern VblankSleep vblankSleep;
+void sleepAfterVblank();
 
 }  // namespace Sim68k

@@ -24,10 +24,14 @@ void RoutineTest::SetUp() {
     Sim68k::registerFile[15].value = kTestStackTop;
     Sim68k::supervisorStackPointer.value = kTestStackTop - 0x1000;
     Sim68k::hookProbe = &RoutineTest::probe;
+    // Fake vertical blanks come every few instructions; the program's 10 ms rest after each
+    // would only slow the tests down.
+    Sim68k::vblankSleep = nullptr;
 }
 
 void RoutineTest::TearDown() {
     Sim68k::hookProbe = nullptr;
+    Sim68k::vblankSleep = &Sim68k::sleepAfterVblank;
     Sim68k::currentGameThread.store(nullptr);
     Sim68k::runState = Sim68k::Running;
     current = nullptr;

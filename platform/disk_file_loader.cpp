@@ -1,0 +1,107 @@
+#include "platform/disk_file_loader.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string shown(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec);
+    return (ec ? folder : absolute.lexically_normal()).string();
+}
+
+// The whole file, or false; a file that shrinks or fails while it is read counts as unreadable.
+bool readWhole(const fs::path& path, std::vector<uint8_t>& data) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    bool ok = false;
+    if (fseeko(f, 0, SEEK_END) == 0) {
+        const off_t length = ftello(f);
+        // Sizes are 32-bit signed byte counts throughout the program.
+        if (length >= 0 && length <= std::numeric_limits<int32_t>::max() &&
+            fseeko(f, 0, SEEK_SET) == 0) {
+            std::vector<uint8_t> buffer(static_cast<size_t>(length));
+            ok = std::fread(buffer.data(), 1, buffer.size(), f) == buffer.size();
+            if (ok) data = std::move(buffer);
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
+// Through a temporary file and a rename, so a reader never sees half a file and a failed write
+// leaves the old one.
+bool writeFile(const fs::path& folder, const std::string& name, const std::vector<uint8_t>& data) {
+    std::error_code ec;
+    fs::create_directory(folder, ec);
+    const auto path = resolveInFolder(folder, name, true);
+    if (!path) {
+        logFileProblem("cannot write \"%s\" in %s: the name is refused or its folder is missing",
+                       name.c_str(), shown(folder).c_str());
+        return false;
+    }
+    if (!platform::writeFileAtomically(*path, data.data(), data.size())) {
+        logFileProblem("cannot write \"%s\": %s", path->c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool exists(const fs::path& folder, const std::string& name) {
+    return resolveInFolder(folder, name).has_value();
+}
+
+}  // namespace
+
+bool DiskFileLoader::readDataFile(const std::string& name, std::vector<uint8_t>& data) {
+    const fs::path folder = dataFolderPath();
+    const auto path = resolveInFolder(folder, name);
+    if (!path) {
+        logFileProblem("data file \"%s\" not found in %s", name.c_str(), shown(folder).c_str());
+        return false;
+    }
+    if (!readWhole(*path, data)) {
+        logFileProblem("data file \"%s\" cannot be read", path->c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DiskFileLoader::writeDataFile(const std::string& name, const std::vector<uint8_t>& data) {
+    return writeFile(dataFolderPath(), name, data);
+}
+
+bool DiskFileLoader::dataFileExists(const std::string& name) {
+    return exists(dataFolderPath(), name);
+}
+
+bool DiskFileLoader::readUserFile(const std::string& name, std::vector<uint8_t>& data) {
+    // A missing user file is the normal first run: no message.
+    const auto path = resolveInFolder(userFolderPath(), name);
+    if (!path) return false;
+    if (!readWhole(*path, data)) {
+        logFileProblem("user file \"%s\" cannot be read", path->c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DiskFileLoader::writeUserFile(const std::string& name, const std::vector<uint8_t>& data) {
+    return writeFile(userFolderPath(), name, data);
+}
+
+bool DiskFileLoader::userFileExists(const std::string& name) {
+    return exists(userFolderPath(), name);
+}

@@ -1,0 +1,120 @@
+#include "platform/paths.h"
+
+#include "platform/user_folder.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex folderLock;
+fs::path dataOverride;
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+// True when `inner` is `outer` or lies below it; both already canonical.
+bool isInside(fs::path inner, fs::path outer) {
+    if (!inner.has_filename()) inner = inner.parent_path();  // a trailing separator
+    if (!outer.has_filename()) outer = outer.parent_path();
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path dataFolderPath() {
+    std::lock_guard<std::mutex> guard(folderLock);
+    return dataOverride.empty() ? fs::path("./Data/") : dataOverride;
+}
+
+fs::path userFolderPath() { return platform::userFolder(); }
+
+void overrideDataFolder(const fs::path& folder) {
+    std::lock_guard<std::mutex> guard(folderLock);
+    dataOverride = folder;
+}
+
+bool isPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F;
+    });
+}
+
+std::optional<fs::path> resolveInFolder(const fs::path& folder, std::string_view name,
+                                        bool forWriting) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
+    std::string mapped(name);
+    std::replace(mapped.begin(), mapped.end(), '\\', '/');
+    if (mapped.front() == '/') return std::nullopt;
+
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= mapped.size();) {
+        size_t end = mapped.find('/', start);
+        if (end == std::string::npos) end = mapped.size();
+        std::string part = mapped.substr(start, end - start);
+        if (part == "..") return std::nullopt;
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        start = end + 1;
+    }
+    if (parts.empty()) return std::nullopt;
+
+    std::error_code ec;
+    fs::path current = folder;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        fs::path candidate = current / parts[i];
+        if (fs::exists(candidate, ec)) {
+            current = std::move(candidate);
+            continue;
+        }
+        // Data files come from a system whose file names ignore case; look for any spelling.
+        bool found = false;
+        for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+            if (sameIgnoringCase(it->path().filename().string(), parts[i])) {
+                current = it->path();
+                found = true;
+                break;
+            }
+        }
+        if (found) continue;
+        if (forWriting && last) {
+            current = std::move(candidate);
+            continue;
+        }
+        return std::nullopt;
+    }
+
+    // Only a link can lead out of the folder now; follow it and make sure it stays inside.
+    const fs::path root = fs::weakly_canonical(folder, ec);
+    if (ec) return std::nullopt;
+    const fs::path target = fs::weakly_canonical(current, ec);
+    if (ec || !isInside(target, root)) return std::nullopt;
+    return current;
+}
+
+void logFileProblem(const char* format, ...) {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+}

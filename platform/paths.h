@@ -1,0 +1,37 @@
+// Where the program's files live, and how a file name becomes a path inside its folder.
+//
+// The data folder holds the shipped data; the user folder holds what the program writes for the
+// user. File names come from the game, from data files and from the host itself, so every name is
+// confined to its folder: backslashes are folder separators, each component is looked up without
+// regard to case, and a name that would leave its folder is refused.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// "./Data/" below the working directory, unless overridden.
+std::filesystem::path dataFolderPath();
+// $XDG_DATA_HOME (or ~/.local/share) plus the product title, built afresh on every use
+// (platform::userFolder, whose override tests use); empty when no home folder is known.
+std::filesystem::path userFolderPath();
+
+// Points the data folder elsewhere (tests, tools); an empty path restores the default. Set it
+// before any other thread reads files.
+void overrideDataFolder(const std::filesystem::path& folder);
+
+// A name that names a file directly in its folder: not empty, no folder separator, no drive or
+// device colon, not "." or "..", no control character.
+bool isPlainFileName(std::string_view name);
+
+// The path `name` stands for inside `folder`, or nothing when the name is refused (empty,
+// absolute, with a ".." component, or resolving outside the folder through a link) or, unless
+// `forWriting`, when no such file exists. With `forWriting` a missing last component keeps the
+// caller's spelling; the folders before it must exist.
+std::optional<std::filesystem::path> resolveInFolder(const std::filesystem::path& folder,
+                                                     std::string_view name,
+                                                     bool forWriting = false);
+
+// One diagnostic line on standard error, for the file and image layers.
+void logFileProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));

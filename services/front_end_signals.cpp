@@ -1,0 +1,42 @@
+#include "services/front_end_signals.h"
+
+#include "runtime/machine.h"
+
+namespace services {
+
+std::atomic<bool> demoStartedSignal{false};
+std::atomic<bool> demoEndedSignal{false};
+std::atomic<bool> showMenuSignal{false};
+std::atomic<bool> quitToTitleSignal{false};
+std::atomic<bool> pauseMenuSignal{false};
+void (*setFixedKeys)(bool on) = nullptr;
+
+void svcDemoStarted(uint32_t) {
+    demoStartedSignal.store(true);
+    demoEndedSignal.store(false);
+}
+
+void svcDemoEnded(uint32_t) { demoEndedSignal.store(true); }
+
+void svcShowHostMenu(uint32_t) { showMenuSignal.store(true); }
+
+void svcQuitToTitle(uint32_t) {
+    // The fixed keys go on before the signal, so the front end sees them when it reacts.
+    if (static_cast<uint32_t>(Sim68k::A(2).value) == kPasswordScreensQuit && setFixedKeys) {
+        setFixedKeys(true);
+    }
+    quitToTitleSignal.store(true);
+}
+
+void svcOpenPauseMenu(uint32_t) {
+    // The game spins on D0 until the pause menu writes its answer: it must start from 0.
+    Sim68k::D(0).value = 0;
+    pauseMenuSignal.store(true);
+}
+
+void svcPauseSignPosition(uint32_t) {
+    Sim68k::D(6).value = 122;
+    Sim68k::D(7).value = 20;
+}
+
+}  // namespace services
