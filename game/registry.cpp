@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "game/flow/flow.h"
+
 namespace game {
 namespace {
 
@@ -9,15 +11,15 @@ namespace {
 // routine is built). Each routine holds the addresses from its entry up to the next row's.
 // clang-format off
 constexpr Sim68k::RoutineEntry kRoutines[] = {
-    {0x080000, "gameMain", nullptr},
-    {0x0808F8, "runTransitionFrames", nullptr},
-    {0x080948, "recentreAfterRespawn", nullptr},
-    {0x080B58, "runLevelStartSequence", nullptr},
-    {0x080D30, "resetForNewGame", nullptr},
-    {0x080D84, "resetLevelState", nullptr},
-    {0x080EB6, "resetPoolCursors", nullptr},
-    {0x080EE2, "randomNext", nullptr},
-    {0x080F12, "randomByte", nullptr},
+    {0x080000, "gameMain", &game::flow::gameMain},
+    {0x0808F8, "runTransitionFrames", &game::flow::runTransitionFrames},
+    {0x080948, "recentreAfterRespawn", &game::flow::recentreAfterRespawn},
+    {0x080B58, "runLevelStartSequence", &game::flow::runLevelStartSequence},
+    {0x080D30, "resetForNewGame", &game::flow::resetForNewGame},
+    {0x080D84, "resetLevelState", &game::flow::resetLevelState},
+    {0x080EB6, "resetPoolCursors", &game::flow::resetPoolCursors},
+    {0x080EE2, "randomNext", &game::flow::randomNext},
+    {0x080F12, "randomByte", &game::flow::randomByte},
     {0x081124, "showIffPicture", nullptr},
     {0x081176, "decodeIlbm", nullptr},
     {0x0812AC, "convertGraphicsBlock", nullptr},
