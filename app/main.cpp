@@ -1,5 +1,3 @@
-#include <iostream>
+#include "app/program.h"
 
-#include "app/start.h"
-
-int main() { return app::runStartup(std::cout, std::cerr); }
+int main(int argc, char** argv) { return app::runProgram(argc, argv); }

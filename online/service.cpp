@@ -41,6 +41,8 @@ void stopService() {
     localService.reset();
 }
 
+std::filesystem::path profileFolder() { return localService ? localService->profileFolder() : std::filesystem::path{}; }
+
 void setService(IOnlineService* fake) { fakeService.store(fake, std::memory_order_release); }
 
 }  // namespace online

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -46,6 +47,9 @@ IOnlineService& service();
 bool startService();
 // Closes what startService opened; the null back-end is in use afterwards.
 void stopService();
+
+// The profile folder of the back-end startService opened; empty when none is open.
+std::filesystem::path profileFolder();
 
 // Tests: puts `fake` in front of whatever is open (null removes it). Not owned.
 void setService(IOnlineService* fake);

@@ -1,6 +1,12 @@
 #include "online/steam_manager.h"
 
+#include "online/local_network.h"
+#include "online/local_user_stats.h"
 #include "online/service.h"
+#include "online/steam_achievements.h"
+#include "online/steam_lobby_manager.h"
+#include "online/steam_p2p.h"
+#include "platform/user_folder.h"
 #include "runtime/log.h"
 #include "runtime/snapshot.h"
 
@@ -28,15 +34,32 @@ SteamManager::SteamManager() {
 }
 
 SteamManager::~SteamManager() {
+    delete achievements;
+    achievements = nullptr;
+    delete lobbyManager;
+    lobbyManager = nullptr;
+    delete p2p;
+    p2p = nullptr;
+    network_.reset();
+    userStats_.reset();
     Sim68k::snapshotStorage.readCloudFile = nullptr;
     Sim68k::snapshotStorage.writeCloudFile = nullptr;
     Sim68k::snapshotStorage.cloudFileExists = nullptr;
     online::stopService();
 }
 
-// The achievements, the lobby manager and the peer channel are created here, in that order, once
-// they exist.
-void SteamManager::createSteamServices() {}
+void SteamManager::createSteamServices() {
+    online::IOnlineService& s = online::service();
+    userStats_ = std::make_unique<online::LocalUserStats>(online::profileFolder());
+    online::NetworkConfig config;
+    const std::filesystem::path userFolder = platform::userFolder();
+    if (!userFolder.empty()) config.registry = userFolder / "lobbies.txt";
+    config.userName = s.userName();
+    network_ = std::make_unique<online::LocalNetwork>(std::move(config));
+    achievements = new SteamAchievements(*userStats_);
+    lobbyManager = new SteamLobbyManager(*network_);
+    p2p = new SteamP2P(*network_);
+}
 
 bool readCloudFile(const std::string& name, std::vector<uint8_t>& data) {
     online::IOnlineService& s = online::service();

@@ -1,26 +1,43 @@
-// The online service's manager: starts and stops the service for the application, and is where
-// the services that need its callbacks (achievements, lobbies, the peer channel) are owned. Beside
-// it, readCloudFile, the one reader of every cloud file.
+// The online service's manager: starts and stops the service for the application and owns the
+// services that need its callbacks: the achievements, the lobby manager and the peer channel, over
+// the local network they share. Beside it, readCloudFile, the one reader of every cloud file.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class SteamAchievements;
+class SteamLobbyManager;
+class SteamP2P;
+namespace online {
+class LocalNetwork;
+class LocalUserStats;
+}  // namespace online
+
 class SteamManager {
 public:
-    // Starts the service (initFailed when it cannot; the null back-end then answers every call)
-    // and gives the machine snapshots their way to the cloud files.
+    // Starts the service (initFailed when it cannot; the null back-end then answers every call and
+    // no other service exists) and gives the machine snapshots their way to the cloud files.
     SteamManager();
-    // Takes the snapshots' cloud access away again and stops the service.
+    // Destroys the services in order, takes the snapshots' cloud access away and stops the service.
     ~SteamManager();
     SteamManager(const SteamManager&) = delete;
     SteamManager& operator=(const SteamManager&) = delete;
 
     bool initFailed = false;
+    SteamAchievements* achievements = nullptr;
+    SteamLobbyManager* lobbyManager = nullptr;
+    SteamP2P* p2p = nullptr;
+
+    online::LocalNetwork* network() const { return network_.get(); }
 
 private:
     void createSteamServices();
+
+    std::unique_ptr<online::LocalNetwork> network_;
+    std::unique_ptr<online::LocalUserStats> userStats_;
 };
 
 // The one instance, created first and destroyed last by the application; null otherwise.

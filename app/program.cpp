@@ -1,0 +1,174 @@
+#include "app/program.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/application.h"
+#include "app/command_line.h"
+#include "app/data_folder.h"
+#include "app/shell.h"
+#include "input/key_translation.h"
+#include "online/steam_lobby_manager.h"
+#include "online/steam_manager.h"
+#include "platform/atomic_file.h"
+#include "platform/window.h"
+#include "runtime/log.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
+constexpr int kClientWidth = 640;
+constexpr int kClientHeight = 400;
+
+bool displayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// Which required data files are missing, and where they were looked for; empty when none is.
+std::string missingDataMessage() {
+    const std::filesystem::path folder = dataFolder();
+    const std::vector<std::string> missing = missingDataFiles(folder);
+    if (missing.empty()) return {};
+    std::error_code ec;
+    const std::filesystem::path where = std::filesystem::absolute(folder, ec).lexically_normal();
+    std::string text = "The game's data folder is incomplete. Looked in: " +
+                       (ec ? folder : where).string() + "\nMissing:";
+    for (const std::string& name : missing) text += " " + name;
+    text += "\nCopy the game's data files into that folder and start again.";
+    return text;
+}
+
+bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0; }
+
+void dumpPicture(const platform::MainWindow& window, const std::string& path) {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window.sdlWindow(), &width, &height);
+    if (!writePpm(path, width, height, readWindowPicture(width, height))) {
+        Sim68k::logMessage("Cannot write the picture to %s", path.c_str());
+    }
+}
+
+}  // namespace
+
+void reportStartupProblem(const std::string& text) {
+    std::cerr << text << std::endl;
+    if (displayAvailable()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
+    }
+}
+
+RunHooks runHooksFromEnvironment() {
+    RunHooks hooks;
+    if (const char* frames = std::getenv("VX_QUIT_AFTER_FRAMES")) {
+        char* end = nullptr;
+        const long long n = std::strtoll(frames, &end, 10);
+        if (end != frames && *end == '\0' && n > 0) hooks.quitAfterFrames = n;
+    }
+    if (const char* path = std::getenv("VX_PICTURE_DUMP")) hooks.pictureDump = path;
+    return hooks;
+}
+
+std::vector<uint8_t> readWindowPicture(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> rgba(row * static_cast<size_t>(height));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows run from the bottom.
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int y = height - 1; y >= 0; --y) {
+        const uint8_t* p = rgba.data() + static_cast<size_t>(y) * row;
+        for (int x = 0; x < width; ++x, p += 4) rgb.insert(rgb.end(), p, p + 3);
+    }
+    return rgb;
+}
+
+bool writePpm(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+    if (width <= 0 || height <= 0 ||
+        rgb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
+        return false;
+    }
+    std::string data = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    data.append(reinterpret_cast<const char*>(rgb.data()), rgb.size());
+    return platform::writeFileAtomically(path, data.data(), data.size());
+}
+
+int runProgram(int argc, char** argv) {
+    const std::string commandLine = joinArguments(argc, argv);
+    commandLineLobby = lobbyToJoin(commandLine);
+    if (!commandLineLobby && !lobbyIdText(commandLine).empty()) {
+        Sim68k::logMessage("Ignoring the lobby id on the command line: not a lobby id");
+    }
+
+    if (const std::string missing = missingDataMessage(); !missing.empty()) {
+        reportStartupProblem(missing);
+        return 1;
+    }
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        reportStartupProblem(std::string("Cannot open a window: ") + SDL_GetError());
+        return 1;
+    }
+    const RunHooks hooks = runHooksFromEnvironment();
+    {
+        platform::MainWindow window;
+        std::string error;
+        if (!window.create(kTitle, kClientWidth, kClientHeight, &error)) {
+            reportStartupProblem("Cannot start: " + error);
+            SDL_Quit();
+            return -1;
+        }
+        Shell shell(window, &platform::openUrlInBrowser);
+        platform::setKeyTranslator(&translateKey);
+        {
+            auto application = std::make_unique<Application>();
+            // A lobby named on the command line is joined by the front end once it runs.
+            if (commandLineLobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
+                steamManager->lobbyManager->setCommandLineLobby(std::to_string(*commandLineLobby));
+            }
+            shell.setApplication(application.get());
+            shell.syncClientSize();
+            shell.applyOptionsToMenu();
+            shell.syncClientSize();
+
+            int64_t frames = 0;
+            bool quit = false;
+            while (!quit) {
+                window.makeCurrent();
+                application->runFrame();
+                window.beginUi();
+                shell.drawUi();
+                window.endUi();
+                ++frames;
+                const bool lastTestFrame = hooks.quitAfterFrames > 0 && frames >= hooks.quitAfterFrames;
+                if (lastTestFrame && !hooks.pictureDump.empty()) dumpPicture(window, hooks.pictureDump);
+                window.swapBuffers();
+                shell.runChosenCommands();
+                platform::pumpMessages(shell);
+                shell.syncClientSize();
+                quit = shell.quitFlag() || application->quitRequested() || lastTestFrame;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            shell.setApplication(nullptr);
+        }
+        platform::setKeyTranslator(nullptr);
+    }
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// The program: the data-folder check, the window and its OpenGL context, the application, and
+// the main loop that renders a frame, swaps, and handles the window's events until the user
+// closes the window or the front end finishes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Returns the process exit status: 0 after a normal end, 1 when the data folder is incomplete or
+// there is no display to open a window on, -1 when the window or its OpenGL cannot be had.
+int runProgram(int argc, char** argv);
+
+// A fatal start-up problem: on standard error, and in a message box when there is a display to
+// show one on.
+void reportStartupProblem(const std::string& text);
+
+// Developer hooks read from the environment, for automated runs:
+// VX_QUIT_AFTER_FRAMES=N ends the program after N frames; VX_PICTURE_DUMP=path writes the
+// window's last frame there as a binary PPM picture.
+struct RunHooks {
+    int64_t quitAfterFrames = 0;  // 0: run until closed
+    std::string pictureDump;
+};
+RunHooks runHooksFromEnvironment();
+
+// The window's current back buffer, RGB rows from the top.
+std::vector<uint8_t> readWindowPicture(int width, int height);
+// Writes RGB rows as a binary PPM file, replacing the file whole; false on failure.
+bool writePpm(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+
+}  // namespace app

@@ -1,0 +1,243 @@
+#include "app/shell.h"
+
+#include <SDL2/SDL_timer.h>
+
+#include <cmath>
+
+#include "app/application.h"
+#include "app/options.h"
+#include "app/share.h"
+#include "input/bindings_dialog.h"
+#include "text/subtitles.h"
+
+namespace app {
+
+namespace {
+
+using namespace platform;
+
+// The language index of each subtitle command from English to Russian.
+constexpr int32_t kSubtitleLanguage[] = {0, 1, 2, 3, 5, 4, 6};
+
+int subtitleCommandOf(int32_t languageIndex) {
+    switch (languageIndex) {
+        case 1: return kCommandSubtitlesFrench;
+        case 2: return kCommandSubtitlesGerman;
+        case 3: return kCommandSubtitlesSpanish;
+        case 4: return kCommandSubtitlesPolish;
+        case 5: return kCommandSubtitlesBrazilian;
+        case 6: return kCommandSubtitlesRussian;
+        default: return kCommandSubtitlesEnglish;
+    }
+}
+
+}  // namespace
+
+Shell::Shell(IMainWindow& window, UrlOpener opener) : window_(window), share_(*this, opener) {}
+
+Shell::~Shell() = default;
+
+bool Shell::fullscreen() const { return currentOptions != nullptr && currentOptions->fullscreen; }
+
+bool Shell::mainWindowEnabled() const {
+    return windowEnabled_ && !about_.isOpen() && !(bindings_ && bindings_->shown());
+}
+
+void Shell::clearSubtitles() {
+    if (subtitles != nullptr) subtitles->clearSubtitles();
+}
+
+void Shell::applyOptionsToMenu() {
+    Options* options = currentOptions;
+    if (options == nullptr) return;
+    menu_.setChecked(kCommandVisualEnhancements, options->visualEnhancements);
+    menu_.setChecked(kCommandMovement360, options->movement360);
+    menu_.setChecked(kCommandFullscreen, options->fullscreen);
+    menu_.setChecked(kCommandAltR, options->altRToggle);
+    menu_.setRadio(kCommandSubtitlesNone, kCommandSubtitlesRussian,
+                   options->subtitlesEnabled ? subtitleCommandOf(options->languageIndex)
+                                             : kCommandSubtitlesNone);
+    setWindowScale(options->windowScale);
+    if (options->fullscreen) enterFullscreen();
+}
+
+void Shell::toggleOptionFlag(int k, int commandId) {
+    Options* options = currentOptions;
+    if (options == nullptr) return;
+    std::atomic<bool>* flag = options->flag(k);
+    if (flag == nullptr) return;
+    const bool value = !flag->load();
+    flag->store(value);
+    options->saveOptions();
+    menu_.setChecked(commandId, value);
+}
+
+void Shell::leaveFullscreenIfSet() {
+    Options* options = currentOptions;
+    if (options == nullptr || !options->fullscreen) return;
+    options->fullscreen = false;
+    options->saveOptions();
+    menu_.setChecked(kCommandFullscreen, false);
+    leaveFullscreen();
+}
+
+void Shell::setWindowScale(int n) {
+    if (n < 1) n = 1;
+    window_.setClientSize(n * kPictureWidth, n * kPictureHeight);
+    Options* options = currentOptions;
+    if (options != nullptr && n != options->windowScale) {
+        options->windowScale = n;
+        options->saveOptions();
+    }
+    clearSubtitles();
+}
+
+float Shell::currentWindowScale() const {
+    int width = 0;
+    int height = 0;
+    window_.clientSize(width, height);
+    const float scale = static_cast<float>(width) / static_cast<float>(kPictureWidth);
+    return scale < 1.0f ? 1.0f : scale;
+}
+
+void Shell::scaleWindowDown() {
+    const int n = static_cast<int>(std::ceil(currentWindowScale())) - 1;
+    setWindowScale(n < 1 ? 1 : n);
+}
+
+void Shell::enterFullscreen() {
+    const int s = static_cast<int>(currentWindowScale());
+    Options* options = currentOptions;
+    if (options != nullptr && s != options->windowScale) {
+        options->windowScale = s;
+        options->saveOptions();
+    }
+    clearSubtitles();
+    window_.position(savedX_, savedY_);
+    window_.setMenuBarShown(false);
+    window_.setFullscreen(true);
+    window_.showCursor(-1);
+}
+
+void Shell::leaveFullscreen() {
+    window_.setMenuBarShown(true);
+    window_.setFullscreen(false);
+    setWindowScale(currentOptions != nullptr ? currentOptions->windowScale : 1);
+    window_.setPosition(savedX_, savedY_);
+    window_.showCursor(1);
+}
+
+void Shell::selectSubtitles(int commandId) {
+    Options* options = currentOptions;
+    if (options == nullptr) return;
+    if (commandId == kCommandSubtitlesNone) {
+        // What is already queued stays.
+        options->subtitlesEnabled = false;
+        options->saveOptions();
+    } else {
+        options->subtitlesEnabled = true;
+        options->saveOptions();
+        options->setSubtitleLanguage(kSubtitleLanguage[commandId - kCommandSubtitlesEnglish]);
+    }
+    menu_.setRadio(kCommandSubtitlesNone, kCommandSubtitlesRussian, commandId);
+}
+
+void Shell::showBindingsDialog() {
+    if (!bindings_) {
+        bindings_ = std::make_unique<BindingsDialog>();
+        bindings_->fullscreen = [] { return currentOptions != nullptr && currentOptions->fullscreen; };
+    }
+    bindings_->show();
+    bindingsWereShown_ = true;
+    window_.showCursor(1);
+}
+
+void Shell::command(int id) {
+    switch (id) {
+        case kCommandExit:
+            quit_ = true;
+            break;
+        case kCommandAbout:
+            about_.open();
+            break;
+        case kCommandTweet:
+            if (shareInfo != nullptr) {
+                share_.show(shareAddress(*shareInfo, shareMessage(*shareInfo)));
+            }
+            break;
+        case kCommandJoystickBindings:
+            showBindingsDialog();
+            break;
+        case kCommandVisualEnhancements:
+            toggleOptionFlag(1, id);
+            break;
+        case kCommandMovement360:
+            toggleOptionFlag(2, id);
+            break;
+        case kCommandAltR:
+            toggleOptionFlag(3, id);
+            break;
+        case kCommandFullscreen:
+            toggleOptionFlag(0, id);
+            if (fullscreen()) {
+                enterFullscreen();
+            } else {
+                leaveFullscreen();
+            }
+            break;
+        case kCommandScaleUp:
+            leaveFullscreenIfSet();
+            setWindowScale(static_cast<int>(currentWindowScale()) + 1);
+            break;
+        case kCommandScaleDown:
+            leaveFullscreenIfSet();
+            scaleWindowDown();
+            break;
+        default:
+            if (id >= kCommandScale1 && id <= kCommandScale6) {
+                leaveFullscreenIfSet();
+                setWindowScale(id - kCommandScale1 + 1);
+            } else if (id >= kCommandSubtitlesNone && id <= kCommandSubtitlesRussian) {
+                selectSubtitles(id);
+            }
+            break;
+    }
+}
+
+void Shell::syncClientSize() {
+    if (application_ == nullptr || window_.minimized()) return;
+    int width = 0;
+    int height = 0;
+    window_.clientSize(width, height);
+    if (width == reportedWidth_ && height == reportedHeight_) return;
+    reportedWidth_ = width;
+    reportedHeight_ = height;
+    application_->resize(width, height);
+}
+
+void Shell::drawUi() {
+    const bool enabled = mainWindowEnabled();
+    if (window_.menuBarShown()) {
+        const int chosen = menu_.draw();
+        if (chosen != 0 && enabled) chosen_.push_back(chosen);
+    }
+    about_.draw();
+    share_.draw();
+    if (bindings_) {
+        bindings_->tick(SDL_GetTicks64());
+        bindings_->draw();
+        if (bindingsWereShown_ && !bindings_->shown()) {
+            bindingsWereShown_ = false;
+            // The dialog hides the cursor again itself over a full-screen window; keep the count.
+            if (fullscreen()) window_.showCursor(-1);
+        }
+    }
+}
+
+void Shell::runChosenCommands() {
+    std::vector<int> commands;
+    commands.swap(chosen_);
+    for (const int id : commands) command(id);
+}
+
+}  // namespace app

@@ -1,0 +1,146 @@
+#include "online/local_leaderboards.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "online/file_lock.h"
+#include "platform/atomic_file.h"
+
+namespace online {
+namespace {
+
+constexpr const char* kBoards[] = {"Single player", "Multiplayer"};
+constexpr const char* kFiles[] = {"leaderboard-single-player.txt", "leaderboard-multiplayer.txt"};
+constexpr size_t kMaxEntries = 100000;
+constexpr size_t kMaxName = 32;
+
+std::string cleanName(const std::string& raw) {
+    std::string name;
+    for (char c : raw) {
+        if (c >= 0x20 && c < 0x7F && name.size() < kMaxName) name.push_back(c);
+    }
+    return name;
+}
+
+template <class T>
+bool parseNumber(std::string_view text, T& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+// "<user> <score> <d0> <d1> <d2> <name>" per line; lines that do not parse are skipped.
+bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>& entries) {
+    entries.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return !ec;
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (entries.size() < kMaxEntries && std::getline(in, line)) {
+        LeaderboardEntry e;
+        std::string_view rest(line);
+        std::string_view fields[5];
+        bool ok = true;
+        for (auto& field : fields) {
+            const size_t space = rest.find(' ');
+            if (space == std::string_view::npos) {
+                ok = false;
+                break;
+            }
+            field = rest.substr(0, space);
+            rest.remove_prefix(space + 1);
+        }
+        if (!ok || !parseNumber(fields[0], e.user) || e.user == 0 || !parseNumber(fields[1], e.score) ||
+            !parseNumber(fields[2], e.details[0]) || !parseNumber(fields[3], e.details[1]) ||
+            !parseNumber(fields[4], e.details[2])) {
+            continue;
+        }
+        e.name = cleanName(std::string(rest));
+        if (std::any_of(entries.begin(), entries.end(), [&](const auto& o) { return o.user == e.user; })) continue;
+        entries.push_back(std::move(e));
+    }
+    // A board edited by hand may be out of order; equal scores keep their order.
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].rank = static_cast<int32_t>(i + 1);
+    return !in.bad();
+}
+
+bool writeBoard(const std::filesystem::path& path, const std::vector<LeaderboardEntry>& entries) {
+    std::ostringstream out;
+    for (const LeaderboardEntry& e : entries) {
+        out << e.user << ' ' << e.score << ' ' << e.details[0] << ' ' << e.details[1] << ' ' << e.details[2] << ' '
+            << e.name << '\n';
+    }
+    const std::string text = out.str();
+    return platform::writeFileAtomically(path, text.data(), text.size());
+}
+
+}  // namespace
+
+LocalLeaderboards::LocalLeaderboards(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+uint64_t LocalLeaderboards::find(const std::string& name) const {
+    for (size_t i = 0; i < std::size(kBoards); ++i) {
+        if (name == kBoards[i]) return i + 1;
+    }
+    return 0;
+}
+
+std::string LocalLeaderboards::boardName(uint64_t handle) const {
+    return handle >= 1 && handle <= std::size(kBoards) ? kBoards[handle - 1] : "";
+}
+
+std::filesystem::path LocalLeaderboards::fileOf(uint64_t handle) const { return folder_ / kFiles[handle - 1]; }
+
+bool LocalLeaderboards::download(uint64_t handle, LeaderboardRange range, int32_t first, int32_t last, uint64_t user,
+                                 std::vector<LeaderboardEntry>& entries, int32_t& entryCount) const {
+    entries.clear();
+    entryCount = 0;
+    if (boardName(handle).empty()) return false;
+    std::vector<LeaderboardEntry> board;
+    {
+        FileLock lock(folder_ / "leaderboards.lock");
+        if (!lock.held() || !readBoard(fileOf(handle), board)) return false;
+    }
+    entryCount = static_cast<int32_t>(board.size());
+    int64_t from = first;
+    int64_t to = last;
+    if (range == LeaderboardRange::GlobalAroundUser) {
+        const auto mine = std::find_if(board.begin(), board.end(), [&](const auto& e) { return e.user == user; });
+        if (mine == board.end()) return true;
+        from += mine->rank;
+        to += mine->rank;
+    }
+    from = std::max<int64_t>(from, 1);
+    to = std::min<int64_t>(to, entryCount);
+    for (int64_t rank = from; rank <= to; ++rank) entries.push_back(board[static_cast<size_t>(rank - 1)]);
+    return true;
+}
+
+bool LocalLeaderboards::upload(uint64_t handle, uint64_t user, const std::string& name, int32_t score,
+                               const int32_t details[3]) {
+    if (boardName(handle).empty() || user == 0) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    FileLock lock(folder_ / "leaderboards.lock");
+    std::vector<LeaderboardEntry> board;
+    if (!lock.held() || !readBoard(fileOf(handle), board)) return false;
+    auto mine = std::find_if(board.begin(), board.end(), [&](const auto& e) { return e.user == user; });
+    if (mine != board.end() && mine->score >= score) return true;  // the best stays
+    if (mine != board.end()) board.erase(mine);
+    LeaderboardEntry entry;
+    entry.user = user;
+    entry.name = cleanName(name);
+    entry.score = score;
+    std::copy(details, details + 3, entry.details);
+    // After every row with at least this score: a score reached later ranks below an equal one.
+    const auto at = std::find_if(board.begin(), board.end(), [&](const auto& e) { return e.score < score; });
+    if (at == board.end() && board.size() >= kMaxEntries) return true;
+    board.insert(at, std::move(entry));
+    if (board.size() > kMaxEntries) board.pop_back();
+    return writeBoard(fileOf(handle), board);
+}
+
+}  // namespace online

@@ -1,0 +1,50 @@
+// The two leaderboards, "Single player" and "Multiplayer", kept in files of the user folder: one
+// row per user, best score only, sorted from the best down (equal scores in the order they were
+// reached). Every change reads, changes and writes the board under a file lock, so two processes
+// uploading at once lose no entry.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace online {
+
+struct LeaderboardEntry {
+    uint64_t user = 0;
+    std::string name;
+    int32_t rank = 0;  // 1 for the best
+    int32_t score = 0;
+    int32_t details[3] = {0, 0, 0};
+};
+
+enum class LeaderboardRange { Global, GlobalAroundUser };
+
+class LocalLeaderboards {
+public:
+    explicit LocalLeaderboards(std::filesystem::path folder);
+
+    // The handle of a board kept here, 0 for any other name.
+    uint64_t find(const std::string& name) const;
+    // Empty for an unknown handle.
+    std::string boardName(uint64_t handle) const;
+
+    // Ranks `first` to `last` (Global), or from `first` to `last` around `user`'s row
+    // (GlobalAroundUser: nothing when the user has no row), cut to the board; `entryCount` is the
+    // board's size. False when the board cannot be read.
+    bool download(uint64_t handle, LeaderboardRange range, int32_t first, int32_t last, uint64_t user,
+                  std::vector<LeaderboardEntry>& entries, int32_t& entryCount) const;
+    // Keeps the better of the user's stored and new score; false when the board cannot be read or
+    // written.
+    bool upload(uint64_t handle, uint64_t user, const std::string& name, int32_t score, const int32_t details[3]);
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path fileOf(uint64_t handle) const;
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace online

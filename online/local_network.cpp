@@ -1,0 +1,929 @@
+#include "online/local_network.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "online/callback_anchor.h"
+#include "online/file_lock.h"
+#include "online/local_service.h"
+#include "online/steam_id.h"
+#include "platform/atomic_file.h"
+
+namespace online {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Token = std::array<uint8_t, 16>;
+
+// Frame kinds on a lobby connection.
+enum FrameKind : uint8_t {
+    kJoin = 1,     // joiner to owner: magic, version, lobby, user, name
+    kWelcome = 2,  // owner to joiner: owner, token, name
+    kRefuse = 3,   // owner to joiner: enter response
+    kLeave = 4,    // either: leaves the lobby
+    kData = 5,     // either: token, packet
+    kClose = 6,    // either: closes the peer session
+};
+
+constexpr uint8_t kMagic[4] = {'V', 'X', 'L', 'B'};
+constexpr uint8_t kProtocolVersion = 1;
+constexpr size_t kMaxName = 32;
+constexpr size_t kDataHeader = 1 + sizeof(Token);
+constexpr size_t kMaxFrame = kDataHeader + kMaxPeerPacket;
+constexpr size_t kMaxUnjoined = 4;              // connections waiting to say who they are
+constexpr int kUnjoinedMilliseconds = 5000;     // to say it
+constexpr size_t kMaxQueuedBytes = 16u << 20;   // received, not yet read: reading pauses beyond
+constexpr size_t kMaxHeldPackets = 256;         // before the session is accepted
+constexpr size_t kMaxRegistryLobbies = 64;
+
+void putU64(std::vector<uint8_t>& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+uint64_t getU64(const uint8_t* p) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+void putName(std::vector<uint8_t>& out, const std::string& name) {
+    const size_t n = std::min(name.size(), kMaxName);
+    out.push_back(static_cast<uint8_t>(n));
+    out.insert(out.end(), name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// A name from the wire: printable ASCII only.
+bool getName(const uint8_t* p, size_t room, std::string& name, size_t& used) {
+    if (room < 1 || p[0] > kMaxName || room < 1u + p[0]) return false;
+    name.clear();
+    for (size_t i = 0; i < p[0]; ++i) {
+        const uint8_t c = p[1 + i];
+        name.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+    }
+    used = 1u + p[0];
+    return true;
+}
+
+bool sameToken(const uint8_t* a, const Token& b) {
+    uint8_t diff = 0;
+    for (size_t i = 0; i < b.size(); ++i) diff |= static_cast<uint8_t>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+Token randomToken() {
+    Token t{};
+    size_t done = 0;
+    while (done < t.size()) {
+        const ssize_t n = ::getrandom(t.data() + done, t.size() - done, 0);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (errno != EINTR) {
+            std::random_device source;
+            for (auto& b : t) b = static_cast<uint8_t>(source());
+            break;
+        }
+    }
+    return t;
+}
+
+uint64_t randomUserId() {
+    uint32_t account = 0;
+    std::random_device source;
+    while (account == 0) account = static_cast<uint32_t>(source());
+    return kIndividualAccountBase | account;
+}
+
+uint32_t chooseAddress() {
+    if (const char* text = std::getenv("VX_LOBBY_ADDRESS"); text != nullptr && *text != '\0') {
+        in_addr a{};
+        if (::inet_pton(AF_INET, text, &a) == 1) return ntohl(a.s_addr);
+    }
+    uint32_t chosen = INADDR_LOOPBACK;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) == 0) {
+        for (ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
+            if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+            if ((i->ifa_flags & IFF_UP) == 0 || (i->ifa_flags & IFF_LOOPBACK) != 0) continue;
+            chosen = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+            break;
+        }
+        ::freeifaddrs(list);
+    }
+    return chosen;
+}
+
+void setSocketOptions(int fd) {
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+    const int idle = 5, interval = 2, count = 3;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+}
+
+sockaddr_in endpoint(uint32_t ipv4, uint16_t port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(ipv4);
+    a.sin_port = htons(port);
+    return a;
+}
+
+// ---- The registry of open public lobbies: "<id> <pid>" lines, changed under a file lock ----
+
+struct RegistryEntry {
+    uint64_t lobby;
+    long pid;
+};
+
+std::vector<RegistryEntry> readRegistry(const std::filesystem::path& path) {
+    std::vector<RegistryEntry> entries;
+    std::ifstream in(path);
+    std::string line;
+    while (entries.size() < kMaxRegistryLobbies && std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string id;
+        long pid = 0;
+        if (!(fields >> id >> pid) || pid <= 0) continue;
+        const uint64_t lobby = parseUInt64(id);
+        if (isValidLobbyId(lobby)) entries.push_back({lobby, pid});
+    }
+    return entries;
+}
+
+bool processAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
+// Adds (add) or removes `lobby`, dropping entries of processes that are gone.
+void changeRegistry(const std::filesystem::path& path, uint64_t lobby, bool add) {
+    if (path.empty()) return;
+    std::filesystem::path lockPath = path;
+    lockPath += ".lock";
+    FileLock lock(lockPath);
+    if (!lock.held()) return;
+    std::vector<RegistryEntry> entries = readRegistry(path);
+    std::erase_if(entries, [&](const RegistryEntry& e) { return e.lobby == lobby || !processAlive(e.pid); });
+    if (add && entries.size() < kMaxRegistryLobbies) entries.push_back({lobby, static_cast<long>(::getpid())});
+    std::string text;
+    for (const RegistryEntry& e : entries) text += std::to_string(e.lobby) + " " + std::to_string(e.pid) + "\n";
+    platform::writeFileAtomically(path, text.data(), text.size());
+}
+
+std::mutex inviteLock;
+InviteDialog inviteDialog;
+
+}  // namespace
+
+void setInviteDialog(InviteDialog dialog) {
+    std::lock_guard<std::mutex> guard(inviteLock);
+    inviteDialog = std::move(dialog);
+}
+
+// ---- Connections ----
+
+struct Link {
+    enum class Phase { Connecting, AwaitWelcome, AwaitJoin, Joined };
+
+    explicit Link(int socket) : fd(socket) {}
+    ~Link() {
+        if (fd >= 0) ::close(fd);
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    const int fd;
+    Phase phase = Phase::AwaitJoin;
+    uint64_t lobby = 0;  // the lobby this connection joined or is joining
+    uint64_t remote = 0;
+    std::string remoteName;
+    Token token{};
+    bool ownerSide = false;  // this process owns the lobby; the remote is the member
+    bool inLobby = false;    // the remote is (still) in the lobby with this process
+    bool sessionOpen = false;
+    bool sessionRequested = false;
+    bool remoteClosed = false;
+    std::atomic<bool> broken{false};  // a send failed; the socket thread ends the connection
+    std::deque<std::vector<uint8_t>> held;  // packets before the session was accepted
+    std::vector<uint8_t> in;
+    Clock::time_point deadline{};
+    std::mutex sendLock;  // one frame at a time, whole
+};
+
+struct Incoming {
+    uint64_t remote;
+    std::vector<uint8_t> bytes;
+};
+
+struct LocalNetwork::Impl {
+    explicit Impl(NetworkConfig c) : config(std::move(c)), anchor(config.callbacks) {}
+
+    NetworkConfig config;
+    CallbackAnchor anchor;
+    mutable std::mutex lock;
+    ILobbyEvents* lobbyEvents = nullptr;      // main thread only
+    ISessionEvents* sessionEvents = nullptr;  // main thread only
+
+    int wakeFd = -1;
+    int listenFd = -1;
+    uint64_t ownedLobby = 0;
+    int32_t ownedType = 0;
+    Token ownedToken{};
+    std::vector<std::shared_ptr<Link>> links;
+    std::map<uint64_t, uint64_t> lobbyOwners;  // lobbies this process is in
+    std::vector<uint64_t> matchList;
+    std::deque<Incoming> incoming;
+    size_t incomingBytes = 0;
+    std::atomic<uint64_t> rejected{0};
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    // ---- Event delivery: queued now, handed to the handler registered when they run ----
+    void postLobby(std::function<void(ILobbyEvents&)> f) {
+        anchor.post([this, f = std::move(f)] {
+            if (lobbyEvents != nullptr) f(*lobbyEvents);
+        });
+    }
+    void postSession(std::function<void(ISessionEvents&)> f) {
+        anchor.post([this, f = std::move(f)] {
+            if (sessionEvents != nullptr) f(*sessionEvents);
+        });
+    }
+
+    void wake() const {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
+    }
+
+    // Writes one whole frame; false (and the connection marked broken) when it cannot go out
+    // within the send time-out. Any thread; `lock` need not be held.
+    bool writeFrame(Link& link, const std::vector<uint8_t>& body) {
+        if (link.broken.load()) return false;
+        std::vector<uint8_t> frame(4 + body.size());
+        const uint32_t n = static_cast<uint32_t>(body.size());
+        for (int i = 0; i < 4; ++i) frame[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
+        std::memcpy(frame.data() + 4, body.data(), body.size());
+        std::lock_guard<std::mutex> guard(link.sendLock);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(config.sendTimeoutMilliseconds);
+        size_t done = 0;
+        while (done < frame.size()) {
+            const ssize_t w = ::send(link.fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+            if (w > 0) {
+                done += static_cast<size_t>(w);
+                continue;
+            }
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                if (left > 0) {
+                    pollfd p{link.fd, POLLOUT, 0};
+                    ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
+                    continue;
+                }
+            }
+            link.broken.store(true);
+            wake();
+            return false;
+        }
+        return true;
+    }
+
+    std::shared_ptr<Link> joinedLink(uint64_t remote) const {
+        for (const auto& l : links) {
+            if (l->phase == Link::Phase::Joined && l->remote == remote && remote != 0) return l;
+        }
+        return nullptr;
+    }
+
+    bool sessionInUse(const Link& l) const {
+        return (l.sessionOpen || l.sessionRequested) && !l.remoteClosed;
+    }
+
+    void removeLink(const std::shared_ptr<Link>& link) {
+        ::shutdown(link->fd, SHUT_RDWR);
+        std::erase(links, link);
+    }
+
+    void closeOwnedLobby() {
+        if (listenFd >= 0) ::close(listenFd);
+        listenFd = -1;
+        if (ownedLobby != 0) {
+            if (ownedType == kLobbyPublic) changeRegistry(config.registry, ownedLobby, false);
+            lobbyOwners.erase(ownedLobby);
+        }
+        ownedLobby = 0;
+    }
+
+    // The remote is no longer a member: its lobby goes on without it. Once the two have a peer
+    // session, leaving the lobby is the hand-over to the game, not a departure, and raises nothing
+    // (a lost connection raises the session's failure instead).
+    void memberGone(Link& l, int32_t change) {
+        if (!l.inLobby) return;
+        l.inLobby = false;
+        const bool handedOver = sessionInUse(l);
+        const uint64_t lobby = l.lobby;
+        const uint64_t remote = l.remote;
+        if (l.ownerSide) {
+            if (ownedLobby == lobby && ownedType == kLobbyPublic) changeRegistry(config.registry, lobby, true);
+        } else {
+            // The owner left: the member is the lobby's owner now, as the lobby outlives its creator.
+            auto it = lobbyOwners.find(lobby);
+            if (it != lobbyOwners.end()) it->second = config.userId;
+        }
+        if (handedOver) return;
+        postLobby([lobby, remote, change](ILobbyEvents& e) { e.onChatUpdate(lobby, remote, remote, change); });
+    }
+
+    // The connection ended: every state that lived on it goes, with the events the other side's
+    // going raises.
+    void linkLost(const std::shared_ptr<Link>& link) {
+        Link& l = *link;
+        if (l.phase == Link::Phase::Connecting || l.phase == Link::Phase::AwaitWelcome) {
+            const uint64_t lobby = l.lobby;
+            postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterError); });
+        } else if (l.phase == Link::Phase::Joined) {
+            memberGone(l, kMemberDisconnected);
+            if (sessionInUse(l)) {
+                const uint64_t remote = l.remote;
+                postSession([remote](ISessionEvents& e) { e.onSessionConnectFail(remote, kSessionErrorTimeout); });
+            }
+        }
+        removeLink(link);
+    }
+
+    // Ends the connection once neither the lobby nor a session needs it.
+    void dropIfUnused(const std::shared_ptr<Link>& link) {
+        if (!link->inLobby && !sessionInUse(*link)) removeLink(link);
+    }
+
+    // ---- Frames ----
+    void onJoin(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
+        Link& l = *link;
+        std::string name;
+        size_t used = 0;
+        if (n < 4 + 1 + 8 + 8 || std::memcmp(p, kMagic, 4) != 0 || p[4] != kProtocolVersion ||
+            !getName(p + 21, n - 21, name, used) || 21 + used != n) {
+            removeLink(link);
+            return;
+        }
+        const uint64_t lobby = getU64(p + 5);
+        const uint64_t user = getU64(p + 13);
+        auto refuse = [&](int32_t response) {
+            writeFrame(l, {kRefuse, static_cast<uint8_t>(response)});
+            removeLink(link);
+        };
+        if (lobby != ownedLobby || ownedLobby == 0) return refuse(kEnterDoesntExist);
+        if (!isValidSteamId(user) || user == config.userId) return refuse(kEnterError);
+        for (const auto& other : links) {
+            if (other->ownerSide && other->inLobby) return refuse(kEnterFull);
+        }
+        l.phase = Link::Phase::Joined;
+        l.lobby = lobby;
+        l.remote = user;
+        l.remoteName = name;
+        l.token = ownedToken;
+        l.ownerSide = true;
+        l.inLobby = true;
+        std::vector<uint8_t> welcome{kWelcome};
+        putU64(welcome, config.userId);
+        welcome.insert(welcome.end(), ownedToken.begin(), ownedToken.end());
+        putName(welcome, config.userName);
+        if (!writeFrame(l, welcome)) return;
+        if (ownedType == kLobbyPublic) changeRegistry(config.registry, lobby, false);  // full now
+        postLobby([lobby, user](ILobbyEvents& e) { e.onChatUpdate(lobby, user, user, kMemberEntered); });
+    }
+
+    void onWelcome(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
+        Link& l = *link;
+        std::string name;
+        size_t used = 0;
+        if (n < 8 + sizeof(Token) || !getName(p + 24, n - 24, name, used) || 24 + used != n ||
+            !isValidSteamId(getU64(p))) {
+            return linkLost(link);
+        }
+        l.phase = Link::Phase::Joined;
+        l.remote = getU64(p);
+        l.remoteName = name;
+        std::memcpy(l.token.data(), p + 8, l.token.size());
+        l.inLobby = true;
+        lobbyOwners[l.lobby] = l.remote;
+        const uint64_t lobby = l.lobby;
+        postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterSuccess); });
+    }
+
+    void onData(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
+        Link& l = *link;
+        if (n < sizeof(Token) + 1 || !sameToken(p, l.token)) {
+            rejected.fetch_add(1);
+            return;
+        }
+        std::vector<uint8_t> packet(p + sizeof(Token), p + n);
+        if (l.sessionOpen) {
+            incomingBytes += packet.size();
+            incoming.push_back({l.remote, std::move(packet)});
+            return;
+        }
+        if (l.held.size() < kMaxHeldPackets) l.held.push_back(std::move(packet));
+        if (!l.sessionRequested) {
+            l.sessionRequested = true;
+            l.remoteClosed = false;
+            const uint64_t remote = l.remote;
+            postSession([remote](ISessionEvents& e) { e.onSessionRequest(remote); });
+        }
+    }
+
+    // One whole frame of `link`; false when the connection ended.
+    bool onFrame(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
+        Link& l = *link;
+        const uint8_t kind = p[0];
+        ++p;
+        --n;
+        switch (l.phase) {
+            case Link::Phase::AwaitJoin:
+                if (kind != kJoin) {
+                    rejected.fetch_add(1);
+                    removeLink(link);
+                    return false;
+                }
+                onJoin(link, p, n);
+                return l.phase == Link::Phase::Joined;
+            case Link::Phase::AwaitWelcome:
+                if (kind == kWelcome) {
+                    onWelcome(link, p, n);
+                    return l.phase == Link::Phase::Joined;
+                }
+                if (kind == kRefuse && n == 1) {
+                    const uint64_t lobby = l.lobby;
+                    const int32_t response = p[0] >= kEnterDoesntExist && p[0] <= kEnterError ? p[0] : kEnterError;
+                    postLobby([lobby, response](ILobbyEvents& e) { e.onLobbyEnter(lobby, response); });
+                    removeLink(link);
+                    return false;
+                }
+                linkLost(link);
+                return false;
+            case Link::Phase::Joined:
+                if (kind == kData) {
+                    onData(link, p, n);
+                    return true;
+                }
+                if (kind == kLeave && n == 0) {
+                    memberGone(l, kMemberLeft);
+                    if (!sessionInUse(l)) {
+                        removeLink(link);
+                        return false;
+                    }
+                    return true;
+                }
+                if (kind == kClose && n == 0) {
+                    l.remoteClosed = true;
+                    l.sessionRequested = false;
+                    l.held.clear();
+                    if (!l.inLobby) {
+                        removeLink(link);
+                        return false;
+                    }
+                    return true;
+                }
+                rejected.fetch_add(1);
+                linkLost(link);
+                return false;
+            case Link::Phase::Connecting:
+                break;
+        }
+        linkLost(link);
+        return false;
+    }
+
+    // Reads what arrived; false when the connection ended.
+    bool readLink(const std::shared_ptr<Link>& link) {
+        Link& l = *link;
+        uint8_t chunk[65536];
+        const ssize_t r = ::recv(l.fd, chunk, sizeof chunk, 0);
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+        if (r <= 0) {
+            linkLost(link);
+            return false;
+        }
+        l.in.insert(l.in.end(), chunk, chunk + r);
+        size_t at = 0;
+        while (l.in.size() - at >= 4) {
+            const uint32_t n = static_cast<uint32_t>(l.in[at]) | static_cast<uint32_t>(l.in[at + 1]) << 8 |
+                               static_cast<uint32_t>(l.in[at + 2]) << 16 | static_cast<uint32_t>(l.in[at + 3]) << 24;
+            if (n == 0 || n > kMaxFrame) {
+                // No frame of the protocol is this long: the stream cannot be followed further.
+                rejected.fetch_add(1);
+                linkLost(link);
+                return false;
+            }
+            if (l.in.size() - at - 4 < n) break;
+            if (!onFrame(link, l.in.data() + at + 4, n)) return false;
+            at += 4 + n;
+        }
+        l.in.erase(l.in.begin(), l.in.begin() + static_cast<std::ptrdiff_t>(at));
+        return true;
+    }
+
+    void connected(const std::shared_ptr<Link>& link) {
+        Link& l = *link;
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(l.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return linkLost(link);
+        std::vector<uint8_t> join{kJoin, kMagic[0], kMagic[1], kMagic[2], kMagic[3], kProtocolVersion};
+        putU64(join, l.lobby);
+        putU64(join, config.userId);
+        putName(join, config.userName);
+        l.phase = Link::Phase::AwaitWelcome;
+        if (!writeFrame(l, join)) linkLost(link);
+    }
+
+    void acceptConnections() {
+        for (int i = 0; i < 8; ++i) {
+            const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) return;
+            const size_t unjoined = static_cast<size_t>(std::count_if(
+                links.begin(), links.end(), [](const auto& l) { return l->phase == Link::Phase::AwaitJoin; }));
+            if (unjoined >= kMaxUnjoined) {
+                ::close(fd);
+                continue;
+            }
+            setSocketOptions(fd);
+            auto link = std::make_shared<Link>(fd);
+            link->phase = Link::Phase::AwaitJoin;
+            link->lobby = ownedLobby;
+            link->deadline = Clock::now() + std::chrono::milliseconds(kUnjoinedMilliseconds);
+            links.push_back(std::move(link));
+        }
+    }
+
+    void run() {
+        std::vector<pollfd> fds;
+        std::vector<std::shared_ptr<Link>> polled;
+        int polledListen = -1;
+        while (!stop.load()) {
+            fds.clear();
+            polled.clear();
+            int timeout = 250;
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                fds.push_back({wakeFd, POLLIN, 0});
+                polledListen = listenFd;
+                if (listenFd >= 0) fds.push_back({listenFd, POLLIN, 0});
+                const auto now = Clock::now();
+                for (const auto& l : links) {
+                    short events = 0;
+                    if (l->phase == Link::Phase::Connecting) {
+                        events = POLLOUT;
+                    } else if (l->phase != Link::Phase::Joined || incomingBytes < kMaxQueuedBytes) {
+                        events = POLLIN;
+                    }
+                    fds.push_back({l->fd, events, 0});
+                    polled.push_back(l);
+                    if (l->phase != Link::Phase::Joined) {
+                        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(l->deadline - now).count();
+                        timeout = static_cast<int>(std::clamp<long long>(left + 1, 0, timeout));
+                    }
+                }
+            }
+            const int ready = ::poll(fds.data(), fds.size(), timeout);
+            if (ready < 0 && errno != EINTR) break;
+            std::lock_guard<std::mutex> guard(lock);
+            size_t at = 0;
+            if (fds[at++].revents != 0) {
+                uint64_t count = 0;
+                [[maybe_unused]] ssize_t n = ::read(wakeFd, &count, sizeof count);
+            }
+            if (polledListen >= 0) {
+                if (fds[at].revents != 0 && listenFd == polledListen) acceptConnections();
+                ++at;
+            }
+            const auto now = Clock::now();
+            for (size_t i = 0; i < polled.size(); ++i) {
+                const auto& link = polled[i];
+                const short revents = fds[at + i].revents;
+                if (std::find(links.begin(), links.end(), link) == links.end()) continue;  // gone meanwhile
+                if (link->broken.load()) {
+                    linkLost(link);
+                    continue;
+                }
+                if (link->phase == Link::Phase::Connecting) {
+                    if (revents != 0) {
+                        connected(link);
+                        continue;
+                    }
+                } else if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                    if (!readLink(link)) continue;
+                }
+                if (link->phase != Link::Phase::Joined && now >= link->deadline) {
+                    if (link->phase == Link::Phase::AwaitJoin) {
+                        removeLink(link);
+                    } else {
+                        linkLost(link);
+                    }
+                }
+            }
+            // A send that failed on another thread ends its connection even while nothing arrives.
+            for (size_t i = links.size(); i-- > 0;) {
+                if (i < links.size() && links[i]->broken.load()) linkLost(links[i]);
+            }
+        }
+    }
+};
+
+LocalNetwork::LocalNetwork(NetworkConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {
+    Impl& d = *impl_;
+    if (d.config.address == 0) d.config.address = chooseAddress();
+    if (d.config.userId == 0) d.config.userId = randomUserId();
+    if (d.config.userName.empty()) d.config.userName = "Player";
+    if (d.config.userName.size() > kMaxName) d.config.userName.resize(kMaxName);
+    d.wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    d.thread = std::thread([&d] { d.run(); });
+}
+
+LocalNetwork::~LocalNetwork() {
+    Impl& d = *impl_;
+    d.stop.store(true);
+    d.wake();
+    d.thread.join();
+    std::lock_guard<std::mutex> guard(d.lock);
+    for (const auto& l : d.links) {
+        if (l->phase == Link::Phase::Joined) {
+            if (l->inLobby) d.writeFrame(*l, {kLeave});
+            if (l->sessionOpen && !l->remoteClosed) d.writeFrame(*l, {kClose});
+        }
+        ::shutdown(l->fd, SHUT_RDWR);
+    }
+    d.links.clear();
+    d.closeOwnedLobby();
+    if (d.wakeFd >= 0) ::close(d.wakeFd);
+}
+
+uint64_t LocalNetwork::userId() const { return impl_->config.userId; }
+const std::string& LocalNetwork::userName() const { return impl_->config.userName; }
+uint32_t LocalNetwork::address() const { return impl_->config.address; }
+uint64_t LocalNetwork::rejectedFrames() const { return impl_->rejected.load(); }
+
+void LocalNetwork::setLobbyEvents(ILobbyEvents* events) { impl_->lobbyEvents = events; }
+void LocalNetwork::setSessionEvents(ISessionEvents* events) { impl_->sessionEvents = events; }
+
+void LocalNetwork::requestLobbyList() {
+    Impl& d = *impl_;
+    std::vector<uint64_t> found;
+    if (!d.config.registry.empty()) {
+        std::filesystem::path lockPath = d.config.registry;
+        lockPath += ".lock";
+        FileLock lock(lockPath);
+        for (const RegistryEntry& e : readRegistry(d.config.registry)) {
+            if (processAlive(e.pid)) found.push_back(e.lobby);
+        }
+    }
+    std::lock_guard<std::mutex> guard(d.lock);
+    std::erase_if(found, [&](uint64_t lobby) { return lobby == d.ownedLobby; });
+    d.matchList = found;
+    const auto count = static_cast<int32_t>(found.size());
+    d.postLobby([count](ILobbyEvents& e) { e.onMatchList(count); });
+}
+
+uint64_t LocalNetwork::getLobbyByIndex(int32_t index) const {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    if (index < 0 || static_cast<size_t>(index) >= impl_->matchList.size()) return 0;
+    return impl_->matchList[static_cast<size_t>(index)];
+}
+
+void LocalNetwork::createLobby(int32_t type, int32_t) {
+    Impl& d = *impl_;
+    std::lock_guard<std::mutex> guard(d.lock);
+    d.closeOwnedLobby();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_in at = endpoint(d.config.address, 0);
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 || ::listen(fd, 8) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+        const int32_t result = fd < 0 ? kResultLimitExceeded : kResultNoConnection;
+        if (fd >= 0) ::close(fd);
+        d.postLobby([result](ILobbyEvents& e) { e.onLobbyCreated(result, 0); });
+        return;
+    }
+    d.listenFd = fd;
+    d.ownedLobby = makeLobbyId(d.config.address, ntohs(bound.sin_port));
+    d.ownedType = type;
+    d.ownedToken = randomToken();
+    d.lobbyOwners[d.ownedLobby] = d.config.userId;
+    if (type == kLobbyPublic) changeRegistry(d.config.registry, d.ownedLobby, true);
+    const uint64_t lobby = d.ownedLobby;
+    d.postLobby([lobby](ILobbyEvents& e) {
+        e.onLobbyCreated(kResultOK, lobby);
+        e.onLobbyEnter(lobby, kEnterSuccess);
+    });
+    d.wake();
+}
+
+void LocalNetwork::joinLobby(uint64_t lobby) {
+    Impl& d = *impl_;
+    std::lock_guard<std::mutex> guard(d.lock);
+    uint32_t ipv4 = 0;
+    uint16_t port = 0;
+    if (lobby == d.ownedLobby && lobby != 0) {
+        d.postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterSuccess); });
+        return;
+    }
+    if (!lobbyEndpoint(lobby, ipv4, port)) {
+        d.postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterDoesntExist); });
+        return;
+    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_in to = endpoint(ipv4, port);
+    if (fd < 0 || (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+        if (fd >= 0) ::close(fd);
+        d.postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterError); });
+        return;
+    }
+    setSocketOptions(fd);
+    auto link = std::make_shared<Link>(fd);
+    link->phase = Link::Phase::Connecting;
+    link->lobby = lobby;
+    link->deadline = Clock::now() + std::chrono::milliseconds(d.config.joinTimeoutMilliseconds);
+    d.links.push_back(std::move(link));
+    d.wake();
+}
+
+void LocalNetwork::leaveLobby(uint64_t lobby) {
+    Impl& d = *impl_;
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (lobby == 0) return;
+    const bool owned = lobby == d.ownedLobby;
+    for (size_t i = d.links.size(); i-- > 0;) {
+        if (i >= d.links.size()) continue;
+        const std::shared_ptr<Link> link = d.links[i];
+        if (link->lobby != lobby) continue;
+        if (link->phase != Link::Phase::Joined) {
+            d.removeLink(link);  // a join under way, or a caller that never said who it is
+            continue;
+        }
+        if (link->inLobby) {
+            link->inLobby = false;
+            d.writeFrame(*link, {kLeave});
+        }
+        d.dropIfUnused(link);
+    }
+    if (owned) d.closeOwnedLobby();
+    d.lobbyOwners.erase(lobby);
+    d.wake();
+}
+
+uint64_t LocalNetwork::getLobbyOwner(uint64_t lobby) const {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    auto it = impl_->lobbyOwners.find(lobby);
+    return it == impl_->lobbyOwners.end() ? 0 : it->second;
+}
+
+std::string LocalNetwork::personaName(uint64_t user) const {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    if (user == impl_->config.userId) return impl_->config.userName;
+    for (const auto& l : impl_->links) {
+        if (l->remote == user && l->phase == Link::Phase::Joined) return l->remoteName;
+    }
+    return {};
+}
+
+void LocalNetwork::activateInviteDialog(uint64_t lobby) {
+    const std::string line = "+connect_lobby " + std::to_string(lobby);
+    std::printf("To invite a friend, start the game on their machine with: %s\n", line.c_str());
+    std::fflush(stdout);
+    InviteDialog dialog;
+    {
+        std::lock_guard<std::mutex> guard(inviteLock);
+        dialog = inviteDialog;
+    }
+    if (dialog) dialog(lobby, line);
+}
+
+void LocalNetwork::raiseJoinRequest(uint64_t lobby, uint64_t friendId) {
+    impl_->postLobby([lobby, friendId](ILobbyEvents& e) { e.onJoinRequested(lobby, friendId); });
+}
+
+bool LocalNetwork::sendP2PPacket(uint64_t remote, const void* data, size_t size) {
+    Impl& d = *impl_;
+    if (data == nullptr || size == 0 || size > kMaxPeerPacket) return false;
+    std::shared_ptr<Link> link;
+    {
+        std::lock_guard<std::mutex> guard(d.lock);
+        link = d.joinedLink(remote);
+        if (!link || link->broken.load()) return false;
+        link->sessionOpen = true;
+        link->remoteClosed = false;
+        if (!link->held.empty()) {
+            for (auto& packet : link->held) {
+                d.incomingBytes += packet.size();
+                d.incoming.push_back({remote, std::move(packet)});
+            }
+            link->held.clear();
+        }
+    }
+    std::vector<uint8_t> body(kDataHeader + size);
+    body[0] = kData;
+    std::memcpy(body.data() + 1, link->token.data(), link->token.size());
+    std::memcpy(body.data() + kDataHeader, data, size);
+    return d.writeFrame(*link, body);
+}
+
+bool LocalNetwork::isP2PPacketAvailable(uint32_t& size) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    if (impl_->incoming.empty()) return false;
+    size = static_cast<uint32_t>(impl_->incoming.front().bytes.size());
+    return true;
+}
+
+bool LocalNetwork::readP2PPacket(void* buffer, size_t capacity, uint32_t& size, uint64_t& remote) {
+    Impl& d = *impl_;
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (d.incoming.empty()) return false;
+    Incoming packet = std::move(d.incoming.front());
+    d.incoming.pop_front();
+    const bool wasFull = d.incomingBytes >= kMaxQueuedBytes;
+    d.incomingBytes -= packet.bytes.size();
+    if (wasFull && d.incomingBytes < kMaxQueuedBytes) d.wake();
+    if (buffer == nullptr || packet.bytes.size() > capacity) return false;
+    std::memcpy(buffer, packet.bytes.data(), packet.bytes.size());
+    size = static_cast<uint32_t>(packet.bytes.size());
+    remote = packet.remote;
+    return true;
+}
+
+bool LocalNetwork::acceptP2PSessionWithUser(uint64_t remote) {
+    Impl& d = *impl_;
+    std::lock_guard<std::mutex> guard(d.lock);
+    const auto link = d.joinedLink(remote);
+    if (!link) return false;
+    link->sessionOpen = true;
+    for (auto& packet : link->held) {
+        d.incomingBytes += packet.size();
+        d.incoming.push_back({remote, std::move(packet)});
+    }
+    link->held.clear();
+    return true;
+}
+
+bool LocalNetwork::closeP2PSessionWithUser(uint64_t remote) {
+    Impl& d = *impl_;
+    std::lock_guard<std::mutex> guard(d.lock);
+    const auto link = d.joinedLink(remote);
+    if (!link) return false;
+    if (link->sessionOpen && !link->remoteClosed) d.writeFrame(*link, {kClose});
+    link->sessionOpen = false;
+    link->sessionRequested = false;
+    link->remoteClosed = true;  // this side is done with it too
+    link->held.clear();
+    for (auto it = d.incoming.begin(); it != d.incoming.end();) {
+        if (it->remote == remote) {
+            d.incomingBytes -= it->bytes.size();
+            it = d.incoming.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    d.dropIfUnused(link);
+    d.wake();
+    return true;
+}
+
+bool LocalNetwork::sessionRequestPending(uint64_t remote) const {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    const auto link = impl_->joinedLink(remote);
+    return link && link->sessionRequested && !link->sessionOpen;
+}
+
+bool LocalNetwork::getP2PSessionState(uint64_t remote, bool& active) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    const auto link = impl_->joinedLink(remote);
+    if (!link) return false;
+    active = !link->broken.load() && !link->remoteClosed;
+    return true;
+}
+
+}  // namespace online

@@ -1,0 +1,153 @@
+// The local stand-in for matchmaking and peer-to-peer networking. A lobby is a TCP socket that
+// listens on this machine; its id (online/steam_id.h) carries the address and port, so another
+// process, here or on another machine, joins it by id. The member's connection then carries the
+// lobby's messages and the peer channel: length-prefixed frames, reliable and ordered, each data
+// frame carrying the lobby's random token, which the owner hands to the member when it joins. A
+// connection that has not joined, or a frame without the token, never reaches the packet queue.
+//
+// Results arrive as the SDK's would: queued on the online service and delivered to the registered
+// ILobbyEvents and ISessionEvents inside runCallbacks, on the thread that runs them. A socket
+// thread of its own reads the connections, so a slow tick never stalls the peer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "online/service.h"
+
+namespace online {
+
+// Results, responses and changes, in the values the lobby and session code expects.
+inline constexpr int32_t kResultOK = 1;
+inline constexpr int32_t kResultFail = 2;
+inline constexpr int32_t kResultNoConnection = 3;
+inline constexpr int32_t kResultInvalidParam = 8;
+inline constexpr int32_t kResultAccessDenied = 15;
+inline constexpr int32_t kResultTimeout = 16;
+inline constexpr int32_t kResultLimitExceeded = 25;
+
+inline constexpr int32_t kEnterSuccess = 1;
+inline constexpr int32_t kEnterDoesntExist = 2;
+inline constexpr int32_t kEnterNotAllowed = 3;
+inline constexpr int32_t kEnterFull = 4;
+inline constexpr int32_t kEnterError = 5;
+
+inline constexpr int32_t kMemberEntered = 1;
+inline constexpr int32_t kMemberLeft = 2;
+inline constexpr int32_t kMemberDisconnected = 4;
+
+inline constexpr uint8_t kSessionErrorNotRunningApp = 1;
+inline constexpr uint8_t kSessionErrorNoRightsToApp = 2;
+inline constexpr uint8_t kSessionErrorNotLoggedIn = 3;
+inline constexpr uint8_t kSessionErrorTimeout = 4;
+
+inline constexpr int32_t kLobbyPrivate = 0;
+inline constexpr int32_t kLobbyFriendsOnly = 1;
+inline constexpr int32_t kLobbyPublic = 2;
+
+// The largest peer packet: the receive buffer's size.
+inline constexpr size_t kMaxPeerPacket = 65536;
+
+class ILobbyEvents {
+public:
+    virtual ~ILobbyEvents() = default;
+    virtual void onLobbyCreated(int32_t result, uint64_t lobby) = 0;
+    virtual void onLobbyEnter(uint64_t lobby, int32_t response) = 0;
+    virtual void onChatUpdate(uint64_t lobby, uint64_t changedUser, uint64_t makingUser, int32_t change) = 0;
+    virtual void onMatchList(int32_t count) = 0;
+    virtual void onJoinRequested(uint64_t lobby, uint64_t friendId) = 0;
+};
+
+class ISessionEvents {
+public:
+    virtual ~ISessionEvents() = default;
+    virtual void onSessionRequest(uint64_t remote) = 0;
+    virtual void onSessionConnectFail(uint64_t remote, uint8_t error) = 0;
+};
+
+struct NetworkConfig {
+    // IPv4 address (host byte order) that lobbies listen on and put in their ids. 0: the address
+    // in $VX_LOBBY_ADDRESS, else this machine's first non-loopback address, else 127.0.0.1.
+    uint32_t address = 0;
+    // The list of open public lobbies of this machine; empty: none is listed or found.
+    std::filesystem::path registry;
+    // This process's user on the network; 0: a new random individual id. Two processes of one
+    // profile play each other, so the id belongs to the process, not the profile.
+    uint64_t userId = 0;
+    std::string userName;
+    // Where results are queued; null: the service in use at construction.
+    IOnlineService* callbacks = nullptr;
+    int joinTimeoutMilliseconds = 5000;
+    // A send that cannot go out for this long ends the connection.
+    int sendTimeoutMilliseconds = 10000;
+};
+
+class LocalNetwork {
+public:
+    explicit LocalNetwork(NetworkConfig config);
+    ~LocalNetwork();
+    LocalNetwork(const LocalNetwork&) = delete;
+    LocalNetwork& operator=(const LocalNetwork&) = delete;
+
+    uint64_t userId() const;
+    const std::string& userName() const;
+    uint32_t address() const;
+
+    // Main thread. Events are delivered to the handler registered when they run; none: dropped.
+    void setLobbyEvents(ILobbyEvents* events);
+    void setSessionEvents(ISessionEvents* events);
+
+    // ---- Matchmaking (main thread) ----
+    // Reads the registry: onMatchList with the open public lobbies of other processes.
+    void requestLobbyList();
+    uint64_t getLobbyByIndex(int32_t index) const;
+    // A lobby for two: onLobbyCreated, then onLobbyEnter for the creator. Public lobbies are
+    // entered in the registry while they wait for their member.
+    void createLobby(int32_t type, int32_t maxMembers);
+    // Connects to the lobby the id names: onLobbyEnter with the response.
+    void joinLobby(uint64_t lobby);
+    // Leaves an owned or joined lobby, or abandons a join under way. A peer session with the
+    // other member stays open.
+    void leaveLobby(uint64_t lobby);
+    uint64_t getLobbyOwner(uint64_t lobby) const;
+    std::string personaName(uint64_t user) const;
+    // The invitation overlay: prints "+connect_lobby <id>" on standard output and hands the line
+    // to the dialog set with setInviteDialog.
+    void activateInviteDialog(uint64_t lobby);
+    // What the program was given to join, as an accepted invitation: onJoinRequested.
+    void raiseJoinRequest(uint64_t lobby, uint64_t friendId);
+
+    // ---- Peer channel (any thread) ----
+    // Reliable, ordered; 1 to kMaxPeerPacket bytes to a user joined with this process through a
+    // lobby. Sending opens the session with that user.
+    bool sendP2PPacket(uint64_t remote, const void* data, size_t size);
+    bool isP2PPacketAvailable(uint32_t& size);
+    // False when nothing waits or `capacity` is too small (that packet is dropped).
+    bool readP2PPacket(void* buffer, size_t capacity, uint32_t& size, uint64_t& remote);
+    // Lets the user's held packets through, after onSessionRequest.
+    bool acceptP2PSessionWithUser(uint64_t remote);
+    bool closeP2PSessionWithUser(uint64_t remote);
+    // False when no connection with the user exists; `active` false once it was lost or the
+    // user closed the session.
+    bool getP2PSessionState(uint64_t remote, bool& active);
+    // The user sent packets that wait for the session to be accepted.
+    bool sessionRequestPending(uint64_t remote) const;
+
+    // Tests: frames dropped because they came without the lobby's token.
+    uint64_t rejectedFrames() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The invitation dialog the application draws; null: only the printed line.
+using InviteDialog = std::function<void(uint64_t lobby, const std::string& connectLine)>;
+void setInviteDialog(InviteDialog dialog);
+
+}  // namespace online

@@ -1,0 +1,135 @@
+#include "online/local_user_stats.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "online/file_lock.h"
+#include "online/stat_definitions.h"
+#include "platform/atomic_file.h"
+
+namespace online {
+namespace {
+
+constexpr size_t kMaxLines = 1024;
+
+void zeros(std::map<std::string, int32_t>& stats, std::map<std::string, bool>& achievements) {
+    for (const char* n : kStatTotalNames) stats[n] = 0;
+    for (const char* n : kChecksumStatNames) stats[n] = 0;
+    for (const AchievementDefinition& a : kAchievements) achievements[a.apiName] = false;
+}
+
+}  // namespace
+
+LocalUserStats::LocalUserStats(std::filesystem::path folder)
+    : folder_(std::move(folder)), file_(folder_ / "stats.txt") {}
+
+// "stat <name> <value>" and "achievement <id> <0|1>" lines; unknown names and bad lines are
+// skipped, so a damaged file costs only its damaged lines.
+bool LocalUserStats::readFile(const std::filesystem::path& path, Stored& out) {
+    zeros(out.stats, out.achievements);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return !ec;
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    for (size_t n = 0; n < kMaxLines && std::getline(in, line); ++n) {
+        std::istringstream fields(line);
+        std::string kind, name, value;
+        if (!(fields >> kind >> name >> value)) continue;
+        int32_t v = 0;
+        const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), v);
+        if (err != std::errc{} || end != value.data() + value.size()) continue;
+        if (kind == "stat" && isKnownStat(name)) {
+            out.stats[name] = v;
+        } else if (kind == "achievement" && achievementIndex(name) >= 0 && (v == 0 || v == 1)) {
+            out.achievements[name] = v == 1;
+        }
+    }
+    return !in.bad();
+}
+
+bool LocalUserStats::load() {
+    Stored stored;
+    bool ok = false;
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(folder_, ec);
+        FileLock lock(folder_ / "stats.lock");
+        ok = lock.held() && readFile(file_, stored);
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!ok) return false;
+    current_ = stored;
+    baseline_ = stored;
+    loaded_ = true;
+    return true;
+}
+
+bool LocalUserStats::getStat(const std::string& name, int32_t& value) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = current_.stats.find(name);
+    if (!loaded_ || it == current_.stats.end()) return false;
+    value = it->second;
+    return true;
+}
+
+bool LocalUserStats::setStat(const std::string& name, int32_t value) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = current_.stats.find(name);
+    if (!loaded_ || it == current_.stats.end()) return false;
+    it->second = value;
+    return true;
+}
+
+bool LocalUserStats::getAchievement(const std::string& apiName, bool& achieved) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = current_.achievements.find(apiName);
+    if (!loaded_ || it == current_.achievements.end()) return false;
+    achieved = it->second;
+    return true;
+}
+
+bool LocalUserStats::setAchievement(const std::string& apiName) {
+    std::lock_guard<std::mutex> guard(lock_);
+    auto it = current_.achievements.find(apiName);
+    if (!loaded_ || it == current_.achievements.end()) return false;
+    it->second = true;
+    return true;
+}
+
+std::string LocalUserStats::achievementAttribute(const std::string& apiName, const std::string& key) const {
+    const int i = achievementIndex(apiName);
+    if (i < 0 || key != "name") return {};
+    return kAchievements[i].name;
+}
+
+bool LocalUserStats::store() {
+    FileLock lock(folder_ / "stats.lock");
+    if (!lock.held()) return false;
+    Stored onDisk;
+    if (!readFile(file_, onDisk)) return false;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!loaded_) return false;
+    Stored merged = onDisk;
+    for (const auto& [name, value] : current_.stats) {
+        const int32_t before = baseline_.stats[name];
+        if (value == before) continue;  // unchanged here: the stored value stands
+        if (isCounterStat(name)) {
+            merged.stats[name] = static_cast<int32_t>(static_cast<uint32_t>(onDisk.stats[name]) +
+                                                      (static_cast<uint32_t>(value) - static_cast<uint32_t>(before)));
+        } else {
+            merged.stats[name] = value;
+        }
+    }
+    for (const auto& [id, achieved] : current_.achievements) merged.achievements[id] = merged.achievements[id] || achieved;
+    std::ostringstream out;
+    for (const auto& [name, value] : merged.stats) out << "stat " << name << ' ' << value << '\n';
+    for (const auto& [id, achieved] : merged.achievements) out << "achievement " << id << ' ' << (achieved ? 1 : 0) << '\n';
+    const std::string text = out.str();
+    if (!platform::writeFileAtomically(file_, text.data(), text.size())) return false;
+    baseline_ = current_;
+    return true;
+}
+
+}  // namespace online

@@ -1,0 +1,48 @@
+// The user's statistics and achievements, kept in the profile folder ("stats.txt"). Values are
+// read and set in memory; a store writes them back under a file lock, combining with what another
+// process of the same profile stored meanwhile: counters add each process's own change,
+// achievements once unlocked stay unlocked, other statistics take the latest value set.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace online {
+
+class LocalUserStats {
+public:
+    explicit LocalUserStats(std::filesystem::path folder);
+
+    // Reads the stored values (none stored: zeros and nothing achieved). False when the file
+    // exists but cannot be read.
+    bool load();
+    // Unknown names answer false, as does everything before load.
+    bool getStat(const std::string& name, int32_t& value) const;
+    bool setStat(const std::string& name, int32_t value);
+    bool getAchievement(const std::string& apiName, bool& achieved) const;
+    bool setAchievement(const std::string& apiName);
+    // "name": the display name; "desc": the description (none kept here); else empty.
+    std::string achievementAttribute(const std::string& apiName, const std::string& key) const;
+    bool store();
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    struct Stored {
+        std::map<std::string, int32_t> stats;
+        std::map<std::string, bool> achievements;
+    };
+    static bool readFile(const std::filesystem::path& path, Stored& out);
+
+    std::filesystem::path folder_;
+    std::filesystem::path file_;
+    mutable std::mutex lock_;
+    bool loaded_ = false;
+    Stored current_;
+    Stored baseline_;  // what this process last read or stored
+};
+
+}  // namespace online

@@ -1,0 +1,58 @@
+// The program's view of its 34 achievements and of the user's statistics: asked for at start,
+// filled in when they arrive, unlocked once each, and stored by the tick when something changed.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "online/callback_anchor.h"
+#include "online/local_user_stats.h"
+#include "online/stat_definitions.h"
+
+// The game id results of this program carry (its upper half is 0).
+inline constexpr uint64_t kThisGameId = 0x000000000004D2A1ull;
+
+struct AchievementEntry {
+    int32_t index = 0;
+    const char* apiName = nullptr;
+    char name[128] = {};
+    char description[256] = {};
+    bool achieved = false;
+};
+
+class SteamAchievements {
+public:
+    // Asks for the current values; they arrive through the service's callbacks.
+    explicit SteamAchievements(online::LocalUserStats& stats, online::IOnlineService* callbacks = nullptr);
+    SteamAchievements(const SteamAchievements&) = delete;
+    SteamAchievements& operator=(const SteamAchievements&) = delete;
+
+    std::atomic<bool> statsReceived{false};
+    std::atomic<bool> storePending{false};
+    // Filled with the statistics when they arrive; set by the statistics manager.
+    std::atomic<online::StatTotals*> totals{nullptr};
+
+    // Any thread: sets the achievement and a pending store, unless it is already achieved.
+    void unlockAchievement(int index);
+    // The same by id; unknown ids are ignored.
+    void unlockAchievement(const char* apiName);
+    bool isAchieved(int index) const;
+    AchievementEntry entry(int index) const;
+
+    void onUserStatsReceived(uint64_t gameId, int32_t result);
+    void onUserStatsStored(uint64_t gameId, int32_t result);
+    void onAchievementStored() {}
+
+    // The tick's step after the callbacks: stores what is pending once the values are known;
+    // before that the store is dropped. A failed store stays pending.
+    void storeIfPending();
+
+    online::LocalUserStats& stats() const { return stats_; }
+
+private:
+    online::LocalUserStats& stats_;
+    mutable std::mutex lock_;
+    AchievementEntry table_[online::kAchievementCount];
+    online::CallbackAnchor anchor_;
+};

@@ -1,0 +1,171 @@
+#include "platform/window.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "platform/gl.h"
+#include "platform/menu.h"
+
+namespace platform {
+
+namespace {
+
+KeyTranslator installedTranslator = nullptr;
+bool uiBackendReady = false;
+
+}  // namespace
+
+MainWindow::~MainWindow() { destroy(); }
+
+bool MainWindow::create(const char* title, int clientWidth, int clientHeight, std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error != nullptr) *error = reason;
+        destroy();
+        return false;
+    };
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+
+    // The UI's style decides the height of the menu bar, which the window adds to the client.
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().LogFilename = nullptr;
+    // The shell shows and hides the cursor itself (hidden in full screen); the UI layer would
+    // otherwise show it again every frame.
+    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    menuBarShown_ = true;
+    const int height = clientHeight + Menu::barHeight();
+
+    // Not resizable by the user: the size is always a whole multiple of the picture, or the
+    // whole screen.
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
+                               height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) return fail(std::string("cannot open the window: ") + SDL_GetError());
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        return fail(std::string("cannot create an OpenGL context: ") + SDL_GetError());
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    keepGlDriverLoaded();
+    std::string reason;
+    if (!loadGlEntryPoints(&reason)) return fail("no usable OpenGL: " + reason);
+
+    if (!ImGui_ImplSDL2_InitForOpenGL(window_, context_) ||
+        !ImGui_ImplOpenGL3_Init(uiShaderVersion())) {
+        return fail("cannot set up the menu bar");
+    }
+    uiReady_ = true;
+    uiBackendReady = true;
+    return true;
+}
+
+void MainWindow::destroy() {
+    if (uiReady_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        uiReady_ = false;
+        uiBackendReady = false;
+    }
+    if (ImGui::GetCurrentContext() != nullptr) ImGui::DestroyContext();
+    if (context_ != nullptr) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+}
+
+void MainWindow::makeCurrent() {
+    if (window_ != nullptr) SDL_GL_MakeCurrent(window_, context_);
+}
+
+void MainWindow::swapBuffers() {
+    if (window_ != nullptr) SDL_GL_SwapWindow(window_);
+}
+
+void MainWindow::beginUi() {
+    if (!uiReady_) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+}
+
+void MainWindow::endUi() {
+    if (!uiReady_) return;
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+int MainWindow::menuBarHeight() const { return menuBarShown_ ? Menu::barHeight() : 0; }
+
+void MainWindow::clientSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (window_ == nullptr) return;
+    SDL_GetWindowSize(window_, &width, &height);
+    height = height > menuBarHeight() ? height - menuBarHeight() : 0;
+}
+
+void MainWindow::setClientSize(int width, int height) {
+    if (window_ != nullptr) SDL_SetWindowSize(window_, width, height + menuBarHeight());
+}
+
+void MainWindow::position(int& x, int& y) const {
+    x = 0;
+    y = 0;
+    if (window_ != nullptr) SDL_GetWindowPosition(window_, &x, &y);
+}
+
+void MainWindow::setPosition(int x, int y) {
+    if (window_ != nullptr) SDL_SetWindowPosition(window_, x, y);
+}
+
+void MainWindow::setMenuBarShown(bool shown) { menuBarShown_ = shown; }
+
+void MainWindow::setFullscreen(bool on) {
+    if (window_ != nullptr) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool MainWindow::minimized() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void MainWindow::showCursor(int step) {
+    cursorCount_ += step;
+    SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void setKeyTranslator(KeyTranslator translator) { installedTranslator = translator; }
+
+void dispatchEvent(const SDL_Event& event, IMessageHandler& handler) {
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        handler.onClose();
+        return;
+    }
+    if (handler.mainWindowEnabled()) {
+        if (installedTranslator != nullptr && installedTranslator(event)) return;
+        if (event.type == SDL_KEYDOWN) {
+            if (const int command = acceleratorCommand(event.key); command != 0) {
+                handler.onCommand(command);
+                return;
+            }
+        }
+    }
+    if (uiBackendReady) ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void pumpMessages(IMessageHandler& handler) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) dispatchEvent(event, handler);
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+// The program's one window: an SDL window with an OpenGL context, the menu bar along its top,
+// and the pump that hands the window's events to the key translation, the accelerators and the
+// dialogs.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace platform {
+
+// What the shell's window commands need of the main window. The client area is the part below
+// the menu bar (the whole window while the bar is hidden).
+class IMainWindow {
+public:
+    virtual ~IMainWindow() = default;
+    virtual void clientSize(int& width, int& height) const = 0;
+    // Resizes the window in place so that its client area has the size, menu bar included.
+    virtual void setClientSize(int width, int height) = 0;
+    virtual void position(int& x, int& y) const = 0;
+    virtual void setPosition(int x, int y) = 0;
+    virtual void setMenuBarShown(bool shown) = 0;
+    virtual bool menuBarShown() const = 0;
+    // Full screen: no border, no caption, the whole screen; off: the captioned window again.
+    virtual void setFullscreen(bool on) = 0;
+    virtual bool minimized() const = 0;
+    // One step of the cursor's display count: the cursor shows while the count is 0 or more.
+    virtual void showCursor(int step) = 0;
+};
+
+class MainWindow final : public IMainWindow {
+public:
+    MainWindow() = default;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow() override;
+
+    // Opens the window with the given client area below the menu bar, makes an OpenGL context
+    // (double-buffered, 32-bit RGBA, 16-bit depth) current on it, loads the GL entry points and
+    // sets up the UI layer. False, with the reason, when any of it fails.
+    bool create(const char* title, int clientWidth, int clientHeight, std::string* error);
+    // The UI layer, the context and the window, in that order.
+    void destroy();
+
+    SDL_Window* sdlWindow() const { return window_; }
+    void makeCurrent();
+    void swapBuffers();
+    // An ImGui frame for the menu bar and the dialogs, over what the frame has drawn.
+    void beginUi();
+    void endUi();
+
+    bool menuBarShown() const override { return menuBarShown_; }
+    int menuBarHeight() const;
+
+    void clientSize(int& width, int& height) const override;
+    void setClientSize(int width, int height) override;
+    void position(int& x, int& y) const override;
+    void setPosition(int x, int y) override;
+    void setMenuBarShown(bool shown) override;
+    void setFullscreen(bool on) override;
+    bool minimized() const override;
+    void showCursor(int step) override;
+    int cursorCount() const { return cursorCount_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool uiReady_ = false;
+    bool menuBarShown_ = true;
+    int cursorCount_ = 0;
+};
+
+// The key translation of the input layer: it sees every event first and answers true when it
+// consumed it. Null until installed.
+using KeyTranslator = bool (*)(const SDL_Event& event);
+void setKeyTranslator(KeyTranslator translator);
+
+// What the pump makes of the window's events.
+class IMessageHandler {
+public:
+    virtual ~IMessageHandler() = default;
+    virtual void onCommand(int command) = 0;
+    // The user closed the window.
+    virtual void onClose() = 0;
+    // While false (a dialog owns the input) events go to the dialogs only.
+    virtual bool mainWindowEnabled() const = 0;
+};
+
+// One event: to the key translation first; when it is not consumed, an accelerator key becomes
+// its command; everything else goes to the menu bar and dialogs.
+void dispatchEvent(const SDL_Event& event, IMessageHandler& handler);
+// Every waiting event.
+void pumpMessages(IMessageHandler& handler);
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+// The real program, run headless against a small synthetic data folder: it opens its window,
+// draws frames, writes its settings, and ends cleanly when asked.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/boot.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Generous: the program runs under the sanitizers with a software GL driver.
+constexpr auto kRunLimit = std::chrono::seconds(180);
+
+void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A data folder with what the machine's boot loads: a small game image and the sprite banks.
+void writeSyntheticDataFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::vector<uint8_t> image(4096);
+    for (size_t i = 0; i + 1 < image.size(); i += 2) {
+        image[i] = 0x4E;  // RTS throughout
+        image[i + 1] = 0x75;
+    }
+    writeFile(folder / "Game.bin", image);
+    for (const Sim68k::HighMemoryFile& file : Sim68k::kHighMemoryFiles) {
+        writeFile(folder / file.name, std::vector<uint8_t>(256, 0x5A));
+    }
+}
+
+struct ProgramRun {
+    int status = -1;       // exit status, or -1
+    int signal = 0;        // the signal that ended it, or 0
+    bool timedOut = false;
+    std::string errors;    // standard error
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("vx-e2e-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "home");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Starts the program in `root_` with the given extra environment; `whileRunning` is polled
+    // until the program ends and may signal it.
+    ProgramRun run(const std::vector<std::string>& extraEnvironment,
+            const std::function<void(pid_t)>& whileRunning = {}) {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            // No desktop to draw on or to show message boxes on.
+            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
+                entry.rfind("VX_", 0) == 0) {
+                continue;
+            }
+            environment.push_back(entry);
+        }
+        environment.push_back("SDL_VIDEODRIVER=offscreen");
+        environment.push_back("ALSOFT_DRIVERS=null");
+        environment.push_back("XDG_DATA_HOME=" + (root_ / "home").string());
+        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        const fs::path errors = root_ / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        // The program looks for Data/ below its working directory.
+        posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
+        std::string program = VX_PROGRAM_PATH;
+        char* argv[] = {program.data(), nullptr};
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ProgramRun result;
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+            return result;
+        }
+        const auto deadline = Clock::now() + kRunLimit;
+        int status = 0;
+        while (true) {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) break;
+            if (Clock::now() > deadline) {
+                result.timedOut = true;
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            if (whileRunning) whileRunning(pid);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+        std::ifstream in(errors);
+        result.errors.assign(std::istreambuf_iterator<char>(in), {});
+        return result;
+    }
+
+    fs::path optionsFile() const {
+        return root_ / "home" / "The Vexmoor Engine - Remastered" / "profile" / "cloud" /
+               "options.bin";
+    }
+
+    fs::path root_;
+};
+
+TEST_F(EndToEnd, WithoutADataFolderSaysWhatIsMissingAndWhere) {
+    const ProgramRun result = run({});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("Game.bin"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find((root_ / "Data").string()), std::string::npos) << result.errors;
+}
+
+TEST_F(EndToEnd, RunsFramesDrawsTheWindowAndEndsCleanly) {
+    writeSyntheticDataFolder(root_ / "Data");
+    const fs::path picture = root_ / "picture.ppm";
+    const ProgramRun result = run({"VX_QUIT_AFTER_FRAMES=40", "VX_PICTURE_DUMP=" + picture.string()});
+    ASSERT_FALSE(result.timedOut) << result.errors;
+    EXPECT_EQ(result.signal, 0) << result.errors;
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_TRUE(fs::exists(optionsFile())) << "the settings were written on the first start";
+
+    std::ifstream in(picture, std::ios::binary);
+    ASSERT_TRUE(in) << "no picture was written";
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    ASSERT_EQ(magic, "P6");
+    EXPECT_EQ(width, 640) << "the client area is 640 wide";
+    EXPECT_GT(height, 400) << "400 rows of picture below the menu bar";
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(rgb.size()));
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        colours.insert(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+    }
+    EXPECT_GT(colours.size(), 2u) << "the window is blank";
+}
+
+TEST_F(EndToEnd, EndsCleanlyWhenTheSystemAsksItToQuit) {
+    writeSyntheticDataFolder(root_ / "Data");
+    bool asked = false;
+    const ProgramRun result = run({}, [&](pid_t pid) {
+        // The settings are written while the application starts; from then on it runs frames.
+        if (!asked && fs::exists(optionsFile())) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            kill(pid, SIGTERM);
+            asked = true;
+        }
+    });
+    ASSERT_FALSE(result.timedOut) << result.errors;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(result.signal, 0) << result.errors;
+    EXPECT_EQ(result.status, 0) << result.errors;
+}
+
+}  // namespace

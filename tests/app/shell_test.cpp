@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/application.h"
+#include "app/options.h"
+#include "app/share.h"
+#include "app/shell.h"
+#include "online/service.h"
+#include "platform/window.h"
+
+namespace {
+
+using namespace platform;
+
+// The window as the shell sees it: a client area below an optional menu bar, a position, and
+// full screen as a 1920 by 1080 client with no menu.
+class FakeWindow final : public IMainWindow {
+public:
+    void clientSize(int& w, int& h) const override {
+        w = width;
+        h = height;
+    }
+    void setClientSize(int w, int h) override {
+        if (fullscreen) return;  // a full-screen window keeps the screen's size
+        width = w;
+        height = h;
+    }
+    void position(int& px, int& py) const override {
+        px = x;
+        py = y;
+    }
+    void setPosition(int px, int py) override {
+        x = px;
+        y = py;
+    }
+    void setMenuBarShown(bool shown) override { menuShown = shown; }
+    bool menuBarShown() const override { return menuShown; }
+    void setFullscreen(bool on) override {
+        fullscreen = on;
+        if (on) {
+            x = y = 0;
+            width = 1920;
+            height = 1080;
+        }
+    }
+    bool minimized() const override { return isMinimized; }
+    void showCursor(int step) override { cursor += step; }
+
+    int width = 640, height = 400, x = 100, y = 50, cursor = 0;
+    bool menuShown = true, fullscreen = false, isMinimized = false;
+};
+
+// The cloud in memory, counting the writes.
+class MemoryCloud final : public online::IOnlineService {
+public:
+    uint64_t userId() const override { return 1; }
+    std::string userName() const override { return "test"; }
+    bool fileExists(const std::string& name) override { return files.count(name) != 0; }
+    uint64_t fileSize(const std::string& name) override {
+        return fileExists(name) ? files[name].size() : 0;
+    }
+    size_t fileRead(const std::string& name, void* data, size_t size) override {
+        if (!fileExists(name)) return 0;
+        const size_t n = std::min(size, files[name].size());
+        std::copy_n(files[name].begin(), n, static_cast<uint8_t*>(data));
+        return n;
+    }
+    bool fileWrite(const std::string& name, const void* data, size_t size) override {
+        ++writes;
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        files[name].assign(bytes, bytes + size);
+        return true;
+    }
+    void postCallback(std::function<void()>) override {}
+    void runCallbacks() override {}
+
+    std::map<std::string, std::vector<uint8_t>> files;
+    int writes = 0;
+};
+
+class FakeApplication final : public IApplication {
+public:
+    void resize(int32_t w, int32_t h) override { resizes.emplace_back(w, h); }
+    void runFrame() override {}
+    bool quitRequested() const override { return false; }
+    std::vector<std::pair<int, int>> resizes;
+};
+
+std::vector<std::string> openedAddresses;
+bool recordAddress(const char* url) {
+    openedAddresses.emplace_back(url);
+    return true;
+}
+bool consumeEverything(const SDL_Event&) { return true; }
+
+SDL_Event altKey(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = KMOD_LALT;
+    return event;
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        online::setService(&cloud);
+        currentOptions = new Options();  // the defaults: scale 2, enhancements on, windowed
+        shareInfo = &share;
+        openedAddresses.clear();
+        cloud.writes = 0;
+    }
+    void TearDown() override {
+        setKeyTranslator(nullptr);
+        delete currentOptions;
+        currentOptions = nullptr;
+        shareInfo = nullptr;
+        online::setService(nullptr);
+    }
+
+    void press(SDL_Keycode key) { dispatchEvent(altKey(key), shell); }
+    std::pair<int, int> client() const { return {window.width, window.height}; }
+    Options& options() { return *currentOptions; }
+
+    MemoryCloud cloud;
+    ShareInfo share{"https://v.example/", "Handle"};
+    FakeWindow window;
+    app::Shell shell{window, &recordAddress};
+};
+
+TEST_F(ShellTest, ScaleUpAndDownFromAFractionalScale) {
+    const struct {
+        int command;
+        int startWidth;
+        std::pair<int, int> client;
+        int scale;
+    } cases[] = {
+        {kCommandScaleUp, 500, {640, 400}, 2},  // 1.5625 truncated, plus one
+        {kCommandScaleDown, 500, {320, 200}, 1},  // 1.5625 rounded up, minus one
+        {kCommandScaleUp, 6 * 320, {7 * 320, 7 * 200}, 7},  // no upper limit
+        {kCommandScaleDown, 320, {320, 200}, 1},  // never below one
+        {kCommandScaleDown, 100, {320, 200}, 1},  // a client narrower than the picture is scale 1
+    };
+    for (const auto& c : cases) {
+        window.width = c.startWidth;
+        shell.command(c.command);
+        EXPECT_EQ(client(), c.client) << c.command << " from " << c.startWidth;
+        EXPECT_EQ(options().windowScale, c.scale);
+    }
+}
+
+TEST_F(ShellTest, AStoredScaleOfZeroOpensAtOneAndSavesIt) {
+    options().windowScale = 0;
+    shell.applyOptionsToMenu();
+    EXPECT_EQ(client(), std::make_pair(320, 200));
+    EXPECT_EQ(options().windowScale, 1);
+    EXPECT_EQ(cloud.files.at("options.bin").at(20), 1) << "the corrected scale is stored";
+}
+
+TEST_F(ShellTest, AltThreeInFullScreenLeavesFullScreenFirst) {
+    options().fullscreen = true;
+    shell.applyOptionsToMenu();
+    ASSERT_TRUE(window.fullscreen);
+    EXPECT_FALSE(window.menuShown);
+    EXPECT_EQ(window.cursor, -1);
+
+    press(SDLK_3);
+    EXPECT_FALSE(window.fullscreen);
+    EXPECT_TRUE(window.menuShown);
+    EXPECT_FALSE(options().fullscreen);
+    EXPECT_EQ(cloud.files.at("options.bin").at(12), 0) << "full screen stored as off";
+    EXPECT_FALSE(shell.menu().checked(kCommandFullscreen));
+    EXPECT_EQ(client(), std::make_pair(960, 600));
+    EXPECT_EQ(options().windowScale, 3);
+    EXPECT_EQ(window.cursor, 0);
+}
+
+TEST_F(ShellTest, AltEnterRestoresTheScaleAndPositionOfBefore) {
+    press(SDLK_RETURN);
+    EXPECT_TRUE(window.fullscreen);
+    EXPECT_TRUE(options().fullscreen);
+    EXPECT_TRUE(shell.menu().checked(kCommandFullscreen));
+    EXPECT_EQ(options().windowScale, 2);
+    press(SDLK_RETURN);
+    EXPECT_FALSE(window.fullscreen);
+    EXPECT_EQ(client(), std::make_pair(640, 400));
+    EXPECT_EQ(std::make_pair(window.x, window.y), std::make_pair(100, 50));
+    EXPECT_EQ(window.cursor, 0);
+}
+
+TEST_F(ShellTest, AKeyTheKeyTranslationConsumesNeverReachesTheAccelerators) {
+    setKeyTranslator(&consumeEverything);
+    press(SDLK_3);
+    EXPECT_EQ(client(), std::make_pair(640, 400));
+    setKeyTranslator(nullptr);
+    press(SDLK_3);
+    EXPECT_EQ(client(), std::make_pair(960, 600));
+}
+
+TEST_F(ShellTest, OptionFlagsFlipSaveAndMark) {
+    press(SDLK_e);
+    EXPECT_FALSE(options().visualEnhancements);
+    EXPECT_FALSE(shell.menu().checked(kCommandVisualEnhancements));
+    press(SDLK_m);
+    EXPECT_FALSE(options().movement360);
+    EXPECT_FALSE(shell.menu().checked(kCommandMovement360));
+    press(SDLK_r);  // a flag without a menu item
+    EXPECT_FALSE(options().altRToggle);
+    EXPECT_EQ(cloud.writes, 3);
+    EXPECT_EQ(cloud.files.at("options.bin").at(13), 0);
+}
+
+TEST_F(ShellTest, ChoosingFrenchWhileSubtitlesAreOffSavesFlagThenLanguage) {
+    shell.command(kCommandSubtitlesFrench);
+    EXPECT_TRUE(options().subtitlesEnabled);
+    EXPECT_EQ(options().languageIndex, 1);
+    EXPECT_EQ(cloud.writes, 2);
+    EXPECT_TRUE(shell.menu().checked(kCommandSubtitlesFrench));
+    EXPECT_FALSE(shell.menu().checked(kCommandSubtitlesNone));
+
+    cloud.writes = 0;
+    shell.command(kCommandSubtitlesFrench);
+    EXPECT_EQ(cloud.writes, 1) << "the language did not change";
+
+    shell.command(kCommandSubtitlesNone);
+    EXPECT_FALSE(options().subtitlesEnabled);
+    EXPECT_EQ(options().languageIndex, 1);
+    EXPECT_TRUE(shell.menu().checked(kCommandSubtitlesNone));
+    EXPECT_FALSE(shell.menu().checked(kCommandSubtitlesFrench));
+}
+
+TEST_F(ShellTest, MenuMarksFollowTheStoredOptions) {
+    const struct {
+        bool subtitles;
+        int32_t language;
+        int command;
+    } cases[] = {
+        {false, 2, kCommandSubtitlesNone},      {true, 0, kCommandSubtitlesEnglish},
+        {true, 4, kCommandSubtitlesPolish},     {true, 5, kCommandSubtitlesBrazilian},
+        {true, 6, kCommandSubtitlesRussian},
+    };
+    for (const auto& c : cases) {
+        options().subtitlesEnabled = c.subtitles;
+        options().languageIndex = c.language;
+        options().visualEnhancements = !c.subtitles;
+        shell.applyOptionsToMenu();
+        for (int id = kCommandSubtitlesNone; id <= kCommandSubtitlesRussian; ++id) {
+            EXPECT_EQ(shell.menu().checked(id), id == c.command) << id;
+        }
+        EXPECT_EQ(shell.menu().checked(kCommandVisualEnhancements), !c.subtitles);
+    }
+}
+
+TEST_F(ShellTest, AMinimisedWindowDoesNotResizeTheDisplay) {
+    FakeApplication application;
+    shell.setApplication(&application);
+    shell.syncClientSize();
+    window.isMinimized = true;
+    window.width = 0;
+    window.height = 0;
+    shell.syncClientSize();
+    window.isMinimized = false;
+    window.width = 960;
+    window.height = 600;
+    shell.syncClientSize();
+    shell.syncClientSize();
+    EXPECT_EQ(application.resizes,
+              (std::vector<std::pair<int, int>>{{640, 400}, {960, 600}}));
+}
+
+TEST_F(ShellTest, TweetOpensTheShareDialogAndDismissAlwaysClosesIt) {
+    options().fullscreen = true;
+    shell.applyOptionsToMenu();
+    ASSERT_EQ(window.cursor, -1);
+
+    press(SDLK_t);
+    ASSERT_TRUE(shell.share().visible());
+    EXPECT_EQ(openedAddresses,
+              (std::vector<std::string>{shareAddress(share, "I'm playing @Handle!")}));
+    EXPECT_FALSE(shell.mainWindowEnabled());
+    EXPECT_EQ(window.cursor, 0);
+    press(SDLK_3);  // the main window takes no commands meanwhile
+    EXPECT_TRUE(window.fullscreen);
+
+    shell.share().command(kButtonCancel);  // "Dismiss"
+    EXPECT_FALSE(shell.share().visible());
+    EXPECT_TRUE(shell.mainWindowEnabled());
+    EXPECT_EQ(window.cursor, -1) << "hidden again over the full-screen window";
+}
+
+TEST_F(ShellTest, WithoutABrowserTheShareDialogStillCloses) {
+    FakeWindow otherWindow;
+    app::Shell noBrowser(otherWindow, nullptr);
+    noBrowser.command(kCommandTweet);
+    ASSERT_TRUE(noBrowser.share().visible());
+    EXPECT_FALSE(noBrowser.share().pageOpened());
+    noBrowser.share().command(kButtonCancel);
+    EXPECT_FALSE(noBrowser.share().visible());
+    EXPECT_TRUE(noBrowser.mainWindowEnabled());
+}
+
+TEST_F(ShellTest, AboutHoldsTheMainWindowUntilClosed) {
+    press(SDLK_SLASH);
+    EXPECT_TRUE(shell.about().isOpen());
+    EXPECT_FALSE(shell.mainWindowEnabled());
+    shell.about().command(kButtonOk);
+    EXPECT_FALSE(shell.about().isOpen());
+    EXPECT_EQ(shell.about().result(), kButtonOk);
+    EXPECT_TRUE(shell.mainWindowEnabled());
+}
+
+TEST_F(ShellTest, ExitAndClosingTheWindowQuit) {
+    EXPECT_FALSE(shell.quitFlag());
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    dispatchEvent(close, shell);
+    EXPECT_TRUE(shell.quitFlag());
+    app::Shell other(window, nullptr);
+    other.command(kCommandExit);
+    EXPECT_TRUE(other.quitFlag());
+}
+
+// The shell's menu bar and dialogs in an ImGui frame without a renderer, driven by a mouse.
+class ShellUiTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(640.0f, 419.0f);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+        unsigned char* pixels = nullptr;
+        int w = 0;
+        int h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        for (int i = 0; i < 3; ++i) frame();
+    }
+    void TearDown() override {
+        ImGui::DestroyContext();
+        ShellTest::TearDown();
+    }
+
+    // One frame of the shell's UI, then the commands chosen in it.
+    void frame(bool mouseDown = false, bool escape = false) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MouseDown[0] = mouseDown;
+        io.KeysDown[kEscapeKey] = escape;
+        ImGui::NewFrame();
+        shell.drawUi();
+        ImGui::Render();
+        shell.runChosenCommands();
+    }
+    // Presses and releases the mouse over a rectangle, then lets the UI settle.
+    void click(const UiRect& rect) {
+        ASSERT_LT(rect.x0, rect.x1) << "not drawn";
+        ImGui::GetIO().MousePos = ImVec2((rect.x0 + rect.x1) / 2, (rect.y0 + rect.y1) / 2);
+        frame(true);
+        frame(false);
+        frame(false);
+    }
+    void clickMenu(const char* label) {
+        const auto& rects = shell.menu().rects();
+        const auto at = rects.find(label);
+        ASSERT_NE(at, rects.end()) << label << " was not drawn";
+        click(at->second);
+    }
+
+    static constexpr int kEscapeKey = 27;
+};
+
+TEST_F(ShellUiTest, MenuItemsRunTheirCommands) {
+    clickMenu("Window");
+    clickMenu("Scale x3");
+    EXPECT_EQ(client(), std::make_pair(960, 600));
+
+    clickMenu("Options");
+    clickMenu("Subtitles");
+    clickMenu("French");
+    EXPECT_TRUE(options().subtitlesEnabled);
+    EXPECT_EQ(options().languageIndex, 1);
+}
+
+TEST_F(ShellUiTest, DismissAndEscapeCloseTheShareDialog) {
+    clickMenu("Options");
+    clickMenu("Tweet");
+    ASSERT_TRUE(shell.share().visible());
+    frame();
+    click(shell.share().dismissRect());
+    EXPECT_FALSE(shell.share().visible());
+    EXPECT_TRUE(shell.mainWindowEnabled());
+
+    shell.command(kCommandTweet);
+    frame();
+    frame(false, true);
+    EXPECT_FALSE(shell.share().visible());
+    EXPECT_EQ(openedAddresses.size(), 2u);
+}
+
+TEST_F(ShellUiTest, OkClosesTheAboutDialog) {
+    clickMenu("Help");
+    clickMenu("About ...");
+    ASSERT_TRUE(shell.about().isOpen());
+    frame();
+    click(shell.about().okRect());
+    EXPECT_FALSE(shell.about().isOpen());
+    EXPECT_EQ(shell.about().result(), kButtonOk);
+}
+
+TEST(Accelerators, AltCombinationsMapToTheirCommands) {
+    const struct {
+        SDL_Keycode key;
+        Uint16 mod;
+        int command;
+    } cases[] = {
+        {SDLK_m, KMOD_LALT, kCommandMovement360},
+        {SDLK_r, KMOD_RALT, kCommandAltR},
+        {SDLK_j, KMOD_LALT, kCommandJoystickBindings},
+        {SDLK_e, KMOD_LALT, kCommandVisualEnhancements},
+        {SDLK_t, KMOD_LALT, kCommandTweet},
+        {SDLK_1, KMOD_LALT, 32771},
+        {SDLK_6, KMOD_LALT, 32776},
+        {SDLK_SLASH, KMOD_LALT, kCommandAbout},
+        {SDLK_SLASH, KMOD_LALT | KMOD_LSHIFT, kCommandAbout},  // '?'
+        {SDLK_RETURN, KMOD_LALT, kCommandFullscreen},
+        {SDLK_MINUS, KMOD_LALT, kCommandScaleDown},
+        {SDLK_EQUALS, KMOD_LALT, kCommandScaleUp},
+        {SDLK_3, KMOD_NONE, 0},                     // no Alt
+        {SDLK_3, KMOD_LALT | KMOD_LCTRL, 0},       // Ctrl+Alt types other characters
+        {SDLK_m, KMOD_LALT | KMOD_LSHIFT, 0},      // 'M' is not 'm'
+        {SDLK_7, KMOD_LALT, 0},
+    };
+    for (const auto& c : cases) {
+        SDL_Event event = altKey(c.key);
+        event.key.keysym.mod = c.mod;
+        EXPECT_EQ(acceleratorCommand(event.key), c.command) << SDL_GetKeyName(c.key) << " " << c.mod;
+    }
+}
+
+}  // namespace

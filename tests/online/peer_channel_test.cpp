@@ -1,0 +1,534 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "online/packets.h"
+#include "online/steam_id.h"
+#include "tests/online/online_fixture.h"
+
+namespace {
+
+using namespace onlinetest;
+
+std::vector<uint8_t> pattern(size_t size, uint32_t seed) {
+    std::vector<uint8_t> p(size);
+    uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : p) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(x >> 24);
+    }
+    return p;
+}
+
+// ---- Lobby ids and the command line ---------------------------------------------------------
+
+TEST(LobbyIds, CarryTheListeningAddressAndPort) {
+    const uint64_t id = online::makeLobbyId(0x7F000001, 40123);
+    EXPECT_TRUE(online::isValidLobbyId(id));
+    EXPECT_TRUE(online::isValidSteamId(id));
+    uint32_t ip = 0;
+    uint16_t port = 0;
+    ASSERT_TRUE(online::lobbyEndpoint(id, ip, port));
+    EXPECT_EQ(ip, 0x7F000001u);
+    EXPECT_EQ(port, 40123);
+    EXPECT_EQ(online::parseUInt64(std::to_string(id)), id) << "the printed id reads back";
+
+    const uint64_t user = online::kIndividualAccountBase | 77;
+    EXPECT_TRUE(online::isValidSteamId(user));
+    EXPECT_FALSE(online::isValidLobbyId(user));
+    EXPECT_FALSE(online::lobbyEndpoint(user, ip, port));
+    EXPECT_FALSE(online::isValidSteamId(0));
+    EXPECT_FALSE(online::isValidSteamId(online::kIndividualAccountBase)) << "account 0";
+    EXPECT_FALSE(online::lobbyEndpoint(online::makeLobbyId(0x7F000001, 0), ip, port)) << "port 0";
+}
+
+TEST(LobbyIds, ParseUInt64TakesOnlyDigitsWithinSixtyFourBits) {
+    struct Case {
+        std::string text;
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"123", 123},
+        {"18446744073709551615", UINT64_MAX},
+        {"18446744073709551616", 0},   // one past the top
+        {"99999999999999999999", 0},   // 20 digits, too large
+        {"000000000000000000001", 0},  // 21 characters
+        {"", 0},
+        {"12a", 0},
+        {"-1", 0},
+        {" 12", 0},
+        {"12 ", 0},
+        {std::string("1\0" "2", 3), 0},
+        {"+5", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(online::parseUInt64(c.text), c.value) << c.text;
+}
+
+TEST(LobbyIds, CommandLineLobbyNeedsAValidId) {
+    const fs::path folder = freshFolder("cmdline");
+    Machine m(folder, {}, "m");
+    for (const char* text : {"not-a-lobby", "0", "12345", "99999999999999999999999"}) {
+        m.lobbies->setCommandLineLobby(text);
+        EXPECT_EQ(m.lobbies->pendingJoin, 0u) << text;
+    }
+    const uint64_t id = online::makeLobbyId(0x7F000001, 5000);
+    m.lobbies->setCommandLineLobby(std::to_string(id));
+    EXPECT_EQ(m.lobbies->pendingJoin, id);
+    fs::remove_all(folder);
+}
+
+// ---- Lobbies --------------------------------------------------------------------------------
+
+class Lobbies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = freshFolder("lobbies");
+        registry_ = folder_ / "lobbies.txt";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    std::unique_ptr<Machine> machine(const std::string& name) {
+        return std::make_unique<Machine>(folder_, registry_, name);
+    }
+    // The id of a lobby that nobody listens on any more.
+    uint64_t deadLobby() {
+        auto m = machine("dead" + std::to_string(dead_++));
+        m->network->createLobby(online::kLobbyPrivate, 2);
+        uint64_t id = 0;
+        struct Catch : online::ILobbyEvents {
+            uint64_t* id;
+            void onLobbyCreated(int32_t, uint64_t lobby) override { *id = lobby; }
+            void onLobbyEnter(uint64_t, int32_t) override {}
+            void onChatUpdate(uint64_t, uint64_t, uint64_t, int32_t) override {}
+            void onMatchList(int32_t) override {}
+            void onJoinRequested(uint64_t, uint64_t) override {}
+        } events;
+        events.id = &id;
+        m->network->setLobbyEvents(&events);
+        m->service->runCallbacks();
+        m->network->setLobbyEvents(nullptr);
+        return id;
+    }
+    void writeRegistry(const std::vector<uint64_t>& lobbies) {
+        std::string text;
+        for (uint64_t id : lobbies) text += std::to_string(id) + " " + std::to_string(::getpid()) + "\n";
+        std::ofstream(registry_) << text;
+    }
+
+    fs::path folder_;
+    fs::path registry_;
+    int dead_ = 0;
+};
+
+TEST_F(Lobbies, AnInvitationIdJoinsTheOwnersLobbyAndBothFindTheirPeer) {
+    auto owner = machine("owner");
+    auto guest = machine("guest");
+    std::string shown;
+    online::setInviteDialog([&](uint64_t, const std::string& line) { shown = line; });
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    EXPECT_EQ(owner->lobbies->state, LobbyState::Creating);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    online::setInviteDialog(nullptr);
+    EXPECT_EQ(owner->lobbies->state, LobbyState::Owner);
+    EXPECT_TRUE(owner->lobbies->isLobbyOwner());
+    EXPECT_EQ(shown, "+connect_lobby " + std::to_string(owner->lobbies->lobbyId));
+    EXPECT_FALSE(fs::exists(registry_) && fs::file_size(registry_) > 0) << "a private lobby is not listed";
+
+    guest->lobbies->setCommandLineLobby(shown.substr(std::strlen("+connect_lobby ")));
+    ASSERT_NE(guest->lobbies->pendingJoin, 0u);
+    guest->lobbies->joinLobby(guest->lobbies->pendingJoin);
+    EXPECT_EQ(guest->lobbies->state, LobbyState::Joining);
+    ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
+                          [&] { return guest->lobbies->peerFound && owner->lobbies->peerFound; }));
+    EXPECT_EQ(guest->lobbies->state, LobbyState::Member);
+    EXPECT_EQ(guest->lobbies->peer, owner->user());
+    EXPECT_EQ(owner->lobbies->peer, guest->user());
+    EXPECT_FALSE(guest->lobbies->isLobbyOwner());
+    EXPECT_EQ(guest->network->personaName(owner->user()), "owner");
+}
+
+TEST_F(Lobbies, FindGameFallsThroughDeadLobbiesToTheFirstThatAnswers) {
+    auto waiting = machine("waiting");
+    waiting->lobbies->createLobby(online::kLobbyPublic);
+    ASSERT_TRUE(pumpUntil({waiting.get()}, [&] { return waiting->lobbies->lobbyId != 0; }));
+    writeRegistry({deadLobby(), deadLobby(), waiting->lobbies->lobbyId});
+
+    auto seeker = machine("seeker");
+    seeker->lobbies->findLobby();
+    EXPECT_EQ(seeker->lobbies->state, LobbyState::Searching);
+    ASSERT_TRUE(pumpUntil({waiting.get(), seeker.get()}, [&] { return seeker->lobbies->peerFound; }));
+    EXPECT_EQ(seeker->lobbies->state, LobbyState::Member);
+    EXPECT_EQ(seeker->lobbies->searchIndex, 2);
+    EXPECT_EQ(seeker->lobbies->peer, waiting->user());
+    EXPECT_TRUE(pumpUntil({waiting.get(), seeker.get()}, [&] { return waiting->lobbies->peerFound; }));
+}
+
+TEST_F(Lobbies, WhenNoListedLobbyAnswersASearchOpensAPublicOne) {
+    writeRegistry({deadLobby(), deadLobby(), deadLobby()});
+    auto seeker = machine("seeker");
+    seeker->lobbies->findLobby();
+    ASSERT_TRUE(pumpUntil({seeker.get()}, [&] { return seeker->lobbies->state == LobbyState::Owner; }));
+    EXPECT_EQ(seeker->lobbies->searchIndex, -1);
+    EXPECT_EQ(seeker->lobbies->lobbyType, online::kLobbyPublic);
+    EXPECT_EQ(seeker->lobbies->errorCode, 0);
+
+    // The new lobby is listed, so the next seeker finds it.
+    auto second = machine("second");
+    second->lobbies->findLobby();
+    ASSERT_TRUE(pumpUntil({seeker.get(), second.get()}, [&] { return second->lobbies->peerFound; }));
+    EXPECT_EQ(second->lobbies->peer, seeker->user());
+}
+
+TEST_F(Lobbies, AnEmptyListCreatesAPublicLobbyAtOnce) {
+    auto seeker = machine("seeker");
+    seeker->lobbies->findLobby();
+    seeker->service->runCallbacks();  // the match list
+    EXPECT_EQ(seeker->lobbies->state, LobbyState::Creating);
+    EXPECT_EQ(seeker->lobbies->matchCount, 0);
+    ASSERT_TRUE(pumpUntil({seeker.get()}, [&] { return seeker->lobbies->state == LobbyState::Owner; }));
+}
+
+TEST_F(Lobbies, EnteringOnesOwnLobbyAsAJoinerLeavesItWithPeerLeft) {
+    auto m = machine("m");
+    m->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({m.get()}, [&] { return m->lobbies->lobbyId != 0; }));
+    const uint64_t own = m->lobbies->lobbyId;
+    m->lobbies->joinLobby(own);
+    ASSERT_TRUE(pumpUntil({m.get()}, [&] { return m->lobbies->errorCode != 0; }));
+    EXPECT_EQ(m->lobbies->errorCode, kLobbyErrorPeerLeft);
+    EXPECT_EQ(m->lobbies->state, LobbyState::None);
+    EXPECT_EQ(m->lobbies->lobbyId, 0u);
+    EXPECT_EQ(m->network->getLobbyOwner(own), 0u) << "the lobby is gone";
+}
+
+TEST_F(Lobbies, CreationFailuresBecomeErrorCodesAndCreationWaitsForAJoin) {
+    auto m = machine("m");
+    struct Case {
+        int32_t result;
+        int32_t error;
+    };
+    const Case cases[] = {{online::kResultTimeout, 2}, {online::kResultFail, 3}, {online::kResultNoConnection, 1},
+                          {online::kResultAccessDenied, 4}, {online::kResultLimitExceeded, 5}, {42, 0}};
+    for (const Case& c : cases) {
+        m->lobbies->errorCode = 0;
+        m->lobbies->state = LobbyState::Creating;
+        m->lobbies->onLobbyCreated(c.result, 0);
+        EXPECT_EQ(m->lobbies->errorCode, c.error) << c.result;
+        EXPECT_EQ(m->lobbies->state, LobbyState::None);
+    }
+
+    m->lobbies->joinLobby(deadLobby());
+    ASSERT_EQ(m->lobbies->state, LobbyState::Joining);
+    m->lobbies->createLobby(online::kLobbyPublic);
+    EXPECT_EQ(m->lobbies->state, LobbyState::Joining) << "creating while joining does nothing";
+    m->lobbies->findLobby();
+    EXPECT_EQ(m->lobbies->state, LobbyState::Joining);
+    ASSERT_TRUE(pumpUntil({m.get()}, [&] { return m->lobbies->errorCode != 0; }));
+    EXPECT_EQ(m->lobbies->errorCode, kLobbyErrorPeerLeft) << "a failed join outside a search";
+}
+
+TEST_F(Lobbies, AnswersAboutOtherLobbiesOrStaleRequestsChangeNothing) {
+    auto owner = machine("owner");
+    auto guest = machine("guest");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    const uint64_t other = online::makeLobbyId(0x7F000001, 9);
+
+    owner->lobbies->onChatUpdate(other, guest->user(), guest->user(), online::kMemberEntered);
+    EXPECT_FALSE(owner->lobbies->peerFound);
+    EXPECT_EQ(owner->lobbies->peer, 0u);
+    owner->lobbies->onLobbyEnter(other, online::kEnterError);
+    EXPECT_EQ(owner->lobbies->state, LobbyState::Owner);
+    EXPECT_EQ(owner->lobbies->errorCode, 0);
+    owner->lobbies->onMatchList(3);
+    EXPECT_EQ(owner->lobbies->state, LobbyState::Owner) << "a match list nobody asked for";
+
+    // A join abandoned before its answer: the late answer does not make it a member.
+    guest->lobbies->joinLobby(lobby);
+    guest->lobbies->leaveLobby();
+    pumpFor({owner.get(), guest.get()}, 0.3);
+    EXPECT_EQ(guest->lobbies->state, LobbyState::None);
+    EXPECT_FALSE(guest->lobbies->peerFound);
+    EXPECT_FALSE(owner->lobbies->peerFound);
+}
+
+TEST_F(Lobbies, TheOwnerLeavingBeforeTheGameTellsTheMemberPeerLeft) {
+    auto owner = machine("owner");
+    auto guest = machine("guest");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    guest->lobbies->joinLobby(owner->lobbies->lobbyId);
+    ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
+    owner->lobbies->leaveLobby();
+    ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return guest->lobbies->errorCode != 0; }));
+    EXPECT_EQ(guest->lobbies->errorCode, kLobbyErrorPeerLeft);
+    EXPECT_EQ(owner->lobbies->errorCode, 0);
+}
+
+TEST_F(Lobbies, AThirdMachineIsRefusedAFullLobby) {
+    auto owner = machine("owner");
+    auto guest = machine("guest");
+    auto third = machine("third");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    guest->lobbies->joinLobby(owner->lobbies->lobbyId);
+    ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
+    third->lobbies->joinLobby(owner->lobbies->lobbyId);
+    ASSERT_TRUE(pumpUntil({owner.get(), guest.get(), third.get()}, [&] { return third->lobbies->errorCode != 0; }));
+    EXPECT_EQ(third->lobbies->state, LobbyState::None);
+    EXPECT_EQ(owner->lobbies->peer, guest->user()) << "the member stays the owner's peer";
+}
+
+// ---- The peer channel -----------------------------------------------------------------------
+
+using PeerChannel = ConnectedPair;
+
+TEST_F(PeerChannel, TheHandshakeConnectsBothAndLeavingTheLobbyKeepsTheSession) {
+    EXPECT_TRUE(host_->p2p->isHost);
+    EXPECT_FALSE(viewer_->p2p->isHost);
+    EXPECT_FALSE(host_->p2p->handshakeStarted);
+    EXPECT_FALSE(viewer_->p2p->handshakeStarted);
+    EXPECT_EQ(host_->p2p->peer, viewer_->user());
+    EXPECT_EQ(viewer_->p2p->peer, host_->user());
+
+    // Both leave the lobby when the waiting screen closes; the game goes on.
+    host_->lobbies->leaveLobby();
+    viewer_->lobbies->leaveLobby();
+    RecordingListener heard;
+    host_->p2p->addListener(&heard);
+    const uint8_t input[12] = {online::kRemoteInputPacket, 1, 2, 3};
+    ASSERT_TRUE(viewer_->p2p->send(input, sizeof input));
+    ASSERT_TRUE(pumpUntil(machines(), [&] { return !heard.packets.empty(); }));
+    EXPECT_EQ(heard.packets[0], std::vector<uint8_t>(input, input + 12));
+    EXPECT_EQ(viewer_->lobbies->errorCode, 0) << "the host leaving its lobby after the handshake is no departure";
+    EXPECT_TRUE(host_->p2p->connected);
+    EXPECT_TRUE(viewer_->p2p->connected);
+    host_->p2p->removeListener(&heard);
+}
+
+TEST_F(PeerChannel, AHelloReachingTheHostTwiceIsAnsweredTwice) {
+    RecordingListener heard;
+    viewer_->p2p->addListener(&heard);
+    const uint8_t hello = online::kHelloPacket;
+    host_->p2p->dispatchPacket(&hello, 1);
+    host_->p2p->dispatchPacket(&hello, 1);
+    EXPECT_TRUE(host_->p2p->connected);
+    ASSERT_TRUE(pumpUntil(machines(), [&] { return heard.packets.size() == 2; }));
+    for (const auto& p : heard.packets) EXPECT_EQ(p, std::vector<uint8_t>{online::kHelloReplyPacket});
+    viewer_->p2p->removeListener(&heard);
+}
+
+TEST_F(PeerChannel, ClosingTheSessionEndsItOnBothSides) {
+    host_->p2p->closeSession();
+    EXPECT_EQ(host_->p2p->peer, 0u);
+    EXPECT_FALSE(host_->p2p->connected);
+    EXPECT_TRUE(host_->p2p->isHost) << "the role is kept";
+    ASSERT_TRUE(pumpUntil(machines(), [&] { return !viewer_->p2p->connected; }));
+    EXPECT_EQ(viewer_->p2p->peer, 0u);
+    EXPECT_EQ(viewer_->p2p->connectError, 0) << "a closed session is no failure";
+}
+
+TEST_F(PeerChannel, APeerThatQuitsEndsTheSessionWithoutAnError) {
+    host_->lobbies->leaveLobby();
+    viewer_->lobbies->leaveLobby();
+    viewer_.reset();  // closes its session on the way out
+    ASSERT_TRUE(pumpUntil({host_.get()}, [&] { return !host_->p2p->connected; }));
+    EXPECT_EQ(host_->p2p->peer, 0u);
+    EXPECT_EQ(host_->p2p->connectError, 0);
+}
+
+TEST_F(PeerChannel, ConnectFailuresCountOnlyForTheCurrentPeer) {
+    host_->p2p->onSessionConnectFail(viewer_->user() + 1, online::kSessionErrorTimeout);
+    EXPECT_TRUE(host_->p2p->connected) << "an earlier peer's failure";
+    EXPECT_EQ(host_->p2p->connectError, 0);
+    host_->p2p->onSessionConnectFail(viewer_->user(), 0);
+    EXPECT_FALSE(host_->p2p->connected);
+    EXPECT_EQ(host_->p2p->connectError, 0) << "error 0 leaves connectError";
+    host_->p2p->connected = true;
+    host_->p2p->onSessionConnectFail(viewer_->user(), online::kSessionErrorNoRightsToApp);
+    EXPECT_EQ(host_->p2p->connectError, 2);
+    EXPECT_FALSE(host_->p2p->connected);
+}
+
+TEST(PeerChannelAlone, ClosingBeforeTheHandshakeCompletedKeepsThePeer) {
+    const fs::path folder = freshFolder("alone");
+    Machine m(folder, {}, "m");
+    m.p2p->startHandshake(online::kIndividualAccountBase | 5, true);
+    m.p2p->closeSession();
+    EXPECT_EQ(m.p2p->peer, online::kIndividualAccountBase | 5);
+    EXPECT_TRUE(m.p2p->handshakeStarted);
+    fs::remove_all(folder);
+}
+
+TEST_F(PeerChannel, TheLargestPacketArrivesWholeAndALargerOneIsRefused) {
+    const auto big = pattern(online::kMaxPeerPacket, 7);
+    ASSERT_TRUE(host_->network->sendP2PPacket(viewer_->user(), big.data(), big.size()));
+    const auto tooBig = pattern(online::kMaxPeerPacket + 1, 7);
+    EXPECT_FALSE(host_->network->sendP2PPacket(viewer_->user(), tooBig.data(), tooBig.size()));
+    std::vector<uint8_t> back(online::kMaxPeerPacket + 16);
+    uint32_t size = 0;
+    uint64_t from = 0;
+    ASSERT_TRUE(pumpUntil({}, [&] { return viewer_->network->isP2PPacketAvailable(size); }));
+    EXPECT_EQ(size, online::kMaxPeerPacket);
+    ASSERT_TRUE(viewer_->network->readP2PPacket(back.data(), back.size(), size, from));
+    back.resize(size);
+    EXPECT_EQ(back, big);
+    EXPECT_EQ(from, host_->user());
+}
+
+TEST_F(PeerChannel, TenThousandPacketsFromTwoThreadsArriveIntactAndInOrder) {
+    constexpr int kPerThread = 5000;
+    auto sender = [&](uint8_t stream) {
+        for (int i = 0; i < kPerThread; ++i) {
+            std::vector<uint8_t> p = pattern(16 + static_cast<size_t>(i % 700), static_cast<uint32_t>(i) * 3 + stream);
+            p[0] = stream;
+            std::memcpy(p.data() + 1, &i, sizeof i);
+            ASSERT_TRUE(host_->network->sendP2PPacket(viewer_->user(), p.data(), p.size()));
+        }
+    };
+    std::thread a(sender, uint8_t{1});
+    std::thread b(sender, uint8_t{2});
+    int next[3] = {0, 0, 0};
+    int received = 0;
+    std::vector<uint8_t> buffer(online::kMaxPeerPacket);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (received < 2 * kPerThread && std::chrono::steady_clock::now() < end) {
+        uint32_t size = 0;
+        uint64_t from = 0;
+        if (!viewer_->network->readP2PPacket(buffer.data(), buffer.size(), size, from)) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            continue;
+        }
+        const uint8_t stream = buffer[0];
+        ASSERT_TRUE(stream == 1 || stream == 2);
+        int index = 0;
+        std::memcpy(&index, buffer.data() + 1, sizeof index);
+        ASSERT_EQ(index, next[stream]) << "stream " << int{stream};
+        std::vector<uint8_t> expected = pattern(16 + static_cast<size_t>(index % 700), static_cast<uint32_t>(index) * 3 + stream);
+        expected[0] = stream;
+        std::memcpy(expected.data() + 1, &index, sizeof index);
+        ASSERT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + size), expected);
+        ++next[stream];
+        ++received;
+    }
+    a.join();
+    b.join();
+    EXPECT_EQ(received, 2 * kPerThread);
+}
+
+// Connects straight to the host's lobby socket, as a third party on the network would.
+int rawConnection(uint64_t lobby) {
+    uint32_t ip = 0;
+    uint16_t port = 0;
+    if (!online::lobbyEndpoint(lobby, ip, port)) return -1;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(ip);
+    to.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void sendRawFrame(int fd, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> frame(4);
+    const auto n = static_cast<uint32_t>(body.size());
+    for (int i = 0; i < 4; ++i) frame[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
+    frame.insert(frame.end(), body.begin(), body.end());
+    ASSERT_EQ(::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frame.size()));
+}
+
+TEST_F(PeerChannel, AThirdPartysFramesAreIgnored) {
+    RecordingListener heard;
+    host_->p2p->addListener(&heard);
+    const uint64_t lobby = host_->lobbies->lobbyId;
+    const uint8_t input[12] = {online::kRemoteInputPacket};
+    const uint64_t before = host_->network->rejectedFrames();
+
+    // Data without joining, with a guessed token: the connection is dropped unread.
+    int fd = rawConnection(lobby);
+    ASSERT_GE(fd, 0);
+    std::vector<uint8_t> data{5};
+    data.insert(data.end(), 16, 0);
+    data.insert(data.end(), input, input + sizeof input);
+    sendRawFrame(fd, data);
+    // A join naming the viewer: the lobby is full.
+    std::vector<uint8_t> join{1, 'V', 'X', 'L', 'B', 1};
+    for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(lobby >> (8 * i)));
+    for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(viewer_->user() >> (8 * i)));
+    join.push_back(0);
+    const int fd2 = rawConnection(lobby);
+    ASSERT_GE(fd2, 0);
+    sendRawFrame(fd2, join);
+    sendRawFrame(fd2, data);
+    // A frame longer than any the protocol has.
+    const int fd3 = rawConnection(lobby);
+    ASSERT_GE(fd3, 0);
+    const uint8_t huge[4] = {0xFF, 0xFF, 0xFF, 0x7F};
+    ASSERT_EQ(::send(fd3, huge, 4, MSG_NOSIGNAL), 4);
+
+    pumpFor(machines(), 0.3);
+    EXPECT_TRUE(heard.packets.empty());
+    EXPECT_GE(host_->network->rejectedFrames(), before + 2);
+    // The third party is shut out: its connections end.
+    for (int f : {fd, fd2, fd3}) {
+        bool closed = false;
+        for (int tries = 0; tries < 40 && !closed; ++tries) {
+            pollfd p{f, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 1) continue;
+            uint8_t bytes[64];
+            closed = ::recv(f, bytes, sizeof bytes, MSG_DONTWAIT) == 0;
+        }
+        EXPECT_TRUE(closed);
+        ::close(f);
+    }
+    // The real viewer still gets through.
+    ASSERT_TRUE(viewer_->p2p->send(input, sizeof input));
+    ASSERT_TRUE(pumpUntil(machines(), [&] { return heard.packets.size() == 1; }));
+    host_->p2p->removeListener(&heard);
+}
+
+TEST_F(PeerChannel, ListenersMayComeAndGoDuringTheFanOut) {
+    RecordingListener later;
+    RecordingListener removedByFirst;
+    struct Changer : INetworkListener {
+        SteamP2P* p2p = nullptr;
+        INetworkListener* toRemove = nullptr;
+        INetworkListener* toAdd = nullptr;
+        int calls = 0;
+        void onPacket(const uint8_t*, int) override {
+            ++calls;
+            p2p->removeListener(toRemove);
+            p2p->addListener(toAdd);
+            p2p->removeListener(this);
+        }
+    } changer;
+    changer.p2p = viewer_->p2p.get();
+    changer.toRemove = &removedByFirst;
+    changer.toAdd = &later;
+    viewer_->p2p->addListener(&changer);
+    viewer_->p2p->addListener(&changer);  // present once only
+    viewer_->p2p->addListener(&removedByFirst);
+    const uint8_t stop = online::kMusicStopPacket;
+    viewer_->p2p->dispatchPacket(&stop, 1);
+    EXPECT_EQ(changer.calls, 1);
+    EXPECT_TRUE(removedByFirst.packets.empty()) << "removed before its turn";
+    viewer_->p2p->dispatchPacket(&stop, 1);
+    EXPECT_EQ(changer.calls, 1);
+    EXPECT_EQ(later.packets.size(), 1u);
+    viewer_->p2p->removeListener(&later);
+}
+
+}  // namespace

@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "online/local_leaderboards.h"
+#include "online/local_user_stats.h"
+#include "online/packets.h"
+#include "online/stats_manager.h"
+#include "online/steam_achievements.h"
+#include "online/steam_leaderboard.h"
+#include "runtime/machine.h"
+#include "tests/online/online_fixture.h"
+
+namespace {
+
+using namespace onlinetest;
+
+// ---- Leaderboards ---------------------------------------------------------------------------
+
+class Leaderboards : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = freshFolder("boards");
+        service_ = online::LocalOnlineService::open(folder_ / "user");
+        store_ = std::make_unique<online::LocalLeaderboards>(folder_ / "boards");
+        board_ = std::make_unique<SteamLeaderboard>(*store_, me_, "me", service_.get());
+    }
+    void TearDown() override {
+        board_.reset();
+        fs::remove_all(folder_);
+    }
+    // One tick: the callbacks, then the leaderboard's step.
+    void tick() {
+        service_->runCallbacks();
+        board_->update();
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) tick();
+    }
+    void fill(const char* board, int count, uint64_t firstUser = 1000) {
+        const uint64_t handle = store_->find(board);
+        const int32_t details[3] = {0, 0, 0};
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(store_->upload(handle, firstUser + static_cast<uint64_t>(i), "p" + std::to_string(i), 100 * (i + 1), details));
+        }
+    }
+    LeaderboardHandler keep(std::vector<std::unique_ptr<LeaderboardPage>>& pages) {
+        return [&pages](std::unique_ptr<LeaderboardPage> page) { pages.push_back(std::move(page)); };
+    }
+
+    const uint64_t me_ = online::kIndividualAccountBase | 42;
+    fs::path folder_;
+    std::unique_ptr<online::LocalOnlineService> service_;
+    std::unique_ptr<online::LocalLeaderboards> store_;
+    std::unique_ptr<SteamLeaderboard> board_;
+};
+
+TEST_F(Leaderboards, ScoresKeepTheBestPerUserSortedDown) {
+    const uint64_t single = store_->find("Single player");
+    ASSERT_NE(single, 0u);
+    EXPECT_EQ(store_->find("Cheaters"), 0u);
+    const int32_t d[3] = {1, 2, 3};
+    ASSERT_TRUE(store_->upload(single, 1, "a", 500, d));
+    ASSERT_TRUE(store_->upload(single, 2, "b", 900, d));
+    ASSERT_TRUE(store_->upload(single, 3, "c", 500, d));
+    ASSERT_TRUE(store_->upload(single, 1, "a", 300, d));  // lower: kept 500
+    ASSERT_TRUE(store_->upload(single, 3, "c", 950, d));  // higher: replaced
+    std::vector<online::LeaderboardEntry> rows;
+    int32_t count = 0;
+    ASSERT_TRUE(store_->download(single, online::LeaderboardRange::Global, 1, 10, 0, rows, count));
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(rows[0].user, 3u);
+    EXPECT_EQ(rows[0].score, 950);
+    EXPECT_EQ(rows[1].user, 2u);
+    EXPECT_EQ(rows[2].user, 1u);
+    EXPECT_EQ(rows[2].score, 500);
+    EXPECT_EQ(rows[2].rank, 3);
+    EXPECT_EQ(rows[2].details[2], 3);
+}
+
+TEST_F(Leaderboards, TwoProcessesUploadingAtOnceLoseNoEntry) {
+    // Each writer has its own store object, as another process would: only the file lock keeps
+    // their read-change-write cycles apart.
+    auto writer = [&](uint64_t base) {
+        online::LocalLeaderboards other(folder_ / "boards");
+        const int32_t d[3] = {0, 0, 0};
+        for (uint64_t i = 0; i < 60; ++i) ASSERT_TRUE(other.upload(1, base + i, "w", static_cast<int32_t>(base + i), d));
+    };
+    std::thread a(writer, 1000);
+    std::thread b(writer, 2000);
+    a.join();
+    b.join();
+    std::vector<online::LeaderboardEntry> rows;
+    int32_t count = 0;
+    ASSERT_TRUE(store_->download(1, online::LeaderboardRange::Global, 1, 1000, 0, rows, count));
+    EXPECT_EQ(count, 120);
+}
+
+TEST_F(Leaderboards, OfThreeQueuedDownloadsOnlyTheNewestRuns) {
+    fill("Single player", 20);
+    std::vector<std::unique_ptr<LeaderboardPage>> pages;
+    board_->requestScores("Single player", 0, 1, keep(pages));
+    board_->requestScores("Single player", 6, 2, keep(pages));
+    board_->requestScores("Single player", 12, 3, keep(pages));
+    tick();  // finds the board
+    EXPECT_EQ(board_->waitingDownloads(), 1u);
+    EXPECT_TRUE(pages.empty());
+    ticks(3);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->tag, 3);
+    EXPECT_EQ(pages[0]->rows[0].rank, 13);
+    EXPECT_EQ(pages[0]->rowCount, 6);
+    EXPECT_EQ(pages[0]->entryCount, 20);
+}
+
+TEST_F(Leaderboards, AnotherBoardIsFoundBeforeItsDownload) {
+    fill("Single player", 2);
+    fill("Multiplayer", 3);
+    std::vector<std::unique_ptr<LeaderboardPage>> pages;
+    board_->requestScores("Single player", 0, 1, keep(pages));
+    ticks(3);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(board_->isCurrentBoard("Single player"));
+    board_->requestScores("Multiplayer", 0, 2, keep(pages));
+    tick();
+    EXPECT_TRUE(board_->busy) << "finding";
+    EXPECT_EQ(board_->currentBoard, 0u);
+    tick();  // found
+    EXPECT_TRUE(board_->isCurrentBoard("Multiplayer"));
+    EXPECT_EQ(pages.size(), 1u);
+    ticks(2);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1]->entryCount, 3);
+}
+
+TEST_F(Leaderboards, AroundAUserWithoutARowFallsBackToTheTopSix) {
+    fill("Single player", 10);
+    std::vector<std::unique_ptr<LeaderboardPage>> pages;
+    board_->requestScores("Single player", -1, 9, keep(pages));
+    ticks(6);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->tag, 9);
+    EXPECT_EQ(pages[0]->rowCount, 6) << "a result with 10 entries holds 6 rows";
+    EXPECT_EQ(pages[0]->rows[0].rank, 1);
+    EXPECT_EQ(pages[0]->rows[5].rank, 6);
+    EXPECT_EQ(pages[0]->entryCount, 10);
+    EXPECT_EQ(board_->myRank, -1);
+
+    // With a row of the user's, the page is around it and the rank is known.
+    const int32_t d[3] = {0, 0, 0};
+    ASSERT_TRUE(store_->upload(1, me_, "me", 550, d));  // rank 6 of 11
+    board_->requestScores("Single player", -1, 10, keep(pages));
+    ticks(3);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1]->rows[0].rank, 4);
+    EXPECT_EQ(pages[1]->rowCount, 6);
+    EXPECT_EQ(pages[1]->rows[2].playerName, "me");
+    EXPECT_EQ(board_->myRank, 6);
+}
+
+TEST_F(Leaderboards, DownloadsGoBeforeUploadsAndUploadsNeedPermission) {
+    fill("Single player", 1);
+    std::vector<std::unique_ptr<LeaderboardPage>> pages;
+    board_->requestUpload("Single player", 777, 2, 5, 11, 12);
+    board_->requestScores("Single player", 0, 1, keep(pages));
+    ticks(3);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->entryCount, 1) << "the upload waited";
+    EXPECT_EQ(board_->waitingUploads(), 1u);
+    ticks(2);
+    EXPECT_EQ(board_->waitingUploads(), 0u);
+    std::vector<online::LeaderboardEntry> rows;
+    int32_t count = 0;
+    ASSERT_TRUE(store_->download(1, online::LeaderboardRange::Global, 1, 6, 0, rows, count));
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(rows[0].user, me_);
+    EXPECT_EQ(rows[0].details[0], 2 * 256 + 5);
+    EXPECT_EQ(rows[0].details[1], 11);
+
+    board_->uploadsAllowed = false;
+    board_->requestUpload("Single player", 999, 0, 0, 0, 0);
+    EXPECT_EQ(board_->waitingUploads(), 0u) << "dropped at once";
+}
+
+TEST_F(Leaderboards, AnUnreadableBoardIsTriedAgain) {
+    fs::create_directories(folder_ / "boards" / "leaderboard-single-player.txt");  // a folder, not a file
+    std::vector<std::unique_ptr<LeaderboardPage>> pages;
+    board_->requestScores("Single player", 0, 1, keep(pages));
+    ticks(4);
+    EXPECT_TRUE(pages.empty());
+    EXPECT_EQ(board_->waitingDownloads(), 1u) << "kept for another try";
+    fs::remove_all(folder_ / "boards" / "leaderboard-single-player.txt");
+    ticks(4);  // the failed try, the empty first try, the top of the (empty) board
+    EXPECT_EQ(pages.size(), 1u);
+}
+
+// ---- Statistics and achievements ------------------------------------------------------------
+
+bool networked = false;
+bool twoPlayers = false;
+bool isNetworked() { return networked; }
+bool isTwoPlayers() { return twoPlayers; }
+
+class Stats : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = freshFolder("stats");
+        service_ = online::LocalOnlineService::open(folder_ / "user");
+        store_ = std::make_unique<online::LocalUserStats>(folder_ / "profile");
+        achievements_ = std::make_unique<SteamAchievements>(*store_, service_.get());
+        stats_ = std::make_unique<StatsManager>(achievements_.get(), nullptr, nullptr);
+        service_->runCallbacks();  // the statistics arrive
+        networked = twoPlayers = false;
+        gameSessionView = {&isNetworked, &isTwoPlayers};
+    }
+    void TearDown() override {
+        gameSessionView = {};
+        stats_.reset();
+        achievements_.reset();
+        fs::remove_all(folder_);
+    }
+    bool has(const char* id) const { return achievements_->isAchieved(online::achievementIndex(id)); }
+
+    fs::path folder_;
+    std::unique_ptr<online::LocalOnlineService> service_;
+    std::unique_ptr<online::LocalUserStats> store_;
+    std::unique_ptr<SteamAchievements> achievements_;
+    std::unique_ptr<StatsManager> stats_;
+};
+
+TEST_F(Stats, AnAchievementUnlocksOnceAndIsStoredByTheTick) {
+    EXPECT_TRUE(achievements_->statsReceived);
+    EXPECT_STREQ(achievements_->entry(27).name, "No \"I\" in Team");
+    EXPECT_STREQ(achievements_->entry(21).apiName, "ACH23");
+    achievements_->unlockAchievement(21);
+    EXPECT_TRUE(has("ACH23"));
+    EXPECT_TRUE(achievements_->storePending);
+    achievements_->storeIfPending();
+    EXPECT_FALSE(achievements_->storePending);
+    achievements_->unlockAchievement(21);
+    EXPECT_FALSE(achievements_->storePending) << "a second unlock sets nothing";
+
+    // Kept across runs.
+    online::LocalUserStats again(folder_ / "profile");
+    SteamAchievements reloaded(again, service_.get());
+    service_->runCallbacks();
+    EXPECT_TRUE(reloaded.isAchieved(21));
+    EXPECT_FALSE(reloaded.isAchieved(20));
+}
+
+TEST_F(Stats, AStoreBeforeTheStatisticsArriveIsDropped) {
+    online::LocalUserStats fresh(folder_ / "other");
+    SteamAchievements early(fresh, service_.get());
+    early.unlockAchievement(0);
+    EXPECT_TRUE(early.storePending);
+    early.storeIfPending();
+    EXPECT_FALSE(early.storePending);
+    EXPECT_FALSE(fs::exists(fresh.file())) << "nothing stored";
+    service_->runCallbacks();
+    EXPECT_TRUE(early.statsReceived);
+}
+
+TEST_F(Stats, ResultsForAnotherGameAreIgnored) {
+    online::LocalUserStats fresh(folder_ / "other");
+    SteamAchievements a(fresh, service_.get());
+    a.onUserStatsReceived(kThisGameId | (uint64_t{1} << 32), online::kResultOK);
+    EXPECT_FALSE(a.statsReceived);
+    a.onUserStatsReceived(kThisGameId, online::kResultFail);
+    EXPECT_FALSE(a.statsReceived);
+}
+
+TEST_F(Stats, GoldKillsAndPickupsUnlockAtTheirThresholds) {
+    struct Case {
+        int32_t before, amount;
+        bool unlocks;
+    };
+    for (const Case c : {Case{9999, 1, true}, Case{9000, 5000, true}, Case{9998, 1, false}, Case{10000, 5, false}}) {
+        online::LocalUserStats store(folder_ / ("gold" + std::to_string(c.before + c.amount)));
+        SteamAchievements achievements(store, service_.get());
+        StatsManager stats(&achievements, nullptr, nullptr);
+        stats.session.goldCollected = c.before;
+        stats.addGold(c.amount);
+        EXPECT_EQ(achievements.isAchieved(online::achievementIndex("ACH06")), c.unlocks) << c.before << "+" << c.amount;
+        EXPECT_EQ(stats.totals[online::kTotalGold], c.amount);
+    }
+    service_->runCallbacks();
+
+    for (int i = 0; i < 24; ++i) stats_->recordKill(3);
+    EXPECT_TRUE(has("ACH34"));
+    EXPECT_FALSE(has("ACH23"));
+    stats_->recordKill(20);
+    EXPECT_TRUE(has("ACH23")) << "the 25th kill without damage";
+    EXPECT_EQ(stats_->totals[online::kTotalFrogKills], 1);
+
+    for (int i = 0; i < 27; ++i) stats_->countTilePickup();
+    EXPECT_FALSE(has("ACH26"));
+    stats_->countTilePickup();
+    EXPECT_TRUE(has("ACH26"));
+}
+
+TEST_F(Stats, DamageBeforeThe25thKillKeepsBulletDodgerLocked) {
+    stats_->session.playerDamaged = true;
+    for (int i = 0; i < 26; ++i) stats_->recordKill(1);
+    EXPECT_FALSE(has("ACH23"));
+}
+
+TEST_F(Stats, PlayTimeCountsWholeMinutesOnlyDuringPlay) {
+    Sim68k::writeLong(0x6C, 0);
+    stats_->tickStats(100.0f);
+    EXPECT_EQ(stats_->session.playSeconds, 0.0f) << "outside play";
+    Sim68k::writeLong(0x6C, kInPlayVblankRoutine);
+    stats_->tickStats(60.0f);
+    EXPECT_EQ(stats_->totals[online::kTotalMinutesPlayed], 0) << "exactly 60 is no minute yet";
+    stats_->tickStats(0.5f);
+    EXPECT_EQ(stats_->totals[online::kTotalMinutesPlayed], 1);
+    EXPECT_FLOAT_EQ(stats_->session.playSeconds, 0.5f);
+    Sim68k::writeLong(0x6C, 0);
+}
+
+TEST_F(Stats, TheLastLevelOfAContinuedGameIsNoHardNailed) {
+    stats_->session.continued = true;
+    stats_->recordWorldEvent(15, 3, true, 0, false);
+    EXPECT_TRUE(has("ACH04"));
+    EXPECT_FALSE(has("ACH27"));
+    EXPECT_EQ(stats_->totals[online::kFinishedWithScholar], 1);
+    EXPECT_FALSE(has("ACH31"));
+    for (int c = 1; c <= 6; ++c) stats_->recordWorldEvent(15, c, true, 0, false);
+    EXPECT_TRUE(has("ACH31"));
+}
+
+TEST_F(Stats, APasswordGameCountsKillsGoldAndSpecialsButNothingElse) {
+    stats_->session.passwordStart = true;
+    stats_->recordWorldEvent(3, 1, true, 0, false);
+    stats_->markCharacterGoal0(1);
+    stats_->recordKill(1);
+    stats_->addGold(10);
+    stats_->recordSpecialUsed(12);
+    EXPECT_FALSE(has("ACH01"));
+    EXPECT_FALSE(has("ACH25"));
+    EXPECT_TRUE(has("ACH34"));
+    EXPECT_EQ(stats_->totals[online::kTotalGold], 10);
+    EXPECT_EQ(stats_->totals[online::kTotalMolotov], 1);
+    EXPECT_EQ(stats_->totals[online::kTotalSpecials], 1);
+}
+
+TEST_F(Stats, ThreeGoalsOfACharacterUnlockItsAchievement) {
+    stats_->markCharacterGoal0(4);
+    stats_->markCharacterGoal1(4);
+    EXPECT_TRUE(has("ACH25"));
+    EXPECT_FALSE(has("ACH13"));
+    stats_->markCharacterGoal2(4);
+    EXPECT_TRUE(has("ACH13"));
+    stats_->markCharacterGoal0(0);
+    stats_->markCharacterGoal0(7);  // no room for these: ignored
+    EXPECT_EQ(stats_->session.characterGoals[3][2], 1);
+}
+
+TEST_F(Stats, ThePeersEventsCountOnlyOnANetworkedViewer) {
+    const uint8_t gold[8] = {online::kGoldPacket, 0, 0, 0, 0x10, 0x27, 0, 0};  // 10000
+    stats_->onPacket(gold, 8);
+    EXPECT_EQ(stats_->session.goldCollected, 0) << "not networked";
+    networked = true;
+    stats_->onPacket(gold, 8);
+    EXPECT_EQ(stats_->session.goldCollected, 10000);
+    EXPECT_TRUE(has("ACH06"));
+
+    uint8_t world[20] = {online::kWorldEventPacket};
+    online::writeInt32(world + 4, 15);
+    online::writeInt32(world + 8, 1);
+    online::writeInt32(world + 12, 6);
+    world[16] = world[17] = 1;
+    stats_->onPacket(world, 20);
+    EXPECT_TRUE(has("ACH05"));
+    EXPECT_TRUE(has("ACH27"));
+    EXPECT_EQ(stats_->totals[online::kFinishedWithAlchemist], 1);
+
+    uint8_t goal[12] = {online::kCharacterGoal2Packet};
+    online::writeInt32(goal + 4, 2);
+    goal[8] = 1;
+    stats_->onPacket(goal, 12);
+    EXPECT_TRUE(stats_->session.passwordStart) << "the sender's password start";
+    EXPECT_FALSE(has("ACH25"));
+
+    for (uint8_t type : {online::kDeathPacket, online::kRevivePacket, online::kMinutePlayedPacket, online::kDamagedPacket}) {
+        stats_->onPacket(&type, 1);
+    }
+    EXPECT_EQ(stats_->totals[online::kTotalDeaths], 1);
+    EXPECT_EQ(stats_->totals[online::kTotalResurrects], 1);
+    EXPECT_EQ(stats_->totals[online::kTotalMinutesPlayed], 1);
+    EXPECT_TRUE(stats_->session.playerDamaged);
+    const uint8_t low[8] = {online::kLowScorePacket, 0, 0, 0, 0xE7, 0x03, 0, 0};  // 999
+    stats_->onPacket(low, 8);
+    EXPECT_TRUE(has("ACH32"));
+}
+
+TEST_F(Stats, StatisticsOfTwoProcessesOfOneProfileAddUp) {
+    achievements_->storeIfPending();
+    online::LocalUserStats other(folder_ / "profile");
+    ASSERT_TRUE(other.load());
+    stats_->addGold(100);
+    achievements_->storeIfPending();
+    // The other process, started before that store, adds its own gold and an achievement.
+    ASSERT_TRUE(other.setStat("TOTAL_GOLD", 40));
+    ASSERT_TRUE(other.setStat("FINISHED_WITH_RANGER", 1));
+    ASSERT_TRUE(other.setAchievement("ACH02"));
+    ASSERT_TRUE(other.store());
+    stats_->addGold(1);
+    achievements_->storeIfPending();
+
+    online::LocalUserStats reader(folder_ / "profile");
+    ASSERT_TRUE(reader.load());
+    int32_t gold = 0, ranger = 0;
+    bool ach02 = false;
+    ASSERT_TRUE(reader.getStat("TOTAL_GOLD", gold));
+    ASSERT_TRUE(reader.getStat("FINISHED_WITH_RANGER", ranger));
+    ASSERT_TRUE(reader.getAchievement("ACH02", ach02));
+    EXPECT_EQ(gold, 141);
+    EXPECT_EQ(ranger, 1);
+    EXPECT_TRUE(ach02);
+    EXPECT_FALSE(reader.getStat("NOT_A_STAT", gold));
+}
+
+TEST_F(Stats, ADamagedStatisticsFileCostsOnlyItsBadLines) {
+    std::ofstream(store_->file()) << "stat TOTAL_GOLD 77\nstat TOTAL_GOLD x\nstat EVIL 5\ngarbage\n"
+                                     "achievement ACH01 1\nachievement ACH02 7\nstat TOTAL_DEATHS 99999999999\n";
+    online::LocalUserStats reader(folder_ / "profile");
+    ASSERT_TRUE(reader.load());
+    int32_t v = 0;
+    bool a = false;
+    ASSERT_TRUE(reader.getStat("TOTAL_GOLD", v));
+    EXPECT_EQ(v, 77);
+    ASSERT_TRUE(reader.getStat("TOTAL_DEATHS", v));
+    EXPECT_EQ(v, 0);
+    ASSERT_TRUE(reader.getAchievement("ACH01", a));
+    EXPECT_TRUE(a);
+    ASSERT_TRUE(reader.getAchievement("ACH02", a));
+    EXPECT_FALSE(a);
+}
+
+TEST_F(Stats, ScoresGoToTheirBoardUnlessTheGameStartedFromAPassword) {
+    online::LocalLeaderboards boards(folder_ / "boards");
+    SteamLeaderboard board(boards, 1, "me", service_.get());
+    StatsManager withBoard(achievements_.get(), nullptr, &board);
+    withBoard.submitScore(500, 1, 2, 0);
+    EXPECT_TRUE(has("ACH32"));
+    EXPECT_EQ(board.waitingUploads(), 1u);
+    twoPlayers = true;
+    withBoard.submitScore(5000, 1, 2, 700);
+    EXPECT_EQ(board.waitingUploads(), 2u);
+    withBoard.session.passwordStart = true;
+    withBoard.submitScore(5000, 1, 2, 700);
+    EXPECT_EQ(board.waitingUploads(), 2u);
+}
+
+}  // namespace

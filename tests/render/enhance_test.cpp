@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "render/display.h"
+#include "render/enhance.h"
+#include "render/enhance_gl.h"
+#include "tests/render/enhance_picture.h"
+#include "tools/fixtures/gl_test_context.h"
+
+namespace {
+
+using namespace enhance;
+using rendertest::kHeight;
+using rendertest::kWidth;
+using rendertest::Picture;
+
+constexpr uint32_t kBackground = 0xFF204080u;
+constexpr uint32_t kInk = 0xFFFFFFFFu;
+constexpr uint32_t kOther = 0xFF0000FFu;
+
+// The graph and the polygon (its list of local vertex numbers 0 to 15) of every pixel.
+struct Result {
+    std::vector<uint8_t> flags = std::vector<uint8_t>(kWidth * kHeight);
+    std::vector<uint32_t> indices = std::vector<uint32_t>(kWidth * kHeight * kMaxIndicesPerPixel);
+    size_t count = 0;
+    std::map<int, std::vector<uint32_t>> polygons;
+
+    explicit Result(const Picture& picture) {
+        count = enhancePicture(kWidth, kHeight, picture.pixels.data(), flags.data(),
+                               indices.data());
+        // Each pixel's triangles are a fan: (first, j, j + 1).
+        for (size_t t = 0; t + 2 < count; t += 3) {
+            const int pixel = static_cast<int>(indices[t] / kVerticesPerPixel);
+            std::vector<uint32_t>& list = polygons[pixel];
+            if (list.empty()) {
+                for (int k = 0; k < 3; ++k) list.push_back(indices[t + k] % kVerticesPerPixel);
+            } else {
+                list.push_back(indices[t + 2] % kVerticesPerPixel);
+            }
+        }
+    }
+    const std::vector<uint32_t>& polygon(int x, int y) { return polygons[y * kWidth + x]; }
+    uint8_t at(int x, int y) const { return flags[y * kWidth + x]; }
+};
+
+using Vertices = std::vector<uint32_t>;
+
+TEST(EnhancementPass, OneColourIsPlainSquares) {
+    Picture picture;
+    picture.fill(0, 0, kWidth, kHeight, kBackground);
+    Result result(picture);
+    EXPECT_EQ(result.count / 3, 128000u);
+    EXPECT_EQ(result.polygons.size(), static_cast<size_t>(kWidth * kHeight));
+    for (const auto& [pixel, list] : result.polygons) {
+        ASSERT_EQ(list, (Vertices{0, 4, 8, 12})) << pixel;
+    }
+    // Only the straight connections stay: every 2 by 2 block is solid.
+    EXPECT_EQ(result.at(10, 10), kUp | kRight | kDown | kLeft);
+    EXPECT_EQ(result.at(0, 0), kRight | kDown);
+    EXPECT_EQ(result.at(319, 199), kUp | kLeft);
+}
+
+TEST(EnhancementPass, AnIsolatedPixelBecomesAHalfSizeSquare) {
+    Picture picture;
+    picture.fill(0, 0, kWidth, kHeight, kBackground);
+    picture.at(100, 100) = kInk;
+    Result result(picture);
+    EXPECT_EQ(result.at(100, 100), 0);
+    EXPECT_EQ(result.polygon(100, 100), (Vertices{1, 5, 9, 13}));
+    // The four diagonals passing its corners belong to the background around it.
+    EXPECT_EQ(result.polygon(99, 100), (Vertices{0, 6, 7, 10, 11, 12}));
+    EXPECT_EQ(result.polygon(101, 100), (Vertices{2, 3, 4, 8, 14, 15}));
+    // Each of the four background pixels beside it gains a bridge: two triangles more.
+    EXPECT_EQ(result.count / 3, 128000u + 4 * 2);
+}
+
+TEST(EnhancementPass, ADiagonalLineWinsEveryCrossing) {
+    const std::vector<float> vertices = buildEnhancementVertices(kWidth, kHeight);
+    auto position = [&](int x, int y, uint32_t vertex) {
+        const size_t v = (static_cast<size_t>(y * kWidth + x) * kVerticesPerPixel + vertex) * 4;
+        return std::pair{vertices[v], vertices[v + 1]};
+    };
+    for (int length : {2, 3, 10}) {
+        Picture picture;
+        picture.fill(0, 0, kWidth, kHeight, kBackground);
+        for (int i = 0; i < length; ++i) picture.at(50 + i, 60 + i) = kInk;
+        Result result(picture);
+        for (int i = 0; i + 1 < length; ++i) {
+            const int x = 50 + i;
+            const int y = 60 + i;
+            SCOPED_TRACE(testing::Message() << "length " << length << " step " << i);
+            // The line keeps its diagonal, the background's crossing one is gone.
+            EXPECT_TRUE(result.at(x, y) & kDownRight);
+            EXPECT_FALSE(result.at(x + 1, y) & kDownLeft);
+            const Vertices& line = result.polygon(x, y);
+            const uint32_t bridge[] = {10u, 11u};
+            EXPECT_NE(std::search(line.begin(), line.end(), std::begin(bridge), std::end(bridge)),
+                      line.end());
+            const Vertices& next = result.polygon(x + 1, y + 1);
+            EXPECT_EQ(next.front(), 2u);
+            EXPECT_EQ(next[1], 3u);
+            // The background pixels beside the step are cut to the bridge's end points.
+            const Vertices& right = result.polygon(x + 1, y);
+            const Vertices& below = result.polygon(x, y + 1);
+            EXPECT_EQ(right.back(), 13u);
+            EXPECT_NE(std::find(below.begin(), below.end(), 5u), below.end());
+            EXPECT_EQ(position(x, y, 10), position(x + 1, y, 13));
+            EXPECT_EQ(position(x, y, 11), position(x, y + 1, 5));
+            const auto fx = static_cast<float>(x);
+            const auto fy = static_cast<float>(y);
+            EXPECT_EQ(position(x, y, 10), (std::pair{fx + 1.25f, fy + 0.75f}));
+            EXPECT_EQ(position(x, y, 11), (std::pair{fx + 0.75f, fy + 1.25f}));
+        }
+    }
+}
+
+TEST(EnhancementPass, ATieRemovesBothDiagonals) {
+    // A lone two-colour checkerboard block: both diagonals are islands of equal weight.
+    Picture picture;
+    picture.fill(0, 0, kWidth, kHeight, kBackground);
+    picture.at(10, 10) = kInk;
+    picture.at(11, 11) = kInk;
+    picture.at(11, 10) = kOther;
+    picture.at(10, 11) = kOther;
+    Result result(picture);
+    for (auto [x, y] : {std::pair{10, 10}, {11, 10}, {10, 11}, {11, 11}}) {
+        EXPECT_EQ(result.at(x, y), 0) << x << "," << y;
+    }
+    // Square corners where the block's four pixels meet.
+    EXPECT_EQ(result.polygon(10, 10)[2], 8u);
+    EXPECT_EQ(result.polygon(11, 10)[3], 12u);
+    EXPECT_EQ(result.polygon(10, 11)[1], 4u);
+    EXPECT_EQ(result.polygon(11, 11)[0], 0u);
+}
+
+TEST(EnhancementPass, CurvesCountTheirPixelsAndClosedLoopsStop) {
+    // A diamond of four pixels: each joins two others diagonally, a closed loop.
+    Picture picture;
+    picture.fill(0, 0, kWidth, kHeight, kBackground);
+    for (auto [x, y] : {std::pair{10, 9}, {11, 10}, {10, 11}, {9, 10}}) picture.at(x, y) = kInk;
+    // An open chain of five: its end has valence 1.
+    for (int i = 0; i < 5; ++i) picture.at(40 + i, 40 + i) = kInk;
+    std::vector<uint8_t> flags(kWidth * kHeight);
+    EnhancementGraph graph(kWidth, kHeight, picture.pixels.data(), flags.data());
+    graph.build();
+    EXPECT_EQ(graph.flags(10, 9), kDownRight | kDownLeft);
+    EXPECT_EQ(graph.curveLength(kDownLeft, 10, 9, 10, 9), 4);
+    // From the chain's second pixel toward its far end: pixels 3 and 4 have valence 2, the last
+    // pixel has valence 1 and stops the walk after the step onto it.
+    EXPECT_EQ(graph.curveLength(kUpLeft, 41, 41, 41, 41), 3);
+    EXPECT_EQ(graph.curveLength(kUpLeft, 44, 44, 44, 44), 0);
+    // The sparse vote: in the 8 by 8 window around (10, 9) the ink is rarer.
+    EXPECT_EQ(graph.sparsePixelVote(9, 9), 4 - 60);
+}
+
+TEST(EnhancementPass, GameContentKeepsTheGraphSoundAndTheCellsClosed) {
+    for (unsigned seed : {1u, 7u, 42u}) {
+        const Picture picture = rendertest::typicalGamePicture(seed);
+        Result result(picture);
+        size_t triangles = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t bits = result.at(x, y);
+                for (int b = 0; b < 8; ++b) {
+                    if (!(bits & (1 << b))) continue;
+                    static constexpr int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+                    static constexpr int dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+                    const int nx = x + dx[b], ny = y + dy[b];
+                    ASSERT_TRUE(nx >= 0 && nx < kWidth && ny >= 0 && ny < kHeight);
+                    // Symmetric, and only between equal colours.
+                    ASSERT_TRUE(result.at(nx, ny) & (1 << ((b + 4) % 8)));
+                    ASSERT_EQ(picture.pixels[y * kWidth + x], picture.pixels[ny * kWidth + nx]);
+                }
+                // No two diagonals cross.
+                if (x + 1 < kWidth && y + 1 < kHeight) {
+                    ASSERT_FALSE((bits & kDownRight) && (result.at(x + 1, y) & kDownLeft))
+                        << x << "," << y;
+                }
+                const size_t n = result.polygon(x, y).size();
+                ASSERT_GE(n, 4u);
+                ASSERT_LE(n, 8u);
+                triangles += n - 2;
+            }
+        }
+        EXPECT_EQ(triangles * 3, result.count);
+    }
+}
+
+TEST(EnhancementPass, VertexBufferHoldsCellShapesAndCentreCoordinates) {
+    const std::vector<float> v = buildEnhancementVertices(kWidth, kHeight);
+    ASSERT_EQ(v.size(), static_cast<size_t>(kWidth * kHeight * kVerticesPerPixel * 4));
+    const size_t pixel = (199 * kWidth + 319) * kVerticesPerPixel * 4;
+    const float u = 319.5f / 320.0f;
+    const float tv = 199.5f / 200.0f;
+    const float expected[16][2] = {{0, 0},       {.25f, .25f}, {-.25f, .25f}, {.25f, -.25f},
+                                   {1, 0},       {.75f, .25f}, {.75f, -.25f}, {1.25f, .25f},
+                                   {1, 1},       {.75f, .75f}, {1.25f, .75f}, {.75f, 1.25f},
+                                   {0, 1},       {.25f, .75f}, {.25f, 1.25f}, {-.25f, .75f}};
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_FLOAT_EQ(v[pixel + k * 4], 319.0f + expected[k][0]) << k;
+        EXPECT_FLOAT_EQ(v[pixel + k * 4 + 1], 199.0f + expected[k][1]) << k;
+        EXPECT_FLOAT_EQ(v[pixel + k * 4 + 2], u) << k;
+        EXPECT_FLOAT_EQ(v[pixel + k * 4 + 3], tv) << k;
+    }
+}
+
+// The graph built literally step by step, each step over the whole picture before
+// the next: the oracle for the pass's fused first steps.
+std::vector<uint8_t> referenceGraph(const Picture& picture) {
+    static constexpr int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static constexpr int dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    std::vector<uint8_t> f(kWidth * kHeight);
+    auto at = [&](int x, int y) -> uint8_t& { return f[y * kWidth + x]; };
+    auto colour = [&](int x, int y) { return picture.pixels[y * kWidth + x]; };
+    auto remove = [&](int x, int y, int b) {
+        at(x, y) &= static_cast<uint8_t>(~(1 << b));
+        at(x + dx[b], y + dy[b]) &= static_cast<uint8_t>(~(1 << ((b + 4) % 8)));
+    };
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            for (int b = 0; b < 8; ++b) {
+                const int nx = x + dx[b], ny = y + dy[b];
+                if (nx >= 0 && nx < kWidth && ny >= 0 && ny < kHeight) {
+                    at(x, y) = static_cast<uint8_t>(at(x, y) | 1 << b);
+                }
+            }
+        }
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            for (int b = 0; b < 8; ++b) {
+                if ((at(x, y) & (1 << b)) && colour(x + dx[b], y + dy[b]) != colour(x, y)) {
+                    at(x, y) &= static_cast<uint8_t>(~(1 << b));
+                }
+            }
+        }
+    }
+    for (int y = 0; y + 1 < kHeight; ++y) {
+        for (int x = 0; x + 1 < kWidth; ++x) {
+            if ((at(x, y) & 0x1C) != 0x1C) continue;
+            remove(x, y, 3);
+            remove(x, y + 1, 1);
+        }
+    }
+    auto curve = [&](int from, int x, int y, int sx, int sy) {
+        int length = 0;
+        while (true) {
+            const uint8_t bits = at(x, y);
+            if (std::popcount(bits) != 2) return length;
+            int next = -1;
+            for (int b = 7; b >= 0; --b) {
+                if ((bits & (1 << b)) && (1 << b) != from && next < 0) next = b;
+            }
+            x += dx[next];
+            y += dy[next];
+            ++length;
+            if (x == sx && y == sy) return length;
+            from = 1 << ((next + 4) % 8);
+        }
+    };
+    for (int y = 0; y + 1 < kHeight; ++y) {
+        for (int x = 0; x + 1 < kWidth; ++x) {
+            if ((at(x, y) & 0x1C) != 0x08 || (at(x + 1, y) & 0x30) != 0x20) continue;
+            int sparse = 0;
+            for (int yy = std::max(0, y - 3); yy <= std::min(kHeight - 1, y + 4); ++yy) {
+                for (int xx = std::max(0, x - 3); xx <= std::min(kWidth - 1, x + 4); ++xx) {
+                    sparse += (colour(xx, yy) == colour(x + 1, y)) - (colour(xx, yy) == colour(x, y));
+                }
+            }
+            const int total = curve(128, x + 1, y + 1, x + 1, y + 1) + curve(8, x, y, x, y) -
+                              curve(2, x, y + 1, x, y + 1) - curve(32, x + 1, y, x + 1, y) + sparse;
+            auto island = [&](int ax, int ay, int bx, int by) {
+                return (std::popcount(at(ax, ay)) == 1 || std::popcount(at(bx, by)) == 1) ? 5 : 0;
+            };
+            const int weightA = total + island(x, y, x + 1, y + 1);
+            const int weightB = island(x + 1, y, x, y + 1) - total;
+            if (weightA >= weightB) remove(x + 1, y, 5);
+            if (weightB >= weightA) remove(x, y, 3);
+        }
+    }
+    return f;
+}
+
+TEST(EnhancementPass, MatchesTheStepByStepGraph) {
+    std::vector<Picture> pictures;
+    for (unsigned seed : {1u, 2u, 3u}) pictures.push_back(rendertest::typicalGamePicture(seed));
+    // Noise of three colours: every kind of block and crossing, edges included.
+    std::mt19937 random(5);
+    Picture noise;
+    const uint32_t colours[3] = {kBackground, kInk, kOther};
+    for (uint32_t& p : noise.pixels) p = colours[random() % 3];
+    pictures.push_back(noise);
+    Picture checkerboard;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) checkerboard.at(x, y) = ((x + y) & 1) ? kInk : kOther;
+    }
+    pictures.push_back(checkerboard);
+
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        std::vector<uint8_t> flags(kWidth * kHeight);
+        EnhancementGraph graph(kWidth, kHeight, pictures[i].pixels.data(), flags.data());
+        graph.build();
+        EXPECT_EQ(flags, referenceGraph(pictures[i])) << "picture " << i;
+    }
+}
+
+// The drawn pass: every cell's centre shows its own pixel's colour.
+TEST(EnhancementPassGl, CellCentresMatchTheSource) {
+    ASSERT_TRUE(fixtures::ensureGlContext());
+    Display display;
+    display.init(kWidth, kHeight);
+    installEnhancementPass(display);
+    display.resize(960, 600);  // three window pixels a picture pixel
+    const Picture picture = rendertest::typicalGamePicture(3);
+    display.framePixels = picture.pixels;
+    std::fill(display.overlayPixels.begin(), display.overlayPixels.end(), 0u);
+    display.beginFrame();
+    display.drawGamePicture();
+    display.stopProgram(display.defaultProgram);
+
+    RenderTarget& target = display.windowTargets[0];
+    display.drawPictureEnhanced(&target);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    std::vector<uint32_t> bottomUp(960 * 600);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glReadPixels(0, 0, 960, 600, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    int mismatches = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t drawn = bottomUp[static_cast<size_t>(599 - (3 * y + 1)) * 960 + 3 * x + 1];
+            const uint32_t source = display.composedPixels[y * kWidth + x];
+            if (drawn != source && ++mismatches <= 5) {
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << drawn
+                              << " instead of " << source;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    // The index list is rebuilt in place every frame.
+    EXPECT_EQ(display.meshIndices.size(), static_cast<size_t>(kWidth * kHeight * 18));
+}
+
+}  // namespace
