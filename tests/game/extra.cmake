@@ -2,3 +2,13 @@
 if(TARGET game_tests)
   target_link_libraries(game_tests PRIVATE vx_chips)
 endif()
+# Resource loading: the RNC packer and the level fixtures are support code of the game tests; the
+# unpacking benchmark packs its file with the same packer.
+if(TARGET game_tests)
+  target_sources(game_tests PRIVATE
+    ${CMAKE_CURRENT_SOURCE_DIR}/game/rnc_packer.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/game/level_fixture.cpp)
+endif()
+if(TARGET game_bench)
+  target_sources(game_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/game/rnc_packer.cpp)
+endif()

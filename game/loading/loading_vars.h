@@ -1,0 +1,290 @@
+// Game variables, record fields and fixed 68000 addresses of the resource loading routines: the
+// file loader and its cache, the unpacker, the memory layout with the sprite slots, and the level
+// set-up. Variables are offsets from A5 (kVariables); everything else is an absolute address.
+#pragma once
+
+#include <cstdint>
+
+namespace game::loading {
+
+// ---- Fixed memory -------------------------------------------------------------------------------
+inline constexpr uint32_t kVariables = 0xA606C;  // A5
+inline constexpr int32_t kGameDataOffset = 0x4E572;  // the game data file, from A5
+inline constexpr uint32_t kMemoryTop = 0x80040;      // long: end of the file cache memory
+inline constexpr uint32_t kColor00 = 0xDFF180;
+inline constexpr uint32_t kDmacon = 0xDFF096;
+
+// Host services: slot 0 is reached through its own table entry, the others through entry 3.
+inline constexpr uint32_t kServiceBase0 = 0xA80000;
+inline constexpr uint32_t kServiceBase3 = 0xA8000C;
+inline constexpr int32_t serviceDisplacement(int slot) { return 4 * (slot - 3); }
+inline constexpr int kSvcLoadFile = 0;
+inline constexpr int kSvcNoOp22 = 22;
+
+// File names and the drive path, in the game image.
+inline constexpr uint32_t kSpriteNameTable = 0x92E30;   // category 0x100: 8-byte head, name, pad
+inline constexpr uint32_t kTileSetTemplate = 0x92B3C;   // category 0x200: '1' + index at +3
+inline constexpr uint32_t kSubTemplate8 = 0x92B48;      // category 0x800: '1' + index at +7
+inline constexpr uint32_t kLevelTemplate = 0x92B55;     // category 0x300: 'a' + index at +0
+inline constexpr uint32_t kSubTemplate4 = 0x92B61;      // category 0x400: 'a' + index at +0
+inline constexpr uint32_t kDemoFileName = 0x92B6D;      // category 0x700
+inline constexpr uint32_t kDataNameTable = 0x931EE;     // category 0x500: names back to back
+inline constexpr uint32_t kSoundNameTable = 0x9332A;    // category 0x600
+inline constexpr uint32_t kCheckFileName2 = 0x92CAA;    // the retry screen's check file, disk '2'
+inline constexpr uint32_t kCheckFileName = 0x92CB6;     // ... any other disk
+inline constexpr uint32_t kDrivePath = 0x92D02;         // four-character prefix, then the name
+inline constexpr uint32_t kDriveDigit = 0x92D04;
+inline constexpr uint32_t kDrivePathName = 0x92D06;     // 80 bytes
+inline constexpr uint32_t kRequestedDiskDigit = 0x92DB5;
+
+// Tables of the game image.
+inline constexpr uint32_t kFrameSizeTable = 0x9C2D6;       // words by graphics kind
+inline constexpr uint32_t kEnemyTypeTable = 0x9C5C4;       // 30-byte records
+inline constexpr uint32_t kCharacterLinkTable = 0x9CADE;   // three longs per character
+inline constexpr uint32_t kSpecialTileTableRows = 0x9B4B0; // seven longs per tile set 1 to 4
+
+// Sprite file records used by the start-up data.
+inline constexpr uint32_t kSlot0Record = 0x92EAC;
+inline constexpr uint32_t kSlot1Record = 0x92EC2;
+inline constexpr uint32_t kSlot3Record = 0x92ED8;
+inline constexpr uint32_t kSlot45Record = 0x92EEA;
+inline constexpr uint32_t kSlot2Record = 0x92EFC;
+inline constexpr uint32_t kDitherMasksRecord = 0x92F12;
+inline constexpr uint32_t kPanelRecord = 0x92F28;
+inline constexpr int32_t kPanelGraphicsSize = 0x1838;
+
+// ---- Records ------------------------------------------------------------------------------------
+// FileCacheEntry, 6 bytes.
+inline constexpr int32_t kCacheEntryId = 0;        // word; bit 15: free
+inline constexpr int32_t kCacheEntryAddress = 2;   // long
+inline constexpr int32_t kCacheEntrySize = 6;
+inline constexpr int32_t kCacheEntries = 100;
+
+// Packed file header.
+inline constexpr uint32_t kRncMethod1 = 0x524E4301;
+inline constexpr uint32_t kRncMethod2 = 0x524E4302;
+inline constexpr uint16_t kRncSignature = 0x524E;  // "RN"
+inline constexpr int32_t kRncUnpackedLength = 4;
+inline constexpr int32_t kRncPackedLength = 8;
+inline constexpr int32_t kRncLeeway = 16;
+inline constexpr int32_t kRncHeaderSize = 18;
+
+// SpriteDescriptor, 8 bytes.
+inline constexpr int32_t kSpriteGraphics = 0;   // long
+inline constexpr int32_t kSpriteSizeClass = 4;  // word
+inline constexpr int32_t kSpriteColour = 6;     // byte, and its copy at +7
+// SpriteFileRecord.
+inline constexpr int32_t kSpriteFileKind = 0;    // word
+inline constexpr int32_t kSpriteFileFrames = 2;  // word
+inline constexpr int32_t kSpriteFileNumber = 4;  // word, low byte used
+// EnemyType, 30 bytes.
+inline constexpr int32_t kEnemyTypeSize = 30;
+inline constexpr int32_t kEnemyTypeSpriteFile = 0x8;    // long
+inline constexpr int32_t kEnemyTypeSpriteSlot = 0xC;    // word: A5 offset of a SpriteDescriptor
+inline constexpr int32_t kEnemyTypeExtraSprites = 0x1A; // long: 6-byte entries, slot then file
+// EnemyDefinition, 20 bytes: +0 type word, negative ends the list.
+inline constexpr int32_t kEnemyDefinitionSize = 20;
+inline constexpr uint16_t kActivationTargetType = 7;
+// ParkedEnemy, 20 bytes.
+inline constexpr int32_t kParkedSize = 20;
+inline constexpr int32_t kParkedDefinition = 0xB;    // byte
+inline constexpr int32_t kParkedReloadPeriod = 0xD;  // byte
+inline constexpr int32_t kParkedCapacity = 500;
+// CharacterDefinition, 26 bytes, behind six pointers.
+inline constexpr int32_t kCharacterDefinitionSize = 26;
+// Level descriptor.
+inline constexpr int32_t kDescriptorEnemyDefs = 0x0;
+inline constexpr int32_t kDescriptorCheckpoints = 0x4;
+inline constexpr int32_t kDescriptorExits = 0x8;
+inline constexpr int32_t kDescriptorTileSet = 0xC;  // word
+inline constexpr int32_t kDescriptorKillScores = 0xE;
+// Level file header.
+inline constexpr int32_t kLevelMapBlock = 0x0;
+inline constexpr int32_t kLevelStamps = 0x4;
+inline constexpr int32_t kLevelHazards = 0x8;
+inline constexpr int32_t kLevelHiddenTriggers = 0xC;
+inline constexpr int32_t kLevelGates = 0x10;
+inline constexpr int32_t kLevelSpecialTiles = 0x14;
+inline constexpr int32_t kLevelZoneMap = 0x18;
+inline constexpr int32_t kLevelDataLength = 0x1E;  // word
+// SpecialTileRecord: the tile word written into the map.
+inline constexpr int32_t kSpecialTileCell = 6;
+// Tiles.
+inline constexpr int32_t kTileBytes = 128;
+inline constexpr int32_t kSetTiles = 380;
+inline constexpr int32_t kSpecialTiles = 40;
+
+// ---- Game variables (offsets from A5) ----------------------------------------------------------
+inline constexpr int32_t kTileGraphicsTableRef = 0x4;    // long
+inline constexpr int32_t kPlayer1TallyKind24 = 0x18;     // word, playerTallies
+inline constexpr int32_t kPlayer2TallyKind24 = 0x1A;     // word
+inline constexpr int32_t kAiDepthTable = 0x20;           // 11 bytes
+inline constexpr int32_t kAiRangeTable = 0x2B;           // 11 bytes
+inline constexpr int32_t kAiThinkDelayTable = 0x36;      // 11 bytes
+inline constexpr int32_t kNeighbourOffsets = 0x64;       // 8 words
+inline constexpr int32_t kTileGraphicsTable = 0x7A;      // 420 longs
+inline constexpr int32_t kSpecialTileEntries = 0x66A;    // entry 380
+inline constexpr int32_t kLoaderWorkBuffer = 0x70A;      // long
+inline constexpr int32_t kTileGraphicsBase = 0x720;      // long
+inline constexpr int32_t kHeapFreePtr = 0x738;           // long
+inline constexpr int32_t kGameHeapBase = 0x73C;          // long
+inline constexpr int32_t kLevelHeapBase = 0x740;         // long
+inline constexpr int32_t kHeapTop = 0x744;               // long
+inline constexpr int32_t kLevelSpriteBase = 0x748;       // long
+inline constexpr int32_t kLevelFileBuffer = 0x74C;       // long
+inline constexpr int32_t kZoneMapPtr = 0x750;            // long
+inline constexpr int32_t kParkedListPtr = 0x754;         // long
+inline constexpr int32_t kLevelHeapCursor = 0x758;       // long
+inline constexpr int32_t kParkedListEnd = 0x75C;         // long
+inline constexpr int32_t kLoadedLevel = 0x760;           // word
+inline constexpr int32_t kLevelTileSet = 0x762;          // word
+inline constexpr int32_t kHazardScriptTablePtr = 0x764;  // long
+inline constexpr int32_t kGameDataPtr = 0x768;           // long
+inline constexpr int32_t kWeaponDefsPtr = 0x76C;
+inline constexpr int32_t kCharacterDataPtr = 0x770;
+inline constexpr int32_t kPlayerSetupPtr = 0x774;
+inline constexpr int32_t kPartnerParamsPtr = 0x778;
+inline constexpr int32_t kCharacterTables = 0x77C;
+inline constexpr int32_t kSoundEffectTable = 0x780;
+inline constexpr int32_t kSoundSequenceTablePtr = 0x784;
+inline constexpr int32_t kSurfaceSoundTablesPtr = 0x788;
+inline constexpr int32_t kSurfaceSoundTablePtr = 0x78C;
+inline constexpr int32_t kPriceAndTitleDataPtr = 0x790;
+inline constexpr int32_t kZoneMusicTablePtr = 0x794;
+inline constexpr int32_t kWorldZoneMusicPtr = 0x798;
+inline constexpr int32_t kBossWeaponSetsPtr = 0x79C;
+inline constexpr int32_t kExtraLifeTablePtr = 0x7A0;
+inline constexpr int32_t kSpareSectionPtr = 0x7A4;
+inline constexpr int32_t kDropTablePtr = 0x7A8;
+inline constexpr int32_t kMemoryUsage = 0x7B0;           // seven longs
+inline constexpr int32_t kTileInfoTablesPtr = 0x7CC;
+inline constexpr int32_t kTileInfoTablePtr = 0x7D0;
+inline constexpr int32_t kBobFillColour = 0x7F2;         // byte
+inline constexpr int32_t kLoadedLength = 0x822;          // long
+inline constexpr int32_t kDrawScreen = 0xA4A;            // long
+inline constexpr int32_t kShownScreen = 0xA4E;           // long
+inline constexpr int32_t kSpareScreen = 0xA52;           // long
+inline constexpr int32_t kTextBitmap = 0xA56;            // long
+inline constexpr int32_t kScreenBuffers = 0xA5A;         // three longs
+inline constexpr int32_t kFileLoadBuffer = 0xA66;        // long
+inline constexpr int32_t kDisplayScreen = 0xA86;         // long
+inline constexpr int32_t kFlipRequest = 0xA97;           // byte
+inline constexpr int32_t kParkedListCount = 0xAB4;       // word
+inline constexpr int32_t kCameraX = 0xADE;               // word
+inline constexpr int32_t kCameraY = 0xAE0;               // word
+inline constexpr int32_t kTileMapPtr = 0xAF8;            // long
+inline constexpr int32_t kMapWidth = 0xAFC;              // word
+inline constexpr int32_t kMapHeight = 0xAFE;             // word
+inline constexpr int32_t kLevelPalette = 0xB00;          // word
+inline constexpr int32_t kMapRowBytes = 0xB02;           // word
+inline constexpr int32_t kTileCount = 0xB06;             // word
+inline constexpr int32_t kTileStampTable = 0xB08;        // long
+inline constexpr int32_t kSpriteBankTable = 0xB0E;       // 43 SpriteDescriptors
+inline constexpr int32_t kSpriteSlot0 = 0xB0E;
+inline constexpr int32_t kSpriteSlot1 = 0xB16;
+inline constexpr int32_t kSpriteSlot2 = 0xB1E;
+inline constexpr int32_t kSpriteSlot3 = 0xB26;
+inline constexpr int32_t kSpriteSlot4 = 0xB2E;
+inline constexpr int32_t kSpriteSlot5 = 0xB36;
+inline constexpr int32_t kSpriteSlot8 = 0xB4E;           // first of the level's slots
+inline constexpr int32_t kLevelSpriteSlots = 35;         // slots 8 to 42
+inline constexpr int32_t kBarPatternTable = 0xC72;       // long
+inline constexpr int32_t kSpecialTileGraphics = 0xC92;   // long
+inline constexpr int32_t kDitherMasksPtr = 0xC96;        // long
+inline constexpr int32_t kPanelGraphicsPtr = 0xC9E;      // long
+// Nothing reads the three mask rows; their pointers take the free longs before characterDefsPtr.
+inline constexpr int32_t kHighWordMask = 0xCA2;          // long
+inline constexpr int32_t kFullLongMask = 0xCA6;          // long
+inline constexpr int32_t kShiftedMaskTable = 0xCAA;      // long
+inline constexpr int32_t kCharacterDefsPtr = 0xCB2;      // long
+inline constexpr int32_t kEightWayRefirePower = 0xD70;   // word
+inline constexpr int32_t kBossPhase2Energy = 0xD72;      // word
+inline constexpr int32_t kPickupLifetime = 0xDA4;        // word
+inline constexpr int32_t kTimedObjectDuration = 0xDA6;
+inline constexpr int32_t kInvulnerabilityDuration = 0xDA8;
+inline constexpr int32_t kCeaseFireDuration = 0xDAA;
+inline constexpr int32_t kFreezeDuration = 0xDAC;
+inline constexpr int32_t kBoostDuration = 0xDAE;
+inline constexpr int32_t kRespawnInvulnerabilityDuration = 0xDB0;
+inline constexpr int32_t kStaticSpecialLifetime = 0xDB2;
+inline constexpr int32_t kSpecialArmDelay = 0xDB4;
+inline constexpr int32_t kActivationsRemaining = 0xDC0;  // word
+inline constexpr int32_t kActivationsDone = 0xDC2;       // word
+inline constexpr int32_t kEnemyDefsPtr = 0xDCA;          // long
+inline constexpr int32_t kEnemyRouteTablePtr = 0xDCE;    // long
+inline constexpr int32_t kRouteSpeed = 0xDD2;            // word
+inline constexpr int32_t kStartingLives = 0xDD4;         // word
+inline constexpr int32_t kKillScoreTablePtr = 0xDE4;     // long
+inline constexpr int32_t kExitBonusScore = 0xDE8;        // word
+inline constexpr int32_t kContactDamageAlt = 0xDEA;      // word
+inline constexpr int32_t kContactDamage = 0xDEC;         // word
+inline constexpr int32_t kLevelIndex = 0xDF8;            // word
+inline constexpr int32_t kCheckpointsReachedMask = 0xDFA;  // long
+inline constexpr int32_t kCheckpointTablePtr = 0xDFE;    // long
+inline constexpr int32_t kExitTablePtr = 0xE02;          // long
+inline constexpr int32_t kSpecialTileKinds = 0xE14;      // seven longs, to specialTileGoalMasks
+inline constexpr int32_t kPartnerDamagePercent = 0xE4E;  // word
+inline constexpr int32_t kAiLevelRowsPtr = 0xF00;        // long
+inline constexpr int32_t kHazardListPtr = 0xF04;         // long
+inline constexpr int32_t kHiddenTriggerList = 0xF08;     // long
+inline constexpr int32_t kGateList = 0xF0C;              // long
+inline constexpr int32_t kSpecialTileList = 0xF10;       // long
+inline constexpr int32_t kFullRedrawRequest = 0x10B5;    // byte
+inline constexpr int32_t kLevelTotals = 0x1156;          // words; +0x10 activation targets
+inline constexpr int32_t kPanelHighlightMask = 0x11A4;   // long
+inline constexpr int32_t kPanelClearMask = 0x11A8;       // long
+inline constexpr int32_t kLevelSetupMark = 0x11AE;       // byte
+inline constexpr int32_t kGameDataLength = 0x11CE;       // long
+inline constexpr int32_t kCurrentFileId = 0x11D2;        // word
+inline constexpr int32_t kFileCacheEnabled = 0x11D4;     // word
+inline constexpr int32_t kFileCacheFull = 0x11D6;        // byte
+inline constexpr int32_t kFileCacheFreePtr = 0x11D8;     // long
+inline constexpr int32_t kFileCache = 0x11DC;            // 100 FileCacheEntry records
+inline constexpr int32_t kWorkBuffer = 0x1FB4;           // 1 KB
+inline constexpr int32_t kDemoStaging = 0x1D34;          // tileDissolveSlots: the demo file
+inline constexpr int32_t kScratchArea = 0x23B4;          // 512 tile-use counters
+inline constexpr int32_t kPackedArchivePtr = 0x6E2C;     // long
+
+// Rooms the loaders give.
+inline constexpr uint32_t kDemoFileRoom = 50000;
+inline constexpr uint32_t kDemoSize = 0x900;
+inline constexpr uint32_t kGameDataRoom = 0x6D60;
+inline constexpr uint32_t kLevelFileRoom = 50000;
+inline constexpr uint32_t kPlacementRoom = 2 + kParkedCapacity * kParkedSize;
+
+// ---- Routine entries ----------------------------------------------------------------------------
+namespace entry {
+inline constexpr uint32_t kResetScrollState = 0x82A04;
+inline constexpr uint32_t kConvertGraphicsBlock = 0x812AC;
+inline constexpr uint32_t kHostLoadNamedFile = 0x8571C;
+inline constexpr uint32_t kShowLoadRetryScreen = 0x8ABA8;
+inline constexpr uint32_t kShowLoadingScreen = 0x8ACA8;
+inline constexpr uint32_t kSetupGameMemory = 0x91FA6;
+inline constexpr uint32_t kConvertStartupBlock = 0x92064;
+inline constexpr uint32_t kLoadLevelSpriteBanks = 0x922EC;
+inline constexpr uint32_t kLoadSpriteIntoSlot = 0x923E6;
+inline constexpr uint32_t kLoadSpriteBank = 0x9240C;
+inline constexpr uint32_t kLoadSpriteBankRaw = 0x92458;
+inline constexpr uint32_t kSetupLevel = 0x92498;
+inline constexpr uint32_t kBuildTilePointerTables = 0x92958;
+inline constexpr uint32_t kLoadFileById = 0x9298C;
+inline constexpr uint32_t kLoadFileCached = 0x92B7A;
+inline constexpr uint32_t kLoadRetryScreenPicture = 0x92C80;
+inline constexpr uint32_t kLoadFromAnyDrive = 0x92CBC;
+inline constexpr uint32_t kFatalErrorFlash = 0x92D94;
+inline constexpr uint32_t kEntry92DB8 = 0x92DB8;
+inline constexpr uint32_t kEntry92DC8 = 0x92DC8;
+inline constexpr uint32_t kInitMapObjects = 0x9A2C8;
+inline constexpr uint32_t kOpenReachedGates = 0x9A67C;
+inline constexpr uint32_t kUpdateGateDistance = 0x9A796;
+inline constexpr uint32_t kRncUnpack = 0x9FA06;
+inline constexpr uint32_t kRncDecodeHuffmanValue = 0x9FB2C;
+inline constexpr uint32_t kRncReadBits = 0x9FB62;
+inline constexpr uint32_t kRncRefillBits = 0x9FB6E;
+inline constexpr uint32_t kRncReadLong = 0x9FB86;
+inline constexpr uint32_t kRncBuildHuffmanTable = 0x9FB92;
+inline constexpr uint32_t kRncUnpackMethod2 = 0x9FC1A;
+inline constexpr uint32_t kRncReadLongMethod2 = 0x9FDE4;
+}  // namespace entry
+
+}  // namespace game::loading
