@@ -35,7 +35,12 @@
 #include "runtime/hook.h"
 #include "runtime/log.h"
 #include "runtime/machine.h"
+#include "runtime/snapshot.h"
+#include "services/crc32.h"
+#include "services/game_session.h"
 #include "services/host_services.h"
+#include "services/loading_and_scroll.h"
+#include "services/peer_call_ins.h"
 #include "states/main_state.h"
 #include "states/state.h"
 #include "text/localisation.h"
@@ -63,6 +68,7 @@ struct Created {
     bool localisation = false;
     bool subtitles = false;
     bool inputManager = false;
+    bool gameSession = false;
     bool shareInfo = false;
     bool options = false;
     bool joystickSimulator = false;
@@ -134,8 +140,12 @@ Application::Application() {
         inputManager = new InputManager();
         created.inputManager = true;
     }
-    // The CRC-32 table and the game session belong here; they come with the level-start
-    // snapshots and are not built yet.
+    // The CRC-32 table of the level-start checks, and the (empty) game session.
+    services::buildCrc32Table();
+    if (services::gameSession == nullptr) {
+        services::createGameSession();
+        created.gameSession = true;
+    }
 
     // What the "Tweet" command posts.
     if (shareInfo == nullptr) {
@@ -209,9 +219,12 @@ Application::Application() {
         displayReplicator->init(320, 200);
         chips::copperState->consumer = &convertAndReplicateFrame;
         theDisplay->receivedFramePainter = &paintReceivedFrame;
+        displayReplicator->takeScrollDelta = &services::takeScrollDelta;
     }
-    // The music stream to the online peer.
+    // The music stream to the online peer; on the viewing machine its music commands pick the
+    // loader the peer call-ins run.
     AudioReplicator::createInstance();
+    if (audioReplicator != nullptr) audioReplicator->setPendingMusicRoutine = &services::setPendingMusicRoutine;
 
     // From here on the game runs.
     applicationTimer = &frameTimer;
@@ -250,6 +263,13 @@ Application::~Application() {
     applicationTimer = nullptr;
 
     // The services.
+    Sim68k::hookClients.runPeerCallIns = nullptr;
+    chips::blitterClients.substituteDirectionalSprites = nullptr;
+    Sim68k::snapshotStorage.storeLevelStartCrc = nullptr;
+    if (created.gameSession) {
+        services::destroyGameSession();
+        created.gameSession = false;
+    }
     if (chips::copperState != nullptr) chips::copperState->consumer = nullptr;
     AudioReplicator::destroyInstance();
     DisplayReplicator::destroyInstance();

@@ -335,6 +335,11 @@ MusicManager::Status MusicManager::status() {
     return s;
 }
 
+MusicRequest MusicManager::pendingRequest() {
+    std::lock_guard<BinarySemaphore> hold(semaphore_);
+    return request_;
+}
+
 void createMusicManager() {
     if (musicManager == nullptr) musicManager = new MusicManager();
 }

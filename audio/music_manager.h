@@ -109,6 +109,10 @@ public:
         int32_t bytesLeft = 0;  // of the current track
     };
     Status status();
+    // The request the decode thread has not taken yet (an empty name when none), and the volume
+    // last set; both read-only views for tests.
+    MusicRequest pendingRequest();
+    float musicVolume() const { return volume_.load(std::memory_order_relaxed); }
 
 private:
     void startMusicRequest();

@@ -169,6 +169,7 @@ int JoystickSimulator::isActionDownEitherPlayer(PlayerAction action) {
 }
 
 void JoystickSimulator::setAnalog(int set, bool valid, uint8_t byte) {
+    if (!validSet(set)) return;
     analog_[set] = static_cast<uint16_t>((valid ? 0x100 : 0) | byte);
 }
 

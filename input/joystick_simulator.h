@@ -92,6 +92,8 @@ public:
     // on the game thread.
     uint8_t analogByte(int set) const;
     bool analogValid(int set) const;
+    // Publishes a set's analog byte and validity together.
+    void setAnalog(int set, bool valid, uint8_t byte);
 
     // The last packet 6 received or sent; the game session resets it when it changes the role.
     RemoteInputPacket remoteInput() const;
@@ -120,7 +122,6 @@ private:
     void captureStep();
     void assignController(int controller);
     void updateAxisHistory();
-    void setAnalog(int set, bool valid, uint8_t byte);
 
     ICloudFiles* cloud_;
     // Guards the bindings between a capture (main thread) and the game thread's action tests.

@@ -21,6 +21,9 @@ void GameThread::run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    // Waits on other threads read this pointer; it must not outlive the thread object.
+    Thread* self = this;
+    currentGameThread.compare_exchange_strong(self, nullptr);
 }
 
 }  // namespace Sim68k

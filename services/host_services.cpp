@@ -1,12 +1,20 @@
 #include "services/host_services.h"
 
-#include <bitset>
-
+#include "chips/blitter.h"
 #include "platform/thread.h"
-#include "runtime/log.h"
+#include "runtime/hook.h"
 #include "runtime/machine.h"
+#include "runtime/snapshot.h"
+#include "services/analog_movement.h"
 #include "services/front_end_signals.h"
+#include "services/game_session.h"
 #include "services/load_file.h"
+#include "services/loading_and_scroll.h"
+#include "services/music_services.h"
+#include "services/peer_call_ins.h"
+#include "services/sprite_redirection.h"
+#include "services/stats_services.h"
+#include "services/subtitle_services.h"
 
 namespace services {
 namespace {
@@ -15,92 +23,74 @@ constexpr const char* kEmpty = "doNothing";
 
 // clang-format off
 constexpr ServiceEntry kCatalogue[kHostServiceCount] = {
-    {"svcLoadFile", &svcLoadFile},                                   // 0
-    {"svcRequestSnapshotSave", &servicePlaceholder},                 // 1
-    {"svcRequestPartySnapshotSave", &servicePlaceholder},            // 2
-    {"svcDirectionVelocity", &servicePlaceholder},                   // 3
-    {"svcLaunchVelocity", &servicePlaceholder},                      // 4
-    {"svcReverseLaunchVelocity", &servicePlaceholder},               // 5
-    {"svcBeginEntityDraw", &servicePlaceholder},                     // 6
-    {"svcEndEntityDraw", &servicePlaceholder},                       // 7
-    {"svcSpecialPowerBegin", &servicePlaceholder},                   // 8
-    {"svcSpecialPowerEnd", &servicePlaceholder},                     // 9
-    {"svcShowSubtitle", &servicePlaceholder},                        // 10
-    {"svcSampleSubtitle", &servicePlaceholder},                      // 11
-    {"svcReadAnalogControls", &servicePlaceholder},                  // 12
-    {"svcShotSpawnOffset", &servicePlaceholder},                     // 13
-    {"svcDemoStarted", &svcDemoStarted},                             // 14
-    {"svcDemoEnded", &svcDemoEnded},                                 // 15
-    {"svcShowHostMenu", &svcShowHostMenu},                           // 16
-    {"svcTextPageSubtitle", &servicePlaceholder},                    // 17
-    {"svcIntroPictureSubtitle", &servicePlaceholder},                // 18
-    {kEmpty, &emptyService},                                         // 19
-    {kEmpty, &emptyService},                                         // 20
-    {"svcShopCaptionSubtitle", &servicePlaceholder},                 // 21
-    {kEmpty, &emptyService},                                         // 22
-    {"svcQuitToTitle", &svcQuitToTitle},                             // 23
-    {"svcOpenPauseMenu", &svcOpenPauseMenu},                         // 24
-    {"svcPauseSignPosition", &svcPauseSignPosition},                 // 25
-    {"svcStartLoadingTimer", &servicePlaceholder},                   // 26
-    {"svcAwaitLoadingTimer", &servicePlaceholder},                   // 27
-    {kEmpty, &emptyService},                                         // 28
-    {"svcPasswordEntryBegin", &servicePlaceholder},                  // 29
-    {"svcPasswordEntryEnd", &servicePlaceholder},                    // 30
-    {"svcCountDeath", &servicePlaceholder},                          // 31
-    {"svcMusicStarted", &servicePlaceholder},                        // 32
-    {"svcMusicStopped", &servicePlaceholder},                        // 33
-    {kEmpty, &emptyService},                                         // 34
-    {"svcForwardSample", &servicePlaceholder},                       // 35
-    {"svcPlayTrack", &servicePlaceholder},                           // 36
-    {kEmpty, &emptyService},                                         // 37
-    {"svcSetMusicVolume", &servicePlaceholder},                      // 38
-    {"svcModuleInit", &servicePlaceholder},                          // 39
-    {"svcModuleStop", &servicePlaceholder},                          // 40
-    {"svcModuleTick", &servicePlaceholder},                          // 41
-    {"svcRecordWorldEvent", &servicePlaceholder},                    // 42
-    {"svcMarkPasswordStart", &servicePlaceholder},                   // 43
-    {"svcResetSessionStats", &servicePlaceholder},                   // 44
-    {"svcGoldCollected", &servicePlaceholder},                       // 45
-    {"svcLockMusicVolume", &servicePlaceholder},                     // 46
-    {"svcUnlockMusicVolume", &servicePlaceholder},                   // 47
-    {"svcShotKill", &servicePlaceholder},                            // 48
-    {"svcContactKill", &servicePlaceholder},                         // 49
-    {"svcLevelCapGoal", &servicePlaceholder},                        // 50
-    {"svcEnergyCapGoal", &servicePlaceholder},                       // 51
-    {"svcSpeedCapGoal", &servicePlaceholder},                        // 52
-    {"svcPlayerDamaged", &servicePlaceholder},                       // 53
-    {"svcSubmitScore", &servicePlaceholder},                         // 54
-    {"svcTilePickupCollected", &servicePlaceholder},                 // 55
-    {"svcPlayerRevived", &servicePlaceholder},                       // 56
-    {"svcScrollDelta", &servicePlaceholder},                         // 57
-    {"svcLatchScroll", &servicePlaceholder},                         // 58
-    {"svcPasswordCursorMoved", &servicePlaceholder},                 // 59
+    {"svcLoadFile", &svcLoadFile},                                  // 0
+    {"svcRequestSnapshotSave", &svcRequestSnapshotSave},            // 1
+    {"svcRequestPartySnapshotSave", &svcRequestPartySnapshotSave},  // 2
+    {"svcDirectionVelocity", &svcDirectionVelocity},                // 3
+    {"svcLaunchVelocity", &svcLaunchVelocity},                      // 4
+    {"svcReverseLaunchVelocity", &svcReverseLaunchVelocity},        // 5
+    {"svcBeginEntityDraw", &svcBeginEntityDraw},                    // 6
+    {"svcEndEntityDraw", &svcEndEntityDraw},                        // 7
+    {"svcSpecialPowerBegin", &svcSpecialPowerBegin},                // 8
+    {"svcSpecialPowerEnd", &svcSpecialPowerEnd},                    // 9
+    {"svcShowSubtitle", &svcShowSubtitle},                          // 10
+    {"svcSampleSubtitle", &svcSampleSubtitle},                      // 11
+    {"svcReadAnalogControls", &svcReadAnalogControls},              // 12
+    {"svcShotSpawnOffset", &svcShotSpawnOffset},                    // 13
+    {"svcDemoStarted", &svcDemoStarted},                            // 14
+    {"svcDemoEnded", &svcDemoEnded},                                // 15
+    {"svcShowHostMenu", &svcShowHostMenu},                          // 16
+    {"svcTextPageSubtitle", &svcTextPageSubtitle},                  // 17
+    {"svcIntroPictureSubtitle", &svcIntroPictureSubtitle},          // 18
+    {kEmpty, &emptyService},                                        // 19
+    {kEmpty, &emptyService},                                        // 20
+    {"svcShopCaptionSubtitle", &svcShopCaptionSubtitle},            // 21
+    {kEmpty, &emptyService},                                        // 22
+    {"svcQuitToTitle", &svcQuitToTitle},                            // 23
+    {"svcOpenPauseMenu", &svcOpenPauseMenu},                        // 24
+    {"svcPauseSignPosition", &svcPauseSignPosition},                // 25
+    {"svcStartLoadingTimer", &svcStartLoadingTimer},                // 26
+    {"svcAwaitLoadingTimer", &svcAwaitLoadingTimer},                // 27
+    {kEmpty, &emptyService},                                        // 28
+    {"svcPasswordEntryBegin", &svcPasswordEntryBegin},              // 29
+    {"svcPasswordEntryEnd", &svcPasswordEntryEnd},                  // 30
+    {"svcCountDeath", &svcCountDeath},                              // 31
+    {"svcMusicStarted", &svcMusicStarted},                          // 32
+    {"svcMusicStopped", &svcMusicStopped},                          // 33
+    {kEmpty, &emptyService},                                        // 34
+    {"svcForwardSample", &svcForwardSample},                        // 35
+    {"svcPlayTrack", &svcPlayTrack},                                // 36
+    {kEmpty, &emptyService},                                        // 37
+    {"svcSetMusicVolume", &svcSetMusicVolume},                      // 38
+    {"svcModuleInit", &svcModuleInit},                              // 39
+    {"svcModuleStop", &svcModuleStop},                              // 40
+    {"svcModuleTick", &svcModuleTick},                              // 41
+    {"svcRecordWorldEvent", &svcRecordWorldEvent},                  // 42
+    {"svcMarkPasswordStart", &svcMarkPasswordStart},                // 43
+    {"svcResetSessionStats", &svcResetSessionStats},                // 44
+    {"svcGoldCollected", &svcGoldCollected},                        // 45
+    {"svcLockMusicVolume", &svcLockMusicVolume},                    // 46
+    {"svcUnlockMusicVolume", &svcUnlockMusicVolume},                // 47
+    {"svcShotKill", &svcShotKill},                                  // 48
+    {"svcContactKill", &svcContactKill},                            // 49
+    {"svcLevelCapGoal", &svcLevelCapGoal},                          // 50
+    {"svcEnergyCapGoal", &svcEnergyCapGoal},                        // 51
+    {"svcSpeedCapGoal", &svcSpeedCapGoal},                          // 52
+    {"svcPlayerDamaged", &svcPlayerDamaged},                        // 53
+    {"svcSubmitScore", &svcSubmitScore},                            // 54
+    {"svcTilePickupCollected", &svcTilePickupCollected},            // 55
+    {"svcPlayerRevived", &svcPlayerRevived},                        // 56
+    {"svcScrollDelta", &svcScrollDelta},                            // 57
+    {"svcLatchScroll", &svcLatchScroll},                            // 58
+    {"svcPasswordCursorMoved", &svcPasswordCursorMoved},            // 59
 };
 // clang-format on
-
-// Written on the game thread only.
-std::bitset<kHostServiceCount> placeholderLogged;
-
-int slotOf(uint32_t entry) {
-    const uint32_t offset = entry - kHostServiceTable;
-    return entry >= kHostServiceTable && offset / 4 < kHostServiceCount
-               ? static_cast<int>(offset / 4)
-               : -1;
-}
 
 }  // namespace
 
 const ServiceEntry& serviceEntry(int slot) {
     static constexpr ServiceEntry kNone{"(no service)", nullptr};
     return slot >= 0 && slot < kHostServiceCount ? kCatalogue[slot] : kNone;
-}
-
-void servicePlaceholder(uint32_t entry) {
-    const int slot = slotOf(entry);
-    if (slot < 0 || placeholderLogged.test(static_cast<size_t>(slot))) return;
-    placeholderLogged.set(static_cast<size_t>(slot));
-    Sim68k::logMessage("host service %d (%s) is not built yet; returning", slot,
-                       kCatalogue[slot].name);
 }
 
 void emptyService(uint32_t) { doNothing(); }
@@ -111,6 +101,11 @@ void installHostServices() {
         Sim68k::writeLong(address, address);
         Sim68k::setHostRoutine(address, kCatalogue[i].routine, kCatalogue[i].name);
     }
+    installMusicLoopTables();
+    // Where the runtime and the chips reach back into the services.
+    Sim68k::hookClients.runPeerCallIns = &runPeerCallIns;
+    chips::blitterClients.substituteDirectionalSprites = &substituteDirectionalSprites;
+    Sim68k::snapshotStorage.storeLevelStartCrc = &storeLevelStartCrc;
 }
 
 }  // namespace services

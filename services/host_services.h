@@ -35,15 +35,13 @@ struct ServiceEntry {
 };
 const ServiceEntry& serviceEntry(int slot);
 
-// Stands in for a service that is not built yet: returns at once and logs its name the first
-// time each slot is called.
-void servicePlaceholder(uint32_t entry);
 // The six empty slots the game calls where nothing is to happen.
 void emptyService(uint32_t entry);
 
-// Writes the 60 table longs and gives the 60 dispatch slots to their services. Called once by
-// boot after the dispatch table is built and before labels are collected; snapshots restore the
-// table with the rest of memory, so a load needs nothing new.
+// Writes the 60 table longs, gives the 60 dispatch slots to their services, points the music
+// loop tables and fills the runtime's, the blitter's and the snapshots' slots for the services.
+// Called once by boot after the dispatch table is built and before labels are collected;
+// snapshots restore the table with the rest of memory, so a load needs nothing new.
 void installHostServices();
 
 }  // namespace services

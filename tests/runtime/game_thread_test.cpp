@@ -142,6 +142,7 @@ TEST_F(GameThreadTest, RunsGameMainUntilDestroyedAndUnwindsIt) {
     EXPECT_GT(D(0).value, 0);
     EXPECT_EQ(runState, Stopping);
     EXPECT_TRUE(dispatchStack.empty());
+    EXPECT_EQ(currentGameThread.load(), nullptr) << "nothing may wait on a thread that is gone";
 }
 
 TEST_F(GameThreadTest, ReentersGameMainAtOnceWhenItReturns) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "input/joystick_simulator.h"
 #include "services/front_end_signals.h"
 #include "services/host_services.h"
 #include "tests/harness/routine_harness.h"
@@ -10,9 +11,6 @@ namespace {
 
 using namespace Sim68k;
 using namespace services;
-
-int fixedKeysCalls = 0;
-bool quitSignalSeenByFixedKeys = true;
 
 class FrontEndSignals : public vxtest::RoutineTest {
 protected:
@@ -23,18 +21,16 @@ protected:
                         &pauseMenuSignal}) {
             s->store(false);
         }
-        fixedKeysCalls = 0;
-        quitSignalSeenByFixedKeys = true;
-        setFixedKeys = [](bool on) {
-            EXPECT_TRUE(on);
-            ++fixedKeysCalls;
-            quitSignalSeenByFixedKeys = quitToTitleSignal.load();
-        };
+        previousSimulator_ = joystickSimulator;
+        joystickSimulator = &simulator_;
     }
     void TearDown() override {
-        setFixedKeys = nullptr;
+        joystickSimulator = previousSimulator_;
         RoutineTest::TearDown();
     }
+
+    JoystickSimulator simulator_{nullptr};
+    JoystickSimulator* previousSimulator_ = nullptr;
 };
 
 TEST_F(FrontEndSignals, EachServiceRaisesItsSignal) {
@@ -63,17 +59,24 @@ TEST_F(FrontEndSignals, DemoStartClearsAnOldDemoEnd) {
     EXPECT_FALSE(demoEndedSignal);
 }
 
-TEST_F(FrontEndSignals, QuitFromThePasswordScreensTurnsOnFixedKeysFirst) {
+TEST_F(FrontEndSignals, QuitFromThePasswordScreensTurnsOnFixedKeys) {
     A(2).value = 0x8C490;
     call(serviceAddress(23));
-    EXPECT_EQ(fixedKeysCalls, 1);
-    EXPECT_FALSE(quitSignalSeenByFixedKeys) << "fixed keys are on before the signal";
+    EXPECT_TRUE(simulator_.fixedKeys);
     EXPECT_TRUE(quitToTitleSignal);
 
+    simulator_.fixedKeys = false;
     quitToTitleSignal = false;
     A(2).value = 0x87636;
     call(serviceAddress(23));
-    EXPECT_EQ(fixedKeysCalls, 1);
+    EXPECT_FALSE(simulator_.fixedKeys);
+    EXPECT_TRUE(quitToTitleSignal);
+
+    // Without the joystick simulation the quit still reaches the front end.
+    joystickSimulator = nullptr;
+    quitToTitleSignal = false;
+    A(2).value = 0x8C490;
+    call(serviceAddress(23));
     EXPECT_TRUE(quitToTitleSignal);
 }
 

@@ -99,18 +99,5 @@ TEST_F(HostServices, EmptySlotsChangeNothingAtAll) {
     }
 }
 
-TEST_F(HostServices, UnbuiltServicesReturnAndAreNamedOnce) {
-    D(0).value = 0x1234;
-    ::testing::internal::CaptureStderr();
-    call(serviceAddress(10));
-    call(serviceAddress(10));
-    call(serviceAddress(36));
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(D(0).value, 0x1234);
-    const auto first = log.find("svcShowSubtitle");
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find("svcShowSubtitle", first + 1), std::string::npos) << log;
-    EXPECT_NE(log.find("svcPlayTrack"), std::string::npos) << log;
-}
 
 }  // namespace
