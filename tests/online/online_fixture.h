@@ -81,6 +81,19 @@ inline void pumpFor(const std::vector<Machine*>& machines, double seconds) {
     pumpUntil(machines, [] { return false; }, seconds);
 }
 
+// Puts the viewer into a private lobby of the host's, joined by the invitation id, and completes
+// the hello handshake.
+inline void connectPair(Machine& host, Machine& viewer) {
+    const std::vector<Machine*> both{&host, &viewer};
+    host.lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil(both, [&] { return host.lobbies->lobbyId != 0; }));
+    viewer.lobbies->joinLobby(host.lobbies->lobbyId);
+    ASSERT_TRUE(pumpUntil(both, [&] { return viewer.lobbies->peerFound && host.lobbies->peerFound; }));
+    host.p2p->startHandshake(host.lobbies->peer, true);
+    viewer.p2p->startHandshake(viewer.lobbies->peer, false);
+    ASSERT_TRUE(pumpUntil(both, [&] { return host.p2p->connected && viewer.p2p->connected; }));
+}
+
 // A host and a viewer in a private lobby of the host's, joined by the invitation id, with the
 // hello handshake completed.
 class ConnectedPair : public ::testing::Test {
@@ -97,15 +110,7 @@ protected:
         fs::remove_all(folder_);
     }
 
-    void connect() {
-        host_->lobbies->createLobby(online::kLobbyPrivate);
-        ASSERT_TRUE(pumpUntil(machines(), [&] { return host_->lobbies->lobbyId != 0; }));
-        viewer_->lobbies->joinLobby(host_->lobbies->lobbyId);
-        ASSERT_TRUE(pumpUntil(machines(), [&] { return viewer_->lobbies->peerFound && host_->lobbies->peerFound; }));
-        host_->p2p->startHandshake(host_->lobbies->peer, true);
-        viewer_->p2p->startHandshake(viewer_->lobbies->peer, false);
-        ASSERT_TRUE(pumpUntil(machines(), [&] { return host_->p2p->connected && viewer_->p2p->connected; }));
-    }
+    void connect() { connectPair(*host_, *viewer_); }
 
     std::vector<Machine*> machines() { return {host_.get(), viewer_.get()}; }
 

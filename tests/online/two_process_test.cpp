@@ -71,6 +71,9 @@ private:
     std::string buffer_;
 };
 
+// Two processes on a loaded machine (sanitizers, parallel tests) can take seconds per step.
+constexpr double kSlowMachine = 20;
+
 TEST(TwoProcesses, AViewerJoinsByIdExchangesEveryPacketTypeAndSeesTheHostDie) {
     const fs::path folder = freshFolder("two");
     PeerProcess host(folder / "host");
@@ -85,10 +88,10 @@ TEST(TwoProcesses, AViewerJoinsByIdExchangesEveryPacketTypeAndSeesTheHostDie) {
     ASSERT_NE(viewer.lobbies->pendingJoin, 0u);
     viewer.lobbies->joinLobby(viewer.lobbies->pendingJoin);
     viewer.lobbies->pendingJoin = 0;
-    ASSERT_TRUE(pumpUntil({&viewer}, [&] { return viewer.lobbies->peerFound; }));
+    ASSERT_TRUE(pumpUntil({&viewer}, [&] { return viewer.lobbies->peerFound; }, kSlowMachine));
     viewer.p2p->startHandshake(viewer.lobbies->peer, viewer.lobbies->isLobbyOwner());
     EXPECT_FALSE(viewer.p2p->isHost);
-    ASSERT_TRUE(pumpUntil({&viewer}, [&] { return viewer.p2p->connected.load(); }));
+    ASSERT_TRUE(pumpUntil({&viewer}, [&] { return viewer.p2p->connected.load(); }, kSlowMachine));
     viewer.lobbies->leaveLobby();
 
     // Every type the host sends arrives; the viewer's input reaches the host.
@@ -101,13 +104,13 @@ TEST(TwoProcesses, AViewerJoinsByIdExchangesEveryPacketTypeAndSeesTheHostDie) {
         for (const auto& p : heard.packets) seen.insert(p[0]);
         return seen == expected;
     };
-    ASSERT_TRUE(pumpUntil({&viewer}, heardAll, 10)) << heard.packets.size() << " packets";
+    ASSERT_TRUE(pumpUntil({&viewer}, heardAll, kSlowMachine)) << heard.packets.size() << " packets";
     const uint8_t input[12] = {online::kRemoteInputPacket, 0x12, 0x34};
     ASSERT_TRUE(viewer.p2p->send(input, sizeof input));
     EXPECT_FALSE(host.lineWith("input 1", [&] { viewer.tick(); }).empty());
 
     host.kill();
-    ASSERT_TRUE(pumpUntil({&viewer}, [&] { return viewer.p2p->connectError != 0; }, 10));
+    ASSERT_TRUE(pumpUntil({&viewer}, [&] { return viewer.p2p->connectError != 0; }, kSlowMachine));
     EXPECT_EQ(viewer.p2p->connectError, online::kSessionErrorTimeout);
     EXPECT_FALSE(viewer.p2p->connected);
     bool active = true;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +13,7 @@
 #include "runtime/routine.h"
 #include "runtime/snapshot.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/runtime/snapshot_files.h"
 
 namespace {
 
@@ -207,21 +207,8 @@ public:
     bool userFileExists(const std::string&) override { return false; }
 };
 
-Bytes inflateImage(const Bytes& file) {
-    Bytes image(SnapshotImage::kSize);
-    uLongf length = static_cast<uLongf>(image.size());
-    EXPECT_EQ(uncompress(image.data(), &length, file.data(), static_cast<uLong>(file.size())), Z_OK);
-    EXPECT_EQ(length, SnapshotImage::kSize);
-    return image;
-}
-
-Bytes deflateImage(const Bytes& image) {
-    Bytes file(compressBound(static_cast<uLong>(image.size())));
-    uLongf length = static_cast<uLongf>(file.size());
-    EXPECT_EQ(compress(file.data(), &length, image.data(), static_cast<uLong>(image.size())), Z_OK);
-    file.resize(length);
-    return file;
-}
+using vxtest::deflateImage;
+using vxtest::inflateImage;
 
 uint32_t little32(const Bytes& image, size_t offset) {
     return uint32_t{image[offset]} | (uint32_t{image[offset + 1]} << 8) |

@@ -29,6 +29,7 @@
 #include "services/host_services.h"
 #include "services/service_state.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/runtime/snapshot_files.h"
 
 namespace {
 
@@ -93,20 +94,8 @@ protected:
     }
 };
 
-Bytes inflateImage(const Bytes& file) {
-    Bytes image(SnapshotImage::kSize);
-    uLongf length = static_cast<uLongf>(image.size());
-    EXPECT_EQ(uncompress(image.data(), &length, file.data(), static_cast<uLong>(file.size())), Z_OK);
-    return image;
-}
-
-Bytes deflateImage(const Bytes& image) {
-    Bytes file(compressBound(static_cast<uLong>(image.size())));
-    uLongf length = static_cast<uLongf>(file.size());
-    EXPECT_EQ(compress(file.data(), &length, image.data(), static_cast<uLong>(image.size())), Z_OK);
-    file.resize(length);
-    return file;
-}
+using vxtest::deflateImage;
+using vxtest::inflateImage;
 
 uint32_t crcOf(const Bytes& bytes) {
     return static_cast<uint32_t>(::crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));

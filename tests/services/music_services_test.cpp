@@ -280,13 +280,8 @@ protected:
         folder_ = onlinetest::freshFolder("music");
         host_ = std::make_unique<onlinetest::Machine>(folder_, folder_ / "lobbies.txt", "host");
         viewer_ = std::make_unique<onlinetest::Machine>(folder_, folder_ / "lobbies.txt", "viewer");
-        host_->lobbies->createLobby(online::kLobbyPrivate);
-        ASSERT_TRUE(pump([&] { return host_->lobbies->lobbyId != 0; }));
-        viewer_->lobbies->joinLobby(host_->lobbies->lobbyId);
-        ASSERT_TRUE(pump([&] { return viewer_->lobbies->peerFound && host_->lobbies->peerFound; }));
-        host_->p2p->startHandshake(host_->lobbies->peer, true);
-        viewer_->p2p->startHandshake(viewer_->lobbies->peer, false);
-        ASSERT_TRUE(pump([&] { return host_->p2p->connected && viewer_->p2p->connected; }));
+        onlinetest::connectPair(*host_, *viewer_);
+        if (HasFatalFailure()) return;
 
         audioReplicator = new AudioReplicator(host_->p2p.get());
         audioReplicator->setRole(AudioReplicator::kSending);

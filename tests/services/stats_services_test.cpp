@@ -321,13 +321,8 @@ protected:
         StatsServices::SetUp();
         host_ = std::make_unique<Machine>(world_->folder(), world_->folder() / "lobbies.txt", "host");
         viewer_ = std::make_unique<Machine>(world_->folder(), world_->folder() / "lobbies.txt", "viewer");
-        host_->lobbies->createLobby(online::kLobbyPrivate);
-        ASSERT_TRUE(pumpUntil(machines(), [&] { return host_->lobbies->lobbyId != 0; }));
-        viewer_->lobbies->joinLobby(host_->lobbies->lobbyId);
-        ASSERT_TRUE(pumpUntil(machines(), [&] { return viewer_->lobbies->peerFound && host_->lobbies->peerFound; }));
-        host_->p2p->startHandshake(host_->lobbies->peer, true);
-        viewer_->p2p->startHandshake(viewer_->lobbies->peer, false);
-        ASSERT_TRUE(pumpUntil(machines(), [&] { return host_->p2p->connected && viewer_->p2p->connected; }));
+        connectPair(*host_, *viewer_);
+        if (HasFatalFailure()) return;
 
         hostStats_ = std::make_unique<StatsManager>(&world_->achievements(), host_->p2p.get(), nullptr);
         viewerStore_ = std::make_unique<online::LocalUserStats>(world_->folder() / "viewer-profile");
