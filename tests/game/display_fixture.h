@@ -15,6 +15,7 @@
 #include "game/display/display_vars.h"
 #include "runtime/hook.h"
 #include "runtime/machine.h"
+#include "tests/harness/registers.h"
 #include "tests/harness/routine_harness.h"
 
 namespace displaytest {
@@ -25,26 +26,9 @@ namespace entry = game::display::entry;
 inline constexpr uint32_t A5 = kVariables;
 inline uint32_t at(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 
-// The whole register file but the stack pointers.
-struct Registers {
-    std::array<uint32_t, 8> d{};
-    std::array<uint32_t, 7> a{};
-    bool operator==(const Registers&) const = default;
-};
-
-inline Registers registers() {
-    Registers r;
-    for (int i = 0; i < 8; ++i) r.d[static_cast<size_t>(i)] = Sim68k::D(i).getLong();
-    for (int i = 0; i < 7; ++i) r.a[static_cast<size_t>(i)] = Sim68k::A(i).getLong();
-    return r;
-}
-
-// Distinct values in every register; A5 stays at the game variables.
-inline void fillRegisters() {
-    for (int i = 0; i < 8; ++i) Sim68k::D(i).value = static_cast<int32_t>(0x10203040u + 0x01010101u * static_cast<uint32_t>(i));
-    for (int i = 0; i < 7; ++i) Sim68k::A(i).value = static_cast<int32_t>(0x00C00000u + 0x1000u * static_cast<uint32_t>(i));
-    Sim68k::A(5).value = static_cast<int32_t>(A5);
-}
+using vxtest::Registers;
+using vxtest::registers;
+inline void fillRegisters() { vxtest::fillRegisters(A5); }
 
 // Trashes every register but the stack pointers, as a routine that may change any would.
 inline void trashRegisters() {
@@ -58,10 +42,7 @@ protected:
         vxtest::RoutineTest::SetUp();
         savedClients_ = Sim68k::hookClients;
         chips::installChipHooks();
-        for (uint32_t slot = 0; slot < 60; ++slot) {
-            pokeLong(vxtest::kHostServiceBase + 4 * slot, vxtest::kHostServiceBase + 4 * slot);
-        }
-        Sim68k::A(5).value = static_cast<int32_t>(A5);
+        prepareGameMachine(A5);
         // Supervisor state, as the game keeps it after boot.
         Sim68k::statusRegister = 0x2000;
         // The no-op service of the waits and flips and the two scroll services, recorded.

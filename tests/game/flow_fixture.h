@@ -30,11 +30,7 @@ class FlowTest : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         vxtest::RoutineTest::SetUp();
-        // The table holds each entry's own address; the game loads its base longs from it.
-        for (uint32_t slot = 0; slot < 60; ++slot) {
-            pokeLong(vxtest::kHostServiceBase + 4 * slot, vxtest::kHostServiceBase + 4 * slot);
-        }
-        Sim68k::A(5).value = static_cast<int32_t>(A5);
+        prepareGameMachine(A5);
     }
 
     void TearDown() override {

@@ -27,10 +27,7 @@ class HelpersTest : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         vxtest::RoutineTest::SetUp();
-        for (uint32_t slot = 0; slot < 60; ++slot) {
-            pokeLong(vxtest::kHostServiceBase + 4 * slot, vxtest::kHostServiceBase + 4 * slot);
-        }
-        Sim68k::A(5).value = static_cast<int32_t>(A5);
+        prepareGameMachine(A5);
     }
 
     static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }

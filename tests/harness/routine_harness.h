@@ -53,6 +53,13 @@ protected:
     uint16_t peekWord(uint32_t address) const { return Sim68k::readWord(address); }
     uint32_t peekLong(uint32_t address) const { return Sim68k::readLong(address); }
 
+    // What a translated routine finds after boot: every host-service table entry holding its own
+    // address (the game loads its call bases from there) and A5 at the game variables.
+    void prepareGameMachine(uint32_t variables) {
+        for (uint32_t slot = 0; slot < 60; ++slot) pokeLong(kHostServiceBase + 4 * slot, kHostServiceBase + 4 * slot);
+        Sim68k::A(5).value = static_cast<int32_t>(variables);
+    }
+
     // Calls the routine at `address` as a JSR from outside every routine would. A routine that is
     // registered but not built, or a budget that runs out, fails the test unless `expectStop`.
     CallResult call(uint32_t address, uint64_t budget = 10'000'000, bool expectStop = false);
