@@ -28,6 +28,8 @@ SnapshotRequest request;
 // under the lock.
 std::atomic<bool> loadChecked{false};
 std::atomic<SnapshotResult> lastResult{SnapshotResult::None};
+// Kept apart: the game may save right after a load, before the one who waited for the load looks.
+std::atomic<SnapshotResult> lastLoadResult{SnapshotResult::None};
 
 // The image of a save being built or of a load being checked; only one request is ever pending,
 // and only its performer (under the lock, on the game thread) touches it.
@@ -72,6 +74,9 @@ const char* chainFault(const int32_t* chain, size_t count) {
 void complete(SnapshotResult result) {
     loadChecked.store(false, std::memory_order_relaxed);
     lastResult.store(result, std::memory_order_relaxed);
+    if (request.type.load(std::memory_order_relaxed) == Type::Load) {
+        lastLoadResult.store(result, std::memory_order_relaxed);
+    }
     request.type.store(Type::None, std::memory_order_release);
 }
 
@@ -232,6 +237,8 @@ bool snapshotRequestPending() {
 }
 
 SnapshotResult lastSnapshotResult() { return lastResult.load(std::memory_order_acquire); }
+
+SnapshotResult lastSnapshotLoadResult() { return lastLoadResult.load(std::memory_order_acquire); }
 
 bool cloudFileExists(const std::string& name) {
     return snapshotStorage.cloudFileExists != nullptr && snapshotStorage.cloudFileExists(name);

@@ -70,6 +70,8 @@ bool requestSnapshotSave(const std::string& name, bool cloud);
 bool snapshotRequestPending();
 // How the last completed request ended (Failed: refused file, failed write, chain too long).
 SnapshotResult lastSnapshotResult();
+// How the last completed load ended, whatever saves completed after it.
+SnapshotResult lastSnapshotLoadResult();
 
 // The cloud holds a file of that name (the front end offers a continue with it).
 bool cloudFileExists(const std::string& name);

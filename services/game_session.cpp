@@ -134,7 +134,7 @@ bool continueOldGame(GameSession& session) {
     if (!waitForSnapshotRequest()) {
         return fail(session, kGameNotStarted, "the game thread stopped before it loaded the saved game");
     }
-    if (Sim68k::lastSnapshotResult() != Sim68k::SnapshotResult::Succeeded) {
+    if (Sim68k::lastSnapshotLoadResult() != Sim68k::SnapshotResult::Succeeded) {
         // The machine was not replaced: what lies at 0xF00000 belongs to whatever ran before.
         const bool present = Sim68k::cloudFileExists(name);
         return fail(session, present ? kSavedGameDamaged : kNoSavedGame,

@@ -492,6 +492,19 @@ TEST_F(Snapshot, SecondRequestIsRefusedWhilePendingAndAcceptedAfterwards) {
     EXPECT_FALSE(snapshotRequestPending());
 }
 
+TEST_F(Snapshot, ALoadsOutcomeOutlivesTheSavesAfterIt) {
+    // Whoever waited for a load reads its own outcome, even when a save ended before it looked.
+    dataFolder_.files["mainmenu.bin"] = deflateImage(imageWithChain({0x80006}));
+    ASSERT_TRUE(requestSnapshotLoad("mainmenu.bin", false));
+    EXPECT_EQ(loadSnapshot(), 0x80006);
+    cloudWritesFail = true;
+    ASSERT_TRUE(requestSnapshotSave("party1.bin", true));
+    programCounter = 0x80000;
+    saveSnapshot();
+    EXPECT_EQ(lastSnapshotResult(), SnapshotResult::Failed);
+    EXPECT_EQ(lastSnapshotLoadResult(), SnapshotResult::Succeeded);
+}
+
 TEST_F(Snapshot, RequestsRacingFromManyThreadsAcceptExactlyOne) {
     constexpr int kThreads = 8;
     for (int round = 0; round < 50; ++round) {
