@@ -4,13 +4,11 @@
 
 #include <cstdint>
 
+#include "game/game_vars.h"
+
 namespace game::bobs {
 
-inline constexpr uint32_t kVariables = 0xA606C;     // A5
-inline constexpr uint32_t kFrameSizeTable = 0x9C2D6;  // words by graphics kind
-
-// ---- Game variables (offsets from A5) ----------------------------------------------------------
-inline constexpr int32_t kWorkBuffer = 0x1FB4;  // 1 KB of shared scratch space
+using namespace game::vars;
 
 // Graphics kinds.
 inline constexpr uint16_t kKindChunky32 = 4;  // 32 rows of 32 chunky pixels

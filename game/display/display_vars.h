@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+#include "game/game_vars.h"
+
 namespace game::display {
 
+using namespace game::vars;
+
 // ---- Fixed memory -------------------------------------------------------------------------------
-inline constexpr uint32_t kVariables = 0xA606C;  // A5
 inline constexpr uint32_t kLevel2Vector = 0x68;
 inline constexpr uint32_t kLevel3Vector = 0x6C;
 
@@ -55,7 +58,6 @@ inline constexpr uint32_t kCiaBEventLow = 0xBFD8FE;
 inline constexpr uint32_t kCiaBEventMid = 0xBFD900;
 
 // Copper lists (the boot's copy of the image's template). Value words only are written.
-inline constexpr uint32_t kGameCopperList = 0x10517E;
 inline constexpr uint32_t kGameColours = 0x10518A;        // 256-colour section
 inline constexpr uint32_t kGameScrollMoves = 0x1059CE;    // four moves: 0, 0, scroll word, 0x38
 inline constexpr uint32_t kGamePlanePointers = 0x1059E2;  // 8 pairs
@@ -90,80 +92,43 @@ inline constexpr uint32_t kTimingLastCount = 0x91FA0;       // long
 inline constexpr uint32_t kTimingFlags = 0x91FA5;           // byte, bit 0: do not record
 
 // Host services: the base long a call site loads, and the displacement of each slot from it.
-inline constexpr uint32_t kServiceBase3 = 0xA8000C;  // slots 3 to 59
 inline constexpr int32_t serviceDisplacement(int slot) { return 4 * (slot - 3); }
 inline constexpr int kSvcNoOp28 = 28;
 inline constexpr int kSvcScrollDelta = 57;
 inline constexpr int kSvcLatchScroll = 58;
 
 // ---- Game variables (offsets from A5) ----------------------------------------------------------
-inline constexpr int32_t kJoystickPort0 = 0x74;           // byte
-inline constexpr int32_t kJoystickPort1 = 0x75;           // byte
 inline constexpr int32_t kKeyboardJoystick = 0x76;        // byte
 inline constexpr int32_t kInputLatch = 0x77;              // byte
-inline constexpr int32_t kFadeRate = 0x78;                // signed byte
 inline constexpr int32_t kPreviousJoystickPort0 = 0x70E;  // byte
 inline constexpr int32_t kPreviousJoystickPort1 = 0x70F;  // byte
-inline constexpr int32_t kFireEdges = 0x711;              // byte
-inline constexpr int32_t kMenuInput = 0x712;              // byte
-inline constexpr int32_t kSecondPlayerInput = 0x713;      // byte
-inline constexpr int32_t kHeapBase = 0x730;               // long
-inline constexpr int32_t kHeapFreePtr = 0x738;            // long
 inline constexpr int32_t kPanelScreen = 0x7AC;            // long
 inline constexpr int32_t kPlayfieldPlaneStride = 0x7D6;   // long
 inline constexpr int32_t kPicturePlaneStride = 0x7DA;     // long
-inline constexpr int32_t kClockRunning = 0x808;           // byte
 inline constexpr int32_t kVblankToggle = 0x809;           // byte
-inline constexpr int32_t kControlByteP1 = 0x80B;          // byte
-inline constexpr int32_t kControlByteP2 = 0x80C;          // byte
 inline constexpr int32_t kControlByteAlt = 0x80D;         // byte
 inline constexpr int32_t kRawKeyCode = 0x80E;             // byte
-inline constexpr int32_t kKeyChar = 0x80F;                // byte
-inline constexpr int32_t kClockFrame = 0x81A;             // byte
-inline constexpr int32_t kTimerTicks = 0x826;             // long
 inline constexpr int32_t kVblankCount = 0x82A;            // long
-inline constexpr int32_t kDisplayStartLine = 0x82F;       // byte
 inline constexpr int32_t kPaletteBrightness = 0x830;      // word
 inline constexpr int32_t kTableBrightness = 0x832;        // word
 inline constexpr int32_t kConvertedPalette = 0x834;       // long
 inline constexpr int32_t kBrightnessTable = 0x838;        // 256 bytes
 inline constexpr int32_t kCurrentPalette = 0x938;         // long
-inline constexpr int32_t kPaletteFadeOut = 0xA3C;         // two words
-inline constexpr int32_t kPaletteFadeIn = 0xA40;          // two words
 inline constexpr int32_t kWhiteFadeLastStep = 0xA44;      // word
 inline constexpr int32_t kWhiteFadeLastRecord = 0xA46;    // long
-inline constexpr int32_t kDrawScreen = 0xA4A;             // long
-inline constexpr int32_t kShownScreen = 0xA4E;            // long
-inline constexpr int32_t kSpareScreen = 0xA52;            // long
-inline constexpr int32_t kTextBitmap = 0xA56;             // long
-inline constexpr int32_t kScreenBuffers = 0xA5A;          // three longs
 inline constexpr int32_t kPictureScreen = 0xA6A;          // long
 inline constexpr int32_t kPictureWorkScreen = 0xA6E;      // long
 inline constexpr int32_t kDeepPictureScreen = 0xA78;      // long
 inline constexpr int32_t kDeepPictureWorkScreen = 0xA7C;  // long
-inline constexpr int32_t kDisplayScreen = 0xA86;          // long
 inline constexpr int32_t kFlipScrollX = 0xA8A;            // byte
 inline constexpr int32_t kDisplayedScreen = 0xA8C;        // long
 inline constexpr int32_t kDisplayedScrollX = 0xA90;       // byte
-inline constexpr int32_t kFramesPerFlip = 0xA94;          // word; its low byte is compared
-inline constexpr int32_t kFlipRequest = 0xA97;            // byte
-inline constexpr int32_t kBitmapRowBytes = 0xA98;         // long
 inline constexpr int32_t kClipTop = 0xA9C;                // word
 inline constexpr int32_t kClipBottom = 0xA9E;             // word
 inline constexpr int32_t kClipLeft = 0xAA0;               // word
 inline constexpr int32_t kClipRight = 0xAA2;              // word
-inline constexpr int32_t kFrameCount = 0xAA4;             // word
-inline constexpr int32_t kVblanksSinceFlip = 0xAA8;       // byte
-inline constexpr int32_t kCameraX = 0xADE;                // word
-inline constexpr int32_t kCameraY = 0xAE0;                // word
-inline constexpr int32_t kVisibleTileRows = 0xAF2;        // word
-inline constexpr int32_t kCameraMode = 0xAF6;             // word
-inline constexpr int32_t kGameMode = 0xC66;               // word: 3 = demo recording
 inline constexpr int32_t kKeySequenceEntered = 0xD77;     // byte
-inline constexpr int32_t kScreenFlashTimer = 0xDB7;       // signed byte
 inline constexpr int32_t kPlayerCharacter = 0xDDA;        // two words
-inline constexpr int32_t kLevelIndex = 0xDF8;             // word
-inline constexpr int32_t kDemoIndex = 0xE12;              // word
 inline constexpr int32_t kDirtyMaskPtrs = 0xFBC;          // three longs
 inline constexpr int32_t kSplitLineWord = 0x109A;         // word; splitLine in its high byte
 inline constexpr int32_t kBufferRowOffset = 0x10A0;       // word
@@ -171,14 +136,7 @@ inline constexpr int32_t kDisplayedRowOffset = 0x10A2;    // word
 inline constexpr int32_t kLatchedRowOffset = 0x10A4;      // word
 inline constexpr int32_t kDisplayedSplitLine = 0x10AA;    // word; the split line in its high byte
 inline constexpr int32_t kLatchedSplitLine = 0x10AC;      // word
-inline constexpr int32_t kShakeActive = 0x11B6;           // byte
 inline constexpr int32_t kLastFrameVblanks = 0x11B7;      // byte
-inline constexpr int32_t kShakeScrollX = 0x11C0;          // word
-inline constexpr int32_t kFileCache = 0x11DC;             // FileCacheEntry records
-inline constexpr int32_t kDemoBuffer = 0x1434;            // 0x900 bytes; the white fades' work copy
-inline constexpr int32_t kScratchArea = 0x23B4;           // 1200 bytes
-inline constexpr int32_t kPlayer1Entity = 0x4884;         // EntityRecord
-inline constexpr int32_t kPlayer2Entity = 0x48FB;         // EntityRecord
 
 // ---- Record fields ------------------------------------------------------------------------------
 inline constexpr int32_t kSpecialChargeTime = 0x59;  // EntityRecord: signed byte, 0xFF idle

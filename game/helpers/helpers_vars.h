@@ -5,37 +5,20 @@
 
 #include <cstdint>
 
+#include "game/game_vars.h"
+
 namespace game::helpers {
 
-inline constexpr uint32_t kVariables = 0xA606C;  // A5
+using namespace game::vars;
 
 // ---- EntityRecord fields ---------------------------------------------------------------------
-inline constexpr int32_t kEntityX = 0x00;               // word, map pixels
-inline constexpr int32_t kEntityY = 0x02;               // word
-inline constexpr int32_t kEntityLayer = 0x08;           // word
 inline constexpr int32_t kEntityStepX = 0x0A;           // word, last step
 inline constexpr int32_t kEntityStepY = 0x0C;           // word
 inline constexpr int32_t kEntityFacing = 0x3A;          // word, direction code
-inline constexpr int32_t kEntityBehaviourFlags = 0x45;  // byte; bit 5 computer-controlled player
-inline constexpr int32_t kEntitySizeClass = 0x60;       // word, index of the offset tables
-inline constexpr int32_t kEntityStateFlags = 0x6C;      // byte; bit 7 active
 inline constexpr int kComputerControlledBit = 5;
 inline constexpr int kActiveBit = 7;
 
 // ---- Game variables (A5 offsets) -------------------------------------------------------------
-inline constexpr int32_t kZoneMapPtr = 0x750;            // long
-inline constexpr int32_t kWorldZoneMusicPtr = 0x798;     // long, the world's 16-byte row
-inline constexpr int32_t kKeyChar = 0x80F;               // byte, owner: keyboard interrupt
-inline constexpr int32_t kClockFrame = 0x81A;            // byte, 0-49
-inline constexpr int32_t kDrawScreen = 0xA4A;            // long
-inline constexpr int32_t kShownScreen = 0xA4E;           // long
-inline constexpr int32_t kTextBitmap = 0xA56;            // long
-inline constexpr int32_t kBitmapRowBytes = 0xA98;        // long; its low word is W
-inline constexpr int32_t kCurrentMusicTrack = 0xAC8;     // word
-inline constexpr int32_t kCameraX = 0xADE;               // word
-inline constexpr int32_t kCameraY = 0xAE0;               // word
-inline constexpr int32_t kMapWidth = 0xAFC;              // word, 16-pixel tiles
-inline constexpr int32_t kConsoleNumberText = 0xCD2;     // 24 bytes
 inline constexpr int32_t kEditBackup = 0xCEA;            // 40 bytes
 inline constexpr int32_t kBoxCorners = 0xD12;            // four words x1, y1, x2, y2
 inline constexpr int32_t kLineColour = 0xD1C;            // word; lineStepState starts here
@@ -44,23 +27,16 @@ inline constexpr int32_t kLineStepDown = 0xD20;          // long 0x00000001
 inline constexpr int32_t kLineStepRight = 0xD24;         // long 0x00010000
 inline constexpr int32_t kLineStepLeft = 0xD28;          // long 0x0FFF0000
 inline constexpr int32_t kLineStepUp = 0xD2C;            // long 0x00000FFF
-inline constexpr int32_t kTimedObjectTimer = 0xD52;      // word, negative = none
-inline constexpr int32_t kTimedObjectPtr = 0xD54;        // long, negative = none
-inline constexpr int32_t kRecentFacings = 0xEA0;         // 32 bytes
 inline constexpr int32_t kConsoleLastChar = 0xF36;       // word; bit 7 of its low byte: transparent
 inline constexpr int32_t kConsoleCursorX = 0xF38;        // word, 0-39
 inline constexpr int32_t kConsoleCursorY = 0xF3A;        // word, 0-24
-inline constexpr int32_t kConsoleColour = 0xF3C;         // word, bit p = plane p
 inline constexpr int32_t kConsoleSavedX = 0xF3E;         // word
 inline constexpr int32_t kConsoleSavedY = 0xF40;         // word
 inline constexpr int32_t kConsoleSavedColour = 0xF42;    // word
 inline constexpr int32_t kZeroPadFlag = 0xF44;           // byte, bit 0 only
 inline constexpr int32_t kEditFieldCapacity = 0xF46;     // word
 inline constexpr int32_t kEditTextLength = 0xF48;        // word
-inline constexpr int32_t kPlayer1Entity = 0x4884;        // EntityRecord
-inline constexpr int32_t kPlayer2Entity = 0x48FB;        // EntityRecord (an odd address)
 inline constexpr uint32_t kPlayer1EntityAddress = kVariables + kPlayer1Entity;  // 0xAA8F0
-inline constexpr uint32_t kMusicTrackRequest = 0x8451C;  // word, the music mailbox
 
 // ---- Tables of the game image ----------------------------------------------------------------
 inline constexpr uint32_t kVectorTableA = 0x9805C;       // 16 longs: handler per code

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+#include "game/game_vars.h"
+
 namespace game::loading {
 
+using namespace game::vars;
+
 // ---- Fixed memory -------------------------------------------------------------------------------
-inline constexpr uint32_t kVariables = 0xA606C;  // A5
 inline constexpr int32_t kGameDataOffset = 0x4E572;  // the game data file, from A5
 inline constexpr uint32_t kMemoryTop = 0x80040;      // long: end of the file cache memory
 inline constexpr uint32_t kColor00 = 0xDFF180;
@@ -16,7 +19,6 @@ inline constexpr uint32_t kDmacon = 0xDFF096;
 
 // Host services: slot 0 is reached through its own table entry, the others through entry 3.
 inline constexpr uint32_t kServiceBase0 = 0xA80000;
-inline constexpr uint32_t kServiceBase3 = 0xA8000C;
 inline constexpr int32_t serviceDisplacement(int slot) { return 4 * (slot - 3); }
 inline constexpr int kSvcLoadFile = 0;
 inline constexpr int kSvcNoOp22 = 22;
@@ -38,7 +40,6 @@ inline constexpr uint32_t kDrivePathName = 0x92D06;     // 80 bytes
 inline constexpr uint32_t kRequestedDiskDigit = 0x92DB5;
 
 // Tables of the game image.
-inline constexpr uint32_t kFrameSizeTable = 0x9C2D6;       // words by graphics kind
 inline constexpr uint32_t kEnemyTypeTable = 0x9C5C4;       // 30-byte records
 inline constexpr uint32_t kCharacterLinkTable = 0x9CADE;   // three longs per character
 inline constexpr uint32_t kSpecialTileTableRows = 0x9B4B0; // seven longs per tile set 1 to 4
@@ -124,20 +125,13 @@ inline constexpr int32_t kAiThinkDelayTable = 0x36;      // 11 bytes
 inline constexpr int32_t kNeighbourOffsets = 0x64;       // 8 words
 inline constexpr int32_t kTileGraphicsTable = 0x7A;      // 420 longs
 inline constexpr int32_t kSpecialTileEntries = 0x66A;    // entry 380
-inline constexpr int32_t kLoaderWorkBuffer = 0x70A;      // long
 inline constexpr int32_t kTileGraphicsBase = 0x720;      // long
-inline constexpr int32_t kHeapFreePtr = 0x738;           // long
-inline constexpr int32_t kGameHeapBase = 0x73C;          // long
 inline constexpr int32_t kLevelHeapBase = 0x740;         // long
 inline constexpr int32_t kHeapTop = 0x744;               // long
 inline constexpr int32_t kLevelSpriteBase = 0x748;       // long
-inline constexpr int32_t kLevelFileBuffer = 0x74C;       // long
-inline constexpr int32_t kZoneMapPtr = 0x750;            // long
 inline constexpr int32_t kParkedListPtr = 0x754;         // long
 inline constexpr int32_t kLevelHeapCursor = 0x758;       // long
 inline constexpr int32_t kParkedListEnd = 0x75C;         // long
-inline constexpr int32_t kLoadedLevel = 0x760;           // word
-inline constexpr int32_t kLevelTileSet = 0x762;          // word
 inline constexpr int32_t kHazardScriptTablePtr = 0x764;  // long
 inline constexpr int32_t kGameDataPtr = 0x768;           // long
 inline constexpr int32_t kWeaponDefsPtr = 0x76C;
@@ -150,8 +144,6 @@ inline constexpr int32_t kSoundSequenceTablePtr = 0x784;
 inline constexpr int32_t kSurfaceSoundTablesPtr = 0x788;
 inline constexpr int32_t kSurfaceSoundTablePtr = 0x78C;
 inline constexpr int32_t kPriceAndTitleDataPtr = 0x790;
-inline constexpr int32_t kZoneMusicTablePtr = 0x794;
-inline constexpr int32_t kWorldZoneMusicPtr = 0x798;
 inline constexpr int32_t kBossWeaponSetsPtr = 0x79C;
 inline constexpr int32_t kExtraLifeTablePtr = 0x7A0;
 inline constexpr int32_t kSpareSectionPtr = 0x7A4;
@@ -161,25 +153,13 @@ inline constexpr int32_t kTileInfoTablesPtr = 0x7CC;
 inline constexpr int32_t kTileInfoTablePtr = 0x7D0;
 inline constexpr int32_t kBobFillColour = 0x7F2;         // byte
 inline constexpr int32_t kLoadedLength = 0x822;          // long
-inline constexpr int32_t kDrawScreen = 0xA4A;            // long
-inline constexpr int32_t kShownScreen = 0xA4E;           // long
-inline constexpr int32_t kSpareScreen = 0xA52;           // long
-inline constexpr int32_t kTextBitmap = 0xA56;            // long
-inline constexpr int32_t kScreenBuffers = 0xA5A;         // three longs
 inline constexpr int32_t kFileLoadBuffer = 0xA66;        // long
-inline constexpr int32_t kDisplayScreen = 0xA86;         // long
-inline constexpr int32_t kFlipRequest = 0xA97;           // byte
 inline constexpr int32_t kParkedListCount = 0xAB4;       // word
-inline constexpr int32_t kCameraX = 0xADE;               // word
-inline constexpr int32_t kCameraY = 0xAE0;               // word
 inline constexpr int32_t kTileMapPtr = 0xAF8;            // long
-inline constexpr int32_t kMapWidth = 0xAFC;              // word
 inline constexpr int32_t kMapHeight = 0xAFE;             // word
-inline constexpr int32_t kLevelPalette = 0xB00;          // word
 inline constexpr int32_t kMapRowBytes = 0xB02;           // word
 inline constexpr int32_t kTileCount = 0xB06;             // word
 inline constexpr int32_t kTileStampTable = 0xB08;        // long
-inline constexpr int32_t kSpriteBankTable = 0xB0E;       // 43 SpriteDescriptors
 inline constexpr int32_t kSpriteSlot0 = 0xB0E;
 inline constexpr int32_t kSpriteSlot1 = 0xB16;
 inline constexpr int32_t kSpriteSlot2 = 0xB1E;
@@ -213,15 +193,12 @@ inline constexpr int32_t kActivationsDone = 0xDC2;       // word
 inline constexpr int32_t kEnemyDefsPtr = 0xDCA;          // long
 inline constexpr int32_t kEnemyRouteTablePtr = 0xDCE;    // long
 inline constexpr int32_t kRouteSpeed = 0xDD2;            // word
-inline constexpr int32_t kStartingLives = 0xDD4;         // word
 inline constexpr int32_t kKillScoreTablePtr = 0xDE4;     // long
 inline constexpr int32_t kExitBonusScore = 0xDE8;        // word
 inline constexpr int32_t kContactDamageAlt = 0xDEA;      // word
 inline constexpr int32_t kContactDamage = 0xDEC;         // word
-inline constexpr int32_t kLevelIndex = 0xDF8;            // word
 inline constexpr int32_t kCheckpointsReachedMask = 0xDFA;  // long
 inline constexpr int32_t kCheckpointTablePtr = 0xDFE;    // long
-inline constexpr int32_t kExitTablePtr = 0xE02;          // long
 inline constexpr int32_t kSpecialTileKinds = 0xE14;      // seven longs, to specialTileGoalMasks
 inline constexpr int32_t kPartnerDamagePercent = 0xE4E;  // word
 inline constexpr int32_t kAiLevelRowsPtr = 0xF00;        // long
@@ -230,20 +207,12 @@ inline constexpr int32_t kHiddenTriggerList = 0xF08;     // long
 inline constexpr int32_t kGateList = 0xF0C;              // long
 inline constexpr int32_t kSpecialTileList = 0xF10;       // long
 inline constexpr int32_t kFullRedrawRequest = 0x10B5;    // byte
-inline constexpr int32_t kLevelTotals = 0x1156;          // words; +0x10 activation targets
 inline constexpr int32_t kPanelHighlightMask = 0x11A4;   // long
 inline constexpr int32_t kPanelClearMask = 0x11A8;       // long
 inline constexpr int32_t kLevelSetupMark = 0x11AE;       // byte
 inline constexpr int32_t kGameDataLength = 0x11CE;       // long
 inline constexpr int32_t kCurrentFileId = 0x11D2;        // word
-inline constexpr int32_t kFileCacheEnabled = 0x11D4;     // word
-inline constexpr int32_t kFileCacheFull = 0x11D6;        // byte
-inline constexpr int32_t kFileCacheFreePtr = 0x11D8;     // long
-inline constexpr int32_t kFileCache = 0x11DC;            // 100 FileCacheEntry records
-inline constexpr int32_t kWorkBuffer = 0x1FB4;           // 1 KB
 inline constexpr int32_t kDemoStaging = 0x1D34;          // tileDissolveSlots: the demo file
-inline constexpr int32_t kScratchArea = 0x23B4;          // 512 tile-use counters
-inline constexpr int32_t kPackedArchivePtr = 0x6E2C;     // long
 
 // Rooms the loaders give.
 inline constexpr uint32_t kDemoFileRoom = 50000;
