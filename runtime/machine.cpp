@@ -35,6 +35,17 @@ size_t copyFromMemory(uint32_t address, void* destination, size_t length) {
     return n;
 }
 
+std::optional<std::string> readTerminatedString(uint32_t address, size_t maxLength) {
+    std::string text;
+    for (uint32_t at = address & kAddressMask; at < kMemorySize; ++at) {
+        const uint8_t c = emulatedMemory[at];
+        if (c == 0) return text;
+        if (text.size() == maxLength) break;
+        text.push_back(static_cast<char>(c));
+    }
+    return std::nullopt;
+}
+
 void resetMachineState() {
     std::memset(emulatedMemory, 0, sizeof emulatedMemory);
     for (Register& r : registerFile) r.value = 0;

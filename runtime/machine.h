@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace Sim68k {
 
@@ -198,6 +200,10 @@ inline uint32_t popLong() {
 // 16 MB is dropped. They return the number of bytes actually copied.
 size_t copyToMemory(uint32_t address, const void* source, size_t length);
 size_t copyFromMemory(uint32_t address, void* destination, size_t length);
+
+// The zero-terminated text at `address`, or nothing when no terminator follows within
+// `maxLength` characters or before the end of memory: the game's own strings are untrusted.
+std::optional<std::string> readTerminatedString(uint32_t address, size_t maxLength);
 
 // Puts the machine back to its program-start state: memory, registers, flags and run state
 // zeroed. Dispatch tables are left alone.

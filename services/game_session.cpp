@@ -233,14 +233,8 @@ void storeLevelStartCrc(const std::string& name) {
 }
 
 std::optional<std::string> gameSnapshotName(uint32_t address) {
-    std::string name;
-    for (uint32_t at = address & Sim68k::kAddressMask;; ++at) {
-        if (at >= Sim68k::kMemorySize || name.size() > kMaxGameSnapshotName) return std::nullopt;
-        const uint8_t c = Sim68k::readByte(at);
-        if (c == 0) break;
-        name.push_back(static_cast<char>(c));
-    }
-    if (!Sim68k::isPlainSnapshotName(name)) return std::nullopt;
+    std::optional<std::string> name = Sim68k::readTerminatedString(address, kMaxGameSnapshotName);
+    if (!name || !Sim68k::isPlainSnapshotName(*name)) return std::nullopt;
     return name;
 }
 

@@ -23,16 +23,12 @@ void fail() {
 }  // namespace
 
 std::optional<std::string> gameFileName(uint32_t pathAddress) {
-    std::string name;
     // The game passes its path with a drive prefix ("DF0:") in front of the name.
-    uint32_t at = (pathAddress & Sim68k::kAddressMask) + 4;
-    for (;; ++at) {
-        if (at >= Sim68k::kMemorySize || name.size() > kMaxGameFileName) return std::nullopt;
-        const uint8_t c = Sim68k::readByte(at);
-        if (c == 0) break;
-        name.push_back(upperCase(c));
-    }
-    if (!isPlainFileName(name)) return std::nullopt;
+    std::optional<std::string> name =
+        Sim68k::readTerminatedString((pathAddress & Sim68k::kAddressMask) + 4, kMaxGameFileName);
+    if (!name) return std::nullopt;
+    for (char& c : *name) c = upperCase(static_cast<uint8_t>(c));
+    if (!isPlainFileName(*name)) return std::nullopt;
     return name;
 }
 

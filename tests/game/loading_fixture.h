@@ -46,10 +46,8 @@ protected:
     // ---- Memory ----
     void pokeBytes(uint32_t address, std::span<const uint8_t> bytes) { vxtest::RoutineTest::pokeBytes(address, bytes); }
     void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
-    void pokeString(uint32_t address, const std::string& s) {
-        for (size_t i = 0; i < s.size(); ++i) Sim68k::writeByte(address + static_cast<uint32_t>(i), static_cast<uint8_t>(s[i]));
-        Sim68k::writeByte(address + static_cast<uint32_t>(s.size()), 0);
-    }
+    void pokeString(uint32_t address, const std::string& s) { Sim68k::copyToMemory(address, s.c_str(), s.size() + 1); }
+    // Up to `max` characters, so a test can read a copy that left no terminator.
     std::string peekString(uint32_t address, size_t max = 80) const {
         std::string s;
         for (size_t i = 0; i < max; ++i) {

@@ -131,4 +131,27 @@ TEST_F(Machine, ClampedCopiesNeverLeaveEmulatedMemory) {
     EXPECT_EQ(out[2], 0);
 }
 
+TEST_F(Machine, TerminatedStringsAreReadOnlyWhenTheyEndInTime) {
+    struct Case {
+        uint32_t address;
+        const char* bytes;  // placed with its terminator unless it runs to the end of memory
+        size_t maxLength;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {0x1000, "name.bin", 8, "name.bin"},           // exactly the limit
+        {0x1000, "name.bin", 7, std::nullopt},         // one character too many
+        {0x1000, "", 4, ""},
+        {0x1001000, "high", 8, "high"},                // the address is taken as 24 bits
+        {0xFFFFFC, "tail", 8, std::nullopt},           // no terminator before the top of memory
+    };
+    for (const Case& c : cases) {
+        resetMachineState();
+        const std::string text = c.bytes;
+        const size_t length = (c.address & kAddressMask) + text.size() < kMemorySize ? text.size() + 1 : text.size();
+        copyToMemory(c.address & kAddressMask, text.c_str(), length);
+        EXPECT_EQ(readTerminatedString(c.address, c.maxLength), c.expected) << c.bytes << " max " << c.maxLength;
+    }
+}
+
 }  // namespace
