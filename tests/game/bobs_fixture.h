@@ -51,13 +51,13 @@ struct Bob {
     uint8_t at(unsigned line, unsigned x) const { return pixels[line * width + x]; }
 };
 
-// A graphic with every colour, holes of colour 0 and different lines.
-inline Bob patternBob(unsigned width, unsigned lines) {
+// A graphic with every colour below `colours`, holes of colour 0 and different lines.
+inline Bob patternBob(unsigned width, unsigned lines, unsigned colours = 16) {
     Bob b{width, lines, std::vector<uint8_t>(size_t{width} * lines)};
     for (unsigned y = 0; y < lines; ++y) {
         for (unsigned x = 0; x < width; ++x) {
-            const unsigned v = (x * 7 + y * 3 + (x * y) % 5) % 17;
-            b.pixels[y * width + x] = static_cast<uint8_t>(v > 15 ? 0 : v);
+            const unsigned v = (x * 7 + y * 3 + (x * y) % 5) % (colours + 1);
+            b.pixels[y * width + x] = static_cast<uint8_t>(v >= colours ? 0 : v);
         }
     }
     return b;
@@ -119,19 +119,19 @@ protected:
     }
 
     // A playfield area of `rows` rows with a pattern in all eight planes.
-    void pokeBackground(uint32_t base, unsigned rows, uint32_t stride = kPlayfieldStride, unsigned planes = 8) {
-        for (unsigned p = 0; p < planes; ++p) {
-            for (uint32_t i = 0; i < rows * 48u; ++i) {
+    void pokeBackground(uint32_t base, unsigned rows, uint32_t stride = kPlayfieldStride, unsigned rowBytes = 48) {
+        for (unsigned p = 0; p < 8; ++p) {
+            for (uint32_t i = 0; i < rows * rowBytes; ++i) {
                 pokeByte(base + p * stride + i, static_cast<uint8_t>((i * 13 + p * 41 + (i >> 5)) ^ 0x5A));
             }
         }
     }
 
-    // The eight planes of `rows` 48-byte rows from `base`.
-    std::vector<uint8_t> planesOf(uint32_t base, unsigned rows, uint32_t stride = kPlayfieldStride, unsigned planes = 8) const {
+    // The eight planes of `rows` rows from `base`.
+    std::vector<uint8_t> planesOf(uint32_t base, unsigned rows, uint32_t stride = kPlayfieldStride, unsigned rowBytes = 48) const {
         std::vector<uint8_t> out;
-        for (unsigned p = 0; p < planes; ++p) {
-            const auto plane = peekBytes(base + p * stride, size_t{rows} * 48);
+        for (unsigned p = 0; p < 8; ++p) {
+            const auto plane = peekBytes(base + p * stride, size_t{rows} * rowBytes);
             out.insert(out.end(), plane.begin(), plane.end());
         }
         return out;
@@ -139,8 +139,8 @@ protected:
 
     // What drawing line `first` on of `b` at pixel column x of buffer row `row` leaves in the
     // planes returned by planesOf: pixels of colour 0 and pixels in hidden columns keep the
-    // background; the others take the graphic (or, on a hit flash, colour 1) in planes 0-3 and,
-    // with a fill or a hit flash, the bank in planes 4-7.
+    // background; the others take the graphic (or, on a hit flash, colour 1) in its planes and,
+    // with a fill or a hit flash, bit p - 4 of the fill colour in each plane p after them.
     struct Draw {
         const Bob* bob;
         int x;             // pixel column of the bob's left edge in the row
@@ -152,9 +152,11 @@ protected:
         bool fill = false;
         uint8_t fillColour = 0;
         bool hitFlash = false;
+        unsigned graphicPlanes = 4;
+        unsigned rowBytes = 48;
     };
     static void drawReference(std::vector<uint8_t>& planes, unsigned rows, const Draw& d) {
-        const size_t planeBytes = size_t{rows} * 48;
+        const size_t planeBytes = size_t{rows} * d.rowBytes;
         for (unsigned l = 0; l < d.lines; ++l) {
             for (unsigned i = 0; i < d.bob->width; ++i) {
                 const int px = d.x + static_cast<int>(i);
@@ -164,11 +166,12 @@ protected:
                 const unsigned colour = d.hitFlash ? 1u : c;
                 const bool bank = d.hitFlash || d.fill;
                 const unsigned bankBits = d.hitFlash ? 4u : d.fillColour;
-                const size_t byte = size_t{d.row + l} * 48 + static_cast<size_t>(px / 8);
+                const size_t byte = size_t{d.row + l} * d.rowBytes + static_cast<size_t>(px / 8);
                 const auto bit = static_cast<uint8_t>(0x80u >> (px % 8));
                 for (unsigned p = 0; p < 8; ++p) {
-                    if (p >= 4 && !bank) continue;
-                    const unsigned value = p < 4 ? (colour >> p) & 1u : (bankBits >> (p - 4)) & 1u;
+                    const bool graphic = p < d.graphicPlanes;
+                    if (!graphic && !bank) continue;
+                    const unsigned value = graphic ? (colour >> p) & 1u : (bankBits >> (p - 4)) & 1u;
                     uint8_t& b = planes[p * planeBytes + byte];
                     b = static_cast<uint8_t>(value ? (b | bit) : (b & ~bit));
                 }
