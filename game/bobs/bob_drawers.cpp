@@ -226,20 +226,22 @@ void drawBobTiny(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x8160A) { movemLPredec(allButSp(), sp()); }
     VX_STEP(0x8160D) { moveWImm(7, var(kBobSizeCode)); }
-    VX_STEP(0x8160F) { muluW(64, D(0)); }
-    VX_STEP(0x81611) { addaWEa(D(0), A(2)); }
-    VX_STEP(0x81613) { moveq(3, D(4)); }
-    VX_STEP(0x81615) { moveq(3, D(2)); }
-    VX_STEP(0x81617) { moveWEa(var(kClipTop), D(3)); }
-    VX_STEP(0x81619) { subWEa(D(7), D(3)); }
-    VX_STEP(0x8161B) { if (branchTaken(kLE)) VX_JUMP(0x81627); }
-    VX_STEP(0x8161D) { subWEa(D(3), D(4)); }
-    VX_STEP(0x8161F) { if (branchTaken(kCS)) VX_JUMP(0x81636); }
-    VX_STEP(0x81621) { lslW(3, D(3)); }
-    VX_STEP(0x81623) { addaWEa(D(3), A(2)); }
-    VX_STEP(0x81625) { moveWEa(var(kClipTop), D(7)); }
-    VX_STEP(0x81627) { cmpWEa(var(kClipBottom), D(7)); }
-    VX_STEP(0x81629) { if (branchTaken(kLT)) VX_JUMP(0x8163F); }
+    VX_STEP(0x8160F) { moveW(D(6).getWord(), D(5)); }
+    VX_STEP(0x81611) { andWImm(15, D(5)); }
+    VX_STEP(0x81613) { muluW(64, D(0)); }
+    VX_STEP(0x81615) { addaWEa(D(0), A(2)); }
+    VX_STEP(0x81617) { moveq(3, D(4)); }
+    VX_STEP(0x81619) { moveq(3, D(2)); }
+    VX_STEP(0x8161B) { moveWEa(var(kClipTop), D(3)); }
+    VX_STEP(0x8161D) { subWEa(D(7), D(3)); }
+    VX_STEP(0x8161F) { if (branchTaken(kLE)) VX_JUMP(0x8162B); }
+    VX_STEP(0x81621) { subWEa(D(3), D(4)); }
+    VX_STEP(0x81623) { if (branchTaken(kCS)) VX_JUMP(0x81636); }
+    VX_STEP(0x81625) { lslW(3, D(3)); }
+    VX_STEP(0x81627) { addaWEa(D(3), A(2)); }
+    VX_STEP(0x81629) { moveWEa(var(kClipTop), D(7)); }
+    VX_STEP(0x8162B) { cmpWEa(var(kClipBottom), D(7)); }
+    VX_STEP(0x8162D) { if (branchTaken(kLT)) VX_JUMP(0x8163F); }
     VX_STEP(0x81636) { movemLPostinc(sp(), allButSp()); }
     VX_STEP(0x81639) { clrW(var(kBobFillRequest)); }
     VX_STEP(0x8163B) { moveq(-1, D(0)); }
