@@ -12,3 +12,7 @@ endif()
 if(TARGET game_bench)
   target_sources(game_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/game/rnc_packer.cpp)
 endif()
+# The playfield redraw benchmark runs its tile copies through the emulated blitter.
+if(TARGET game_bench)
+  target_link_libraries(game_bench PRIVATE vx_chips)
+endif()
