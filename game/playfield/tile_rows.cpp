@@ -21,6 +21,25 @@ namespace game::playfield {
 
 using namespace Sim68k;
 
+namespace {
+
+// The column's DBF loop, one word a buffer row: plain memory writes that need no hook between
+// them, so the whole loop is one step (a tile column is 16 rows at most; the count cannot pass
+// 65,536).
+void writeColumnWords(bool fill) {
+    do {
+        if (fill) {
+            moveW(D(0).getWord(), eaIndirect(A(1)));
+        } else {
+            clrW(eaIndirect(A(1)));
+        }
+        lea(eaDisp16(A(1), kRowBytes), A(1));
+        D(2).setWord(static_cast<uint16_t>(D(2).getWord() - 1));
+    } while (D(2).getWord() != 0xFFFF);
+}
+
+}  // namespace
+
 // A1 four planes on (D3 is the plane stride, restored by the shift back) and D2 = lines - 1 from
 // the BLTSIZE word. Five steps.
 #define MASK_COLUMN_SETUP(at)                                                       \
@@ -36,9 +55,7 @@ void clearMaskColumn(uint32_t entryAddress) {
     VX_STEP(0x82216) { moveL(A(1).getLong(), pushL()); }
     VX_STEP(0x82219) { moveW(D(2).getWord(), pushW()); }
     MASK_COLUMN_SETUP(0x8221B)
-    VX_STEP(0x82225) { clrW(eaIndirect(A(1))); }
-    VX_STEP(0x82227) { lea(eaDisp16(A(1), kRowBytes), A(1)); }
-    VX_STEP(0x82229) { if (dbcc(kF, D(2))) VX_JUMP(0x82225); }
+    VX_STEP(0x82225) { writeColumnWords(false); }
     VX_STEP(0x8222B) { moveWEa(popW(), D(2)); }
     VX_STEP(0x8222D) { moveaL(popL(), A(1)); }
     PLAYFIELD_BLITTER_WAIT(0x8222F)
@@ -56,9 +73,7 @@ void fillMaskColumn(uint32_t entryAddress) {
     VX_STEP(0x8224F) { moveW(D(0).getWord(), pushW()); }
     MASK_COLUMN_SETUP(0x82251)
     VX_STEP(0x8225B) { moveWImm(0xFFFF, D(0)); }
-    VX_STEP(0x8225D) { moveW(D(0).getWord(), eaIndirect(A(1))); }
-    VX_STEP(0x8225F) { lea(eaDisp16(A(1), kRowBytes), A(1)); }
-    VX_STEP(0x82261) { if (dbcc(kF, D(2))) VX_JUMP(0x8225D); }
+    VX_STEP(0x8225D) { writeColumnWords(true); }
     VX_STEP(0x82263) { moveWEa(popW(), D(0)); }
     VX_STEP(0x82265) { moveWEa(popW(), D(2)); }
     VX_STEP(0x82267) { moveaL(popL(), A(1)); }

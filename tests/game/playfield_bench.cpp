@@ -49,6 +49,14 @@ void redrawWholeView(benchmark::State& state) {
         run(entry::kMarkAllTilesDirty);
         run(entry::kRedrawPlayfield);
     }
+    // One more run counting the emulated instructions it takes.
+    static uint64_t instructions = 0;
+    instructions = 0;
+    run(entry::kMarkAllTilesDirty);
+    Sim68k::hookProbe = [] { ++instructions; };
+    run(entry::kRedrawPlayfield);
+    Sim68k::hookProbe = nullptr;
+    state.counters["instructions"] = static_cast<double>(instructions);
     // Every tile drawn again: the mask rows of the view all set.
     for (int row = 0; row < 12; ++row) {
         if (Sim68k::readLong(at(kDirtyMasks + kMaskBytes + 4 * row)) != 0x001FFFFF) {
