@@ -30,24 +30,33 @@ protected:
     uint32_t mask(int m, int row) const { return peekLong(maskRow(m, row)); }
 };
 
-TEST_F(Redraw, ResetViewCuttingTileRowsDrawsAllItsTiles) {
-    setScroll(0x120, 0x80, 0);
-    pokeWord(at(kCameraX), 0x135);
-    pokeWord(at(kCameraY), 0x47);
-    pokeByte(at(kFullRedrawRequest), 0xFF);
-    redraw();
-    EXPECT_EQ(tilesDrawn(), 252u);
-    EXPECT_EQ(compareView(buffer(1)), 0);
-    EXPECT_EQ(peekWord(at(kDrawnCameraX)), 0x135);
-    EXPECT_EQ(peekWord(at(kDrawnCameraY)), 0x47);
-    for (int row = 0; row < 17; ++row) {
-        EXPECT_EQ(mask(1, row), row < 12 ? 0x001FFFFFu : 0u) << row;
-        EXPECT_EQ(mask(0, row), 0u);
-        EXPECT_EQ(mask(2, row), 0u);
+TEST_F(Redraw, ResetViewDrawsAllItsTilesIntoTheDrawBufferOnly) {
+    struct Case {
+        uint16_t cameraY;
+        size_t tiles;
+        int rows;
+    };
+    // A view cutting tile rows has 12 of them; one aligned in y only 11, whatever x does.
+    for (const Case& c : {Case{0x47, 252, 12}, Case{0x40, 231, 11}}) {
+        SCOPED_TRACE(c.cameraY);
+        setScroll(0x120, 0x80, 0);
+        pokeWord(at(kCameraX), 0x135);
+        pokeWord(at(kCameraY), c.cameraY);
+        pokeByte(at(kFullRedrawRequest), 0xFF);
+        redraw();
+        EXPECT_EQ(tilesDrawn(), c.tiles);
+        EXPECT_EQ(compareView(buffer(1)), 0);
+        EXPECT_EQ(peekWord(at(kDrawnCameraX)), 0x135);
+        EXPECT_EQ(peekWord(at(kDrawnCameraY)), c.cameraY);
+        for (int row = 0; row < 17; ++row) {
+            EXPECT_EQ(mask(1, row), row < c.rows ? 0x001FFFFFu : 0u) << row;
+            EXPECT_EQ(mask(0, row), 0u);
+            EXPECT_EQ(mask(2, row), 0u);
+        }
+        EXPECT_EQ(static_cast<uint32_t>(Sim68k::registerFile[15].value),
+                  kMap + 2 * ((c.cameraY / 16 + static_cast<uint32_t>(c.rows) - 1) * kMapWidth + 0x135 / 16))
+            << "the user A7 keeps the last row's first cell";
     }
-    EXPECT_EQ(static_cast<uint32_t>(Sim68k::registerFile[15].value),
-              kMap + 2 * ((0x47 / 16 + 11) * kMapWidth + 0x135 / 16))
-        << "the user A7 keeps the last row's first cell";
     EXPECT_EQ(peekWord(chips::kBltamod), 6);
     EXPECT_EQ(peekWord(chips::kBltdmod), 0x2E);
     EXPECT_EQ(peekWord(chips::kBltcon0), 0x09F0);
