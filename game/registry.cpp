@@ -12,6 +12,8 @@
 
 #include "game/bobs/bobs.h"
 
+#include "game/playfield/playfield.h"
+
 namespace game {
 namespace {
 
@@ -51,24 +53,24 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x081B8E, "setupBlit5Planes32", &game::bobs::setupBlit5Planes32},
     {0x081CD4, "blitMaskedBob", &game::bobs::blitMaskedBob},
     {0x081DE4, "blitMaskedPlanes", &game::bobs::blitMaskedPlanes},
-    {0x082216, "clearMaskColumn", nullptr},
-    {0x082246, "fillMaskColumn", nullptr},
-    {0x082288, "scrollPlayfield", nullptr},
-    {0x0822C2, "scrollPlayfieldDown", nullptr},
-    {0x082372, "scrollPlayfieldUp", nullptr},
-    {0x082420, "scrollPlayfieldLeft", nullptr},
-    {0x082528, "scrollPlayfieldRight", nullptr},
-    {0x082646, "markTilesDirty", nullptr},
-    {0x082674, "markBobAreaDirty", nullptr},
-    {0x0826E8, "markAreaDirty", nullptr},
-    {0x0827D2, "markAreaTwoRows", nullptr},
-    {0x0827D8, "markAreaOneRow", nullptr},
-    {0x08282A, "markAreaCountedRows", nullptr},
-    {0x0829C6, "computeSplitLine", nullptr},
-    {0x082A04, "resetScrollState", nullptr},
-    {0x082A80, "redrawPlayfield", nullptr},
-    {0x083044, "drawTileRowsSplit", nullptr},
-    {0x0830B0, "drawTileRows", nullptr},
+    {0x082216, "clearMaskColumn", &game::playfield::clearMaskColumn},
+    {0x082246, "fillMaskColumn", &game::playfield::fillMaskColumn},
+    {0x082288, "scrollPlayfield", &game::playfield::scrollPlayfield},
+    {0x0822C2, "scrollPlayfieldDown", &game::playfield::scrollPlayfieldDown},
+    {0x082372, "scrollPlayfieldUp", &game::playfield::scrollPlayfieldUp},
+    {0x082420, "scrollPlayfieldLeft", &game::playfield::scrollPlayfieldLeft},
+    {0x082528, "scrollPlayfieldRight", &game::playfield::scrollPlayfieldRight},
+    {0x082646, "markTilesDirty", &game::playfield::markTilesDirty},
+    {0x082674, "markBobAreaDirty", &game::playfield::markBobAreaDirty},
+    {0x0826E8, "markAreaDirty", &game::playfield::markAreaDirty},
+    {0x0827D2, "markAreaTwoRows", &game::playfield::markAreaTwoRows},
+    {0x0827D8, "markAreaOneRow", &game::playfield::markAreaOneRow},
+    {0x08282A, "markAreaCountedRows", &game::playfield::markAreaCountedRows},
+    {0x0829C6, "computeSplitLine", &game::playfield::computeSplitLine},
+    {0x082A04, "resetScrollState", &game::playfield::resetScrollState},
+    {0x082A80, "redrawPlayfield", &game::playfield::redrawPlayfield},
+    {0x083044, "drawTileRowsSplit", &game::playfield::drawTileRowsSplit},
+    {0x0830B0, "drawTileRows", &game::playfield::drawTileRows},
     {0x083508, "playMusicTrack", nullptr},
     {0x08354C, "silenceAudio", nullptr},
     {0x083592, "waitMusicStart", nullptr},

@@ -12,7 +12,7 @@ endif()
 if(TARGET game_bench)
   target_sources(game_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/game/rnc_packer.cpp)
 endif()
-# The bob drawing benchmark runs its blits through the emulated blitter.
+# The bob drawing and playfield redraw benchmarks run their blits through the emulated blitter.
 if(TARGET game_bench)
   target_link_libraries(game_bench PRIVATE vx_chips)
 endif()

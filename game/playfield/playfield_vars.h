@@ -1,0 +1,104 @@
+// Game variables and fixed 68000 addresses of the scrolling playfield: the scroll state of the
+// three circular screen buffers, their dirty-tile masks, and the scratch values of the tile
+// redraw. Variables are offsets from A5; everything else is an absolute address.
+#pragma once
+
+#include <cstdint>
+
+#include "game/display/display_vars.h"
+#include "game/flow/flow_vars.h"
+#include "game/game_vars.h"
+#include "game/loading/loading_vars.h"
+
+namespace game::playfield {
+
+using namespace game::vars;
+
+// Owned by the display routines (the flip latches them, the vertical blank shows them).
+using game::display::kBltaptOffset;
+using game::display::kBltafwmOffset;
+using game::display::kBltamodOffset;
+using game::display::kBltcon0Offset;
+using game::display::kBltdmodOffset;
+using game::display::kBltdptOffset;
+using game::display::kBltsizeOffset;
+using game::display::kBufferRowOffset;
+using game::display::kCustom;
+using game::display::kDirtyMaskPtrs;
+using game::display::kDmaconOffset;
+using game::display::kDmaconrOffset;
+using game::display::kLatchedRowOffset;
+using game::display::kLatchedSplitLine;
+using game::display::kPlayfieldBytes;
+using game::display::kPlayfieldPlaneBytes;
+using game::display::kSplitLineWord;  // splitLine is its high byte
+// Owned by the game flow, which sets it around its bob drawing.
+using game::flow::kBobRestoreFlag;
+// Owned by the level set-up.
+using game::loading::kFullRedrawRequest;
+using game::loading::kMapRowBytes;
+using game::loading::kTileGraphicsTable;
+using game::loading::kTileMapPtr;
+
+// ---- Buffer geometry ---------------------------------------------------------------------------
+inline constexpr uint32_t kRowBytes = 0x30;        // one line of a plane, 384 pixels
+inline constexpr uint32_t kCircularBytes = 0x2100; // 176 lines; the overflow row follows
+inline constexpr uint32_t kOverflowCopyLongs = 10; // the 40 bytes that change sides of the wrap
+inline constexpr uint32_t kViewLines = 0xB0;
+inline constexpr uint32_t kViewWidth = 0x150;      // 21 tile columns
+inline constexpr uint32_t kMaskRows = 17;
+inline constexpr int32_t kMaskBytes = 0x44;        // 17 longs
+inline constexpr uint32_t kColumnMask = 0x001FFFFF;  // bits 0-20: view tile columns 0-20
+inline constexpr uint16_t kSpecialTiles = 0x17C;   // drawn in palette bank 9
+inline constexpr uint16_t kBlitterPriority = 0x8400;
+
+// ---- Tables of the game image inside markAreaDirty's code -------------------------------------
+inline constexpr uint32_t kAreaMaskTablePtrs = 0x8275A;  // 10 longs by size code
+inline constexpr uint32_t kAreaSizeTable = 0x82782;      // 10 x (word W, word R, long routine)
+
+// ---- Game variables (offsets from A5) ----------------------------------------------------------
+inline constexpr int32_t kGroupTileNumbers = 0x7F4;    // 4 words
+inline constexpr int32_t kCurrentTileNumber = 0x7FC;   // word
+inline constexpr int32_t kTileLineOffset = 0xB04;      // word, first tile line x 8
+inline constexpr int32_t kDirtyMaskCursor = 0xFB8;     // long, a mask byte
+inline constexpr int32_t kDirtyMasks = 0xFC8;          // 3 x 17 longs
+inline constexpr int32_t kRedrawRowCount = 0x1094;     // word
+inline constexpr int32_t kDrawnCameraX = 0x1096;       // word
+inline constexpr int32_t kDrawnCameraY = 0x1098;       // word
+inline constexpr int32_t kSplitOffset = 0x109C;        // word
+inline constexpr int32_t kLinesToWrap = 0x109E;        // word, 0xFF: no wrap ahead
+inline constexpr int32_t kLatchedSplitOffset = 0x10A8; // word
+inline constexpr int32_t kBobSizeCode = 0x10AE;        // word, set by each bob drawer
+inline constexpr int32_t kMarkAllMasksFlag = 0x10B0;   // byte
+
+namespace entry {
+// Other subsystems.
+inline constexpr uint32_t kResetScrollState = 0x82A04;
+// This one.
+inline constexpr uint32_t kClearMaskColumn = 0x82216;
+inline constexpr uint32_t kFillMaskColumn = 0x82246;
+inline constexpr uint32_t kScrollPlayfield = 0x82288;
+inline constexpr uint32_t kScrollPlayfieldDown = 0x822C2;
+inline constexpr uint32_t kScrollStepDown = 0x822FC;
+inline constexpr uint32_t kScrollPlayfieldUp = 0x82372;
+inline constexpr uint32_t kScrollStepUp = 0x823AC;
+inline constexpr uint32_t kScrollPlayfieldLeft = 0x82420;
+inline constexpr uint32_t kScrollStepLeft = 0x8245A;
+inline constexpr uint32_t kScrollStepReset = 0x8251E;
+inline constexpr uint32_t kScrollPlayfieldRight = 0x82528;
+inline constexpr uint32_t kScrollStepRight = 0x82564;
+inline constexpr uint32_t kMarkTilesDirty = 0x82646;
+inline constexpr uint32_t kMarkBobAreaDirty = 0x82674;
+inline constexpr uint32_t kMarkAreaDirty = 0x826E8;
+inline constexpr uint32_t kMarkAreaTwoRows = 0x827D2;
+inline constexpr uint32_t kMarkAreaOneRow = 0x827D8;
+inline constexpr uint32_t kMarkAreaCountedRows = 0x8282A;
+inline constexpr uint32_t kComputeSplitLine = 0x829C6;
+inline constexpr uint32_t kMarkAllTilesDirty = 0x82A6C;
+inline constexpr uint32_t kRedrawPlayfield = 0x82A80;
+inline constexpr uint32_t kDrawFullTileRows = 0x82B48;
+inline constexpr uint32_t kDrawTileRowsSplit = 0x83044;
+inline constexpr uint32_t kDrawTileRows = 0x830B0;
+}  // namespace entry
+
+}  // namespace game::playfield
