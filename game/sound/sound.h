@@ -80,4 +80,15 @@ void moduleInit(uint32_t entry);                 // 0x84B6C
 void moduleStop(uint32_t entry);                 // 0x84C00
 void moduleTick(uint32_t entry);                 // 0x84C3E
 
+// The developer sound test.
+void printSmallText(uint32_t entry);             // 0x99564, and the sound-test screen from 0x9959C
+void selectNextTestSlot(uint32_t entry);         // 0x9985C
+void decreaseTestVolume(uint32_t entry);         // 0x99886
+void increaseTestVolume(uint32_t entry);         // 0x998A8
+void nextTestEffect(uint32_t entry);             // 0x998CA
+void previousTestEffect(uint32_t entry);         // 0x998DE
+void printThreeDigits(uint32_t entry);           // 0x998F2
+void printOneDigit(uint32_t entry);              // 0x9991A
+void soundTestQKeyHook(uint32_t entry);          // 0x99BC0
+
 }  // namespace game::sound

@@ -119,6 +119,16 @@ inline constexpr uint32_t kMusicRequestDelay = 0x8451A;      // word
 inline constexpr uint32_t kModulePointer = 0x84B68;          // long
 inline constexpr uint32_t kTitleMusicState = 0x87576;        // byte
 
+// ---- Developer sound test (data block of the game image) ----------------------------------------
+inline constexpr uint32_t kTestEffectVolumes = 0x99942;      // 128 longs by effect number
+inline constexpr uint32_t kTestSlots = 0x99B42;              // four TestSlot records, then a negative long
+inline constexpr uint32_t kTestSlotRing = 0x99B66;           // four ring entries of 8 bytes
+inline constexpr uint32_t kSoundTestLabels = 0x99B86;        // text list
+inline constexpr int32_t kTestSlotEffect = 0;                // long
+inline constexpr int32_t kTestSlotX = 4;                     // word
+inline constexpr int32_t kTestSlotY = 6;                     // word
+inline constexpr int32_t kRingMarkerY = 6;                   // low word of the entry's second long
+
 // ---- Game variables (offsets from A5) ----------------------------------------------------------
 inline constexpr int32_t kSfxTickSounds = 0x54;              // 2 bytes, channels 2 and 3
 inline constexpr int32_t kSfxChannelSounds = 0x56;           // 2 bytes
@@ -136,6 +146,10 @@ inline constexpr int32_t kNonLevelMusicLoaded = 0x11AC;      // byte
 inline constexpr int32_t kLoadedWorldDigit = 0x11AD;         // byte
 inline constexpr int32_t kScreenFadedOut = 0x11AF;           // byte, bit 0
 inline constexpr int32_t kMusicFade = 0x11BE;                // signed word
+inline constexpr int32_t kLoadingScreenArmed = 0x10BE;       // byte
+inline constexpr int32_t kZeroPadFlag = 0xF44;               // byte, bit 0
+inline constexpr int32_t kSoundTestDigitBuffer = 0xCCA;      // 4 bytes
+inline constexpr int32_t kSmallFontGraphics = 0xB2E;         // spriteBankTable entry 4's graphics
 inline constexpr int32_t kSampleBankBuffer = 0x6E30;         // 0x1721E bytes
 inline constexpr int32_t kMusicModuleBuffer = 0x1E04E;       // 0x274C bytes
 
@@ -234,6 +248,28 @@ inline constexpr uint32_t kIdleSoundSequence = 0x83E24;
 inline constexpr uint32_t kAudioTick = 0x84402;
 inline constexpr uint32_t kModuleTick = 0x84C3E;
 inline constexpr uint32_t kStartFadeOut = 0x84936;
+inline constexpr uint32_t kStartFadeOutAlt = 0x84942;
+inline constexpr uint32_t kStartFadeIn = 0x848F6;
+inline constexpr uint32_t kStartFadeInAlt = 0x84918;
+inline constexpr uint32_t kBlitClearPlayfield = 0x8473C;
+inline constexpr uint32_t kFlipScreens = 0x84678;
+inline constexpr uint32_t kResetScrollState = 0x82A04;
+inline constexpr uint32_t kDrawBob16x8 = 0x814EA;
+inline constexpr uint32_t kPrintTextListSmall = 0x8B88A;
+inline constexpr uint32_t kFormatDecimal3 = 0x9D1EA;
+inline constexpr uint32_t kFormatDecimal1 = 0x9D20A;
+inline constexpr uint32_t kPrintSmallText = 0x99564;
+inline constexpr uint32_t kSoundTestScreen = 0x9959C;
+inline constexpr uint32_t kSoundTestRedraw = 0x99606;
+inline constexpr uint32_t kSoundTestKeys = 0x99682;
+inline constexpr uint32_t kSelectNextTestSlot = 0x9985C;
+inline constexpr uint32_t kDecreaseTestVolume = 0x99886;
+inline constexpr uint32_t kIncreaseTestVolume = 0x998A8;
+inline constexpr uint32_t kNextTestEffect = 0x998CA;
+inline constexpr uint32_t kPreviousTestEffect = 0x998DE;
+inline constexpr uint32_t kPrintThreeDigits = 0x998F2;
+inline constexpr uint32_t kPrintOneDigit = 0x9991A;
+inline constexpr uint32_t kSoundTestQKeyHook = 0x99BC0;
 inline constexpr uint32_t kWaitFrames = 0x91E74;
 inline constexpr uint32_t kWaitFrame = 0x91E9A;
 inline constexpr uint32_t kLoadFileById = 0x9298C;
