@@ -1,6 +1,8 @@
-// Where the game's data files are looked for, and which of the required ones are missing.
+// Where the game's data files are looked for, which of the required ones are missing, and which
+// have a size they cannot have.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,5 +18,19 @@ const std::vector<std::string>& requiredDataFiles();
 // The required files that are not in `folder`, looked up as the file loader looks them up
 // (without regard to case).
 std::vector<std::string> missingDataFiles(const std::filesystem::path& folder);
+
+// The sizes a file that boot loads into memory can have: at least what the game reads of it,
+// at most the room up to the top of memory.
+struct DataFileSize {
+    std::string name;
+    uint64_t least;
+    uint64_t most;
+};
+const std::vector<DataFileSize>& dataFileSizes();
+
+// The files of dataFileSizes() that are in `folder` with a size outside their range, each as its
+// name followed by its size and the size expected ("Game.bin (2 bytes; expected 539394 to
+// 16252928)"). A file that is absent is not listed here.
+std::vector<std::string> damagedDataFiles(const std::filesystem::path& folder);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_timer.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/application.h"
@@ -82,7 +83,13 @@ void Shell::leaveFullscreenIfSet() {
 }
 
 void Shell::setWindowScale(int n) {
-    if (n < 1) n = 1;
+    // The scale comes from a file too: a window larger than the screen never shows a frame, and
+    // a scale that large would overflow the size.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    window_.largestClientSize(screenWidth, screenHeight);
+    const int largest = std::max(1, std::min(screenWidth / kPictureWidth, screenHeight / kPictureHeight));
+    n = std::clamp(n, 1, largest);
     window_.setClientSize(n * kPictureWidth, n * kPictureHeight);
     Options* options = currentOptions;
     if (options != nullptr && n != options->windowScale) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "online/file_lock.h"
 #include "platform/atomic_file.h"
@@ -38,6 +39,7 @@ bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>&
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
+    std::unordered_set<uint64_t> users;  // a user's first row is the one that counts
     while (entries.size() < kMaxEntries && std::getline(in, line)) {
         LeaderboardEntry e;
         std::string_view rest(line);
@@ -58,7 +60,7 @@ bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>&
             continue;
         }
         e.name = cleanName(std::string(rest));
-        if (std::any_of(entries.begin(), entries.end(), [&](const auto& o) { return o.user == e.user; })) continue;
+        if (!users.insert(e.user).second) continue;
         entries.push_back(std::move(e));
     }
     // A board edited by hand may be out of order; equal scores keep their order.

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <random>
@@ -35,6 +36,7 @@
 #include "online/local_service.h"
 #include "online/steam_id.h"
 #include "platform/atomic_file.h"
+#include "runtime/log.h"
 
 namespace online {
 namespace {
@@ -171,7 +173,9 @@ std::vector<RegistryEntry> readRegistry(const std::filesystem::path& path) {
         std::istringstream fields(line);
         std::string id;
         long pid = 0;
-        if (!(fields >> id >> pid) || pid <= 0) continue;
+        // A process id that pid_t cannot hold would be cut to another process, or to 0, which
+        // kill() takes for the caller's own group: alive for ever.
+        if (!(fields >> id >> pid) || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) continue;
         const uint64_t lobby = parseUInt64(id);
         if (isValidLobbyId(lobby)) entries.push_back({lobby, pid});
     }
@@ -180,19 +184,30 @@ std::vector<RegistryEntry> readRegistry(const std::filesystem::path& path) {
 
 bool processAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
-// Adds (add) or removes `lobby`, dropping entries of processes that are gone.
-void changeRegistry(const std::filesystem::path& path, uint64_t lobby, bool add) {
-    if (path.empty()) return;
+// Adds (add) or removes `lobby`, dropping entries of processes that are gone. False, and logged,
+// when the registry could not be changed: a lobby that is not listed cannot be found.
+bool changeRegistry(const std::filesystem::path& path, uint64_t lobby, bool add) {
+    if (path.empty()) return true;
     std::filesystem::path lockPath = path;
     lockPath += ".lock";
     FileLock lock(lockPath);
-    if (!lock.held()) return;
-    std::vector<RegistryEntry> entries = readRegistry(path);
-    std::erase_if(entries, [&](const RegistryEntry& e) { return e.lobby == lobby || !processAlive(e.pid); });
-    if (add && entries.size() < kMaxRegistryLobbies) entries.push_back({lobby, static_cast<long>(::getpid())});
-    std::string text;
-    for (const RegistryEntry& e : entries) text += std::to_string(e.lobby) + " " + std::to_string(e.pid) + "\n";
-    platform::writeFileAtomically(path, text.data(), text.size());
+    bool listed = lock.held();
+    if (listed) {
+        std::vector<RegistryEntry> entries = readRegistry(path);
+        std::erase_if(entries, [&](const RegistryEntry& e) { return e.lobby == lobby || !processAlive(e.pid); });
+        if (add) {
+            listed = entries.size() < kMaxRegistryLobbies;
+            if (listed) entries.push_back({lobby, static_cast<long>(::getpid())});
+        }
+        std::string text;
+        for (const RegistryEntry& e : entries) text += std::to_string(e.lobby) + " " + std::to_string(e.pid) + "\n";
+        listed = platform::writeFileAtomically(path, text.data(), text.size()) && listed;
+    }
+    if (!listed) {
+        Sim68k::logMessage("lobby registry %s: cannot %s lobby %llu", path.c_str(), add ? "list" : "unlist",
+                           static_cast<unsigned long long>(lobby));
+    }
+    return listed;
 }
 
 std::mutex inviteLock;
@@ -734,7 +749,12 @@ void LocalNetwork::createLobby(int32_t type, int32_t) {
     d.ownedType = type;
     d.ownedToken = randomToken();
     d.lobbyOwners[d.ownedLobby] = d.config.userId;
-    if (type == kLobbyPublic) changeRegistry(d.config.registry, d.ownedLobby, true);
+    if (type == kLobbyPublic && !changeRegistry(d.config.registry, d.ownedLobby, true)) {
+        // Nobody could find a public lobby that is not listed: it is not created.
+        d.closeOwnedLobby();
+        d.postLobby([](ILobbyEvents& e) { e.onLobbyCreated(kResultFail, 0); });
+        return;
+    }
     const uint64_t lobby = d.ownedLobby;
     d.postLobby([lobby](ILobbyEvents& e) {
         e.onLobbyCreated(kResultOK, lobby);

@@ -141,6 +141,9 @@ std::unique_ptr<LocalOnlineService> LocalOnlineService::open(const std::filesyst
         return fail("cannot create " + s->cloud_.string() + (ec ? ": " + ec.message() : ""));
     }
 
+    // Writes cut short by a crash leave their temporary files (a whole snapshot each) behind.
+    platform::removeStaleTemporaries(userFolder);
+
     const std::filesystem::path profileFile = s->profile_ / kProfileFile;
     std::vector<char> text(kMaxProfileFile);
     const ssize_t n = readPrefix(profileFile, text.data(), text.size());

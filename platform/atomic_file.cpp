@@ -68,6 +68,43 @@ bool writeFileAtomically(const std::filesystem::path& path, const void* data, si
     return true;
 }
 
+namespace {
+
+// ".<name>.XXXXXX", the X from mkostemp's letters and digits.
+bool isTemporaryName(const std::string& name) {
+    constexpr size_t kSuffix = 7;  // ".XXXXXX"
+    if (name.size() < 2 + kSuffix || name.front() != '.' || name[name.size() - kSuffix] != '.') return false;
+    for (size_t i = name.size() - kSuffix + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alphanumeric) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t removeStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds age) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    size_t removed = 0;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        if (it.depth() >= 3) it.disable_recursion_pending();
+        const fs::directory_entry& entry = *it;
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError) ||
+            !isTemporaryName(entry.path().filename().string())) {
+            continue;
+        }
+        const auto written = entry.last_write_time(entryError);
+        if (entryError || now - written < age) continue;
+        if (fs::remove(entry.path(), entryError)) ++removed;
+    }
+    return removed;
+}
+
 void setAtomicWriteInterruption(AtomicWriteInterruption hook) { interruption.store(hook); }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // the target, reach the disk, and only then replace the target by a rename.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 
@@ -10,6 +11,14 @@ namespace platform {
 // Makes `data` the whole content of `path`. On failure the previous file, if any, is untouched,
 // the temporary file is removed and false is returned. The folder must exist.
 bool writeFileAtomically(const std::filesystem::path& path, const void* data, size_t size);
+
+// Removes the temporary files that writes interrupted by a crash left behind in `folder` and the
+// folders below it (to three levels): files named as writeFileAtomically names its temporaries
+// and not changed for `age`, so a write under way in another process is left alone. Returns how
+// many were removed. Links are not followed.
+inline constexpr std::chrono::minutes kStaleTemporaryAge{10};
+size_t removeStaleTemporaries(const std::filesystem::path& folder,
+                              std::chrono::seconds age = kStaleTemporaryAge);
 
 // Tests simulate a process that dies in the middle of a write: when set, the hook runs after the
 // temporary file has been written and before the rename; answering true stops the write right

@@ -1,10 +1,14 @@
 #include "platform/paths.h"
 
+#include "platform/log_line.h"
 #include "platform/user_folder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -35,7 +39,54 @@ bool isInside(fs::path inner, fs::path outer) {
     return true;
 }
 
+// The listings of the folders names were looked up in without regard to case, each read once
+// and read again only when a lookup misses and the folder has changed since (or changed so
+// close before its listing that the listing may have missed it): a game retrying a missing file
+// in a loop no longer reads the folder on every try.
+struct Listing {
+    fs::file_time_type modified;
+    fs::file_time_type listedAt;
+    std::vector<fs::path> entries;
+};
+constexpr auto kUnsureListing = std::chrono::seconds(2);
+std::mutex listingLock;
+std::map<fs::path, Listing> listings;
+std::atomic<size_t> listingsRead{0};
+
+std::optional<fs::path> findIn(const Listing& listing, std::string_view name) {
+    for (const fs::path& entry : listing.entries) {
+        std::error_code ec;
+        if (sameIgnoringCase(entry.filename().string(), name) && fs::exists(entry, ec)) return entry;
+    }
+    return std::nullopt;
+}
+
+// The entry of `folder` whose name is `name` but for case.
+std::optional<fs::path> findIgnoringCase(const fs::path& folder, std::string_view name) {
+    std::lock_guard<std::mutex> guard(listingLock);
+    std::error_code ec;
+    auto it = listings.find(folder);
+    if (it != listings.end()) {
+        if (auto found = findIn(it->second, name)) return found;
+    }
+    const fs::file_time_type modified = fs::last_write_time(folder, ec);
+    if (ec) return std::nullopt;
+    if (it != listings.end() && modified == it->second.modified &&
+        it->second.listedAt - modified > kUnsureListing) {
+        return std::nullopt;
+    }
+    Listing listing{modified, fs::file_time_type::clock::now(), {}};
+    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        listing.entries.push_back(entry->path());
+    }
+    listingsRead.fetch_add(1, std::memory_order_relaxed);
+    it = listings.insert_or_assign(folder, std::move(listing)).first;
+    return findIn(it->second, name);
+}
+
 }  // namespace
+
+size_t folderListingsRead() { return listingsRead.load(std::memory_order_relaxed); }
 
 fs::path dataFolderPath() {
     std::lock_guard<std::mutex> guard(folderLock);
@@ -85,15 +136,10 @@ std::optional<fs::path> resolveInFolder(const fs::path& folder, std::string_view
             continue;
         }
         // Data files come from a system whose file names ignore case; look for any spelling.
-        bool found = false;
-        for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
-            if (sameIgnoringCase(it->path().filename().string(), parts[i])) {
-                current = it->path();
-                found = true;
-                break;
-            }
+        if (auto found = findIgnoringCase(current, parts[i])) {
+            current = std::move(*found);
+            continue;
         }
-        if (found) continue;
         if (forWriting && last) {
             current = std::move(candidate);
             continue;
@@ -110,11 +156,8 @@ std::optional<fs::path> resolveInFolder(const fs::path& folder, std::string_view
 }
 
 void logFileProblem(const char* format, ...) {
-    static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    platform::logLine(format, args);
     va_end(args);
-    std::fputc('\n', stderr);
 }

@@ -33,5 +33,9 @@ std::optional<std::filesystem::path> resolveInFolder(const std::filesystem::path
                                                      std::string_view name,
                                                      bool forWriting = false);
 
+// How many times resolveInFolder has read a folder's listing (tests): a listing is read once and
+// again only when a lookup misses in a folder that has changed.
+size_t folderListingsRead();
+
 // One diagnostic line on standard error, for the file and image layers.
 void logFileProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,8 +1,35 @@
 #include <png.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/file_loader.h"
 #include "platform/image_loader.h"
 #include "platform/paths.h"
+
+namespace {
+
+// Deflate, which holds a PNG's pixels, expands at most 1032 to 1.
+constexpr uint64_t kMostDeflateExpansion = 1032;
+
+// Whether a file of `fileBytes` bytes can hold the pixels its header declares. The header is the
+// first chunk (libpng has checked it), so its fields lie at fixed offsets. A file far too small
+// is refused before the pixel buffer, up to 1 GiB, is allocated and cleared.
+bool holdsItsPixels(const std::vector<uint8_t>& file, uint32_t width, uint32_t height) {
+    if (file.size() < 29) return false;
+    const uint64_t bitDepth = file[24];
+    uint64_t channels = 1;  // greyscale and palette
+    switch (file[25]) {
+        case 2: channels = 3; break;
+        case 4: channels = 2; break;
+        case 6: channels = 4; break;
+        default: break;
+    }
+    const uint64_t pixelBytes = (uint64_t{width} * height * channels * bitDepth + 7) / 8;
+    return pixelBytes <= kMostDeflateExpansion * file.size();
+}
+
+}  // namespace
 
 bool PngImageLoader::loadImage(const std::string& name, int32_t& width, int32_t& height,
                                std::vector<uint32_t>& pixels) {
@@ -24,6 +51,12 @@ bool PngImageLoader::loadImage(const std::string& name, int32_t& width, int32_t&
         image.height > kMaxSide) {
         logFileProblem("picture \"%s\" is %ux%u, which is refused", name.c_str(), image.width,
                        image.height);
+        png_image_free(&image);
+        return false;
+    }
+    if (!holdsItsPixels(file, image.width, image.height)) {
+        logFileProblem("picture \"%s\" declares %ux%u pixels, more than its %zu bytes can hold",
+                       name.c_str(), image.width, image.height, file.size());
         png_image_free(&image);
         return false;
     }

@@ -118,6 +118,18 @@ void MainWindow::setClientSize(int width, int height) {
     if (window_ != nullptr) SDL_SetWindowSize(window_, width, height + menuBarHeight());
 }
 
+void MainWindow::largestClientSize(int& width, int& height) const {
+    // Without a screen to ask, the largest window the GL drivers commonly draw.
+    width = height = 16384;
+    SDL_Rect screen{};
+    if (window_ == nullptr) return;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+        width = screen.w;
+        height = screen.h;
+    }
+}
+
 void MainWindow::position(int& x, int& y) const {
     x = 0;
     y = 0;

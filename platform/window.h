@@ -17,6 +17,8 @@ public:
     virtual void clientSize(int& width, int& height) const = 0;
     // Resizes the window in place so that its client area has the size, menu bar included.
     virtual void setClientSize(int width, int height) = 0;
+    // The largest client area the window can be given: the size of the screen it is on.
+    virtual void largestClientSize(int& width, int& height) const = 0;
     virtual void position(int& x, int& y) const = 0;
     virtual void setPosition(int x, int y) = 0;
     virtual void setMenuBarShown(bool shown) = 0;
@@ -54,6 +56,7 @@ public:
 
     void clientSize(int& width, int& height) const override;
     void setClientSize(int width, int height) override;
+    void largestClientSize(int& width, int& height) const override;
     void position(int& x, int& y) const override;
     void setPosition(int x, int y) override;
     void setMenuBarShown(bool shown) override;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/file_loader.h"
+#include "render/xml_nesting.h"
 #include "runtime/log.h"
 
 FontCache* fontCache = nullptr;
@@ -31,47 +32,19 @@ uint8_t lowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
 bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
-// How deep the elements of a text nest, roughly: enough to refuse a document that would take the
-// recursive parser deeper than a description ever goes before it is parsed.
-int nestingDepth(std::string_view xml) {
-    int depth = 0;
-    int deepest = 0;
-    char quote = 0;
-    bool inTag = false;
-    bool closing = false;
-    for (size_t i = 0; i < xml.size(); ++i) {
-        const char c = xml[i];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-            continue;
-        }
-        if (!inTag) {
-            if (c != '<' || i + 1 >= xml.size()) continue;
-            const char next = xml[i + 1];
-            if (next == '?' || next == '!') continue;
-            inTag = true;
-            closing = next == '/';
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            inTag = false;
-            const bool empty = xml[i - 1] == '/';
-            if (closing) --depth;
-            else if (!empty) deepest = std::max(deepest, ++depth);
-        }
-    }
-    return deepest;
-}
+// TinyXML can step up to three bytes past the end of its text (a UTF-8 lead byte at the very
+// end is taken whole); the zero bytes behind the text keep those reads inside it, and end the
+// parse there.
+constexpr size_t kTextPadding = 8;
 
 void parseInto(BitmapFontFile& font, std::string_view xml) {
-    if (nestingDepth(xml) > kMaxFontNesting) {
+    std::string text(xml);  // TinyXML reads a zero-terminated text
+    text.append(kTextPadding, '\0');
+    if (xmlNestingDepth(text.c_str(), kMaxFontNesting) > kMaxFontNesting) {
         font.refuse("font description nests its elements more than " +
                     std::to_string(kMaxFontNesting) + " deep");
         return;
     }
-    const std::string text(xml);  // TinyXML reads a zero-terminated text
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document.Error()) {

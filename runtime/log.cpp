@@ -1,19 +1,16 @@
 #include "runtime/log.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <mutex>
+
+#include "platform/log_line.h"
 
 namespace Sim68k {
 
 void logMessage(const char* format, ...) {
-    static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    platform::logLine(format, args);
     va_end(args);
-    std::fputc('\n', stderr);
 }
 
 }  // namespace Sim68k

@@ -1,4 +1,5 @@
-// Diagnostics of the runtime and the host: one line each, to standard error.
+// Diagnostics of the runtime and the host: one line each, to standard error, with bytes that do
+// not print escaped and tight-loop repeats collapsed (platform/log_line.h).
 #pragma once
 
 namespace Sim68k {

@@ -77,6 +77,13 @@ bool Localisation::loadFromBytes(std::span<const uint8_t> bytes, std::string& er
         error = "negative field width or count in the header";
         return false;
     }
+    // A field of width 0 holds nothing, and records of no width would let the counts run to
+    // billions of empty texts that the size check cannot see.
+    if ((keyCount > 0 && keyLength == 0) || (languageCount > 0 && tagLength == 0) ||
+        (keyCount > 0 && languageCount > 0 && textLength == 0)) {
+        error = "a field width of 0 for keys, tags or texts that the counts promise";
+        return false;
+    }
 
     // Units of one language record and of the whole file, checked against the bytes present
     // before anything is read.

@@ -230,9 +230,12 @@ void loadFileCached(uint32_t entryAddress) {
     VX_STEP(0x92B9F) { addqL(kCacheEntrySize, A(2)); }
     VX_STEP(0x92BA1) { if (dbcc(kF, D(2))) VX_JUMP(0x92B97); }
     VX_STEP(0x92BA3) { VX_JUMP(0x92BB5); }
+    // A cached file too large for this load's room cannot serve it: the host is asked again, so
+    // the retry cycle ends once the host has a file that fits, instead of failing on the same
+    // cache entry for ever.
     VX_STEP(0x92BA5) { moveaL(eaDisp16(A(2), kCacheEntryAddress), A(0)); }
     VX_STEP(0x92BA7) { cmpLEa(eaDisp16(A(0), kRncUnpackedLength), D(3)); }
-    VX_STEP(0x92BA9) { if (branchTaken(kCS)) VX_JUMP(0x92C33); }
+    VX_STEP(0x92BA9) { if (branchTaken(kCS)) VX_JUMP(0x92BB5); }
     VX_STEP(0x92BAB) { moveaL(A(3), A(1)); }
     VX_STEP(0x92BAD) { VX_CALL(entry::kRncUnpack); }
     VX_STEP(0x92BAF) { moveL(D(0).getLong(), var(kLoadedLength)); }

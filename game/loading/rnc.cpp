@@ -34,6 +34,13 @@ constexpr int32_t kFrameA1 = 36;
 // How far past its end a method-1 stream may have been peeked at between blocks.
 constexpr int32_t kStreamSlack = 4;
 
+// Whether the packed stream, [A3, A3 + D0 = its packed length), runs past the top of memory. No
+// packed file does; a header that says so would have the in-place move below step through the
+// whole address space, billions of bytes.
+bool streamRunsPastMemory() {
+    return uint64_t{A(3).getLong()} + D(0).getLong() > Sim68k::kMemorySize;
+}
+
 }  // namespace
 
 // A0 = packed data (its header), A1 = output; D0 = unpacked length, 0 when the data carry no RNC
@@ -59,7 +66,10 @@ void rncUnpack(uint32_t entryAddress) {
     // to end `leeway` bytes behind the output end, and the bytes it lands on there are kept on
     // the stack to be put back at the end.
     VX_STEP(0x9FA25) { cmpaLEa(A(4), A(1)); }
-    VX_STEP(0x9FA27) { if (branchTaken(kCC)) VX_JUMP(0x9FA71); }
+    VX_STEP(0x9FA27) {
+        if (streamRunsPastMemory()) VX_JUMP(0x9FB25);
+        if (branchTaken(kCC)) VX_JUMP(0x9FA71);
+    }
     VX_STEP(0x9FA29) { moveq(0, D(0)); }
     VX_STEP(0x9FA2B) { moveBEa(eaDisp16(A(0), kRncLeeway - 12), D(0)); }
     VX_STEP(0x9FA2D) { addLEa(A(6), D(0)); }
@@ -195,6 +205,9 @@ void rncUnpack(uint32_t entryAddress) {
     VX_STEP(0x9FB1F) { VX_JUMP(0x9FB07); }
     VX_STEP(0x9FB21) { clrL(eaDisp16(A(2), kTables + kFrameD0)); }
     VX_STEP(0x9FB23) { VX_JUMP(0x9FB13); }
+    // A stream past the top of memory: an error with no bytes kept.
+    VX_STEP(0x9FB25) { clrW(pushW()); }
+    VX_STEP(0x9FB27) { VX_JUMP(0x9FB19); }
     VX_END;
 }
 
@@ -359,7 +372,10 @@ void rncUnpackMethod2(uint32_t entryAddress) {
     VX_STEP(0x9FC2F) { lea(eaDisp16(A(0), 6), A(3)); }
     VX_STEP(0x9FC31) { lea(eaIndexLong(A(3), 0, D(0).getLong()), A(4)); }
     VX_STEP(0x9FC33) { cmpaLEa(A(4), A(1)); }
-    VX_STEP(0x9FC35) { if (branchTaken(kCC)) VX_JUMP(0x9FC7F); }
+    VX_STEP(0x9FC35) {
+        if (streamRunsPastMemory()) VX_JUMP(0x9FD8B);
+        if (branchTaken(kCC)) VX_JUMP(0x9FC7F);
+    }
     VX_STEP(0x9FC37) { moveq(0, D(0)); }
     VX_STEP(0x9FC39) { moveBEa(eaDisp16(A(0), kRncLeeway - 12), D(0)); }
     VX_STEP(0x9FC3B) { addLEa(A(6), D(0)); }
@@ -540,6 +556,8 @@ void rncUnpackMethod2(uint32_t entryAddress) {
     VX_STEP(0x9FD85) { VX_JUMP(0x9FD6F); }
     VX_STEP(0x9FD87) { clrL(eaDisp16(A(2), kFrameD0)); }
     VX_STEP(0x9FD89) { VX_JUMP(0x9FD7B); }
+    VX_STEP(0x9FD8B) { clrW(pushW()); }
+    VX_STEP(0x9FD8D) { VX_JUMP(0x9FD7F); }
     VX_END;
 }
 

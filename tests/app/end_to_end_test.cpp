@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/boot.h"
+#include "app/data_folder.h"
 
 extern char** environ;
 
@@ -35,17 +35,19 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A data folder with what the machine's boot loads: a small game image and the sprite banks.
+// A data folder with what the machine's boot loads: a game image and the sprite banks, each of
+// the smallest size the start-up accepts.
 void writeSyntheticDataFolder(const fs::path& folder) {
     fs::create_directories(folder);
-    std::vector<uint8_t> image(4096);
-    for (size_t i = 0; i + 1 < image.size(); i += 2) {
-        image[i] = 0x4E;  // RTS throughout
-        image[i + 1] = 0x75;
-    }
-    writeFile(folder / "Game.bin", image);
-    for (const Sim68k::HighMemoryFile& file : Sim68k::kHighMemoryFiles) {
-        writeFile(folder / file.name, std::vector<uint8_t>(256, 0x5A));
+    for (const app::DataFileSize& file : app::dataFileSizes()) {
+        std::vector<uint8_t> bytes(file.least, 0x5A);
+        if (file.name == "Game.bin") {
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+                bytes[i] = 0x4E;  // RTS throughout
+                bytes[i + 1] = 0x75;
+            }
+        }
+        writeFile(folder / file.name, bytes);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,6 +30,11 @@ public:
         if (fullscreen) return;  // a full-screen window keeps the screen's size
         width = w;
         height = h;
+    }
+    // A 3840 x 2400 screen: scale 12 fills it.
+    void largestClientSize(int& w, int& h) const override {
+        w = 3840;
+        h = 2400;
     }
     void position(int& px, int& py) const override {
         px = x;
@@ -144,7 +150,8 @@ TEST_F(ShellTest, ScaleUpAndDownFromAFractionalScale) {
     } cases[] = {
         {kCommandScaleUp, 500, {640, 400}, 2},  // 1.5625 truncated, plus one
         {kCommandScaleDown, 500, {320, 200}, 1},  // 1.5625 rounded up, minus one
-        {kCommandScaleUp, 6 * 320, {7 * 320, 7 * 200}, 7},  // no upper limit
+        {kCommandScaleUp, 6 * 320, {7 * 320, 7 * 200}, 7},  // beyond the menu's six
+        {kCommandScaleUp, 12 * 320, {12 * 320, 12 * 200}, 12},  // the screen is full
         {kCommandScaleDown, 320, {320, 200}, 1},  // never below one
         {kCommandScaleDown, 100, {320, 200}, 1},  // a client narrower than the picture is scale 1
     };
@@ -162,6 +169,18 @@ TEST_F(ShellTest, AStoredScaleOfZeroOpensAtOneAndSavesIt) {
     EXPECT_EQ(client(), std::make_pair(320, 200));
     EXPECT_EQ(options().windowScale, 1);
     EXPECT_EQ(cloud.files.at("options.bin").at(20), 1) << "the corrected scale is stored";
+}
+
+// The stored scale is the user's file: one the screen cannot hold (or that would overflow the
+// size) opens as large as the screen allows and is stored corrected.
+TEST_F(ShellTest, AStoredScaleBeyondTheScreenOpensAtTheLargestThatFits) {
+    for (const int stored : {13, 100, 1 << 24, std::numeric_limits<int32_t>::max()}) {
+        options().windowScale = stored;
+        shell.applyOptionsToMenu();
+        EXPECT_EQ(client(), std::make_pair(12 * 320, 12 * 200)) << stored;
+        EXPECT_EQ(options().windowScale, 12) << stored;
+        EXPECT_EQ(cloud.files.at("options.bin").at(20), 12) << stored;
+    }
 }
 
 TEST_F(ShellTest, AltThreeInFullScreenLeavesFullScreenFirst) {

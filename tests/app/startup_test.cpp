@@ -37,12 +37,60 @@ TEST_F(Startup, WithoutTheDataFolderSaysWhatIsMissingAndWhere) {
     EXPECT_NE(err.str().find((root_ / "Data").string()), std::string::npos) << err.str();
 }
 
+void writeSized(const fs::path& path, uint64_t size) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).close();
+    fs::resize_file(path, size);
+}
+
+// The smallest game image: through its copper list template, which ends at 0x103B02.
+constexpr uint64_t kLeastImage = 0x103B02 - 0x80000;
+
 TEST_F(Startup, FindsTheGameImageWhateverItsCase) {
-    fs::create_directories("Data");
-    std::ofstream("Data/GAME.BIN") << "x";
+    writeSized("Data/GAME.BIN", kLeastImage);
     EXPECT_TRUE(app::missingDataFiles("Data").empty());
     std::ostringstream out, err;
     EXPECT_EQ(app::runStartup(out, err), 0) << err.str();
+}
+
+// A file of a size boot cannot use is named with what was expected, and the program ends as it
+// does for a missing file; absent banks are left to boot.
+TEST_F(Startup, AFileOfAnImpossibleSizeIsNamedWithTheSizeExpected) {
+    struct Case {
+        const char* file;
+        uint64_t size;
+        const char* expected;  // empty: the start goes on
+    };
+    const Case cases[] = {
+        {"Game.bin", 0, "Game.bin (0 bytes; expected 539394 to 16252928)"},
+        {"Game.bin", 2, "Game.bin (2 bytes; expected 539394"},
+        {"Game.bin", kLeastImage - 1, "Game.bin (539393 bytes"},
+        {"Game.bin", 0xF80001, "Game.bin (16252929 bytes"},
+        {"RANGER16.BI4", 0, "RANGER16.BI4 (0 bytes; expected 24576 to 262144)"},
+        {"alchemist16.bi4", 0x5FFF, "ALCHEMIST16.BI4 (24575 bytes; expected 24576 to 136704)"},
+        {"SP8X816.SIN", 1, "SP8X816.SIN (1 bytes; expected 10496 to 111616)"},
+        {"SP8X816.SIN", 0x1B401, "SP8X816.SIN (111617 bytes"},
+        {"Game.bin", kLeastImage, ""},
+        {"RANGER16.BI4", 0x6200, ""},
+        {"SP8X816.SIN", 0x2900, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size));
+        fs::remove_all("Data");
+        writeSized("Data/Game.bin", kLeastImage);
+        writeSized(fs::path("Data") / c.file, c.size);
+        std::ostringstream out, err;
+        const int status = app::runStartup(out, err);
+        if (*c.expected == 0) {
+            EXPECT_EQ(status, 0) << err.str();
+            EXPECT_TRUE(app::damagedDataFiles("Data").empty());
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err.str().find("Wrong size: "), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.expected), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().find("Missing"), std::string::npos) << err.str();
+    }
 }
 
 }  // namespace

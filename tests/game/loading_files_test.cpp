@@ -361,15 +361,20 @@ TEST_F(Loader, AFileThatUnpacksBeyondItsRoomIsAFailedLoad) {
     EXPECT_EQ(peekBytes(kDest, 50), b);
     EXPECT_EQ(peekBytes(kDest + 64, 136), std::vector<uint8_t>(136, 0xEE));
 
-    // A cached file is held to the room of each load too.
+    // A cached file is held to the room of each load too. It cannot serve a smaller room, so
+    // every try asks the host again (with the cache on throughout), and the retry cycle ends
+    // as soon as the host has a file that fits.
+    ASSERT_EQ(cacheId(0), 0x501u);
     retries = 0;
+    hostRequests.clear();
     onRetry = [&] {
-        pokeWord(at(kFileCacheEnabled), 0);
-        addHostFile("shop.pic", rnctest::packMethod1(c));
+        if (retries == 3) addHostFile("shop.pic", rnctest::packMethod1(c));
     };
     fill(kDest, 200, 0xEE);
     load(0x501, kDest, 40);
-    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(retries, 3);
+    EXPECT_EQ(hostRequests.size(), 4u) << "the host is asked on every try";
+    EXPECT_EQ(peekWord(at(kFileCacheEnabled)), 1u);
     EXPECT_EQ(peekBytes(kDest, 30), c);
     EXPECT_EQ(peekBytes(kDest + 40, 160), std::vector<uint8_t>(160, 0xEE));
 }

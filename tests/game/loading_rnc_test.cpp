@@ -277,6 +277,27 @@ TEST_F(Unpacker, AnOutputAtOrAboveTheStreamEndMovesNothing) {
     }
 }
 
+// A packed length that runs the stream past the top of memory is no packed file: unpacking in
+// place used to move the "stream" through the whole address space first.
+TEST_F(Unpacker, AStreamPastTheTopOfMemoryEndsWithMinusOneAndMovesNothing) {
+    const auto data = sample(1, 2000, 11);
+    for (int method = 1; method <= 2; ++method) {
+        for (const uint32_t packedLength : {0xFFFFFFF0u, 0x1000000u - kPacked - 17u}) {
+            std::vector<uint8_t> packed = pack(method, data);
+            for (int i = 0; i < 4; ++i) packed[8 + i] = static_cast<uint8_t>(packedLength >> (24 - 8 * i));
+            pokeBytes(kPacked, packed);
+            fill(kPacked + static_cast<uint32_t>(packed.size()), 0x4000, 0xA5);
+            const auto before = peekBytes(kPacked, static_cast<uint32_t>(packed.size()) + 0x4000);
+            setReg(A(0), kPacked);
+            setReg(A(1), kPacked);
+            call(entry::kRncUnpack);
+            EXPECT_EQ(D(0).getLong(), 0xFFFFFFFFu) << "method " << method;
+            EXPECT_EQ(peekBytes(kPacked, static_cast<uint32_t>(packed.size()) + 0x4000), before)
+                << "method " << method << ", packed length " << packedLength;
+        }
+    }
+}
+
 // Streams outside the format's limits end with D0 = -1, and nothing is written outside the
 // output.
 TEST_F(Unpacker, StreamsThatAskForMoreThanTheirOutputEndWithMinusOne) {

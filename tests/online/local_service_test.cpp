@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -226,6 +227,35 @@ TEST_F(LocalService, InterruptedWriteLeavesTheOldFileWhole) {
     ASSERT_TRUE(s->fileWrite("levelstart.bin", replacement.data(), replacement.size()));
     ASSERT_TRUE(readCloudFile("levelstart.bin", back));
     EXPECT_EQ(back, replacement);
+}
+
+// What a crash leaves behind is removed the next time the service opens, once it is old enough
+// that no write of another process can still own it.
+TEST_F(LocalService, OpeningRemovesTemporariesThatCrashesLeftBehind) {
+    auto s = open("user");
+    ASSERT_NE(s, nullptr);
+    const Bytes bytes = bytesOf("a snapshot, as big as they come");
+    platform::setAtomicWriteInterruption(&dieHalfWay);
+    EXPECT_FALSE(s->fileWrite("levelstart.bin", bytes.data(), bytes.size()));
+    platform::setAtomicWriteInterruption(nullptr);
+    const fs::path stale = interruptedTemporary;
+    ASSERT_TRUE(fs::exists(stale));
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(11));
+    const fs::path folder = stale.parent_path();
+    const fs::path recent = folder / ".options.bin.a1B2c3";  // a write under way elsewhere
+    const fs::path oldStats = root_ / "user" / ".stats.txt.Zz9Yy8";
+    const fs::path notOurs = folder / ".options.bin.a1B2c";  // five letters: not a temporary
+    for (const fs::path& p : {recent, oldStats, notOurs}) writeWhole(p, "x");
+    for (const fs::path& p : {oldStats, notOurs}) {
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    }
+    s.reset();
+
+    s = open("user");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_FALSE(fs::exists(oldStats));
+    EXPECT_TRUE(fs::exists(recent));
+    EXPECT_TRUE(fs::exists(notOurs));
 }
 
 // ---- readCloudFile ----------------------------------------------------------------------------

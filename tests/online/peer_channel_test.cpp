@@ -288,6 +288,64 @@ TEST_F(Lobbies, AThirdMachineIsRefusedAFullLobby) {
     EXPECT_EQ(owner->lobbies->peer, guest->user()) << "the member stays the owner's peer";
 }
 
+// What a machine's network answered about lobbies, straight from its events.
+struct LobbyAnswers : online::ILobbyEvents {
+    int32_t created = 0;
+    uint64_t lobby = 0;
+    int32_t matches = -1;
+    void onLobbyCreated(int32_t result, uint64_t id) override {
+        created = result;
+        lobby = id;
+    }
+    void onLobbyEnter(uint64_t, int32_t) override {}
+    void onChatUpdate(uint64_t, uint64_t, uint64_t, int32_t) override {}
+    void onMatchList(int32_t count) override { matches = count; }
+    void onJoinRequested(uint64_t, uint64_t) override {}
+};
+
+LobbyAnswers answersTo(Machine& m, const std::function<void()>& request) {
+    LobbyAnswers answers;
+    m.network->setLobbyEvents(&answers);
+    request();
+    m.service->runCallbacks();
+    m.network->setLobbyEvents(nullptr);
+    return answers;
+}
+
+// A process id pid_t cannot hold was cut to 0, which kill() answers for the caller's own group:
+// 64 such lines filled the registry with "live" lobbies for ever.
+TEST_F(Lobbies, RegistryLinesWhoseProcessIdDoesNotFitAreNotLive) {
+    std::string text;
+    for (uint16_t port = 1000; port < 1064; ++port) {
+        text += std::to_string(online::makeLobbyId(0x7F000001, port)) + " 4294967296\n";
+    }
+    std::ofstream(registry_) << text;
+    auto owner = machine("owner");
+    const LobbyAnswers created = answersTo(*owner, [&] { owner->network->createLobby(online::kLobbyPublic, 2); });
+    ASSERT_EQ(created.created, online::kResultOK);
+
+    auto seeker = machine("seeker");
+    const LobbyAnswers listed = answersTo(*seeker, [&] { seeker->network->requestLobbyList(); });
+    ASSERT_EQ(listed.matches, 1);
+    EXPECT_EQ(seeker->network->getLobbyByIndex(0), created.lobby);
+}
+
+// A public lobby nobody can find is no lobby: a registry that cannot be written fails the creation.
+TEST_F(Lobbies, APublicLobbyThatCannotBeListedIsNotReportedCreated) {
+    registry_ = folder_ / "no such folder" / "lobbies.txt";
+    auto owner = machine("owner");
+    ::testing::internal::CaptureStderr();
+    const LobbyAnswers refused = answersTo(*owner, [&] { owner->network->createLobby(online::kLobbyPublic, 2); });
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refused.created, online::kResultFail);
+    EXPECT_EQ(refused.lobby, 0u);
+    EXPECT_NE(log.find("lobby registry"), std::string::npos) << log;
+    // A private lobby needs no registry.
+    const LobbyAnswers created = answersTo(*owner, [&] { owner->network->createLobby(online::kLobbyPrivate, 2); });
+    EXPECT_EQ(created.created, online::kResultOK);
+    EXPECT_NE(created.lobby, 0u);
+}
+
 // ---- The peer channel -----------------------------------------------------------------------
 
 using PeerChannel = ConnectedPair;

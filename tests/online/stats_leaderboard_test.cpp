@@ -195,6 +195,28 @@ TEST_F(Leaderboards, AnUnreadableBoardIsTriedAgain) {
     EXPECT_EQ(pages.size(), 1u);
 }
 
+// A board of many rows reads at once (the duplicate check was once a scan of every row read so
+// far: 30,000 rows took about a minute), and a user's first row is the one that counts.
+TEST_F(Leaderboards, ALongBoardReadsAtOnceAndKeepsEachUsersFirstRow) {
+    constexpr uint64_t kRows = 30'000;
+    fs::create_directories(folder_ / "boards");
+    std::ofstream out(folder_ / "boards" / "leaderboard-single-player.txt");
+    out << "7 5 0 0 0 first\n7 999999 0 0 0 second\n";
+    for (uint64_t user = 100; user < 100 + kRows - 1; ++user) out << user << ' ' << user << " 1 2 3 u\n";
+    out.close();
+    std::vector<online::LeaderboardEntry> rows;
+    int32_t count = 0;
+    ASSERT_TRUE(store_->download(1, online::LeaderboardRange::Global, 1, 1, 7, rows, count));
+    EXPECT_EQ(count, static_cast<int32_t>(kRows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].user, 100u + kRows - 2);
+    ASSERT_TRUE(store_->download(1, online::LeaderboardRange::GlobalAroundUser, 0, 0, 7, rows, count));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].score, 5);
+    EXPECT_EQ(rows[0].name, "first");
+    EXPECT_EQ(rows[0].rank, static_cast<int32_t>(kRows));
+}
+
 // ---- Statistics and achievements ------------------------------------------------------------
 
 bool networked = false;

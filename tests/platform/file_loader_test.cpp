@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,6 +43,29 @@ TEST_F(FileLoader, FindsNamesWhateverTheirCaseAndSeparators) {
         EXPECT_EQ(data, c.expected);
         EXPECT_TRUE(loader.dataFileExists(c.name));
     }
+}
+
+// A game retrying a missing file in a loop must not read the folder on every try: the listing
+// is read again only when a lookup misses and the folder has changed since.
+TEST_F(FileLoader, TheFolderIsListedOnceAndAgainOnlyWhenAMissFindsItChanged) {
+    folders.dataFile("GAME.BIN", pattern(5));
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(folders.data(), longAgo);
+    std::vector<uint8_t> data;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(loader.readDataFile("game.bin", data));
+    const size_t listed = folderListingsRead();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_TRUE(loader.readDataFile("Game.Bin", data));
+        EXPECT_FALSE(loader.readDataFile("absent.bin", data));
+    }
+    EXPECT_EQ(folderListingsRead(), listed) << "neither hits nor misses in an unchanged folder list it";
+
+    folders.dataFile("Late.DAT", pattern(2));  // the folder changes
+    EXPECT_TRUE(loader.readDataFile("late.dat", data));
+    EXPECT_EQ(data, pattern(2));
+    EXPECT_EQ(folderListingsRead(), listed + 1);
+    ::testing::internal::GetCapturedStderr();
 }
 
 TEST_F(FileLoader, RefusesNamesThatLeaveTheFolder) {

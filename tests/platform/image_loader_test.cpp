@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/file_loader.h"
 #include "platform/image_loader.h"
 #include "tests/platform/temp_folder.h"
 
@@ -59,6 +61,37 @@ TEST_F(ImageLoader, MissingOrBrokenPictureIsAFailure) {
         EXPECT_EQ(height, 0);
         EXPECT_TRUE(pixels.empty());
     }
+}
+
+// A header may declare far more pixels than the file's compressed data could ever hold; such a
+// picture is refused before its pixel buffer (1 GiB here) is allocated.
+TEST_F(ImageLoader, APictureDeclaringMorePixelsThanItsBytesCanHoldIsRefused) {
+    writePng("tiny.png", 1, 1, {1, 2, 3, 4});
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(fileLoader()->readDataFile("tiny.png", file));
+    ASSERT_GT(file.size(), 33u);
+    // The header chunk: its data at 16 (width, height, ...), its CRC over type and data at 29.
+    for (int i = 0; i < 4; ++i) {
+        file[16 + i] = static_cast<uint8_t>(16384 >> (24 - 8 * i));
+        file[20 + i] = static_cast<uint8_t>(16384 >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(crc32(0, nullptr, 0), file.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) file[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    folders.dataFile("huge.png", file);
+
+    int32_t width = 7, height = 7;
+    std::vector<uint32_t> pixels;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(loader.loadImage("huge.png", width, height, pixels));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("more than its"), std::string::npos) << log;
+    EXPECT_TRUE(pixels.empty());
+
+    // A picture that compresses as well as deflate allows still loads.
+    writePng("flat.png", 1024, 1024, std::vector<uint8_t>(1024 * 1024 * 4, 0));
+    ASSERT_TRUE(loader.loadImage("flat.png", width, height, pixels));
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(pixels.size(), 1024u * 1024u);
 }
 
 }  // namespace

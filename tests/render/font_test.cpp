@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/file_loader.h"
 #include "platform/image_loader.h"
 #include "render/font.h"
+#include "render/xml_nesting.h"
 #include "tests/render/texture_fakes.h"
 #include "tools/fixtures/fixture_table.h"
 #include "tools/fixtures/gl_test_context.h"
@@ -115,6 +117,84 @@ std::string deeplyNested(int levels) {
     for (int i = 0; i < levels; ++i) xml += "<a x=\"<b>\">";
     for (int i = 0; i < levels; ++i) xml += "</a>";
     return xml;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// The deepest element of what TinyXML made of a text.
+int treeDepth(const TiXmlNode* node) {
+    int deepest = 0;
+    for (const TiXmlNode* child = node->FirstChild(); child != nullptr; child = child->NextSibling()) {
+        deepest = std::max(deepest, treeDepth(child));
+    }
+    return node->ToElement() != nullptr ? deepest + 1 : deepest;
+}
+
+// Texts that hide their nesting from a count of tags: what the parser skips (comments, CDATA,
+// unknown tags, quoted values, entities, UTF-8 sequences) and what it does not (stray closing
+// tags, quotes in text or comments). The guard's depth must be the parser's own.
+struct Disguise {
+    const char* what;
+    std::string head;
+    std::string open;  // repeated for every level
+    std::string tail;
+    bool nests;  // whether the parser nests one level per `open`
+};
+std::vector<Disguise> disguises() {
+    return {
+        {"plain elements", "", "<a>", "", true},
+        {"stray closing tags first", repeated("</x>", 300), "<a>", "", true},
+        {"a quote inside a comment", "<!-- <x \" -->", "<a>", "<!-- \" -->", true},
+        {"a quote in text", "<r>\"", "<a>\"", "", true},
+        {"an unknown tag ends at its first '>'", "<!DOCTYPE x [", "<c>", "]><r>", true},
+        {"closing tags inside a quoted value", "", "<a v=\"</a></a>\">", "", true},
+        {"an empty-tag mark in text", "", "<a>/>", "", true},
+        {"a closing tag inside a decimal entity", "", "<a>&#</a>#;", "", true},
+        {"a UTF-8 lead byte swallowing a quote", "<?xml?><r v=\"\xE0\"x\">", "<c>", "", true},
+        {"an encoding given by an entity", "<?xml encoding=\"UTF&#45;8\"?><r v=\"\xE0\"x\">", "<c>", "", true},
+        {"names of high bytes", "", "<\xC3\xA9>", "", true},
+        {"declarations inside elements", "", "<a><?xml version=\"<x>\"?>", "", true},
+        {"unquoted values", "", "<a v=1 w=x>", "", true},
+        {"tags inside a comment", "<!--", "<c>", "--><r>", false},
+        {"tags inside CDATA", "<r><![CDATA[", "<c>", "]]>", false},
+        {"tags inside a quoted value", "<r v='", "<c>", "'>", false},
+        {"tags inside a numeric entity", "<r>&#x", "<c>", "x;", false},
+        {"the lead byte without UTF-8", "<?xml encoding=\"latin1\"?><r v=\"\xE0\"x\">", "<c>", "", false},
+    };
+}
+
+TEST(BitmapFont, TheNestingGuardSeesTheDepthTheParserReaches) {
+    for (const Disguise& d : disguises()) {
+        std::string text = d.head + repeated(d.open, 40) + d.tail;
+        text.append(8, '\0');
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+        const int parsed = treeDepth(&document);
+        EXPECT_EQ(xmlNestingDepth(text.c_str(), 1000), parsed) << d.what;
+        EXPECT_EQ(parsed >= 40, d.nests) << d.what << ": the parser nests " << parsed;
+    }
+}
+
+// What the parser would recurse into 200,000 levels deep is refused, whatever hides it.
+TEST(BitmapFont, DisguisedDeepNestingIsRefusedBeforeItIsParsed) {
+    for (const Disguise& d : disguises()) {
+        if (!d.nests) continue;
+        const auto font = parseBitmapFont(d.head + repeated(d.open, 200000) + d.tail);
+        EXPECT_NE(font->error.find("nests"), std::string::npos) << d.what << ": " << font->error;
+    }
+}
+
+// 13 bytes: a declaration puts the parser in UTF-8 mode, and a lead byte at the very end makes it
+// step past the end of its text.
+TEST(BitmapFont, ALeadByteAtTheEndIsNoReadPastTheText) {
+    const std::string text = std::string("<?xml><s e=\"") + '\xF0';
+    ASSERT_EQ(text.size(), 13u);
+    const auto font = parseBitmapFont(text);
+    EXPECT_NE(font->error.find("does not parse"), std::string::npos) << font->error;
 }
 
 TEST(BitmapFont, RefusesDescriptionsItCannotTrust) {

@@ -109,6 +109,20 @@ TEST(Localisation, RefusesTruncatedAndOversizedFiles) {
     std::vector<uint8_t> negative = good;
     negative[11] = 0x80;  // text length negative
     cases.push_back({"a negative text length", negative, "negative"});
+    // Counts of billions with fields of width 0 take no bytes, so only the widths can tell.
+    auto header = [](int32_t tag, int32_t key, int32_t text, int32_t languages, int32_t keys) {
+        std::vector<uint8_t> bytes;
+        for (int32_t v : {tag, key, text, languages, keys}) {
+            for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
+        }
+        return bytes;
+    };
+    cases.push_back({"widths 0, counts at their maximum", header(0, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF), "width of 0"});
+    cases.push_back({"no tag width for 2^31-1 languages", header(0, 0, 0, 0x7FFFFFFF, 0), "width of 0"});
+    cases.push_back({"no key width for 2^31-1 keys", header(0, 0, 0, 0, 0x7FFFFFFF), "width of 0"});
+    std::vector<uint8_t> noTexts = header(1, 1, 0, 1, 0x10000);
+    noTexts.resize(20 + 2 * 0x10000 + 2);
+    cases.push_back({"keys and a language but texts of width 0", noTexts, "width of 0"});
     cases.push_back({"larger than any localisation file",
                      std::vector<uint8_t>(kMaxLocalisationBytes + 1, 0), "larger"});
 
