@@ -56,8 +56,9 @@ TEST_F(FlowPieces, LabelsRiseWithTheAddressesOfEachFlowRoutine) {
 // stubs are generated from the registry (tools/gen_game_main_stubs.py), so a registry row
 // added or moved without running the generator would make a piece fall into the wrong routine.
 TEST_F(FlowPieces, GeneratedTailFollowsTheRegistry) {
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("tests/game/")) + "game/flow/game_main_stubs.inc";
+    // From the source root the build names, so the test finds the file from any working folder
+    // and whatever form of its own path the compiler was given.
+    const std::string path = std::string(VX_SOURCE_ROOT) + "/game/flow/game_main_stubs.inc";
     std::ifstream in(path);
     ASSERT_TRUE(in) << path;
     std::vector<std::string> got;
