@@ -138,6 +138,36 @@ TEST_F(BlitterTest, SizeRegisters) {
     EXPECT_EQ(readByte(0x20000 + 12), 0);
 }
 
+// Widths past 31 words need bit 5 of the width field, and every used channel's pointer is
+// written back, B and C as much as A and D.
+TEST_F(BlitterTest, WideBlitsCopyWholeRowsAndWriteBackEveryUsedPointer) {
+    constexpr uint32_t kA = 0x40000, kB = 0x41000, kC = 0x42000, kD = 0x43000;
+    constexpr unsigned kHeight = 2;
+    for (const unsigned words : {32u, 47u, 63u}) {
+        SCOPED_TRACE(words);
+        Sim68k::resetMachineState();
+        std::vector<uint16_t> a(kHeight * (words + 1));
+        for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint16_t>(0x8101 * (i + 1));
+        fillWords(kA, a);
+        // D = A, reading all three sources.
+        program({.con0 = 0x0FF0, .a = kA, .b = kB, .c = kC, .d = kD,
+                 .am = 2, .bm = -4, .cm = 6, .dm = 8});
+        start(kHeight, words);
+        for (unsigned row = 0; row < kHeight; ++row) {
+            for (unsigned w = 0; w < words; ++w) {
+                ASSERT_EQ(readWord(kD + row * (2 * words + 8) + 2 * w), a[row * (words + 1) + w])
+                    << "row " << row << " word " << w;
+            }
+        }
+        EXPECT_EQ(readWord(kD + 2 * words), 0) << "the modulo gap stays untouched";
+        const uint32_t bytes = 2 * words;
+        EXPECT_EQ(readLong(kBltapt), kA + kHeight * (bytes + 2));
+        EXPECT_EQ(readLong(kBltbpt), kB + kHeight * (bytes - 4));
+        EXPECT_EQ(readLong(kBltcpt), kC + kHeight * (bytes + 6));
+        EXPECT_EQ(readLong(kBltdpt), kD + kHeight * (bytes + 8));
+    }
+}
+
 TEST_F(BlitterTest, DisabledDestinationStillAdvancesSourcePointers) {
     fillWords(0x30000, {0x1234, 0x5678});
     program({.con0 = 0x08F0, .a = 0x30000, .d = 0x31000, .am = 6});

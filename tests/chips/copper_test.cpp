@@ -102,6 +102,8 @@ TEST_F(CopperTest, WaitPositions) {
         {0x3301, 0xFFFE, 0x3300},
         {0x3301, 0x80FE, 0x0000},  // vertical compare bits 8-14 clear: only bit 7 of the line
         {0xB301, 0x80FE, 0x8000},
+        {0xB301, 0x7FFE, 0xB300},  // bit 15 of w2 is no compare bit: line bit 7 always counts
+        {0xB301, 0x00FE, 0x8000},
         {0x2C3F, 0xFF00, 0x2C00},  // horizontal compare bits clear
         {0x2C3F, 0xFFFF, 0x2C3E},  // a skip counts as a wait
     };

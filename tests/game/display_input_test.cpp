@@ -127,6 +127,21 @@ TEST_F(Keyboard, PressAndReleaseOfAJoystickKey) {
     EXPECT_EQ(peekLong(kKeySequencePointer), sequenceAt) << "releases never touch the match";
 }
 
+// Nothing here sets the hand-shake bit, so the wait spins on emulated instructions; a stop must
+// still end it, and nothing after the wait runs.
+TEST_F(Keyboard, AStopEndsTheHandShakeWait) {
+    pokeByte(kCiaA + kCiaIcrOffset, 0x00);
+    pokeByte(at(kKeyChar), 0x55);
+    everyInstructions(2000, [] { Sim68k::runState = Sim68k::Stopping; });
+    pokeByte(kCiaA + kCiaSdrOffset, 0xDF);  // a press of 0x10
+    const vxtest::CallResult result = call(entry::kKeyboardInterruptHandler, 100'000, true);
+    EXPECT_FALSE(result.budgetExceeded);
+    EXPECT_GE(result.instructions, 2000u) << "the wait ended before the stop";
+    EXPECT_LT(result.instructions, 2010u);
+    EXPECT_EQ(peekByte(at(kKeyboardJoystick)), 0x01) << "the steps before the wait ran";
+    EXPECT_EQ(peekByte(at(kKeyChar)), 0x55);
+}
+
 TEST_F(Keyboard, JoystickKeysAndTheDirectionTable) {
     struct Case {
         uint8_t before;

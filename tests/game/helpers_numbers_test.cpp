@@ -28,10 +28,15 @@ TEST_F(Numbers, FormatDecimalWritesFixedWidthsWithBlankLeadingZeros) {
         {entry::kFormatDecimal, 999999, false, "999999"},
         {entry::kFormatDecimal, 120, false, "   120"},
         {entry::kFormatDecimal, 100305, false, "100305"},
+        {entry::kFormatDecimal, 1000000, false, ":00000"},  // ten hundred-thousands
+        {entry::kFormatDecimal, 1234567, false, "<34567"},
         {entry::kFormatDecimal5, 12345, false, "12345"},
         {entry::kFormatDecimal5, 42, true, "00042"},
         {entry::kFormatDecimal4, 305, false, " 305"},
         {entry::kFormatDecimal4, 10000, false, ":000"},  // the character after '9'
+        // 65537 thousands overflow the division: each stage writes the value's own low byte and
+        // takes its low word times the divisor off, modulo 2^32.
+        {entry::kFormatDecimal4, 65537234, false, "\x02\xB2\xEA\xA6"},
         {entry::kFormatDecimal3, 7, true, "007"},
         {entry::kFormatDecimal3, 90, false, " 90"},
         {entry::kFormatDecimal2, 7, false, " 7"},

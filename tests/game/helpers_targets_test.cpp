@@ -159,27 +159,16 @@ protected:
         setA(6, kEnemy);
         setD(4, 0x44444444);
     }
-
-    // The direction code that directionAndDistanceTo gives from the enemy to `target`.
-    uint32_t codeTo(uint32_t target) {
-        setA(6, kEnemy);
-        setA(4, target);
-        call(entry::kDirectionAndDistanceTo);
-        const uint32_t code = d(0) & 0xFFFF;
-        setA(6, kEnemy);
-        setD(4, 0x44444444);
-        return code;
-    }
 };
 
 TEST_F(EnemyTarget, TieBetweenThePlayersGoesToPlayerTwo) {
     entity(p1, 130, 100);  // 30 to the right
     entity(p2, 70, 110);   // 30 to the left
-    const uint32_t code = codeTo(p2);
     call(entry::kChooseEnemyTarget);
     EXPECT_EQ(a(4), p2);
     EXPECT_EQ(a(3), p2);
-    EXPECT_EQ(d(0) & 0xFFFF, code);
+    // (-30, 10): case 5, q 6, 180 + 25 = 205 -> octant 5 (down-left).
+    EXPECT_EQ(d(0) & 0xFFFF, 6u);
     EXPECT_EQ(d(1), 30u);
     EXPECT_EQ(d(2) & 0xFFFF, 70u);
     EXPECT_EQ(d(3) & 0xFFFF, 110u);
@@ -190,18 +179,20 @@ TEST_F(EnemyTarget, TieBetweenThePlayersGoesToPlayerTwo) {
 
 TEST_F(EnemyTarget, NearerEligiblePlayerIsTaken) {
     entity(p1, 110, 100);
-    entity(p2, 100, 160);
-    const uint32_t code = codeTo(p1);
+    entity(p2, 40, 100);
     call(entry::kChooseEnemyTarget);
     EXPECT_EQ(a(4), p1);
     EXPECT_EQ(d(1), 10u);
-    EXPECT_EQ(d(0) & 0xFFFF, code);
+    // (10, 0): case 4, q 20 limited to 11, 180 - 45 = 135 -> octant 3 (up-left).
+    EXPECT_EQ(d(0) & 0xFFFF, 5u);
 
     // A computer-controlled player is never a target, however near.
     entity(p1, 110, 100, true, true);
     call(entry::kChooseEnemyTarget);
     EXPECT_EQ(a(4), p2);
     EXPECT_EQ(d(1), 60u);
+    // (-60, 0): case 5, q 11, 180 + 45 = 225 -> octant 5.
+    EXPECT_EQ(d(0) & 0xFFFF, 6u);
 }
 
 TEST_F(EnemyTarget, NoEligiblePlayerGivesMinusOne) {
@@ -223,12 +214,12 @@ TEST_F(EnemyTarget, RunningTimedObjectIsTheTargetAndTakesTheEnemysLayer) {
     pokeWord(kObject + kEntityLayer, 0);
     pokeWord(var(kTimedObjectTimer), 0);  // 0 still counts as running
     pokeLong(var(kTimedObjectPtr), kObject);
-    const uint32_t code = codeTo(kObject);
     call(entry::kChooseEnemyTarget);
     EXPECT_EQ(a(4), kObject);
     EXPECT_EQ(a(3), kObject);
     EXPECT_EQ(peekWord(kObject + kEntityLayer), 3);
-    EXPECT_EQ(d(0) & 0xFFFF, code);
+    // (0, -40): case 2, q 11, 90 - 45 = 45 -> octant 1 (up-right).
+    EXPECT_EQ(d(0) & 0xFFFF, 9u);
     EXPECT_EQ(d(1), 40u);
     EXPECT_EQ(d(2) & 0xFFFF, 100u);
     EXPECT_EQ(d(3) & 0xFFFF, 60u);

@@ -118,20 +118,29 @@ TEST_F(Graphics, ChunkyBlocksConvertFrameByFrame) {
 }
 
 TEST_F(Graphics, WideningDoublesTheBlockInPlace) {
+    // Length 0 widens nothing: the block stays as loaded and nothing below it is written.
     for (uint16_t kind : std::initializer_list<uint16_t>{2, 7}) {
-        const auto bytes = content(37, 9);
-        pokeBytes(kBlock, bytes);
-        fill(kBlock + 37, 40, 0xEE);
-        fillRegisters();
-        setReg(D(7), 0x77770000u | kind);
-        setReg(D(6), 0x66660000u | 37);
-        setReg(A(0), kBlock);
-        Registers expected = registers();
-        expected.a[4] = kBlock + 74;
-        call(game::bobs::entry::kConvertGraphicsBlock);
-        EXPECT_EQ(registers(), expected);
-        for (uint32_t i = 0; i < 37; ++i) EXPECT_EQ(peekWord(kBlock + 2 * i), bytes[i] << 8) << i;
-        EXPECT_EQ(peekByte(kBlock + 74), 0xEE);
+        for (uint32_t length : {37u, 0u}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " length " << length);
+            const auto bytes = content(37, 9);
+            fill(kBlock - 64, 64, 0xDD);
+            pokeBytes(kBlock, bytes);
+            fill(kBlock + 37, 40, 0xEE);
+            fillRegisters();
+            setReg(D(7), 0x77770000u | kind);
+            setReg(D(6), 0x66660000u | length);
+            setReg(A(0), kBlock);
+            Registers expected = registers();
+            expected.a[4] = kBlock + 2 * length;
+            call(game::bobs::entry::kConvertGraphicsBlock);
+            EXPECT_EQ(registers(), expected);
+            for (uint32_t i = 0; i < length; ++i) EXPECT_EQ(peekWord(kBlock + 2 * i), bytes[i] << 8) << i;
+            if (length == 0) {
+                EXPECT_EQ(peekBytes(kBlock, 37), bytes);
+            }
+            EXPECT_EQ(peekByte(kBlock + 74), 0xEE);
+            EXPECT_EQ(peekBytes(kBlock - 64, 64), std::vector<uint8_t>(64, 0xDD));
+        }
     }
 }
 

@@ -55,6 +55,28 @@ std::vector<uint8_t> sample(int kind, size_t size, uint32_t seed) {
     return out;
 }
 
+// A block whose literal-run lengths come in Fibonacci-like numbers per symbol (run 0 the most
+// often, runs of 16384 once), so that the literal table's two rarest symbols get 15-bit codes.
+rnctest::Block fifteenBitBlock(std::string& expected) {
+    const uint32_t fibonacci[16] = {1, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987};
+    rnctest::Block block;
+    uint32_t next = 0;
+    for (int symbol = 15; symbol >= 0; --symbol) {
+        const size_t run = symbol == 0 ? 0 : size_t{1} << (symbol - 1);
+        for (uint32_t n = 0; n < fibonacci[15 - symbol]; ++n) {
+            rnctest::Subchunk sub;
+            for (size_t i = 0; i < run; ++i) sub.literal.push_back(static_cast<uint8_t>('a' + next++ % 26));
+            expected.append(sub.literal.begin(), sub.literal.end());
+            sub.reference = rnctest::Reference{1, 2};
+            expected.append(2, expected.back());
+            block.push_back(std::move(sub));
+        }
+    }
+    block.back().reference.reset();  // an empty run ends the block
+    expected.resize(expected.size() - 2);
+    return block;
+}
+
 class Unpacker : public LoadingTest {
 protected:
     // Unpacks `packed` placed at `source` into `destination`; returns D0.
@@ -142,6 +164,8 @@ TEST_F(Unpacker, MethodOneSubchunksAndZeroLiteralRuns) {
     std::string manyExpected;
     for (int i = 0; i < 0xFFFF; ++i) manyExpected.append(3, static_cast<char>('a' + i % 26));
     manyExpected += '!';
+    std::string skewedExpected;
+    const rnctest::Block skewed = fifteenBitBlock(skewedExpected);
     struct Case {
         std::vector<rnctest::Block> blocks;
         std::string expected;
@@ -150,9 +174,11 @@ TEST_F(Unpacker, MethodOneSubchunksAndZeroLiteralRuns) {
         {{{{bytesOf("XYZ"), std::nullopt}}}, "XYZ"},
         {{{{bytesOf("A"), Reference{1, 3}}, {{}, Reference{2, 2}}, {bytesOf("B"), std::nullopt}}}, "AAAAAAB"},
         {{many}, manyExpected},
+        {{skewed}, skewedExpected},
     };
     for (const Case& c : cases) {
         const auto packed = rnctest::packMethod1Blocks(c.blocks);
+        ASSERT_EQ(rnctest::unpack(packed), bytesOf(c.expected)) << "the packer itself";
         EXPECT_EQ(unpack(packed), c.expected.size());
         EXPECT_EQ(peekBytes(kOut, c.expected.size()), bytesOf(c.expected));
     }

@@ -107,6 +107,8 @@ TEST_F(AnalogMovement, EightWayStepKeepsTheGamesDiagonal) {
         {4, 10, 3, 3},     {0xFFFF, 1, 0, 1},       {0x8000, 4, -0x8000, 0},
         {0xFFFF, 10, 0xBFFF, 0xBFFF},
         {4, 0x105, 0, 0},  // the whole word selects the direction
+        {2, 9, 1, -1},     // 7 >> 2: a rounded three quarters would give 2
+        {10, 6, -7, 7},    // 31 >> 2
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " " << c.bits);

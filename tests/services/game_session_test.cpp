@@ -197,14 +197,14 @@ protected:
         svcRequestSnapshotSave(serviceAddress(1));
     }
 
-    void fillStats() {
+    void fillStats(float playSeconds = 12.5f) {
         std::lock_guard<std::recursive_mutex> guard(statsManager->lock);
         SessionStats& s = statsManager->session;
         s.passwordStart = true;
         s.playerDamaged = true;
         s.goldCollected = 1234;
         s.kills = 77;
-        s.playSeconds = 12.5f;
+        s.playSeconds = playSeconds;
         s.characterGoals[4][2] = 1;
     }
     SessionStats stats() {
@@ -222,9 +222,10 @@ protected:
 
     // An online game saves its level start in the cloud; then the game goes on, and the block at
     // 0xF00000 and the statistics change.
-    Bytes saveOnlineLevelStart() {
+    Bytes saveOnlineLevelStart(float playSeconds = 12.5f) {
         session_->gameType = kOnlineGame;
-        fillStats();
+        fillStats(playSeconds);
+        savedNames.clear();
         requestSave("levelstart.bin", true);
         runGameOnce();
         EXPECT_EQ(savedNames, std::vector<std::string>{"levelstart_p2p.bin"});
@@ -378,27 +379,31 @@ TEST_F(GameSessionTest, OnlyPlainNamesFromTheGamesMemoryAreSaved) {
 // ---- Continuing from the cloud ----------------------------------------------------------------
 
 TEST_F(GameSessionTest, AContinueFromTheSavedFileRestoresItsStatisticsAndAllowsUploads) {
-    const Bytes file = saveOnlineLevelStart();
-    EXPECT_EQ(static_cast<uint32_t>(statistic("CRC_P2P")), crcOf(file));
-    EXPECT_EQ(cloudFileCrc32("levelstart_p2p.bin"), crcOf(file));
-    EXPECT_TRUE(steamManager->achievements->storePending);
+    // A whole minute not yet counted is a legal play time: only a tick that passes it adds one.
+    for (const float playSeconds : {12.5f, 60.0f}) {
+        SCOPED_TRACE(playSeconds);
+        const Bytes file = saveOnlineLevelStart(playSeconds);
+        EXPECT_EQ(static_cast<uint32_t>(statistic("CRC_P2P")), crcOf(file));
+        EXPECT_EQ(cloudFileCrc32("levelstart_p2p.bin"), crcOf(file));
+        EXPECT_TRUE(steamManager->achievements->storePending);
 
-    session_->startMode = kContinueOldGame;
-    steamLeaderboard->uploadsAllowed = false;
-    startGameThread();
-    ASSERT_TRUE(startGameSession(*session_)) << session_->lastError;
-    stopGameThread();
-    EXPECT_TRUE(session_->lastError.empty());
-    EXPECT_TRUE(steamLeaderboard->uploadsAllowed);
-    const SessionStats s = stats();
-    EXPECT_TRUE(s.passwordStart);
-    EXPECT_TRUE(s.playerDamaged);
-    EXPECT_TRUE(s.continued);
-    EXPECT_EQ(s.goldCollected, 1234);
-    EXPECT_EQ(s.kills, 77);
-    EXPECT_EQ(s.playSeconds, 12.5f);
-    EXPECT_EQ(s.characterGoals[4][2], 1);
-    EXPECT_EQ(readLong(kSavedSessionStats + 4), 0xD2040000u) << "the machine came back too";
+        session_->startMode = kContinueOldGame;
+        steamLeaderboard->uploadsAllowed = false;
+        startGameThread();
+        ASSERT_TRUE(startGameSession(*session_)) << session_->lastError;
+        stopGameThread();
+        EXPECT_TRUE(session_->lastError.empty());
+        EXPECT_TRUE(steamLeaderboard->uploadsAllowed);
+        const SessionStats s = stats();
+        EXPECT_TRUE(s.passwordStart);
+        EXPECT_TRUE(s.playerDamaged);
+        EXPECT_TRUE(s.continued);
+        EXPECT_EQ(s.goldCollected, 1234);
+        EXPECT_EQ(s.kills, 77);
+        EXPECT_EQ(s.playSeconds, playSeconds);
+        EXPECT_EQ(s.characterGoals[4][2], 1);
+        EXPECT_EQ(readLong(kSavedSessionStats + 4), 0xD2040000u) << "the machine came back too";
+    }
 }
 
 TEST_F(GameSessionTest, AChangedLevelStartFileContinuesWithoutItsStatisticsOrUploads) {
