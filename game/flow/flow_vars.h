@@ -54,12 +54,6 @@ inline constexpr int32_t kBootWordAAA = 0xAAA;            // word, cleared at bo
 inline constexpr int32_t kEnemiesParkedCount = 0xAAE;     // word
 inline constexpr int32_t kEnemiesRevivedCount = 0xAB0;    // word
 inline constexpr int32_t kEnemiesSpawnedCount = 0xAB2;    // word
-inline constexpr int32_t kShotPoolCursor = 0xAB6;         // long
-inline constexpr int32_t kShotPoolLeft = 0xABA;           // word
-inline constexpr int32_t kEffectPoolCursor = 0xABC;       // long
-inline constexpr int32_t kEffectPoolLeft = 0xAC0;         // word
-inline constexpr int32_t kEnemyPoolCursor = 0xAC2;        // long
-inline constexpr int32_t kEnemyPoolLeft = 0xAC6;          // word
 inline constexpr int32_t kCheckpointEntryCounts = 0xACA;  // 8 words, and two words behind them
 inline constexpr int32_t kRespawnCameraRequest = 0xAE6;   // word, -1 none
 inline constexpr int32_t kRespawnCameraFrom = 0xAE8;      // two words x, y
@@ -130,12 +124,6 @@ inline constexpr int32_t kPlayer2Profile = 0x112E;        // PlayerProfile, 40 b
 inline constexpr int32_t kScreenFadedOut = 0x11AF;        // byte, bit 0
 inline constexpr int32_t kMusicFade = 0x11BE;             // word
 inline constexpr int32_t kSavedStackPtr = 0x11C4;         // long: the front-end loop's stack depth
-inline constexpr int32_t kMapObjects = 0x3EE8;            // 10 records of 8 bytes
-inline constexpr int32_t kEntityTable = 0x3F38;           // the 20 enemy records first
-inline constexpr int32_t kEffectPool = 0x4972;            // 25 records
-inline constexpr int32_t kColumnPool = 0x5511;
-inline constexpr int32_t kNullEntity = 0x5676;            // scratch sprite record
-inline constexpr int32_t kShotPool = 0x56ED;              // 50 records
 inline constexpr int32_t kPackedArchiveBuffer = 0x2079A;  // offset of the buffer, added as a long
 
 inline constexpr uint32_t kDemoBufferSize = 0x900;
@@ -144,19 +132,6 @@ inline constexpr uint16_t kDemoStreamStart = 10;           // behind the 10-byte
 inline constexpr uint8_t kEndOfDemo = 0xFF;
 inline constexpr uint8_t kKeyEsc = 0x1B;
 inline constexpr uint8_t kKeyPause = 0x50;                 // 'P'
-
-// ---- EntityRecord fields (119 bytes) -----------------------------------------------------------
-inline constexpr int32_t kEntityPrevX = 0x04;
-inline constexpr int32_t kEntityPrevY = 0x06;
-inline constexpr int32_t kEntitySpeed = 0x0E;
-inline constexpr int32_t kEntityEnergy = 0x48;
-inline constexpr int32_t kEntityWeaponPower = 0x52;
-inline constexpr int32_t kEntitySpecialCharges = 0x58;
-inline constexpr int32_t kEntityOffscreenFrames = 0x5C;
-inline constexpr int32_t kEntityFrame = 0x5E;
-inline constexpr int32_t kEntityGraphicsPtr = 0x62;
-inline constexpr int32_t kEntityColour = 0x76;
-inline constexpr int32_t kEntityRecordSize = 119;
 
 // ---- PlayerProfile fields (40 bytes) -----------------------------------------------------------
 inline constexpr int32_t kProfileMoney = 0x00;             // long
