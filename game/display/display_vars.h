@@ -139,7 +139,6 @@ inline constexpr int32_t kLatchedSplitLine = 0x10AC;      // word
 inline constexpr int32_t kLastFrameVblanks = 0x11B7;      // byte
 
 // ---- Record fields ------------------------------------------------------------------------------
-inline constexpr int32_t kSpecialChargeTime = 0x59;  // EntityRecord: signed byte, 0xFF idle
 
 // ---- Sizes --------------------------------------------------------------------------------------
 inline constexpr uint32_t kPlayfieldPlaneBytes = 0x2130;
