@@ -173,4 +173,65 @@ inline constexpr uint16_t kColumnPoolSize = 3;
 inline constexpr uint16_t kShotPoolSize = 50;
 inline constexpr uint16_t kScannedRecords = 100;           // the per-frame passes leave record 100 out
 
+// ---- Parked enemies, players, checkpoints and activations ----------------------------------------
+// ParkedEnemy, 20 bytes (also the level's placement record); free while its first long is 0.
+inline constexpr int32_t kParkedX = 0x00;                  // word
+inline constexpr int32_t kParkedY = 0x02;                  // word
+inline constexpr int32_t kParkedEnergy = 0x04;             // byte
+inline constexpr int32_t kParkedSpeed = 0x05;              // byte
+inline constexpr int32_t kParkedAiLevel = 0x06;            // byte
+inline constexpr int32_t kParkedAnimIndex = 0x07;          // byte
+inline constexpr int32_t kParkedGroupId = 0x08;            // byte
+inline constexpr int32_t kParkedRouteNumber = 0x09;        // byte
+inline constexpr int32_t kParkedFrame = 0x0A;              // byte
+inline constexpr int32_t kParkedDefinition = 0x0B;         // byte; bit 7: never revived
+inline constexpr int32_t kParkedWeaponKind = 0x0C;         // byte
+inline constexpr int32_t kParkedReloadPeriod = 0x0D;       // byte
+inline constexpr int32_t kParkedShotSpeed = 0x0E;          // byte
+inline constexpr int32_t kParkedShotRange = 0x0F;          // byte
+inline constexpr int32_t kParkedWeaponPower = 0x10;        // byte
+inline constexpr int32_t kParkedGroupTrigger = 0x11;       // byte
+inline constexpr int32_t kParkedRouteStep = 0x12;          // word
+inline constexpr int32_t kParkedSize = 20;
+inline constexpr int32_t kParkedCapacity = 500;
+// EnemyDefinition, 20 bytes: +0 type word, negative ends the list.
+inline constexpr int32_t kEnemyDefinitionSize = 20;
+
+inline constexpr int32_t kPlayerTallies = 0x8;             // 12 words
+inline constexpr int32_t kExitTallies = 0x1C;              // playerTallies kind 28, two words
+inline constexpr int32_t kPartnerGoalOptions = 0x42;       // three words
+inline constexpr int32_t kPlayerLives = 0x50;              // two words; the low byte counts
+inline constexpr int32_t kKeyboardJoystick = 0x76;         // byte
+inline constexpr int32_t kLevelHeapBase = 0x740;           // long
+inline constexpr int32_t kHeapTop = 0x744;                 // long
+inline constexpr int32_t kParkedListPtr = 0x754;           // long, 500 records
+inline constexpr int32_t kWeaponDefsPtr = 0x76C;           // long, 10-byte WeaponRecords
+inline constexpr int32_t kPlayerSetupPtr = 0x774;          // long, four words
+inline constexpr int32_t kPartnerParamsPtr = 0x778;        // long, 6-byte entries
+inline constexpr int32_t kPlayerGraphicsSize = 0x7BC;      // long; memoryUsage + 0xc
+inline constexpr int32_t kControlByteAlt = 0x80D;          // byte
+inline constexpr int32_t kEnemiesParkedCount = 0xAAE;      // word
+inline constexpr int32_t kEnemiesRevivedCount = 0xAB0;     // word
+inline constexpr int32_t kParkedListCount = 0xAB4;         // word, high-water mark 0-500
+inline constexpr int32_t kCheckpointEntryCounts = 0xACA;   // ten words
+inline constexpr int32_t kPlayer1SpriteGraphics = 0xB3E;   // spriteBankTable slot 6, player 1
+inline constexpr int32_t kPlayer2SpriteGraphics = 0xB46;   // slot 7
+inline constexpr int32_t kCharacterDefsPtr = 0xCB2;        // long, six longs
+inline constexpr int32_t kRespawnPointX = 0xD8C;           // word
+inline constexpr int32_t kRespawnPointY = 0xD8E;           // word
+inline constexpr int32_t kActivationsRemaining = 0xDC0;    // word
+inline constexpr int32_t kActivationsDone = 0xDC2;         // word
+inline constexpr int32_t kEnemyDefsPtr = 0xDCA;            // long
+inline constexpr int32_t kPlayerCharacter = 0xDDA;         // two words, 0 = no player
+inline constexpr int32_t kOpenExitBits = 0xDF4;            // byte
+inline constexpr int32_t kCheckpointIndex = 0xDF6;         // word
+inline constexpr int32_t kCheckpointsReachedMask = 0xDFA;  // long
+inline constexpr int32_t kCheckpointTablePtr = 0xDFE;      // long, x and y words
+inline constexpr int32_t kPartnerTargetFrames = 0xE66;     // word, -1 none
+inline constexpr int32_t kPartnerTarget = 0xE68;           // long
+inline constexpr int32_t kPartnerGoalOptionIndex = 0xE78;  // word
+inline constexpr int32_t kPlayer1Profile = 0x1106;         // PlayerProfile, 40 bytes
+inline constexpr int32_t kPlayer2Profile = 0x112E;         // PlayerProfile, 40 bytes
+inline constexpr int32_t kLevelSetupMark = 0x11AE;         // byte; levelSetupFlag
+
 }  // namespace game::vars

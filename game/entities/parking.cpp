@@ -19,9 +19,9 @@ using namespace Sim68k;
 // The walks over the first parkedListCount records stop at the list's 500: a placement file or a
 // restored memory image can hold a larger count, and nothing lies behind the list.
 #define ENTITIES_CAP_PARKED_WALK(pc, counter, skipLabel)                              \
-    VX_STEP(pc) { cmpWImm(kParkedListCapacity, counter); }                            \
+    VX_STEP(pc) { cmpWImm(kParkedCapacity, counter); }                            \
     VX_STEP((pc) + 2) { if (branchTaken(kLS)) VX_JUMP(skipLabel); }                   \
-    VX_STEP((pc) + 4) { moveWImm(kParkedListCapacity, counter); }
+    VX_STEP((pc) + 4) { moveWImm(kParkedCapacity, counter); }
 
 // Fires the member's group trigger with every register the walks use saved around the call.
 #define ENTITIES_FIRE_TRIGGER(pc, field, skipLabel)                                   \
@@ -72,7 +72,7 @@ void killGroupMembers(uint32_t entryAddress) {
     VX_STEP(0x8D0B7) { moveBImm(kGroupKillKeptAnim, eaDisp16(A(6), kParkedAnimIndex)); }
     VX_STEP(0x8D0B9) { VX_JUMP(0x8D0BD); }
     VX_STEP(0x8D0BB) { clrL(eaIndirect(A(6))); }
-    VX_STEP(0x8D0BD) { lea(eaDisp16(A(6), kParkedRecordSize), A(6)); }
+    VX_STEP(0x8D0BD) { lea(eaDisp16(A(6), kParkedSize), A(6)); }
     VX_STEP(0x8D0BF) { if (dbcc(kF, D(7))) VX_JUMP(0x8D08F); }
     VX_STEP(0x8D0C1) { lea(var(kEntityTable), A(6)); }
     VX_STEP(0x8D0C3) { moveq(kEnemyPoolSize - 1u, D(7)); }
@@ -117,7 +117,7 @@ void killGroupMembers(uint32_t entryAddress) {
 void parkOffscreenEnemies(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x8D188) { moveaL(var(kParkedListPtr), A(4)); }
-    VX_STEP(0x8D18B) { moveWImm(kParkedListCapacity, D(6)); }
+    VX_STEP(0x8D18B) { moveWImm(kParkedCapacity, D(6)); }
     VX_STEP(0x8D18D) { lea(var(kEntityTable), A(6)); }
     VX_STEP(0x8D18F) { moveq(kEnemyPoolSize - 1u, D(7)); }
     VX_STEP(0x8D191) { tstW(eaDisp16(A(6), kEntityStateWord)); }
@@ -134,12 +134,12 @@ void parkOffscreenEnemies(uint32_t entryAddress) {
     VX_STEP(0x8D1A7) { if (branchTaken(kEQ)) VX_JUMP(0x8D1B3); }
     VX_STEP(0x8D1A9) { tstL(eaIndirect(A(4))); }
     VX_STEP(0x8D1AB) { if (branchTaken(kEQ)) VX_JUMP(0x8D1B7); }
-    VX_STEP(0x8D1AD) { lea(eaDisp16(A(4), kParkedRecordSize), A(4)); }
+    VX_STEP(0x8D1AD) { lea(eaDisp16(A(4), kParkedSize), A(4)); }
     VX_STEP(0x8D1AF) { subqW(1, D(6)); }
     VX_STEP(0x8D1B1) { VX_JUMP(0x8D1A5); }
-    VX_STEP(0x8D1B3) { moveWImm(kParkedListCapacity, var(kParkedListCount)); }
+    VX_STEP(0x8D1B3) { moveWImm(kParkedCapacity, var(kParkedListCount)); }
     VX_STEP(0x8D1B5) { VX_RETURN; }
-    VX_STEP(0x8D1B7) { moveWImm(kParkedListCapacity + 1u, D(0)); }
+    VX_STEP(0x8D1B7) { moveWImm(kParkedCapacity + 1u, D(0)); }
     VX_STEP(0x8D1B9) { subW(D(6).getWord(), D(0)); }
     VX_STEP(0x8D1BB) { cmpWEa(var(kParkedListCount), D(0)); }
     VX_STEP(0x8D1BD) { if (branchTaken(kLS)) VX_JUMP(0x8D1C1); }
@@ -206,7 +206,7 @@ void reviveParkedEnemies(uint32_t entryAddress) {
     VX_STEP(0x8D29B) { addqW(1, var(kEnemiesRevivedCount)); }
     VX_STEP(0x8D29D) { clrL(eaIndirect(A(6))); }
     VX_STEP(0x8D29F) { movemWPostinc(activeStackPointer(), range(D(3), D(7))); }
-    VX_STEP(0x8D2A1) { lea(eaDisp16(A(6), kParkedRecordSize), A(6)); }
+    VX_STEP(0x8D2A1) { lea(eaDisp16(A(6), kParkedSize), A(6)); }
     VX_STEP(0x8D2A3) { if (dbcc(kF, D(3))) VX_JUMP(0x8D27D); }
     VX_STEP(0x8D2A5) { VX_RETURN; }
     VX_END;
@@ -218,9 +218,9 @@ void reviveParkedEnemies(uint32_t entryAddress) {
 void clearParkedList(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x8D2C2) { moveaL(var(kParkedListPtr), A(6)); }
-    VX_STEP(0x8D2C5) { moveWImm(kParkedListCapacity - 1u, D(6)); }
+    VX_STEP(0x8D2C5) { moveWImm(kParkedCapacity - 1u, D(6)); }
     VX_STEP(0x8D2C7) { clrL(eaIndirect(A(6))); }
-    VX_STEP(0x8D2C9) { lea(eaDisp16(A(6), kParkedRecordSize), A(6)); }
+    VX_STEP(0x8D2C9) { lea(eaDisp16(A(6), kParkedSize), A(6)); }
     VX_STEP(0x8D2CB) { if (dbcc(kF, D(6))) VX_JUMP(0x8D2C7); }
     VX_STEP(0x8D2CD) { VX_RETURN; }
     VX_END;
@@ -231,11 +231,11 @@ void countParkedEnemies(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x8D2D4) { moveq(0, D(0)); }
     VX_STEP(0x8D2D7) { moveaL(var(kParkedListPtr), A(6)); }
-    VX_STEP(0x8D2D9) { moveWImm(kParkedListCapacity - 1u, D(4)); }
+    VX_STEP(0x8D2D9) { moveWImm(kParkedCapacity - 1u, D(4)); }
     VX_STEP(0x8D2DB) { tstL(eaIndirect(A(6))); }
     VX_STEP(0x8D2DD) { if (branchTaken(kEQ)) VX_JUMP(0x8D2E1); }
     VX_STEP(0x8D2DF) { addqW(1, D(0)); }
-    VX_STEP(0x8D2E1) { lea(eaDisp16(A(6), kParkedRecordSize), A(6)); }
+    VX_STEP(0x8D2E1) { lea(eaDisp16(A(6), kParkedSize), A(6)); }
     VX_STEP(0x8D2E3) { if (dbcc(kF, D(4))) VX_JUMP(0x8D2DB); }
     VX_STEP(0x8D2E5) { VX_RETURN; }
     VX_END;

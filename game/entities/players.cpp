@@ -125,14 +125,14 @@ void spawnPlayersForLevel(uint32_t entryAddress) {
     VX_STEP(0x8D56B) { lea(var(kPlayer1Entity), A(6)); }
     VX_STEP(0x8D56D) { lea(var(kPlayer1Profile), A(3)); }
     VX_STEP(0x8D56F) { moveWEa(var(kPlayerCharacter), D(5)); }
-    VX_STEP(0x8D571) { moveWImm(kPlayer1SpriteSlot, D(4)); }
+    VX_STEP(0x8D571) { moveWImm(kPlayer1SpriteGraphics, D(4)); }
     VX_STEP(0x8D573) { moveBImm(kPlayerClass, eaDisp16(A(6), kEntityClass)); }
     VX_STEP(0x8D575) { moveBImm(kPlayer1Side, eaDisp16(A(6), kEntitySide)); }
     VX_STEP(0x8D577) { VX_CALL(entry::kSpawnOnePlayer); }
     VX_STEP(0x8D579) { lea(var(kPlayer2Entity), A(6)); }
     VX_STEP(0x8D57B) { lea(var(kPlayer2Profile), A(3)); }
     VX_STEP(0x8D57D) { moveWEa(var(kPlayerCharacter + 2), D(5)); }
-    VX_STEP(0x8D57F) { moveWImm(kPlayer2SpriteSlot, D(4)); }
+    VX_STEP(0x8D57F) { moveWImm(kPlayer2SpriteGraphics, D(4)); }
     VX_STEP(0x8D581) { addWImm(kPlayerSpacing, D(6)); }
     VX_STEP(0x8D583) { moveBImm(kPlayerClass, eaDisp16(A(6), kEntityClass)); }
     VX_STEP(0x8D585) { moveBImm(kPlayer2Side, eaDisp16(A(6), kEntitySide)); }

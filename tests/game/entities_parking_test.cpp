@@ -19,7 +19,7 @@ protected:
         pokeWord(var(kCameraX), 1000);
         pokeWord(var(kCameraY), 2000);
     }
-    static uint32_t parked(int n) { return kList + static_cast<uint32_t>(n * kParkedRecordSize); }
+    static uint32_t parked(int n) { return kList + static_cast<uint32_t>(n * kParkedSize); }
     void park(int n, uint16_t x, uint16_t y, uint8_t definition = 1, uint8_t group = 0) {
         pokeWord(parked(n) + kParkedX, x);
         pokeWord(parked(n) + kParkedY, y);
@@ -81,7 +81,7 @@ TEST_F(Parking, AnEnemyAtTheOriginIsLostAndPickupsAreDropped) {
 }
 
 TEST_F(Parking, AFullListStopsParkingAtFiveHundred) {
-    for (int i = 0; i < kParkedListCapacity; ++i) park(i, 5000, 5000);
+    for (int i = 0; i < kParkedCapacity; ++i) park(i, 5000, 5000);
     pokeWord(var(kParkedListCount), 12);
     enemy(0, 0, 100);
     call(entry::kParkOffscreenEnemies);

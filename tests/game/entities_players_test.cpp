@@ -68,8 +68,8 @@ TEST_F(Players, ANewGameBuildsBothPlayersBehindTheirGraphics) {
         uint32_t graphics;
         int32_t slot;
     };
-    for (const Expect& e : {Expect{20, 528, 0x80, 2, kHeap, kPlayer1SpriteSlot},
-                            Expect{21, 560, 0x81, 3, kHeap + 0x1000, kPlayer2SpriteSlot}}) {
+    for (const Expect& e : {Expect{20, 528, 0x80, 2, kHeap, kPlayer1SpriteGraphics},
+                            Expect{21, 560, 0x81, 3, kHeap + 0x1000, kPlayer2SpriteGraphics}}) {
         const int n = e.record;
         EXPECT_EQ(peekWord(field(n, kEntityX)), e.x);
         EXPECT_EQ(peekWord(field(n, kEntityPrevX)), e.x);
@@ -130,7 +130,7 @@ TEST_F(Players, NoCharacterOrNoLivesLeavesTheRecordInactive) {
 
 TEST_F(Players, AFilledSpriteSlotIsNotLoadedAgain) {
     pokeWord(var(kPlayerCharacter), 1);
-    pokeLong(var(kPlayer1SpriteSlot), 0x00190000);
+    pokeLong(var(kPlayer1SpriteGraphics), 0x00190000);
     pokeLong(field(20, kEntityGraphicsPtr), 0x00AAAAAA);
     call(entry::kSpawnPlayersForLevel);
     EXPECT_TRUE(callsOf(entry::kLoadSpriteBank).empty());
