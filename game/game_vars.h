@@ -15,12 +15,70 @@ inline constexpr uint32_t kGameCopperList = 0x10517E;
 inline constexpr uint32_t kServiceBase3 = 0xA8000C;        // slots 3 to 59
 
 // ---- EntityRecord fields -----------------------------------------------------------------------
+// 119 bytes, big-endian; odd-numbered records lie at odd addresses, their word and long fields too.
 inline constexpr int32_t kEntityX = 0x00;                  // word, map pixels
 inline constexpr int32_t kEntityY = 0x02;                  // word
+inline constexpr int32_t kEntityPrevX = 0x04;              // word, x before this frame's update
+inline constexpr int32_t kEntityPrevY = 0x06;              // word
 inline constexpr int32_t kEntityLayer = 0x08;              // word
+inline constexpr int32_t kEntityStepX = 0x0A;              // word, last step
+inline constexpr int32_t kEntityStepY = 0x0C;              // word
+inline constexpr int32_t kEntitySpeed = 0x0E;              // word
+inline constexpr int32_t kEntityRange = 0x10;              // word; loopCounter in scripts
+inline constexpr int32_t kEntityArcSpeed = 0x10;           // byte, thrown objects
+inline constexpr int32_t kEntityArcHeight = 0x11;          // byte, thrown objects
+inline constexpr int32_t kEntityImpactKind = 0x12;         // word; loopLimit in scripts
+inline constexpr int32_t kEntityLoopStep = 0x14;           // word; lineMajor of line shots
+inline constexpr int32_t kEntityLoopStart = 0x16;          // long; lineMinor of line shots
+inline constexpr int32_t kEntityScriptReturn = 0x1A;       // long; lineMinorStep of line shots
+inline constexpr int32_t kEntityAnimIndex = 0x1E;          // word; with +0x20 lineMajorStep
+inline constexpr int32_t kEntityPrevAnimIndex = 0x20;      // word
+inline constexpr int32_t kEntityScriptPtr = 0x22;          // long, 0 = no script
+inline constexpr int32_t kEntityAnimTablePtr = 0x26;       // long, 0 = none; lineError of line shots
+inline constexpr int32_t kEntityBehaviourPtr = 0x2A;       // long, 0 = none
+inline constexpr int32_t kEntityControlMode = 0x2E;        // word
+inline constexpr int32_t kEntityRoutePtr = 0x30;           // long
+inline constexpr int32_t kEntityRouteStep = 0x34;          // word
+inline constexpr int32_t kEntityRouteNumber = 0x36;        // word
+inline constexpr int32_t kEntityRequestedDir = 0x38;       // word, direction code
+inline constexpr int32_t kEntityFacing = 0x3A;             // word, direction code
+inline constexpr int32_t kEntityDitherLevel = 0x3C;        // signed byte
+inline constexpr int32_t kEntityMotionBits = 0x3D;         // byte
+inline constexpr int32_t kEntityThinkTimer = 0x3E;         // byte
+inline constexpr int32_t kEntityLastControl = 0x3F;        // byte
+inline constexpr int32_t kEntitySide = 0x40;               // byte: 0x80/0x81 players, 0xFF pickups
+inline constexpr int32_t kEntityClass = 0x41;              // byte
+inline constexpr int32_t kEntityType = 0x42;               // byte, 0-42
+inline constexpr int32_t kEntityContactBits = 0x43;        // byte
+inline constexpr int32_t kEntityWallProbeBits = 0x44;      // byte
 inline constexpr int32_t kEntityBehaviourFlags = 0x45;     // bit 5 computer controlled
+inline constexpr int32_t kEntityGroupTrigger = 0x46;       // byte, 0 = none
+inline constexpr int32_t kEntityGroupId = 0x47;            // byte
+inline constexpr int32_t kEntityEnergy = 0x48;             // byte
+inline constexpr int32_t kEntityRefreshFlags = 0x49;       // byte, bit 7 hit flash
+inline constexpr int32_t kEntityWeaponKind = 0x4A;         // byte, 1-based
+inline constexpr int32_t kEntityShotSpeed = 0x4B;          // byte
+inline constexpr int32_t kEntityShotRange = 0x4C;          // byte, 16-pixel cells
+inline constexpr int32_t kEntityReloadPeriod = 0x4E;       // word
+inline constexpr int32_t kEntityReloadTimer = 0x50;        // signed word
+inline constexpr int32_t kEntityWeaponPower = 0x52;        // word
+inline constexpr int32_t kEntityMuzzleOffsets = 0x54;      // long
+inline constexpr int32_t kEntitySpecialCharges = 0x58;     // byte
+inline constexpr int32_t kEntitySpecialChargeTime = 0x59;  // byte, 0xFF idle
+inline constexpr int32_t kEntityCycleStartFrame = 0x5A;    // word
+inline constexpr int32_t kEntityOffscreenFrames = 0x5C;    // word
+inline constexpr int32_t kEntityFrame = 0x5E;              // word
 inline constexpr int32_t kEntitySizeClass = 0x60;          // word, index of the offset tables
+inline constexpr int32_t kEntityGraphicsPtr = 0x62;        // long
+inline constexpr int32_t kEntityStepBurst = 0x66;          // signed word, -1 at spawn
+inline constexpr int32_t kEntityAiLevel = 0x68;            // word, 0-10
+inline constexpr int32_t kEntityRethinkTimer = 0x6A;       // signed word
 inline constexpr int32_t kEntityStateFlags = 0x6C;         // bit 7 active, bit 6 drawable
+inline constexpr int32_t kEntityDrawFlags = 0x6D;          // bit 7 freeze, 6 queued, 2 dithered
+inline constexpr int32_t kEntityLinkedEntity = 0x6E;       // long
+inline constexpr int32_t kEntityNextPart = 0x72;           // long
+inline constexpr int32_t kEntityColour = 0x76;             // byte, palette bank
+inline constexpr int32_t kEntityRecordSize = 119;
 
 // ---- Game variables (offsets from A5) ----------------------------------------------------------
 inline constexpr int32_t kJoystickPort0 = 0x74;            // byte
@@ -91,5 +149,89 @@ inline constexpr int32_t kScratchArea = 0x23B4;            // 1200 bytes
 inline constexpr int32_t kPlayer1Entity = 0x4884;          // EntityRecord
 inline constexpr int32_t kPlayer2Entity = 0x48FB;          // EntityRecord
 inline constexpr int32_t kPackedArchivePtr = 0x6E2C;       // long
+
+// ---- Entity table and pools -------------------------------------------------------------------
+// 101 records from kEntityTable: 0-19 the enemy pool, 20 and 21 the players, 22-46 the effect pool,
+// 47-49 the column records, 50 the null record, 51-100 the shot pool.
+inline constexpr int32_t kMapObjects = 0x3EE8;             // 10 MapOverlayObject records of 8 bytes
+inline constexpr int32_t kEntityTable = 0x3F38;            // the 20 enemy records first
+inline constexpr int32_t kEffectPool = 0x4972;             // 25 records
+inline constexpr int32_t kColumnPool = 0x5511;             // 3 records, never allocated
+inline constexpr int32_t kNullEntity = 0x5676;             // scratch sprite record
+inline constexpr int32_t kShotPool = 0x56ED;               // 50 records
+inline constexpr int32_t kLastShotRecord = 0x6DB4;         // record 100
+inline constexpr int32_t kEntityTableEnd = 0x6E2B;
+inline constexpr int32_t kShotPoolCursor = 0xAB6;          // long, next record to try
+inline constexpr int32_t kShotPoolLeft = 0xABA;            // word, records the first pass scans
+inline constexpr int32_t kEffectPoolCursor = 0xABC;        // long
+inline constexpr int32_t kEffectPoolLeft = 0xAC0;          // word
+inline constexpr int32_t kEnemyPoolCursor = 0xAC2;         // long
+inline constexpr int32_t kEnemyPoolLeft = 0xAC6;           // word
+inline constexpr uint16_t kEnemyPoolSize = 20;
+inline constexpr uint16_t kEffectPoolSize = 25;
+inline constexpr uint16_t kColumnPoolSize = 3;
+inline constexpr uint16_t kShotPoolSize = 50;
+inline constexpr uint16_t kScannedRecords = 100;           // the per-frame passes leave record 100 out
+
+// ---- Parked enemies, players, checkpoints and activations ----------------------------------------
+// ParkedEnemy, 20 bytes (also the level's placement record); free while its first long is 0.
+inline constexpr int32_t kParkedX = 0x00;                  // word
+inline constexpr int32_t kParkedY = 0x02;                  // word
+inline constexpr int32_t kParkedEnergy = 0x04;             // byte
+inline constexpr int32_t kParkedSpeed = 0x05;              // byte
+inline constexpr int32_t kParkedAiLevel = 0x06;            // byte
+inline constexpr int32_t kParkedAnimIndex = 0x07;          // byte
+inline constexpr int32_t kParkedGroupId = 0x08;            // byte
+inline constexpr int32_t kParkedRouteNumber = 0x09;        // byte
+inline constexpr int32_t kParkedFrame = 0x0A;              // byte
+inline constexpr int32_t kParkedDefinition = 0x0B;         // byte; bit 7: never revived
+inline constexpr int32_t kParkedWeaponKind = 0x0C;         // byte
+inline constexpr int32_t kParkedReloadPeriod = 0x0D;       // byte
+inline constexpr int32_t kParkedShotSpeed = 0x0E;          // byte
+inline constexpr int32_t kParkedShotRange = 0x0F;          // byte
+inline constexpr int32_t kParkedWeaponPower = 0x10;        // byte
+inline constexpr int32_t kParkedGroupTrigger = 0x11;       // byte
+inline constexpr int32_t kParkedRouteStep = 0x12;          // word
+inline constexpr int32_t kParkedSize = 20;
+inline constexpr int32_t kParkedCapacity = 500;
+// EnemyDefinition, 20 bytes: +0 type word, negative ends the list.
+inline constexpr int32_t kEnemyDefinitionSize = 20;
+
+inline constexpr int32_t kPlayerTallies = 0x8;             // 12 words
+inline constexpr int32_t kExitTallies = 0x1C;              // playerTallies kind 28, two words
+inline constexpr int32_t kPartnerGoalOptions = 0x42;       // three words
+inline constexpr int32_t kPlayerLives = 0x50;              // two words; the low byte counts
+inline constexpr int32_t kKeyboardJoystick = 0x76;         // byte
+inline constexpr int32_t kLevelHeapBase = 0x740;           // long
+inline constexpr int32_t kHeapTop = 0x744;                 // long
+inline constexpr int32_t kParkedListPtr = 0x754;           // long, 500 records
+inline constexpr int32_t kWeaponDefsPtr = 0x76C;           // long, 10-byte WeaponRecords
+inline constexpr int32_t kPlayerSetupPtr = 0x774;          // long, four words
+inline constexpr int32_t kPartnerParamsPtr = 0x778;        // long, 6-byte entries
+inline constexpr int32_t kPlayerGraphicsSize = 0x7BC;      // long; memoryUsage + 0xc
+inline constexpr int32_t kControlByteAlt = 0x80D;          // byte
+inline constexpr int32_t kEnemiesParkedCount = 0xAAE;      // word
+inline constexpr int32_t kEnemiesRevivedCount = 0xAB0;     // word
+inline constexpr int32_t kParkedListCount = 0xAB4;         // word, high-water mark 0-500
+inline constexpr int32_t kCheckpointEntryCounts = 0xACA;   // ten words
+inline constexpr int32_t kPlayer1SpriteGraphics = 0xB3E;   // spriteBankTable slot 6, player 1
+inline constexpr int32_t kPlayer2SpriteGraphics = 0xB46;   // slot 7
+inline constexpr int32_t kCharacterDefsPtr = 0xCB2;        // long, six longs
+inline constexpr int32_t kRespawnPointX = 0xD8C;           // word
+inline constexpr int32_t kRespawnPointY = 0xD8E;           // word
+inline constexpr int32_t kActivationsRemaining = 0xDC0;    // word
+inline constexpr int32_t kActivationsDone = 0xDC2;         // word
+inline constexpr int32_t kEnemyDefsPtr = 0xDCA;            // long
+inline constexpr int32_t kPlayerCharacter = 0xDDA;         // two words, 0 = no player
+inline constexpr int32_t kOpenExitBits = 0xDF4;            // byte
+inline constexpr int32_t kCheckpointIndex = 0xDF6;         // word
+inline constexpr int32_t kCheckpointsReachedMask = 0xDFA;  // long
+inline constexpr int32_t kCheckpointTablePtr = 0xDFE;      // long, x and y words
+inline constexpr int32_t kPartnerTargetFrames = 0xE66;     // word, -1 none
+inline constexpr int32_t kPartnerTarget = 0xE68;           // long
+inline constexpr int32_t kPartnerGoalOptionIndex = 0xE78;  // word
+inline constexpr int32_t kPlayer1Profile = 0x1106;         // PlayerProfile, 40 bytes
+inline constexpr int32_t kPlayer2Profile = 0x112E;         // PlayerProfile, 40 bytes
+inline constexpr int32_t kLevelSetupMark = 0x11AE;         // byte; levelSetupFlag
 
 }  // namespace game::vars

@@ -98,7 +98,6 @@ inline constexpr int kSvcScrollDelta = 57;
 inline constexpr int kSvcLatchScroll = 58;
 
 // ---- Game variables (offsets from A5) ----------------------------------------------------------
-inline constexpr int32_t kKeyboardJoystick = 0x76;        // byte
 inline constexpr int32_t kInputLatch = 0x77;              // byte
 inline constexpr int32_t kPreviousJoystickPort0 = 0x70E;  // byte
 inline constexpr int32_t kPreviousJoystickPort1 = 0x70F;  // byte
@@ -106,7 +105,6 @@ inline constexpr int32_t kPanelScreen = 0x7AC;            // long
 inline constexpr int32_t kPlayfieldPlaneStride = 0x7D6;   // long
 inline constexpr int32_t kPicturePlaneStride = 0x7DA;     // long
 inline constexpr int32_t kVblankToggle = 0x809;           // byte
-inline constexpr int32_t kControlByteAlt = 0x80D;         // byte
 inline constexpr int32_t kRawKeyCode = 0x80E;             // byte
 inline constexpr int32_t kVblankCount = 0x82A;            // long
 inline constexpr int32_t kPaletteBrightness = 0x830;      // word
@@ -128,7 +126,6 @@ inline constexpr int32_t kClipBottom = 0xA9E;             // word
 inline constexpr int32_t kClipLeft = 0xAA0;               // word
 inline constexpr int32_t kClipRight = 0xAA2;              // word
 inline constexpr int32_t kKeySequenceEntered = 0xD77;     // byte
-inline constexpr int32_t kPlayerCharacter = 0xDDA;        // two words
 inline constexpr int32_t kDirtyMaskPtrs = 0xFBC;          // three longs
 inline constexpr int32_t kSplitLineWord = 0x109A;         // word; splitLine in its high byte
 inline constexpr int32_t kBufferRowOffset = 0x10A0;       // word
@@ -139,7 +136,6 @@ inline constexpr int32_t kLatchedSplitLine = 0x10AC;      // word
 inline constexpr int32_t kLastFrameVblanks = 0x11B7;      // byte
 
 // ---- Record fields ------------------------------------------------------------------------------
-inline constexpr int32_t kSpecialChargeTime = 0x59;  // EntityRecord: signed byte, 0xFF idle
 
 // ---- Sizes --------------------------------------------------------------------------------------
 inline constexpr uint32_t kPlayfieldPlaneBytes = 0x2130;

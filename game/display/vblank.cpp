@@ -131,13 +131,13 @@ void vblankGame(uint32_t entryAddress) {
     VX_STEP(0x84125) { tstB(var(kClockRunning)); }
     VX_STEP(0x84127) { if (branchTaken(kEQ)) VX_JUMP(entry::kVblankTail); }
     VX_STEP(0x84129) { lea(var(kPlayer1Entity), A(0)); }
-    VX_STEP(0x8412B) { tstB(eaDisp16(A(0), kSpecialChargeTime)); }
+    VX_STEP(0x8412B) { tstB(eaDisp16(A(0), kEntitySpecialChargeTime)); }
     VX_STEP(0x8412D) { if (branchTaken(kMI)) VX_JUMP(0x84131); }
-    VX_STEP(0x8412F) { addqB(1, eaDisp16(A(0), kSpecialChargeTime)); }
+    VX_STEP(0x8412F) { addqB(1, eaDisp16(A(0), kEntitySpecialChargeTime)); }
     VX_STEP(0x84131) { lea(var(kPlayer2Entity), A(0)); }
-    VX_STEP(0x84133) { tstB(eaDisp16(A(0), kSpecialChargeTime)); }
+    VX_STEP(0x84133) { tstB(eaDisp16(A(0), kEntitySpecialChargeTime)); }
     VX_STEP(0x84135) { if (branchTaken(kMI)) VX_JUMP(0x84139); }
-    VX_STEP(0x84137) { addqB(1, eaDisp16(A(0), kSpecialChargeTime)); }
+    VX_STEP(0x84137) { addqB(1, eaDisp16(A(0), kEntitySpecialChargeTime)); }
     VX_STEP(0x84139) { addqB(1, var(kClockFrame)); }
     VX_STEP(0x8413B) { cmpBImm(50, var(kClockFrame)); }
     VX_STEP(0x8413D) { if (branchTaken(kNE)) VX_JUMP(entry::kVblankTail); }

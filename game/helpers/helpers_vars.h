@@ -12,9 +12,6 @@ namespace game::helpers {
 using namespace game::vars;
 
 // ---- EntityRecord fields ---------------------------------------------------------------------
-inline constexpr int32_t kEntityStepX = 0x0A;           // word, last step
-inline constexpr int32_t kEntityStepY = 0x0C;           // word
-inline constexpr int32_t kEntityFacing = 0x3A;          // word, direction code
 inline constexpr int kComputerControlledBit = 5;
 inline constexpr int kActiveBit = 7;
 

@@ -239,12 +239,12 @@ TEST_F(Vblank, GameClockRunsOnlyWhileClockRunning) {
     };
     for (const Case& c : cases) {
         pokeByte(at(kClockRunning), c.running);
-        pokeByte(at(kPlayer1Entity + kSpecialChargeTime), c.charge1);
-        pokeByte(at(kPlayer2Entity + kSpecialChargeTime), c.charge2);
+        pokeByte(at(kPlayer1Entity + kEntitySpecialChargeTime), c.charge1);
+        pokeByte(at(kPlayer2Entity + kEntitySpecialChargeTime), c.charge2);
         pokeByte(at(kClockFrame), c.frame);
         runVblank(entry::kVblankGame);
-        EXPECT_EQ(peekByte(at(kPlayer1Entity + kSpecialChargeTime)), c.expected1);
-        EXPECT_EQ(peekByte(at(kPlayer2Entity + kSpecialChargeTime)), c.expected2);
+        EXPECT_EQ(peekByte(at(kPlayer1Entity + kEntitySpecialChargeTime)), c.expected1);
+        EXPECT_EQ(peekByte(at(kPlayer2Entity + kEntitySpecialChargeTime)), c.expected2);
         EXPECT_EQ(peekByte(at(kClockFrame)), c.expectedFrame);
     }
 }
