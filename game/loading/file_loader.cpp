@@ -232,7 +232,9 @@ void loadFileCached(uint32_t entryAddress) {
     VX_STEP(0x92BA3) { VX_JUMP(0x92BB5); }
     VX_STEP(0x92BA5) { moveaL(eaDisp16(A(2), kCacheEntryAddress), A(0)); }
     VX_STEP(0x92BA7) { cmpLEa(eaDisp16(A(0), kRncUnpackedLength), D(3)); }
-    VX_STEP(0x92BA9) { if (branchTaken(kCS)) VX_JUMP(0x92C33); }
+    // A cached copy too large for this room is passed over for the host's file: failing on it
+    // would send every retry back to the same entry, and the host would never be asked again.
+    VX_STEP(0x92BA9) { if (branchTaken(kCS)) VX_JUMP(0x92BB5); }
     VX_STEP(0x92BAB) { moveaL(A(3), A(1)); }
     VX_STEP(0x92BAD) { VX_CALL(entry::kRncUnpack); }
     VX_STEP(0x92BAF) { moveL(D(0).getLong(), var(kLoadedLength)); }

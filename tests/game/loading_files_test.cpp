@@ -361,17 +361,30 @@ TEST_F(Loader, AFileThatUnpacksBeyondItsRoomIsAFailedLoad) {
     EXPECT_EQ(peekBytes(kDest, 50), b);
     EXPECT_EQ(peekBytes(kDest + 64, 136), std::vector<uint8_t>(136, 0xEE));
 
-    // A cached file is held to the room of each load too.
+    // A cached file is held to the room of each load too; the copy too large for it is passed
+    // over for the host's file, so each retry asks the host again (a retry that went back to
+    // the cache would fail the same way for ever).
     retries = 0;
+    hostRequests.clear();
     onRetry = [&] {
-        pokeWord(at(kFileCacheEnabled), 0);
         addHostFile("shop.pic", rnctest::packMethod1(c));
+        if (retries > 2) {
+            ADD_FAILURE() << "the retries never reach the host's new file";
+            Sim68k::runState = Sim68k::Stopping;
+        }
     };
     fill(kDest, 200, 0xEE);
     load(0x501, kDest, 40);
     EXPECT_EQ(retries, 1);
+    EXPECT_EQ(hostRequests, (std::vector<std::string>{"DF0:shop.pic", "DF0:shop.pic"}));
     EXPECT_EQ(peekBytes(kDest, 30), c);
     EXPECT_EQ(peekBytes(kDest + 40, 160), std::vector<uint8_t>(160, 0xEE));
+
+    // A room the cached copy fits takes it from the cache again, without the host.
+    hostRequests.clear();
+    load(0x501, kDest, 64);
+    EXPECT_EQ(hostRequests, std::vector<std::string>{});
+    EXPECT_EQ(peekBytes(kDest, 50), b);
 }
 
 TEST_F(Loader, TheCacheFillsUpAtMemoryTopAndAtItsHundredthEntry) {
