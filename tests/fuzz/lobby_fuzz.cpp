@@ -1,0 +1,94 @@
+// Lobby ids and the lobby registry. The first byte picks what the rest is: a command line with
+// "+connect_lobby" (the id read, checked and turned into an address), or the registry file of
+// open public lobbies (listed, then rewritten by a public lobby's creation).
+#include <sys/types.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/command_line.h"
+#include "online/local_network.h"
+#include "online/local_service.h"
+#include "online/steam_id.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+void checkCommandLine(std::string_view text) {
+    const std::optional<uint64_t> lobby = app::lobbyToJoin(text);
+    if (!lobby) return;
+    uint32_t ipv4 = 0;
+    uint16_t port = 0;
+    // An id that names an address names that address again when made from it.
+    if (online::lobbyEndpoint(*lobby, ipv4, port) && online::makeLobbyId(ipv4, port) != *lobby) std::abort();
+}
+
+// The lobbies a registry text may list: those on lines "<id> <pid>" whose process id is one and
+// names a live process.
+std::set<uint64_t> listable(const std::string& text) {
+    std::set<uint64_t> lobbies;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string id, pid;
+        if (!(fields >> id >> pid)) continue;
+        errno = 0;
+        char* end = nullptr;
+        const long long value = std::strtoll(pid.c_str(), &end, 10);
+        if (errno != 0 || value <= 0 || value > std::numeric_limits<pid_t>::max()) continue;
+        if (::kill(static_cast<pid_t>(value), 0) != 0 && errno != EPERM) continue;
+        lobbies.insert(online::parseUInt64(id));
+    }
+    return lobbies;
+}
+
+void checkRegistry(const std::string& text, bool create) {
+    static std::unique_ptr<online::LocalOnlineService> service =
+        online::LocalOnlineService::open(fuzz::scratchFolder() / "user");
+    static std::unique_ptr<online::LocalNetwork> network = [] {
+        online::NetworkConfig config;
+        config.address = 0x7F000001;
+        config.registry = fuzz::scratchFolder() / "lobbies.txt";
+        config.callbacks = service.get();
+        return std::make_unique<online::LocalNetwork>(config);
+    }();
+    const std::filesystem::path registry = fuzz::scratchFolder() / "lobbies.txt";
+    fuzz::writeFile(registry, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    network->requestLobbyList();
+    const std::set<uint64_t> allowed = listable(text);
+    for (int32_t i = 0; network->getLobbyByIndex(i) != 0; ++i) {
+        const uint64_t lobby = network->getLobbyByIndex(i);
+        if (allowed.count(lobby) == 0) {
+            std::fprintf(stderr, "lobby %llu is listed without a live process behind it\n",
+                         static_cast<unsigned long long>(lobby));
+            std::abort();
+        }
+    }
+    // A new public lobby closes the one made before: both change the registry.
+    if (create) network->createLobby(online::kLobbyPublic, 2);
+    service->runCallbacks();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::InputSplitter in(data, size);
+    const uint8_t mode = in.byte();
+    const std::string text(in.rest().begin(), in.rest().end());
+    if ((mode & 1) == 0) {
+        checkCommandLine(text);
+    } else {
+        checkRegistry(text, (mode & 2) != 0);
+    }
+    return 0;
+}
