@@ -46,6 +46,11 @@ public:
         width = w;
         height = h;
     }
+    // A large screen, so a scale the file asks for is clamped by the window's own rule only.
+    void largestClientSize(int& w, int& h) const override {
+        w = 3840;
+        h = 2400;
+    }
     void position(int& px, int& py) const override { px = py = 0; }
     void setPosition(int, int) override {}
     void setMenuBarShown(bool) override {}
