@@ -92,26 +92,14 @@ VX_ALWAYS_INLINE MemoryLocation& eaPcIndex(uint32_t index, uint32_t base) {
 }
 
 // (An)+: the address is An before the step; An moves by the operand size, A7 included.
-VX_ALWAYS_INLINE MemoryLocation& eaPostIncB(Register& an) {
-    return operand_detail::postIncrement(an, 1);
-}
-VX_ALWAYS_INLINE MemoryLocation& eaPostIncW(Register& an) {
-    return operand_detail::postIncrement(an, 2);
-}
-VX_ALWAYS_INLINE MemoryLocation& eaPostIncL(Register& an) {
-    return operand_detail::postIncrement(an, 4);
-}
+VX_ALWAYS_INLINE MemoryLocation& eaPostIncB(Register& an) { return operand_detail::postIncrement(an, 1); }
+VX_ALWAYS_INLINE MemoryLocation& eaPostIncW(Register& an) { return operand_detail::postIncrement(an, 2); }
+VX_ALWAYS_INLINE MemoryLocation& eaPostIncL(Register& an) { return operand_detail::postIncrement(an, 4); }
 
 // -(An): An is lowered first and the lowered value is the address.
-VX_ALWAYS_INLINE MemoryLocation& eaPreDecB(Register& an) {
-    return operand_detail::preDecrement(an, 1);
-}
-VX_ALWAYS_INLINE MemoryLocation& eaPreDecW(Register& an) {
-    return operand_detail::preDecrement(an, 2);
-}
-VX_ALWAYS_INLINE MemoryLocation& eaPreDecL(Register& an) {
-    return operand_detail::preDecrement(an, 4);
-}
+VX_ALWAYS_INLINE MemoryLocation& eaPreDecB(Register& an) { return operand_detail::preDecrement(an, 1); }
+VX_ALWAYS_INLINE MemoryLocation& eaPreDecW(Register& an) { return operand_detail::preDecrement(an, 2); }
+VX_ALWAYS_INLINE MemoryLocation& eaPreDecL(Register& an) { return operand_detail::preDecrement(an, 4); }
 
 // Reads without any flag update: bit numbers held in registers, MOVE (SP)+,SR and the like.
 VX_ALWAYS_INLINE uint8_t getByteRaw(const EffectiveAddress& operand) { return operand.getByte(); }
