@@ -25,12 +25,12 @@ bool validSet(int set) { return set >= 0 && set < kBindingSetCount; }
 bool validAction(int action) { return action >= 0 && action < kActionCount; }
 
 // The joystick counter encoding of the emulated machine: right is bit 1, down bit 1 XOR bit 0,
-// left bit 9, up bit 9 XOR bit 8. The high byte holds bits 8-15.
+// left bit 9, up bit 9 XOR bit 8. Both halves go out as one word, so the game never reads a
+// direction of this tick mixed with one of the last.
 void writeJoystickRegister(uint32_t address, bool left, bool right, bool up, bool down) {
-    const uint8_t high = static_cast<uint8_t>((left ? 2 : 0) | ((left != up) ? 1 : 0));
-    const uint8_t low = static_cast<uint8_t>((right ? 2 : 0) | ((right != down) ? 1 : 0));
-    storeEmulatedBits(address, 0x03, high);
-    storeEmulatedBits(address + 1, 0x03, low);
+    const unsigned high = (left ? 2u : 0u) | ((left != up) ? 1u : 0u);
+    const unsigned low = (right ? 2u : 0u) | ((right != down) ? 1u : 0u);
+    storeEmulatedWordBits(address, 0x0303, static_cast<uint16_t>((high << 8) | low));
 }
 
 // |x| - 1 of an axis binding, without overflow for any stored value.

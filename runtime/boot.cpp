@@ -28,6 +28,7 @@ void placeInMemory(uint32_t address, const std::vector<uint8_t>& bytes, const ch
 void loadGameImage(const uint8_t* image, size_t length) {
     std::memset(emulatedMemory, 0xFF, kMemorySize);
     std::memset(emulatedMemory + kCustomChipBase, 0, kCustomChipBytes);
+    raiseAttention(kAttnCustom);
     if (image != nullptr && length > 0) {
         const size_t copied = copyToMemory(kGameImageAddress, image, length);
         if (copied < length) {

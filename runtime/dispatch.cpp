@@ -2,21 +2,49 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 
 #include "runtime/log.h"
 #include "runtime/routine.h"
 
 namespace Sim68k {
 
-uint16_t dispatchTable[kSlotCount];
-uint16_t labelTable[kSlotCount];
-static_assert(sizeof dispatchTable + sizeof labelTable <= 40u * 1024 * 1024,
-              "the routine tables must stay within 40 MB");
+SlotStore dispatchSlots;
+SlotStore labelSlots;
+const SlotCursor dispatchTable{&dispatchSlots, 0};
+const SlotCursor labelTable{&labelSlots, 0};
 RoutineSlot routineSlots[kMaxRoutineSlots];
 std::vector<int32_t> dispatchStack;
 std::vector<int32_t> resumeStack;
-std::atomic<Thread*> currentGameThread{nullptr};
+AttentionAtomic<Thread*> currentGameThread{nullptr, kAttnGameThread};
+
+void SlotStore::fill(uint32_t first, uint32_t end, uint16_t value) {
+    end = std::min(end, kSlotCount);
+    while (first < end) {
+        const uint32_t p = first >> kPageBits;
+        const uint32_t pageStart = p << kPageBits;
+        const uint32_t pageEnd = std::min(end, pageStart + kPageSlots);
+        if (first == pageStart && pageEnd == pageStart + kPageSlots) {
+            pages_[p].reset();
+            uniform_[p] = value;
+        } else if (pages_[p] != nullptr || uniform_[p] != value) {
+            if (pages_[p] == nullptr) {
+                pages_[p] = std::make_unique<uint16_t[]>(kPageSlots);
+                std::fill_n(pages_[p].get(), kPageSlots, uniform_[p]);
+            }
+            std::fill(pages_[p].get() + (first - pageStart), pages_[p].get() + (pageEnd - pageStart),
+                      value);
+        }
+        first = pageEnd;
+    }
+}
+
+size_t SlotStore::bytes() const {
+    size_t total = sizeof pages_ + sizeof uniform_;
+    for (const auto& page : pages_) {
+        if (page != nullptr) total += kPageSlots * sizeof(uint16_t);
+    }
+    return total;
+}
 
 namespace {
 
@@ -110,30 +138,35 @@ bool installRoutineTable(const RoutineEntry* rows, size_t count, const uint32_t*
 }
 
 void buildDispatchTable() {
-    std::memset(dispatchTable, 0, sizeof dispatchTable);
-    for (uint32_t piece : gameMainPieces) dispatchTable[piece >> 1] = kGameMainIndex;
+    // Each entry and each of gameMain's pieces starts a run of slots that belongs to it up to the
+    // next start; the last run goes on to the top of the address space.
+    std::vector<std::pair<uint32_t, uint16_t>> starts;
+    for (uint32_t piece : gameMainPieces) starts.emplace_back(piece >> 1, kGameMainIndex);
     for (size_t i = 1; i <= routineCount; ++i) {
-        dispatchTable[routineSlots[i].entry >> 1] = static_cast<uint16_t>(i);
+        starts.emplace_back(routineSlots[i].entry >> 1, static_cast<uint16_t>(i));
     }
-    uint16_t carried = kNoRoutine;
-    for (uint32_t s = kCodeBase >> 1; s < kSlotCount; ++s) {
-        if (dispatchTable[s] == kNoRoutine) {
-            dispatchTable[s] = carried;
-        } else {
-            carried = dispatchTable[s];
-        }
+    // A routine entry shares no slot with a piece; were one to, the entry takes it.
+    std::stable_sort(starts.begin(), starts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    dispatchSlots.clear();
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const uint32_t first = std::max(starts[i].first, kCodeBase >> 1);
+        const uint32_t end = i + 1 < starts.size() ? starts[i + 1].first : kSlotCount;
+        if (first < end) dispatchSlots.fill(first, end, starts[i].second);
     }
 }
 
+size_t routineTableBytes() { return dispatchSlots.bytes() + labelSlots.bytes(); }
+
 uint16_t setHostRoutine(uint32_t address, Routine fn, const char* name) {
     if (address >= kMemorySize) return kNoRoutine;
-    uint16_t index = dispatchTable[address >> 1];
+    uint16_t index = dispatchSlots.get(address >> 1);
     if (index == kNoRoutine || routineSlots[index].translated) {
         if (slotsInUse >= kMaxRoutineSlots) return kNoRoutine;
         index = static_cast<uint16_t>(slotsInUse++);
     }
     routineSlots[index] = {fn, name, address, false};
-    dispatchTable[address >> 1] = index;
+    dispatchSlots.set(address >> 1, index);
     return index;
 }
 
@@ -158,19 +191,19 @@ void recordLabel(uint32_t pc, uint16_t label) {
         recordFault(collectingIndex, pc, "has a label outside the address space");
         return;
     }
-    if (dispatchTable[pc >> 1] != collectingIndex) {
+    if (dispatchSlots.get(pc >> 1) != collectingIndex) {
         recordFault(collectingIndex, pc, "has a label outside its own range");
         return;
     }
-    if (labelTable[pc >> 1] != kNoLabel) {
+    if (labelSlots.get(pc >> 1) != kNoLabel) {
         recordFault(collectingIndex, pc, "has two labels in one slot");
         return;
     }
-    labelTable[pc >> 1] = label;
+    labelSlots.set(pc >> 1, label);
 }
 
 void collectLabels() {
-    std::memset(labelTable, 0, sizeof labelTable);
+    labelSlots.clear();
     labelCollection.store(true);
     for (size_t i = 1; i <= routineCount; ++i) {
         if (Routine fn = routineSlots[i].fn) {
@@ -182,35 +215,44 @@ void collectLabels() {
     labelCollection.store(false);
 }
 
-int routineHead(uint32_t entry) {
-    if (labelCollection.load(std::memory_order_relaxed)) return 0;
-    const uint16_t label = entry < kMemorySize ? labelTable[entry >> 1] : kNoLabel;
+int32_t routineHead(uint32_t entry) {
+    if (labelCollection.load(std::memory_order_relaxed)) return kCollectFromStart;
+    const uint16_t label = entry < kMemorySize ? labelSlots.get(entry >> 1) : kNoLabel;
     if (label == kNoLabel) {
         recordFault(routineIndexAt(entry), entry, "entered at an address that is no label");
         return kLeave;
     }
-    return label;
+    return static_cast<int32_t>(entry);
 }
 
-int jumpTarget(int32_t target) {
+bool stepPrologueFull(uint32_t pc, uint16_t label) {
+    if (labelCollection.load(std::memory_order_relaxed)) {
+        recordLabel(pc, label);
+        return false;
+    }
+    if (Thread* t = currentGameThread.load(std::memory_order_relaxed); t && t->stopRequested()) {
+        runState = Stopping;
+    }
+    if (runState == Stopping) return false;
+    programCounter = pc;
+    instructionHookFull();
+    return true;
+}
+
+void leaveRoutine(int32_t target) {
     if (inCurrentRoutine(target)) {
-        const uint32_t t = static_cast<uint32_t>(target);
-        const uint16_t label = t < kMemorySize ? labelTable[t >> 1] : kNoLabel;
-        if (label == kNoLabel) {
-            recordFault(routineIndexAt(t), t, "jumps to an address that is no label");
-            return kLeave;
-        }
-        return label;
+        recordFault(routineIndexAt(static_cast<uint32_t>(target)), static_cast<uint32_t>(target),
+                    "jumps to an address that is no label");
+        return;
     }
     jumpTo(target);
-    return kLeave;
 }
 
 void jumpTo(int32_t address) {
     switch (runState) {
         case Running: {
             if (address < 0 || address >= static_cast<int32_t>(kMemorySize)) return;
-            const uint16_t index = dispatchTable[static_cast<uint32_t>(address) >> 1];
+            const uint16_t index = dispatchSlots.get(static_cast<uint32_t>(address) >> 1);
             if (index == kNoRoutine) return;
             dispatchStack.push_back(static_cast<int32_t>(programCounter));
             callSlot(index, static_cast<uint32_t>(address));
@@ -227,9 +269,9 @@ void jumpTo(int32_t address) {
             const uint32_t e = static_cast<uint32_t>(resumeStack.back()) & kAddressMask;
             resumeStack.pop_back();
             runState = resumeStack.empty() ? Running : Resuming;
-            const uint16_t index = dispatchTable[e >> 1];
+            const uint16_t index = dispatchSlots.get(e >> 1);
             if (index != kNoRoutine && routineSlots[index].translated &&
-                routineSlots[index].fn != nullptr && labelTable[e >> 1] == kNoLabel) {
+                routineSlots[index].fn != nullptr && labelSlots.get(e >> 1) == kNoLabel) {
                 // The saved chain no longer fits the code: give it up and unwind.
                 recordFault(index, e, "resumed at an address that is no label");
                 resumeStack.clear();
@@ -255,8 +297,8 @@ void callSubroutine(int32_t address) {
 }
 
 void resetDispatch() {
-    std::memset(dispatchTable, 0, sizeof dispatchTable);
-    std::memset(labelTable, 0, sizeof labelTable);
+    dispatchSlots.clear();
+    labelSlots.clear();
     std::fill(std::begin(routineSlots), std::end(routineSlots), RoutineSlot{});
     routineCount = 0;
     slotsInUse = 1;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,70 @@ inline constexpr uint16_t kNoLabel = 0;
 inline constexpr uint32_t kGameMainEntry = 0x80000;
 inline constexpr uint32_t kCodeBase = 0x80000;
 
-// A routine index per slot (0: no routine) and a label index per slot (0: no instruction starts
-// here). Together 32 MB; both are filled at boot and then only read.
-extern uint16_t dispatchTable[kSlotCount];
-extern uint16_t labelTable[kSlotCount];
+// One 16-bit value per slot of the address space, stored only where the values vary: the space
+// is cut into pages, and a page whose slots all hold one value keeps just that value. The game's
+// code lies in a few hundred kilobytes, so the tables take a few hundred kilobytes too instead of
+// 16 MB each. Filled at boot, then only read.
+class SlotStore {
+public:
+    static constexpr uint32_t kPageBits = 12;
+    static constexpr uint32_t kPageSlots = 1u << kPageBits;
+    static constexpr uint32_t kPages = kSlotCount >> kPageBits;
+
+    uint16_t get(uint32_t slot) const {
+        if (slot >= kSlotCount) return 0;
+        const uint16_t* page = pages_[slot >> kPageBits].get();
+        return page != nullptr ? page[slot & (kPageSlots - 1)] : uniform_[slot >> kPageBits];
+    }
+    void set(uint32_t slot, uint16_t value) { fill(slot, slot + 1, value); }
+    // Slots first..end-1 take `value`.
+    void fill(uint32_t first, uint32_t end, uint16_t value);
+    void clear() { fill(0, kSlotCount, 0); }
+    // Bytes the stored pages and the page index take.
+    size_t bytes() const;
+
+private:
+    std::unique_ptr<uint16_t[]> pages_[kPages];
+    uint16_t uniform_[kPages] = {};
+};
+
+// Reads a SlotStore like the array it stands for: table[slot], and as an input iterator from slot
+// 0 (table + kSlotCount is its end).
+class SlotCursor {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = uint16_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const uint16_t*;
+    using reference = uint16_t;
+
+    constexpr SlotCursor(const SlotStore* store, uint32_t position)
+        : store_(store), position_(position) {}
+
+    uint16_t operator[](uint32_t slot) const { return store_->get(position_ + slot); }
+    uint16_t operator*() const { return store_->get(position_); }
+    SlotCursor& operator++() {
+        ++position_;
+        return *this;
+    }
+    SlotCursor operator++(int) {
+        SlotCursor before = *this;
+        ++position_;
+        return before;
+    }
+    SlotCursor operator+(uint32_t n) const { return {store_, position_ + n}; }
+    bool operator==(const SlotCursor& other) const { return position_ == other.position_; }
+
+private:
+    const SlotStore* store_;
+    uint32_t position_;
+};
+
+// A routine index per slot (0: no routine) and a label per slot (0: no instruction starts here).
+extern SlotStore dispatchSlots;
+extern SlotStore labelSlots;
+extern const SlotCursor dispatchTable;
+extern const SlotCursor labelTable;
 
 // What a routine index stands for.
 struct RoutineSlot {
@@ -86,7 +148,7 @@ uint16_t setHostRoutine(uint32_t address, Routine fn, const char* name);
 Routine replaceRoutine(uint32_t entry, Routine fn);
 // The routine index holding `address` (0 outside the table).
 inline uint16_t routineIndexAt(uint32_t address) {
-    return address < kMemorySize ? dispatchTable[address >> 1] : kNoRoutine;
+    return address < kMemorySize ? dispatchSlots.get(address >> 1) : kNoRoutine;
 }
 const RoutineSlot* routineAt(uint32_t address);
 
@@ -102,5 +164,8 @@ inline bool inCurrentRoutine(int32_t target) {
 
 // Clears the dispatch and label tables and the registry (tests rebuild them per case).
 void resetDispatch();
+
+// What the dispatch and label tables take in memory, in bytes.
+size_t routineTableBytes();
 
 }  // namespace Sim68k

@@ -1,12 +1,27 @@
 #include "runtime/game_thread.h"
 
 #include "runtime/dispatch.h"
+#include "runtime/port_mailbox.h"
 #include "runtime/routine.h"
 
 #include <chrono>
 #include <thread>
 
 namespace Sim68k {
+
+GameThread::GameThread() { setPortPostingDeferred(true); }
+
+GameThread::~GameThread() {
+    if (started()) {
+        // Raised before the stop flag is set and kept raised until the body has returned, so
+        // the instructions' common path needs no test of the flag.
+        gameThreadStopping.store(true);
+        raiseAttention(kAttnStop);
+    }
+    stopAndJoin();
+    gameThreadStopping.store(false);
+    setPortPostingDeferred(false);
+}
 
 void GameThread::run() {
     currentGameThread.store(this);

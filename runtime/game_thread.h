@@ -6,9 +6,12 @@
 
 namespace Sim68k {
 
+// While the object exists the main thread posts its input port stores to the game thread's hook
+// instead of storing them itself.
 class GameThread final : public Thread {
 public:
-    ~GameThread() override { stopAndJoin(); }
+    GameThread();
+    ~GameThread() override;
 
 protected:
     void run() override;

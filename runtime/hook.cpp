@@ -4,16 +4,66 @@
 #include <thread>
 
 #include "runtime/machine.h"
+#include "runtime/port_mailbox.h"
 #include "runtime/routine.h"
 #include "runtime/snapshot.h"
 
 namespace Sim68k {
 
 HookClients hookClients;
-HookProbe hookProbe = nullptr;
+HookProbeSlot hookProbe;
 VblankSleep vblankSleep = &sleepAfterVblank;
+std::atomic<bool> gameThreadStopping{false};
 
 namespace {
+
+// States rather than events: their bits stay raised while the full path runs (the game code it
+// starts must see them too) and are judged again at its end.
+constexpr uint32_t kStateBits =
+    kAttnCallIns | kAttnRunState | kAttnLabels | kAttnProbe | kAttnFullHook | kAttnStop;
+
+bool fullHookEveryStep = false;
+uint64_t fullHooks = 0;
+// A store reached the custom chips and the read-backs have not been rebuilt since (the rebuild
+// waits while an interrupt routine runs). Game thread only.
+bool readbacksStale = true;
+
+// The hook's own stores to the custom chips: they must not call its attention again.
+void storeRegister(uint32_t a, uint16_t v) {
+    emulatedMemory[a] = static_cast<uint8_t>(v >> 8);
+    emulatedMemory[a + 1] = static_cast<uint8_t>(v);
+}
+
+bool blitPending() { return readWord(kBltsize) != 0 || readWord(kBltsizh) != 0; }
+
+// What needs the full path again at the next instruction.
+uint32_t stillPending() {
+    uint32_t bits = 0;
+    if (static_cast<HookProbe>(hookProbe) != nullptr) bits |= kAttnProbe;
+    if (fullHookEveryStep) bits |= kAttnFullHook;
+    if (clientMode.load(std::memory_order_relaxed) || inCallIn.load(std::memory_order_relaxed)) {
+        bits |= kAttnCallIns;
+    }
+    if (runState != Running) bits |= kAttnRunState;
+    if (labelCollection.load(std::memory_order_relaxed)) bits |= kAttnLabels;
+    const Thread* thread = currentGameThread.load(std::memory_order_relaxed);
+    if (gameThreadStopping.load(std::memory_order_relaxed) ||
+        (thread != nullptr && thread->stopRequested())) {
+        bits |= kAttnStop;
+    }
+    if (gamePaused.load(std::memory_order_relaxed)) bits |= kAttnPause;
+    if (snapshotRequestPending()) bits |= kAttnSnapshot;
+    if (audioDirty.load(std::memory_order_relaxed)) bits |= kAttnAudio;
+    if (readbacksStale || blitPending()) bits |= kAttnCustom;
+    // A vertical blank waiting while the game has it disabled needs nothing until a store to
+    // the custom chips enables it.
+    if (vblankPending.load(std::memory_order_relaxed) && (readWord(kIntenar) & kVblankBit) != 0) {
+        bits |= kAttnVblank;
+    }
+    return bits;
+}
+
+void instructionHookBody();
 
 void sleepMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -31,7 +81,7 @@ void callInterruptRoutine(uint32_t vector) {
 void deliverVerticalBlank() {
     vblankPending.store(false, std::memory_order_relaxed);
     if (const uint32_t level3 = readLong(kLevel3Vector); level3 != 0) {
-        writeWord(kIntreqr, kVblankBit);
+        storeRegister(kIntreqr, kVblankBit);
         callInterruptRoutine(level3);
         if (const uint32_t copperList = readLong(kCop1lc); copperList != 0) {
             if (auto capture = hookClients.captureCopperList) capture(copperList);
@@ -49,8 +99,29 @@ void deliverVerticalBlank() {
 
 void sleepAfterVblank() { sleepMilliseconds(10); }
 
-void instructionHook() {
+void setFullHookOnEveryStep(bool on) {
+    fullHookEveryStep = on;
+    if (on) raiseAttention(kAttnFullHook);
+}
+
+uint64_t fullHookCount() { return fullHooks; }
+
+void instructionHookFull() {
+    ++fullHooks;
+    // Events are taken now, before their flags are read: one raised from here on is seen by the
+    // next instruction. Acquire pairs with the raiser's release.
+    const uint32_t seen = attention.fetch_and(kStateBits, std::memory_order_acq_rel);
+    if ((seen & kAttnCustom) != 0) readbacksStale = true;
+    instructionHookBody();
+    attention.fetch_and(~kStateBits, std::memory_order_acq_rel);
+    if (const uint32_t bits = stillPending(); bits != 0) raiseAttention(bits);
+}
+
+namespace {
+
+void instructionHookBody() {
     if (HookProbe probe = hookProbe) probe();
+    applyPostedPorts();
 
     if (auto callIns = hookClients.runPeerCallIns; callIns != nullptr && callIns()) return;
 
@@ -63,6 +134,7 @@ void instructionHook() {
             break;
         }
         sleepMilliseconds(10);
+        applyPostedPorts();
     }
 
     if (runState == Stopping || runState == Resuming) return;
@@ -85,7 +157,7 @@ void instructionHook() {
         audioDirty.store(false, std::memory_order_relaxed);
     }
 
-    if (readWord(kBltsize) != 0 || readWord(kBltsizh) != 0) {
+    if (blitPending()) {
         if (auto blit = hookClients.runBlit) blit();
     }
 
@@ -98,7 +170,10 @@ void instructionHook() {
     inInterrupt.store(false, std::memory_order_relaxed);
 }
 
+}  // namespace
+
 void updateCustomReadbacks() {
+    readbacksStale = false;
     const uint16_t dmacon = readWord(kDmacon);
     uint16_t dmaconr = readWord(kDmaconr);
     // Bit 15 of a write says set or clear. DMACON keeps the game's last write, so it is applied
@@ -112,14 +187,13 @@ void updateCustomReadbacks() {
         const uint16_t intenar = readWord(kIntenar);
         const uint16_t merged = (intena & 0x8000) ? static_cast<uint16_t>(intenar | intena)
                                                   : static_cast<uint16_t>(intenar & ~intena);
-        writeWord(kIntena, 0);
-        writeWord(kIntenar, merged);
+        storeRegister(kIntena, 0);
+        storeRegister(kIntenar, merged);
     }
-    writeWord(kVposr, 0x1700);
-    const bool blitterBusy = readWord(kBltsize) != 0 || readWord(kBltsizh) != 0;
-    dmaconr = blitterBusy ? static_cast<uint16_t>(dmaconr | 0x4000)
-                          : static_cast<uint16_t>(dmaconr & 0xBFFF);
-    writeWord(kDmaconr, dmaconr);
+    storeRegister(kVposr, 0x1700);
+    dmaconr = blitPending() ? static_cast<uint16_t>(dmaconr | 0x4000)
+                            : static_cast<uint16_t>(dmaconr & 0xBFFF);
+    storeRegister(kDmaconr, dmaconr);
 }
 
 }  // namespace Sim68k

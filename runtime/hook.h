@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "runtime/attention.h"
+
 namespace Sim68k {
 
 // Custom-chip registers the hook reads and rebuilds (words, but COP1LC is a long).
@@ -20,9 +22,21 @@ inline constexpr uint32_t kLevel3Vector = 0x6C;
 inline constexpr uint32_t kLevel2Vector = 0x68;
 inline constexpr uint16_t kVblankBit = 0x0020;
 
+// The hook's full path: everything the hook does, in its fixed order. Entered only when the
+// attention word is raised.
+void instructionHookFull();
+
 // Called by every translated instruction after it has stored programCounter and before its
-// operation.
-void instructionHook();
+// operation. With nothing pending it is one relaxed load: the read-back registers are rebuilt
+// when a store touches the custom chips, not on every instruction.
+VX_ALWAYS_INLINE void instructionHook() {
+    if (attentionRaised()) [[unlikely]] instructionHookFull();
+}
+
+// Tests: take the full path on every instruction, as if something were always pending, and count
+// how often the full path ran.
+void setFullHookOnEveryStep(bool on);
+uint64_t fullHookCount();
 
 // Rebuilds the custom-chip read-back registers (DMACONR, INTENAR, VPOSR, blitter busy).
 void updateCustomReadbacks();
@@ -43,7 +57,19 @@ extern HookClients hookClients;
 // An observer run at the start of every hook, before anything else; null in the program. Tests
 // use it to count instructions against a budget and to deliver fake vertical blanks.
 using HookProbe = void (*)();
-extern HookProbe hookProbe;
+class HookProbeSlot {
+public:
+    HookProbeSlot& operator=(HookProbe probe) {
+        probe_ = probe;
+        if (probe != nullptr) raiseAttention(kAttnProbe);
+        return *this;
+    }
+    operator HookProbe() const { return probe_; }
+
+private:
+    HookProbe probe_ = nullptr;
+};
+extern HookProbeSlot hookProbe;
 
 // How the game thread gives up the processor after each delivered vertical blank: the program
 // sleeps 10 ms, so the game runs at most one frame per host tick. Tests that fake vertical blanks

@@ -7,24 +7,29 @@ namespace Sim68k {
 
 alignas(16) uint8_t emulatedMemory[kMemorySize + kGuardBytes];
 
-std::atomic<bool> audioDirty{false};
-std::atomic<bool> labelCollection{false};
-std::atomic<bool> vblankPending{false};
-std::atomic<bool> gamePaused{false};
+std::atomic<uint32_t> attention{0};
+
+AttentionAtomic<bool> audioDirty{false, kAttnAudio};
+AttentionAtomic<bool> labelCollection{false, kAttnLabels};
+AttentionAtomic<bool> vblankPending{false, kAttnVblank};
+AttentionAtomic<bool> gamePaused{false, kAttnPause};
 std::atomic<bool> inInterrupt{false};
-std::atomic<bool> clientMode{false};
-std::atomic<bool> inCallIn{false};
+AttentionAtomic<bool> clientMode{false, kAttnCallIns};
+AttentionAtomic<bool> inCallIn{false, kAttnCallIns};
 
 Register registerFile[16];
 Register supervisorStackPointer;
 uint32_t statusRegister = 0;
 uint32_t programCounter = 0;
-RunState runState = Running;
+RunStateCell runState;
 
 size_t copyToMemory(uint32_t address, const void* source, size_t length) {
     if (address >= kMemorySize || source == nullptr) return 0;
     const size_t n = std::min<size_t>(length, kMemorySize - address);
     std::memcpy(emulatedMemory + address, source, n);
+    if (address < kCustomFirst + kCustomBytes && address + n > kCustomFirst) {
+        raiseAttention(kAttnCustom);
+    }
     return n;
 }
 
@@ -53,10 +58,13 @@ void resetMachineState() {
     statusRegister = 0;
     programCounter = 0;
     runState = Running;
-    for (auto* flag : {&audioDirty, &labelCollection, &vblankPending, &gamePaused, &inInterrupt,
-                       &clientMode, &inCallIn}) {
+    for (auto* flag : {&audioDirty, &labelCollection, &vblankPending, &gamePaused, &clientMode,
+                       &inCallIn}) {
         flag->store(false);
     }
+    inInterrupt.store(false);
+    // The read-back registers were cleared with the rest: the next hook rebuilds them.
+    raiseAttention(kAttnCustom);
 }
 
 }  // namespace Sim68k

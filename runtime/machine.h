@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/attention.h"
+
 namespace Sim68k {
 
 inline constexpr uint32_t kMemorySize = 0x1000000;  // the whole 24-bit address space
@@ -28,6 +30,11 @@ inline constexpr uint32_t kFlagN = 0x8;
 inline constexpr uint32_t kFlagX = 0x10;
 inline constexpr uint32_t kFlagS = 0x2000;
 
+// The custom-chip registers: a store anywhere in them calls the hook's attention, which brings
+// the read-back registers up to date before the next instruction.
+inline constexpr uint32_t kCustomFirst = 0xDFF000;
+inline constexpr uint32_t kCustomBytes = 0x200;
+
 // Stores of these words make the sound channels pending for the next hook.
 inline constexpr uint32_t kDmacon = 0xDFF096;
 inline constexpr uint32_t kAudioFirst = 0xDFF0A0;
@@ -39,26 +46,43 @@ enum RunState : int32_t {
     Resuming = 2,  // a loaded snapshot's chain of routines is being re-entered
 };
 
+// Raises the attention word when a store of `size` bytes at a (24-bit) touches the custom chips:
+// one subtraction and one compare on every store.
+template <uint32_t size>
+VX_ALWAYS_INLINE void noteStore(uint32_t a) {
+    if (a - (kCustomFirst - (size - 1)) < kCustomBytes + (size - 1)) [[unlikely]] {
+        raiseAttention(kAttnCustom);
+    }
+}
+
 // Big-endian access to emulated memory. Addresses are reduced to 24 bits here too, so no value
 // whatever reaches host memory outside the array; the guard bytes absorb the overhang of a word
 // or long at the very top.
-inline uint8_t readByte(uint32_t a) { return emulatedMemory[a & kAddressMask]; }
-inline uint16_t readWord(uint32_t a) {
+VX_ALWAYS_INLINE uint8_t readByte(uint32_t a) { return emulatedMemory[a & kAddressMask]; }
+VX_ALWAYS_INLINE uint16_t readWord(uint32_t a) {
     const uint8_t* p = emulatedMemory + (a & kAddressMask);
     return static_cast<uint16_t>((p[0] << 8) | p[1]);
 }
-inline uint32_t readLong(uint32_t a) {
+VX_ALWAYS_INLINE uint32_t readLong(uint32_t a) {
     const uint8_t* p = emulatedMemory + (a & kAddressMask);
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
-inline void writeByte(uint32_t a, uint8_t v) { emulatedMemory[a & kAddressMask] = v; }
-inline void writeWord(uint32_t a, uint16_t v) {
-    uint8_t* p = emulatedMemory + (a & kAddressMask);
+VX_ALWAYS_INLINE void writeByte(uint32_t a, uint8_t v) {
+    a &= kAddressMask;
+    noteStore<1>(a);
+    emulatedMemory[a] = v;
+}
+VX_ALWAYS_INLINE void writeWord(uint32_t a, uint16_t v) {
+    a &= kAddressMask;
+    noteStore<2>(a);
+    uint8_t* p = emulatedMemory + a;
     p[0] = static_cast<uint8_t>(v >> 8);
     p[1] = static_cast<uint8_t>(v);
 }
-inline void writeLong(uint32_t a, uint32_t v) {
-    uint8_t* p = emulatedMemory + (a & kAddressMask);
+VX_ALWAYS_INLINE void writeLong(uint32_t a, uint32_t v) {
+    a &= kAddressMask;
+    noteStore<4>(a);
+    uint8_t* p = emulatedMemory + a;
     p[0] = static_cast<uint8_t>(v >> 24);
     p[1] = static_cast<uint8_t>(v >> 16);
     p[2] = static_cast<uint8_t>(v >> 8);
@@ -67,13 +91,14 @@ inline void writeLong(uint32_t a, uint32_t v) {
 
 // Shared flags. Each is set on one side and polled on the other; they are atomics so that the
 // game thread and the main thread never race on them.
-extern std::atomic<bool> audioDirty;       // a word store reached DMACON or a sound channel
-extern std::atomic<bool> labelCollection;  // collectLabels is walking the routines
-extern std::atomic<bool> vblankPending;    // the main thread's tick asks for a vertical blank
-extern std::atomic<bool> gamePaused;       // the host's front end holds the game
-extern std::atomic<bool> inInterrupt;      // the hook is running an interrupt routine
-extern std::atomic<bool> clientMode;       // this machine only views an online game
-extern std::atomic<bool> inCallIn;         // the peer call-ins are running game code
+// Setting any of them but inInterrupt raises the hook's attention.
+extern AttentionAtomic<bool> audioDirty;       // a word store reached DMACON or a sound channel
+extern AttentionAtomic<bool> labelCollection;  // collectLabels is walking the routines
+extern AttentionAtomic<bool> vblankPending;    // the main thread's tick asks for a vertical blank
+extern AttentionAtomic<bool> gamePaused;       // the host's front end holds the game
+extern std::atomic<bool> inInterrupt;          // the hook is running an interrupt routine
+extern AttentionAtomic<bool> clientMode;       // this machine only views an online game
+extern AttentionAtomic<bool> inCallIn;         // the peer call-ins are running game code
 
 // An operand of a 68000 instruction: a register or a memory location. The two kinds share one
 // class and are told apart by a tag rather than by virtual calls: every emulated access passes
@@ -82,14 +107,14 @@ class EffectiveAddress {
 public:
     int32_t value = 0;
 
-    void setByte(uint8_t v) {
+    VX_ALWAYS_INLINE void setByte(uint8_t v) {
         if (isRegister_) {
             value = static_cast<int32_t>((static_cast<uint32_t>(value) & 0xFFFFFF00u) | v);
         } else {
             writeByte(static_cast<uint32_t>(value), v);
         }
     }
-    void setWord(uint16_t v) {
+    VX_ALWAYS_INLINE void setWord(uint16_t v) {
         if (isRegister_) {
             value = static_cast<int32_t>((static_cast<uint32_t>(value) & 0xFFFF0000u) | v);
         } else {
@@ -100,20 +125,20 @@ public:
             }
         }
     }
-    void setLong(uint32_t v) {
+    VX_ALWAYS_INLINE void setLong(uint32_t v) {
         if (isRegister_) {
             value = static_cast<int32_t>(v);
         } else {
             writeLong(static_cast<uint32_t>(value), v);
         }
     }
-    uint8_t getByte() const {
+    VX_ALWAYS_INLINE uint8_t getByte() const {
         return isRegister_ ? static_cast<uint8_t>(value) : readByte(static_cast<uint32_t>(value));
     }
-    uint16_t getWord() const {
+    VX_ALWAYS_INLINE uint16_t getWord() const {
         return isRegister_ ? static_cast<uint16_t>(value) : readWord(static_cast<uint32_t>(value));
     }
-    uint32_t getLong() const {
+    VX_ALWAYS_INLINE uint32_t getLong() const {
         return isRegister_ ? static_cast<uint32_t>(value) : readLong(static_cast<uint32_t>(value));
     }
 
@@ -147,7 +172,25 @@ extern Register registerFile[16];
 extern Register supervisorStackPointer;
 extern uint32_t statusRegister;  // low 16 bits are the 68000 status register
 extern uint32_t programCounter;  // address of the instruction being performed
-extern RunState runState;
+
+// The run state, read like a RunState; leaving Running raises the hook's attention, so the
+// instructions' common path needs no test of its own for it.
+class RunStateCell {
+public:
+    constexpr RunStateCell() = default;
+    RunStateCell(const RunStateCell&) = delete;
+    RunStateCell& operator=(const RunStateCell&) = delete;
+    RunStateCell& operator=(RunState s) {
+        state_ = s;
+        if (s != Running) raiseAttention(kAttnRunState);
+        return *this;
+    }
+    operator RunState() const { return state_; }
+
+private:
+    RunState state_ = Running;
+};
+extern RunStateCell runState;
 
 inline Register& D(int n) { return registerFile[n]; }
 inline Register& A(int n) { return registerFile[8 + n]; }

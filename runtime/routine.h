@@ -37,38 +37,47 @@
 
 namespace Sim68k {
 
-// The thread that runs the game; every translated instruction polls its stop flag.
-extern std::atomic<Thread*> currentGameThread;
+// The thread that runs the game; every translated instruction polls its stop flag (through the
+// attention word: setting the thread, and stopping it, raise it).
+extern AttentionAtomic<Thread*> currentGameThread;
+// Set while the game thread object is being stopped, until its body has returned.
+extern std::atomic<bool> gameThreadStopping;
 
-// Where a routine continues: a label (1 up), 0 for its first step while labels are collected, or
-// kLeave when it must return at once.
-inline constexpr int kLeave = -1;
+// Where a routine continues, as the switch in its body sees it: the 68000 address of a step, the
+// start of its text while labels are collected, or kLeave when it must return at once. A jump
+// target outside the address space becomes kNoStep, which no step has.
+inline constexpr int32_t kLeave = -1;
+inline constexpr int32_t kCollectFromStart = -2;
+inline constexpr int32_t kNoStep = -3;
 
-// The label the routine starts at, or kLeave when `entry` is no instruction of the routine
+// The step the routine starts at, or kLeave when `entry` is no instruction of the routine
 // (logged; a resume is abandoned).
-int routineHead(uint32_t entry);
+int32_t routineHead(uint32_t entry);
 
-// Label collection: remembers that the instruction at pc continues at `label`.
+// Label collection: remembers that the instruction at pc is a step (its label, counted in text
+// order, is what the tables report).
 void recordLabel(uint32_t pc, uint16_t label);
 
-// Runs before each step's operation; false means skip the operation.
-inline bool stepPrologue(uint32_t pc, uint16_t label) {
-    if (labelCollection.load(std::memory_order_relaxed)) {
-        recordLabel(pc, label);
-        return false;
-    }
-    if (Thread* t = currentGameThread.load(std::memory_order_relaxed); t && t->stopRequested()) {
-        runState = Stopping;
-    }
-    if (runState == Stopping) return false;
+// The prologue's full path: label collection, the stop test, the run state and the full hook.
+bool stepPrologueFull(uint32_t pc, uint16_t label);
+
+// Runs before each step's operation; false means skip the operation. With the attention word
+// clear (nothing pending) it only stores the program counter.
+VX_ALWAYS_INLINE bool stepPrologue(uint32_t pc, uint16_t label) {
+    if (attentionRaised()) [[unlikely]] return stepPrologueFull(pc, label);
     programCounter = pc;
-    instructionHook();
     return true;
 }
 
-// The label to continue at for a jump to `target`, or kLeave when the routine must return (the
-// target lies in another routine, which jumpTo has already run, or is no instruction at all).
-int jumpTarget(int32_t target);
+// The case a jump to `target` looks for: the address itself inside the address space.
+VX_ALWAYS_INLINE int32_t jumpCase(int32_t target) {
+    return static_cast<uint32_t>(target) < kMemorySize ? target : kNoStep;
+}
+
+// A jump whose target is no step of the running routine: it leaves through jumpTo when the
+// target belongs to another routine; a target inside this routine that is no instruction is a
+// fault of the translated code (logged). Either way the routine then returns.
+void leaveRoutine(int32_t target);
 
 // Bcc: taken without testing while a saved chain is being resumed.
 inline bool branchTaken(int cc) { return runState == Resuming || testCondition(cc); }
@@ -90,32 +99,39 @@ enum Condition : int {
 
 }  // namespace Sim68k
 
+// A step's case is its own 68000 address, so a jump to a constant address of the same routine
+// is resolved by the compiler straight to its step; computed targets, entries and resumes go
+// through the same switch. The recorded label counts the steps in text order.
 #define VX_BEGIN(entryArg)                                     \
     static constexpr int vxBase_ = __COUNTER__;                \
-    int vxLabel_ = ::Sim68k::routineHead(entryArg);            \
+    int32_t vxLabel_ = ::Sim68k::routineHead(entryArg);        \
+    int32_t vxTarget_ = 0;                                     \
+    bool vxJumping_ = false;                                   \
     if (vxLabel_ == ::Sim68k::kLeave) return;                  \
     if (false) goto vxDispatch_;                               \
     vxDispatch_:                                               \
     switch (vxLabel_) {                                        \
-        case 0:
+        case ::Sim68k::kCollectFromStart:
 
 #define VX_STEP(pc) VX_STEP_AT_(pc, __COUNTER__)
 #define VX_STEP_AT_(pc, n)                                                                    \
     [[fallthrough]];                                                                          \
-    case (n) - vxBase_:                                                                       \
+    case (pc):                                                                                \
         if (::Sim68k::stepPrologue((pc), static_cast<uint16_t>((n) - vxBase_)))
 
 #define VX_END                                                 \
         break;                                                 \
     default:                                                   \
+        if (vxJumping_) ::Sim68k::leaveRoutine(vxTarget_);     \
         break;                                                 \
     }                                                          \
     return
 
 #define VX_JUMP(target)                                                  \
     do {                                                                 \
-        vxLabel_ = ::Sim68k::jumpTarget(static_cast<int32_t>(target));   \
-        if (vxLabel_ == ::Sim68k::kLeave) return;                        \
+        vxTarget_ = static_cast<int32_t>(target);                        \
+        vxJumping_ = true;                                               \
+        vxLabel_ = ::Sim68k::jumpCase(vxTarget_);                        \
         goto vxDispatch_;                                                \
     } while (0)
 

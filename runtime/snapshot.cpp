@@ -94,6 +94,7 @@ bool recordRequest(Type type, const std::string& name, bool cloud) {
     request.cloud = cloud;
     loadChecked.store(false, std::memory_order_relaxed);
     request.type.store(type, std::memory_order_release);
+    raiseAttention(kAttnSnapshot);
     return true;
 }
 
@@ -138,6 +139,7 @@ bool readAndCheckLoad() {
 // the outermost address. The lock is held.
 int32_t applyLoad() {
     std::memcpy(emulatedMemory, imageBuffer + SnapshotImage::kMemoryOffset, kMemorySize);
+    raiseAttention(kAttnCustom);
     for (int i = 0; i < 16; ++i) {
         registerFile[i].value = static_cast<int32_t>(
             getLittle32(imageBuffer + SnapshotImage::kRegistersOffset + 4 * static_cast<size_t>(i)));
