@@ -50,16 +50,20 @@ enum FrameKind : uint8_t {
     kLeave = 4,    // either: leaves the lobby
     kData = 5,     // either: token, packet
     kClose = 6,    // either: closes the peer session
+    kBeat = 7,     // either, once joined: a sign of life, nothing else
 };
 
 constexpr uint8_t kMagic[4] = {'V', 'X', 'L', 'B'};
-constexpr uint8_t kProtocolVersion = 1;
+// 2: heartbeats, which a program of version 1 would take for a broken stream.
+constexpr uint8_t kProtocolVersion = 2;
 constexpr size_t kMaxName = 32;
 constexpr size_t kDataHeader = 1 + sizeof(Token);
 constexpr size_t kMaxFrame = kDataHeader + kMaxPeerPacket;
 constexpr size_t kMaxUnjoined = 4;              // connections waiting to say who they are
 constexpr int kUnjoinedMilliseconds = 5000;     // to say it
 constexpr size_t kMaxQueuedBytes = 16u << 20;   // received, not yet read: reading pauses beyond
+constexpr size_t kMaxOutgoingBytes = 16u << 20; // not yet taken by the socket: the connection ends beyond
+constexpr int kMaxPollMilliseconds = 250;
 constexpr size_t kMaxHeldPackets = 256;         // before the session is accepted
 constexpr size_t kMaxRegistryLobbies = 64;
 
@@ -232,7 +236,14 @@ struct Link {
     std::deque<std::vector<uint8_t>> held;  // packets before the session was accepted
     std::vector<uint8_t> in;
     Clock::time_point deadline{};
-    std::mutex sendLock;  // one frame at a time, whole
+    Clock::time_point lastHeard{};  // joined: when bytes last came
+    Clock::time_point lastBeat{};   // joined: when the last heartbeat was queued
+
+    // Whole frames the socket has not taken yet, from outStart on; all under sendLock.
+    std::mutex sendLock;
+    std::vector<uint8_t> out;
+    size_t outStart = 0;
+    Clock::time_point lastProgress{};  // when output last went out, or began to wait
 };
 
 struct Incoming {
@@ -280,37 +291,60 @@ struct LocalNetwork::Impl {
         [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
     }
 
-    // Writes one whole frame; false (and the connection marked broken) when it cannot go out
-    // within the send time-out. Any thread; `lock` need not be held.
-    bool writeFrame(Link& link, const std::vector<uint8_t>& body) {
-        if (link.broken.load()) return false;
-        std::vector<uint8_t> frame(4 + body.size());
-        const uint32_t n = static_cast<uint32_t>(body.size());
-        for (int i = 0; i < 4; ++i) frame[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
-        std::memcpy(frame.data() + 4, body.data(), body.size());
-        std::lock_guard<std::mutex> guard(link.sendLock);
-        const auto deadline = Clock::now() + std::chrono::milliseconds(config.sendTimeoutMilliseconds);
-        size_t done = 0;
-        while (done < frame.size()) {
-            const ssize_t w = ::send(link.fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+    // Hands the socket what it takes now of the link's output. False on a failed send; the
+    // caller marks the link broken. `link.sendLock` held.
+    static bool flushLocked(Link& link) {
+        while (link.outStart < link.out.size()) {
+            const ssize_t w = ::send(link.fd, link.out.data() + link.outStart, link.out.size() - link.outStart,
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
             if (w > 0) {
-                done += static_cast<size_t>(w);
+                link.outStart += static_cast<size_t>(w);
+                link.lastProgress = Clock::now();
                 continue;
             }
             if (w < 0 && errno == EINTR) continue;
-            if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-                if (left > 0) {
-                    pollfd p{link.fd, POLLOUT, 0};
-                    ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
-                    continue;
-                }
-            }
+            if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            return false;
+        }
+        if (link.outStart == link.out.size()) {
+            link.out.clear();
+            link.outStart = 0;
+        } else if (link.outStart >= link.out.size() / 2) {
+            link.out.erase(link.out.begin(), link.out.begin() + static_cast<std::ptrdiff_t>(link.outStart));
+            link.outStart = 0;
+        }
+        return true;
+    }
+
+    // Queues one whole frame and sends what the socket takes at once; never waits. False (and
+    // the connection marked broken, for the socket thread to end) when a send failed or the
+    // queue would outgrow its bound. Any thread; `lock` need not be held.
+    bool writeFrame(Link& link, const std::vector<uint8_t>& body) {
+        std::lock_guard<std::mutex> guard(link.sendLock);
+        if (link.broken.load()) return false;
+        const bool waiting = link.outStart < link.out.size();
+        if (link.out.size() - link.outStart + 4 + body.size() > kMaxOutgoingBytes) {
             link.broken.store(true);
             wake();
             return false;
         }
+        const uint32_t n = static_cast<uint32_t>(body.size());
+        for (int i = 0; i < 4; ++i) link.out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+        link.out.insert(link.out.end(), body.begin(), body.end());
+        if (!waiting) link.lastProgress = Clock::now();
+        if (!flushLocked(link)) {
+            link.broken.store(true);
+            wake();
+            return false;
+        }
+        // Output left waiting: the socket thread sends it as the socket takes it.
+        if (!waiting && link.outStart < link.out.size()) wake();
         return true;
+    }
+
+    static bool outputWaiting(Link& link) {
+        std::lock_guard<std::mutex> guard(link.sendLock);
+        return link.outStart < link.out.size();
     }
 
     std::shared_ptr<Link> joinedLink(uint64_t remote) const {
@@ -409,6 +443,7 @@ struct LocalNetwork::Impl {
         l.token = ownedToken;
         l.ownerSide = true;
         l.inLobby = true;
+        l.lastHeard = l.lastBeat = Clock::now();
         std::vector<uint8_t> welcome{kWelcome};
         putU64(welcome, config.userId);
         welcome.insert(welcome.end(), ownedToken.begin(), ownedToken.end());
@@ -431,6 +466,7 @@ struct LocalNetwork::Impl {
         l.remoteName = name;
         std::memcpy(l.token.data(), p + 8, l.token.size());
         l.inLobby = true;
+        l.lastHeard = l.lastBeat = Clock::now();
         lobbyOwners[l.lobby] = l.remote;
         const uint64_t lobby = l.lobby;
         postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterSuccess); });
@@ -491,6 +527,7 @@ struct LocalNetwork::Impl {
                     onData(link, p, n);
                     return true;
                 }
+                if (kind == kBeat && n == 0) return true;
                 if (kind == kLeave && n == 0) {
                     memberGone(l, kMemberLeft);
                     if (!sessionInUse(l)) {
@@ -529,6 +566,7 @@ struct LocalNetwork::Impl {
             linkLost(link);
             return false;
         }
+        l.lastHeard = Clock::now();
         l.in.insert(l.in.end(), chunk, chunk + r);
         size_t at = 0;
         while (l.in.size() - at >= 4) {
@@ -580,6 +618,35 @@ struct LocalNetwork::Impl {
         }
     }
 
+    int beatMilliseconds() const { return std::max(1, config.silenceMilliseconds / 6); }
+
+    // What time alone ends or keeps up, for a link the poll did not end: a join that took too
+    // long, output stuck, a joined peer gone silent, a heartbeat due. `lock` held.
+    void keepTime(const std::shared_ptr<Link>& link, Clock::time_point now, bool reading) {
+        Link& l = *link;
+        if (l.phase != Link::Phase::Joined) {
+            if (now < l.deadline) return;
+            if (l.phase == Link::Phase::AwaitJoin) return removeLink(link);
+            return linkLost(link);
+        }
+        {
+            std::lock_guard<std::mutex> guard(l.sendLock);
+            if (l.outStart < l.out.size() &&
+                now - l.lastProgress >= std::chrono::milliseconds(config.sendTimeoutMilliseconds)) {
+                l.broken.store(true);
+            }
+        }
+        // While reading waits for the game to take its packets, silence says nothing.
+        if (!reading) l.lastHeard = now;
+        if (l.broken.load() || now - l.lastHeard >= std::chrono::milliseconds(config.silenceMilliseconds)) {
+            return linkLost(link);
+        }
+        if (now - l.lastBeat >= std::chrono::milliseconds(beatMilliseconds())) {
+            l.lastBeat = now;
+            writeFrame(l, {kBeat});
+        }
+    }
+
     void run() {
         std::vector<pollfd> fds;
         std::vector<std::shared_ptr<Link>> polled;
@@ -587,7 +654,7 @@ struct LocalNetwork::Impl {
         while (!stop.load()) {
             fds.clear();
             polled.clear();
-            int timeout = 250;
+            int timeout = std::min(kMaxPollMilliseconds, beatMilliseconds());
             {
                 std::lock_guard<std::mutex> guard(lock);
                 fds.push_back({wakeFd, POLLIN, 0});
@@ -598,8 +665,9 @@ struct LocalNetwork::Impl {
                     short events = 0;
                     if (l->phase == Link::Phase::Connecting) {
                         events = POLLOUT;
-                    } else if (l->phase != Link::Phase::Joined || incomingBytes < kMaxQueuedBytes) {
-                        events = POLLIN;
+                    } else {
+                        if (l->phase != Link::Phase::Joined || incomingBytes < kMaxQueuedBytes) events = POLLIN;
+                        if (outputWaiting(*l)) events |= POLLOUT;
                     }
                     fds.push_back({l->fd, events, 0});
                     polled.push_back(l);
@@ -635,20 +703,35 @@ struct LocalNetwork::Impl {
                         connected(link);
                         continue;
                     }
-                } else if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                    if (!readLink(link)) continue;
-                }
-                if (link->phase != Link::Phase::Joined && now >= link->deadline) {
-                    if (link->phase == Link::Phase::AwaitJoin) {
-                        removeLink(link);
-                    } else {
-                        linkLost(link);
+                } else {
+                    if ((revents & POLLOUT) != 0) {
+                        std::lock_guard<std::mutex> send(link->sendLock);
+                        if (!flushLocked(*link)) link->broken.store(true);
                     }
+                    if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !readLink(link)) continue;
                 }
+                keepTime(link, now, (fds[at + i].events & POLLIN) != 0);
             }
             // A send that failed on another thread ends its connection even while nothing arrives.
             for (size_t i = links.size(); i-- > 0;) {
                 if (i < links.size() && links[i]->broken.load()) linkLost(links[i]);
+            }
+        }
+    }
+
+    // Gives the output still waiting a short while to go out before the connections close.
+    void flushBeforeClosing() {
+        const auto end = Clock::now() + std::chrono::milliseconds(500);
+        for (const auto& l : links) {
+            for (;;) {
+                {
+                    std::lock_guard<std::mutex> guard(l->sendLock);
+                    if (l->broken.load() || !flushLocked(*l) || l->outStart == l->out.size()) break;
+                }
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+                if (left <= 0) return;
+                pollfd p{l->fd, POLLOUT, 0};
+                ::poll(&p, 1, static_cast<int>(left));
             }
         }
     }
@@ -675,8 +758,9 @@ LocalNetwork::~LocalNetwork() {
             if (l->inLobby) d.writeFrame(*l, {kLeave});
             if (l->sessionOpen && !l->remoteClosed) d.writeFrame(*l, {kClose});
         }
-        ::shutdown(l->fd, SHUT_RDWR);
     }
+    d.flushBeforeClosing();
+    for (const auto& l : d.links) ::shutdown(l->fd, SHUT_RDWR);
     d.links.clear();
     d.closeOwnedLobby();
     if (d.wakeFd >= 0) ::close(d.wakeFd);
