@@ -11,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -239,10 +240,15 @@ struct Link {
     Clock::time_point lastHeard{};  // joined: when bytes last came
     Clock::time_point lastBeat{};   // joined: when the last heartbeat was queued
 
-    // Whole frames the socket has not taken yet, from outStart on; all under sendLock.
+    // Whole frames the socket has not taken yet; all under sendLock.
+    struct OutFrame {
+        std::array<uint8_t, 4> length;
+        std::vector<uint8_t> body;
+    };
     std::mutex sendLock;
-    std::vector<uint8_t> out;
-    size_t outStart = 0;
+    std::deque<OutFrame> out;
+    size_t outSent = 0;   // bytes of the first frame already taken, its length included
+    size_t outBytes = 0;  // bytes waiting in all
     Clock::time_point lastProgress{};  // when output last went out, or began to wait
 };
 
@@ -291,27 +297,39 @@ struct LocalNetwork::Impl {
         [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
     }
 
-    // Hands the socket what it takes now of the link's output. False on a failed send; the
-    // caller marks the link broken. `link.sendLock` held.
+    // Hands the socket what it takes now of the link's output, many frames a call. False on a
+    // failed send; the caller marks the link broken. `link.sendLock` held.
     static bool flushLocked(Link& link) {
-        while (link.outStart < link.out.size()) {
-            const ssize_t w = ::send(link.fd, link.out.data() + link.outStart, link.out.size() - link.outStart,
-                                     MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (w > 0) {
-                link.outStart += static_cast<size_t>(w);
-                link.lastProgress = Clock::now();
-                continue;
+        constexpr size_t kMaxPieces = 64;
+        while (!link.out.empty()) {
+            iovec pieces[kMaxPieces];
+            size_t count = 0;
+            size_t skip = link.outSent;
+            for (auto it = link.out.begin(); it != link.out.end() && count + 2 <= kMaxPieces; ++it) {
+                if (skip < 4) pieces[count++] = {it->length.data() + skip, 4 - skip};
+                const size_t bodySkip = skip > 4 ? skip - 4 : 0;
+                if (bodySkip < it->body.size()) pieces[count++] = {it->body.data() + bodySkip, it->body.size() - bodySkip};
+                skip = 0;
             }
+            msghdr message{};
+            message.msg_iov = pieces;
+            message.msg_iovlen = count;
+            const ssize_t w = ::sendmsg(link.fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (w < 0 && errno == EINTR) continue;
-            if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-            return false;
-        }
-        if (link.outStart == link.out.size()) {
-            link.out.clear();
-            link.outStart = 0;
-        } else if (link.outStart >= link.out.size() / 2) {
-            link.out.erase(link.out.begin(), link.out.begin() + static_cast<std::ptrdiff_t>(link.outStart));
-            link.outStart = 0;
+            if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+            if (w <= 0) return false;
+            link.lastProgress = Clock::now();
+            link.outBytes -= static_cast<size_t>(w);
+            for (size_t taken = static_cast<size_t>(w); taken > 0;) {
+                const size_t left = 4 + link.out.front().body.size() - link.outSent;
+                if (taken < left) {
+                    link.outSent += taken;
+                    break;
+                }
+                taken -= left;
+                link.out.pop_front();
+                link.outSent = 0;
+            }
         }
         return true;
     }
@@ -319,18 +337,21 @@ struct LocalNetwork::Impl {
     // Queues one whole frame and sends what the socket takes at once; never waits. False (and
     // the connection marked broken, for the socket thread to end) when a send failed or the
     // queue would outgrow its bound. Any thread; `lock` need not be held.
-    bool writeFrame(Link& link, const std::vector<uint8_t>& body) {
+    bool writeFrame(Link& link, std::vector<uint8_t> body) {
         std::lock_guard<std::mutex> guard(link.sendLock);
         if (link.broken.load()) return false;
-        const bool waiting = link.outStart < link.out.size();
-        if (link.out.size() - link.outStart + 4 + body.size() > kMaxOutgoingBytes) {
+        const bool waiting = !link.out.empty();
+        if (link.outBytes + 4 + body.size() > kMaxOutgoingBytes) {
             link.broken.store(true);
             wake();
             return false;
         }
+        Link::OutFrame frame;
         const uint32_t n = static_cast<uint32_t>(body.size());
-        for (int i = 0; i < 4; ++i) link.out.push_back(static_cast<uint8_t>(n >> (8 * i)));
-        link.out.insert(link.out.end(), body.begin(), body.end());
+        for (size_t i = 0; i < 4; ++i) frame.length[i] = static_cast<uint8_t>(n >> (8 * i));
+        frame.body = std::move(body);
+        link.outBytes += 4 + frame.body.size();
+        link.out.push_back(std::move(frame));
         if (!waiting) link.lastProgress = Clock::now();
         if (!flushLocked(link)) {
             link.broken.store(true);
@@ -338,13 +359,13 @@ struct LocalNetwork::Impl {
             return false;
         }
         // Output left waiting: the socket thread sends it as the socket takes it.
-        if (!waiting && link.outStart < link.out.size()) wake();
+        if (!waiting && !link.out.empty()) wake();
         return true;
     }
 
     static bool outputWaiting(Link& link) {
         std::lock_guard<std::mutex> guard(link.sendLock);
-        return link.outStart < link.out.size();
+        return !link.out.empty();
     }
 
     std::shared_ptr<Link> joinedLink(uint64_t remote) const {
@@ -631,7 +652,7 @@ struct LocalNetwork::Impl {
         }
         {
             std::lock_guard<std::mutex> guard(l.sendLock);
-            if (l.outStart < l.out.size() &&
+            if (!l.out.empty() &&
                 now - l.lastProgress >= std::chrono::milliseconds(config.sendTimeoutMilliseconds)) {
                 l.broken.store(true);
             }
@@ -726,7 +747,7 @@ struct LocalNetwork::Impl {
             for (;;) {
                 {
                     std::lock_guard<std::mutex> guard(l->sendLock);
-                    if (l->broken.load() || !flushLocked(*l) || l->outStart == l->out.size()) break;
+                    if (l->broken.load() || !flushLocked(*l) || l->out.empty()) break;
                 }
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
                 if (left <= 0) return;
@@ -933,7 +954,7 @@ bool LocalNetwork::sendP2PPacket(uint64_t remote, const void* data, size_t size)
     body[0] = kData;
     std::memcpy(body.data() + 1, link->token.data(), link->token.size());
     std::memcpy(body.data() + kDataHeader, data, size);
-    return d.writeFrame(*link, body);
+    return d.writeFrame(*link, std::move(body));
 }
 
 bool LocalNetwork::isP2PPacketAvailable(uint32_t& size) {
