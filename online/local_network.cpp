@@ -352,14 +352,16 @@ struct LocalNetwork::Impl {
         frame.body = std::move(body);
         link.outBytes += 4 + frame.body.size();
         link.out.push_back(std::move(frame));
-        if (!waiting) link.lastProgress = Clock::now();
+        // Behind waiting output the frame only queues: the socket thread sends it when the socket
+        // has room, and the kernel's work for a peer that does not keep up stays off this thread.
+        if (waiting) return true;
+        link.lastProgress = Clock::now();
         if (!flushLocked(link)) {
             link.broken.store(true);
             wake();
             return false;
         }
-        // Output left waiting: the socket thread sends it as the socket takes it.
-        if (!waiting && !link.out.empty()) wake();
+        if (!link.out.empty()) wake();
         return true;
     }
 
