@@ -64,6 +64,7 @@ constexpr size_t kMaxUnjoined = 4;              // connections waiting to say wh
 constexpr int kUnjoinedMilliseconds = 5000;     // to say it
 constexpr size_t kMaxQueuedBytes = 16u << 20;   // received, not yet read: reading pauses beyond
 constexpr size_t kMaxOutgoingBytes = 16u << 20; // not yet taken by the socket: the connection ends beyond
+constexpr size_t kMaxFlushBytes = 256u << 10;   // handed to the socket in one go at most
 constexpr int kMaxPollMilliseconds = 250;
 constexpr size_t kMaxHeldPackets = 256;         // before the session is accepted
 constexpr size_t kMaxRegistryLobbies = 64;
@@ -301,7 +302,8 @@ struct LocalNetwork::Impl {
     // failed send; the caller marks the link broken. `link.sendLock` held.
     static bool flushLocked(Link& link) {
         constexpr size_t kMaxPieces = 64;
-        while (!link.out.empty()) {
+        // A bounded share a call, so that a sender waiting for the link's lock waits little.
+        for (size_t handed = 0; !link.out.empty() && handed < kMaxFlushBytes;) {
             iovec pieces[kMaxPieces];
             size_t count = 0;
             size_t skip = link.outSent;
@@ -320,6 +322,7 @@ struct LocalNetwork::Impl {
             if (w <= 0) return false;
             link.lastProgress = Clock::now();
             link.outBytes -= static_cast<size_t>(w);
+            handed += static_cast<size_t>(w);
             for (size_t taken = static_cast<size_t>(w); taken > 0;) {
                 const size_t left = 4 + link.out.front().body.size() - link.outSent;
                 if (taken < left) {
@@ -673,10 +676,12 @@ struct LocalNetwork::Impl {
     void run() {
         std::vector<pollfd> fds;
         std::vector<std::shared_ptr<Link>> polled;
+        std::vector<bool> flushing;  // polled for room for its output (not for its connection)
         int polledListen = -1;
         while (!stop.load()) {
             fds.clear();
             polled.clear();
+            flushing.clear();
             int timeout = std::min(kMaxPollMilliseconds, beatMilliseconds());
             {
                 std::lock_guard<std::mutex> guard(lock);
@@ -694,6 +699,7 @@ struct LocalNetwork::Impl {
                     }
                     fds.push_back({l->fd, events, 0});
                     polled.push_back(l);
+                    flushing.push_back(l->phase != Link::Phase::Connecting && (events & POLLOUT) != 0);
                     if (l->phase != Link::Phase::Joined) {
                         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(l->deadline - now).count();
                         timeout = static_cast<int>(std::clamp<long long>(left + 1, 0, timeout));
@@ -702,6 +708,13 @@ struct LocalNetwork::Impl {
             }
             const int ready = ::poll(fds.data(), fds.size(), timeout);
             if (ready < 0 && errno != EINTR) break;
+            // Output goes out before `lock` is taken: a sender never waits for the kernel's work.
+            const size_t first = polledListen >= 0 ? 2 : 1;
+            for (size_t i = 0; i < polled.size(); ++i) {
+                if (!flushing[i] || (fds[first + i].revents & POLLOUT) == 0) continue;
+                std::lock_guard<std::mutex> send(polled[i]->sendLock);
+                if (!flushLocked(*polled[i])) polled[i]->broken.store(true);
+            }
             std::lock_guard<std::mutex> guard(lock);
             size_t at = 0;
             if (fds[at++].revents != 0) {
@@ -726,12 +739,8 @@ struct LocalNetwork::Impl {
                         connected(link);
                         continue;
                     }
-                } else {
-                    if ((revents & POLLOUT) != 0) {
-                        std::lock_guard<std::mutex> send(link->sendLock);
-                        if (!flushLocked(*link)) link->broken.store(true);
-                    }
-                    if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !readLink(link)) continue;
+                } else if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !readLink(link)) {
+                    continue;
                 }
                 keepTime(link, now, (fds[at + i].events & POLLIN) != 0);
             }
