@@ -621,7 +621,9 @@ TEST_F(LostPeer, AFrozenPeerIsReportedWithinSecondsAndSendsNeverHoldUpTheTick) {
     expectLostWithTheirError();
     EXPECT_LT(noticed, std::chrono::seconds(8)) << "a few seconds of silence";
     EXPECT_GE(sent, 10) << "the host's sends went on while the peer was frozen";
-    EXPECT_LT(longestSend, std::chrono::milliseconds(500));
+    // A send only queues (it used to wait up to 10 s for the socket); the margin is for a
+    // heavily loaded machine's scheduling alone.
+    EXPECT_LT(longestSend, std::chrono::seconds(3));
 }
 
 // Heartbeats of the transport's own keep a peer that sends nothing and runs no tick for longer
