@@ -9,9 +9,12 @@
 namespace {
 
 // Waits until the file's bytes below `end` are in memory. False when they never will be: beyond
-// the end, a read that failed before them, or the owner's cancel flag.
+// the end, a read that failed before them, or the owner's cancel flag. The flag counts for bytes
+// already loaded too: opening a long track scans much of it, and a cancel seen only while waiting
+// would leave the owner waiting for the whole scan.
 bool waitForBytes(const OggStream& stream, int64_t end) {
     const StreamedFile& file = *stream.file;
+    if (stream.cancel != nullptr && stream.cancel->load(std::memory_order_relaxed)) return false;
     if (end <= 0) return true;
     if (!file.isOpen() || end > file.size()) return false;
     for (;;) {

@@ -19,9 +19,9 @@
 
 class OggStream {
 public:
-    // Opens the data file and the decoder over it. `cancel`, when given and set, ends every wait
-    // for bytes at once, as if the file ended there: the owner sets it to stop a thread that is
-    // blocked in a read.
+    // Opens the data file and the decoder over it. `cancel`, when given and set, makes every read
+    // and seek of the decoder's fail at once, loaded bytes or not, as if the file ended there: the
+    // owner sets it to stop a thread that is opening or reading the stream.
     explicit OggStream(const std::string& name, const std::atomic<bool>* cancel = nullptr);
     ~OggStream() { close(); }
     OggStream(const OggStream&) = delete;

@@ -11,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,16 +53,21 @@ enum FrameKind : uint8_t {
     kLeave = 4,    // either: leaves the lobby
     kData = 5,     // either: token, packet
     kClose = 6,    // either: closes the peer session
+    kBeat = 7,     // either, once joined: a sign of life, nothing else
 };
 
 constexpr uint8_t kMagic[4] = {'V', 'X', 'L', 'B'};
-constexpr uint8_t kProtocolVersion = 1;
+// 2: heartbeats, which a program of version 1 would take for a broken stream.
+constexpr uint8_t kProtocolVersion = 2;
 constexpr size_t kMaxName = 32;
 constexpr size_t kDataHeader = 1 + sizeof(Token);
 constexpr size_t kMaxFrame = kDataHeader + kMaxPeerPacket;
 constexpr size_t kMaxUnjoined = 4;              // connections waiting to say who they are
 constexpr int kUnjoinedMilliseconds = 5000;     // to say it
 constexpr size_t kMaxQueuedBytes = 16u << 20;   // received, not yet read: reading pauses beyond
+constexpr size_t kMaxOutgoingBytes = 16u << 20; // not yet taken by the socket: the connection ends beyond
+constexpr size_t kMaxFlushBytes = 256u << 10;   // handed to the socket in one go at most
+constexpr int kMaxPollMilliseconds = 250;
 constexpr size_t kMaxHeldPackets = 256;         // before the session is accepted
 constexpr size_t kMaxRegistryLobbies = 64;
 
@@ -247,7 +253,19 @@ struct Link {
     std::deque<std::vector<uint8_t>> held;  // packets before the session was accepted
     std::vector<uint8_t> in;
     Clock::time_point deadline{};
-    std::mutex sendLock;  // one frame at a time, whole
+    Clock::time_point lastHeard{};  // joined: when bytes last came
+    Clock::time_point lastBeat{};   // joined: when the last heartbeat was queued
+
+    // Whole frames the socket has not taken yet; all under sendLock.
+    struct OutFrame {
+        std::array<uint8_t, 4> length;
+        std::vector<uint8_t> body;
+    };
+    std::mutex sendLock;
+    std::deque<OutFrame> out;
+    size_t outSent = 0;   // bytes of the first frame already taken, its length included
+    size_t outBytes = 0;  // bytes waiting in all
+    Clock::time_point lastProgress{};  // when output last went out, or began to wait
 };
 
 struct Incoming {
@@ -295,37 +313,79 @@ struct LocalNetwork::Impl {
         [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
     }
 
-    // Writes one whole frame; false (and the connection marked broken) when it cannot go out
-    // within the send time-out. Any thread; `lock` need not be held.
-    bool writeFrame(Link& link, const std::vector<uint8_t>& body) {
-        if (link.broken.load()) return false;
-        std::vector<uint8_t> frame(4 + body.size());
-        const uint32_t n = static_cast<uint32_t>(body.size());
-        for (int i = 0; i < 4; ++i) frame[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
-        std::memcpy(frame.data() + 4, body.data(), body.size());
-        std::lock_guard<std::mutex> guard(link.sendLock);
-        const auto deadline = Clock::now() + std::chrono::milliseconds(config.sendTimeoutMilliseconds);
-        size_t done = 0;
-        while (done < frame.size()) {
-            const ssize_t w = ::send(link.fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
-            if (w > 0) {
-                done += static_cast<size_t>(w);
-                continue;
+    // Hands the socket what it takes now of the link's output, many frames a call. False on a
+    // failed send; the caller marks the link broken. `link.sendLock` held.
+    static bool flushLocked(Link& link) {
+        constexpr size_t kMaxPieces = 64;
+        // A bounded share a call, so that a sender waiting for the link's lock waits little.
+        for (size_t handed = 0; !link.out.empty() && handed < kMaxFlushBytes;) {
+            iovec pieces[kMaxPieces];
+            size_t count = 0;
+            size_t skip = link.outSent;
+            for (auto it = link.out.begin(); it != link.out.end() && count + 2 <= kMaxPieces; ++it) {
+                if (skip < 4) pieces[count++] = {it->length.data() + skip, 4 - skip};
+                const size_t bodySkip = skip > 4 ? skip - 4 : 0;
+                if (bodySkip < it->body.size()) pieces[count++] = {it->body.data() + bodySkip, it->body.size() - bodySkip};
+                skip = 0;
             }
+            msghdr message{};
+            message.msg_iov = pieces;
+            message.msg_iovlen = count;
+            const ssize_t w = ::sendmsg(link.fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (w < 0 && errno == EINTR) continue;
-            if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-                if (left > 0) {
-                    pollfd p{link.fd, POLLOUT, 0};
-                    ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
-                    continue;
+            if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+            if (w <= 0) return false;
+            link.lastProgress = Clock::now();
+            link.outBytes -= static_cast<size_t>(w);
+            handed += static_cast<size_t>(w);
+            for (size_t taken = static_cast<size_t>(w); taken > 0;) {
+                const size_t left = 4 + link.out.front().body.size() - link.outSent;
+                if (taken < left) {
+                    link.outSent += taken;
+                    break;
                 }
+                taken -= left;
+                link.out.pop_front();
+                link.outSent = 0;
             }
+        }
+        return true;
+    }
+
+    // Queues one whole frame and sends what the socket takes at once; never waits. False (and
+    // the connection marked broken, for the socket thread to end) when a send failed or the
+    // queue would outgrow its bound. Any thread; `lock` need not be held.
+    bool writeFrame(Link& link, std::vector<uint8_t> body) {
+        std::lock_guard<std::mutex> guard(link.sendLock);
+        if (link.broken.load()) return false;
+        const bool waiting = !link.out.empty();
+        if (link.outBytes + 4 + body.size() > kMaxOutgoingBytes) {
             link.broken.store(true);
             wake();
             return false;
         }
+        Link::OutFrame frame;
+        const uint32_t n = static_cast<uint32_t>(body.size());
+        for (size_t i = 0; i < 4; ++i) frame.length[i] = static_cast<uint8_t>(n >> (8 * i));
+        frame.body = std::move(body);
+        link.outBytes += 4 + frame.body.size();
+        link.out.push_back(std::move(frame));
+        // Behind waiting output the frame only queues: the socket thread sends it when the socket
+        // has room, and the kernel's work for a peer that does not keep up stays off this thread.
+        if (waiting) return true;
+        link.lastProgress = Clock::now();
+        if (!flushLocked(link)) {
+            link.broken.store(true);
+            wake();
+            return false;
+        }
+        if (!link.out.empty()) wake();
         return true;
+    }
+
+    static bool outputWaiting(Link& link) {
+        std::lock_guard<std::mutex> guard(link.sendLock);
+        return !link.out.empty();
     }
 
     std::shared_ptr<Link> joinedLink(uint64_t remote) const {
@@ -424,6 +484,7 @@ struct LocalNetwork::Impl {
         l.token = ownedToken;
         l.ownerSide = true;
         l.inLobby = true;
+        l.lastHeard = l.lastBeat = Clock::now();
         std::vector<uint8_t> welcome{kWelcome};
         putU64(welcome, config.userId);
         welcome.insert(welcome.end(), ownedToken.begin(), ownedToken.end());
@@ -446,6 +507,7 @@ struct LocalNetwork::Impl {
         l.remoteName = name;
         std::memcpy(l.token.data(), p + 8, l.token.size());
         l.inLobby = true;
+        l.lastHeard = l.lastBeat = Clock::now();
         lobbyOwners[l.lobby] = l.remote;
         const uint64_t lobby = l.lobby;
         postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterSuccess); });
@@ -506,6 +568,7 @@ struct LocalNetwork::Impl {
                     onData(link, p, n);
                     return true;
                 }
+                if (kind == kBeat && n == 0) return true;
                 if (kind == kLeave && n == 0) {
                     memberGone(l, kMemberLeft);
                     if (!sessionInUse(l)) {
@@ -544,6 +607,7 @@ struct LocalNetwork::Impl {
             linkLost(link);
             return false;
         }
+        l.lastHeard = Clock::now();
         l.in.insert(l.in.end(), chunk, chunk + r);
         size_t at = 0;
         while (l.in.size() - at >= 4) {
@@ -595,14 +659,45 @@ struct LocalNetwork::Impl {
         }
     }
 
+    int beatMilliseconds() const { return std::max(1, config.silenceMilliseconds / 6); }
+
+    // What time alone ends or keeps up, for a link the poll did not end: a join that took too
+    // long, output stuck, a joined peer gone silent, a heartbeat due. `lock` held.
+    void keepTime(const std::shared_ptr<Link>& link, Clock::time_point now, bool reading) {
+        Link& l = *link;
+        if (l.phase != Link::Phase::Joined) {
+            if (now < l.deadline) return;
+            if (l.phase == Link::Phase::AwaitJoin) return removeLink(link);
+            return linkLost(link);
+        }
+        {
+            std::lock_guard<std::mutex> guard(l.sendLock);
+            if (!l.out.empty() &&
+                now - l.lastProgress >= std::chrono::milliseconds(config.sendTimeoutMilliseconds)) {
+                l.broken.store(true);
+            }
+        }
+        // While reading waits for the game to take its packets, silence says nothing.
+        if (!reading) l.lastHeard = now;
+        if (l.broken.load() || now - l.lastHeard >= std::chrono::milliseconds(config.silenceMilliseconds)) {
+            return linkLost(link);
+        }
+        if (now - l.lastBeat >= std::chrono::milliseconds(beatMilliseconds())) {
+            l.lastBeat = now;
+            writeFrame(l, {kBeat});
+        }
+    }
+
     void run() {
         std::vector<pollfd> fds;
         std::vector<std::shared_ptr<Link>> polled;
+        std::vector<bool> flushing;  // polled for room for its output (not for its connection)
         int polledListen = -1;
         while (!stop.load()) {
             fds.clear();
             polled.clear();
-            int timeout = 250;
+            flushing.clear();
+            int timeout = std::min(kMaxPollMilliseconds, beatMilliseconds());
             {
                 std::lock_guard<std::mutex> guard(lock);
                 fds.push_back({wakeFd, POLLIN, 0});
@@ -613,11 +708,13 @@ struct LocalNetwork::Impl {
                     short events = 0;
                     if (l->phase == Link::Phase::Connecting) {
                         events = POLLOUT;
-                    } else if (l->phase != Link::Phase::Joined || incomingBytes < kMaxQueuedBytes) {
-                        events = POLLIN;
+                    } else {
+                        if (l->phase != Link::Phase::Joined || incomingBytes < kMaxQueuedBytes) events = POLLIN;
+                        if (outputWaiting(*l)) events |= POLLOUT;
                     }
                     fds.push_back({l->fd, events, 0});
                     polled.push_back(l);
+                    flushing.push_back(l->phase != Link::Phase::Connecting && (events & POLLOUT) != 0);
                     if (l->phase != Link::Phase::Joined) {
                         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(l->deadline - now).count();
                         timeout = static_cast<int>(std::clamp<long long>(left + 1, 0, timeout));
@@ -626,6 +723,13 @@ struct LocalNetwork::Impl {
             }
             const int ready = ::poll(fds.data(), fds.size(), timeout);
             if (ready < 0 && errno != EINTR) break;
+            // Output goes out before `lock` is taken: a sender never waits for the kernel's work.
+            const size_t first = polledListen >= 0 ? 2 : 1;
+            for (size_t i = 0; i < polled.size(); ++i) {
+                if (!flushing[i] || (fds[first + i].revents & POLLOUT) == 0) continue;
+                std::lock_guard<std::mutex> send(polled[i]->sendLock);
+                if (!flushLocked(*polled[i])) polled[i]->broken.store(true);
+            }
             std::lock_guard<std::mutex> guard(lock);
             size_t at = 0;
             if (fds[at++].revents != 0) {
@@ -650,20 +754,31 @@ struct LocalNetwork::Impl {
                         connected(link);
                         continue;
                     }
-                } else if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                    if (!readLink(link)) continue;
+                } else if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !readLink(link)) {
+                    continue;
                 }
-                if (link->phase != Link::Phase::Joined && now >= link->deadline) {
-                    if (link->phase == Link::Phase::AwaitJoin) {
-                        removeLink(link);
-                    } else {
-                        linkLost(link);
-                    }
-                }
+                keepTime(link, now, (fds[at + i].events & POLLIN) != 0);
             }
             // A send that failed on another thread ends its connection even while nothing arrives.
             for (size_t i = links.size(); i-- > 0;) {
                 if (i < links.size() && links[i]->broken.load()) linkLost(links[i]);
+            }
+        }
+    }
+
+    // Gives the output still waiting a short while to go out before the connections close.
+    void flushBeforeClosing() {
+        const auto end = Clock::now() + std::chrono::milliseconds(500);
+        for (const auto& l : links) {
+            for (;;) {
+                {
+                    std::lock_guard<std::mutex> guard(l->sendLock);
+                    if (l->broken.load() || !flushLocked(*l) || l->out.empty()) break;
+                }
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+                if (left <= 0) return;
+                pollfd p{l->fd, POLLOUT, 0};
+                ::poll(&p, 1, static_cast<int>(left));
             }
         }
     }
@@ -690,8 +805,9 @@ LocalNetwork::~LocalNetwork() {
             if (l->inLobby) d.writeFrame(*l, {kLeave});
             if (l->sessionOpen && !l->remoteClosed) d.writeFrame(*l, {kClose});
         }
-        ::shutdown(l->fd, SHUT_RDWR);
     }
+    d.flushBeforeClosing();
+    for (const auto& l : d.links) ::shutdown(l->fd, SHUT_RDWR);
     d.links.clear();
     d.closeOwnedLobby();
     if (d.wakeFd >= 0) ::close(d.wakeFd);
@@ -869,7 +985,7 @@ bool LocalNetwork::sendP2PPacket(uint64_t remote, const void* data, size_t size)
     body[0] = kData;
     std::memcpy(body.data() + 1, link->token.data(), link->token.size());
     std::memcpy(body.data() + kDataHeader, data, size);
-    return d.writeFrame(*link, body);
+    return d.writeFrame(*link, std::move(body));
 }
 
 bool LocalNetwork::isP2PPacketAvailable(uint32_t& size) {

@@ -5,6 +5,10 @@
 // frame carrying the lobby's random token, which the owner hands to the member when it joins. A
 // connection that has not joined, or a frame without the token, never reaches the packet queue.
 //
+// Sending never waits for the network: what the socket cannot take at once waits in the
+// connection's own outgoing queue, which the socket thread empties. A queue that outgrows its
+// bound, or makes no progress, ends the connection, as does a peer gone silent.
+//
 // Results arrive as the SDK's would: queued on the online service and delivered to the registered
 // ILobbyEvents and ISessionEvents inside runCallbacks, on the thread that runs them. A socket
 // thread of its own reads the connections, so a slow tick never stalls the peer.
@@ -82,8 +86,13 @@ struct NetworkConfig {
     // Where results are queued; null: the service in use at construction.
     IOnlineService* callbacks = nullptr;
     int joinTimeoutMilliseconds = 5000;
-    // A send that cannot go out for this long ends the connection.
+    // Output that waits this long without any of it going out ends the connection.
     int sendTimeoutMilliseconds = 10000;
+    // A joined connection that brings nothing for this long, not even the heartbeat the other
+    // side's socket thread sends every sixth of it, is lost: its peer has stopped or the way
+    // between the two is cut. The heartbeats do not depend on the game's packets, so a game that
+    // sends nothing for a while (paused, or a slow tick) is not taken for a lost peer.
+    int silenceMilliseconds = 3000;
 };
 
 class LocalNetwork {

@@ -133,6 +133,11 @@ void SteamLobbyManager::onChatUpdate(uint64_t lobby, uint64_t changedUser, uint6
         if (isLobbyOwner()) peerFound = true;
     } else if (change == online::kMemberLeft || change == online::kMemberDisconnected) {
         if (isLobbyOwner() && state != LobbyState::Owner) errorCode = kLobbyErrorPeerLeft;
+        // The owner waits on for another member: the one that went is nobody to play with.
+        if (state == LobbyState::Owner && changedUser == peer) {
+            peer = 0;
+            peerFound = false;
+        }
     }
 }
 

@@ -39,6 +39,7 @@ bool SteamP2P::hasListener(INetworkListener* listener) const {
 }
 
 void SteamP2P::startHandshake(uint64_t peerId, bool host) {
+    lostPeer_.store(0);
     peer.store(peerId);
     isHost.store(host);
     connected.store(false);
@@ -67,6 +68,7 @@ void SteamP2P::update() {
         bool active = false;
         if ((!network_.getP2PSessionState(p, active) || !active) && p != 0) {
             network_.closeP2PSessionWithUser(p);
+            lostPeer_.store(p);
             peer.store(0);
             connected.store(false);
             handshakeStarted.store(false);
@@ -119,8 +121,9 @@ void SteamP2P::onSessionRequest(uint64_t remote) {
 }
 
 void SteamP2P::onSessionConnectFail(uint64_t remote, uint8_t error) {
-    // A failure of some earlier peer's session says nothing about this one.
-    if (remote == 0 || remote != peer.load()) return;
+    // A failure of some earlier peer's session says nothing about this one; the session lost
+    // last is no earlier peer's, however long its failure took to come.
+    if (remote == 0 || (remote != peer.load() && remote != lostPeer_.load())) return;
     if (error >= 1 && error <= 4) connectError.store(error);
     connected.store(false);
 }

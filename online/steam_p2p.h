@@ -66,4 +66,7 @@ private:
     mutable std::mutex listenerLock_;
     std::vector<INetworkListener*> listeners_;
     std::atomic<uint64_t> refused_{0};
+    // The peer whose session the update found gone. Its failure may still wait in the callback
+    // queue, delivered in a later tick than the one that dropped the peer, and still counts.
+    std::atomic<uint64_t> lostPeer_{0};
 };

@@ -44,7 +44,11 @@ bool writeFileAtomically(const std::filesystem::path& path, const void* data, si
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // A leading dot keeps the temporary out of listings; the random suffix keeps two writers of
     // one name (two threads) from sharing a temporary.
-    const std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Built by appending: GCC 12 at -O3 takes `"." + string` for an overlapping copy (-Wrestrict).
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".XXXXXX";
+    const std::string pattern = (folder / name).string();
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);

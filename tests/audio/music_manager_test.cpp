@@ -375,8 +375,9 @@ TEST(MusicThread, CallersNeverWaitForATrackToLoadAndTheirRequestsAreKept) {
     music->setMusicVolume(0.25f);
     EXPECT_TRUE(music->status().requestPending);
     EXPECT_LT(std::chrono::steady_clock::now() - before, opening / 10);
-    // The request made during the opening is played after it.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    // The request made during the opening is played after it, however long the rest of the
+    // opening takes on this machine.
+    const auto deadline = std::chrono::steady_clock::now() + opening + 10s;
     while (music->status().tracks != std::vector<std::string>{"Music\\b.ogg"} &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <vector>
 
@@ -103,6 +104,26 @@ TEST_F(OggStreams, ACancelEndsTheWaitForBytes) {
     std::atomic<bool> cancel{true};
     OggStream stream("Music\\huge.ogg", &cancel);
     EXPECT_LT(stream.file->loaded(), stream.file->size());
+}
+
+std::atomic<bool> cancelAtLastChunk{false};
+
+TEST_F(OggStreams, ACancelAlsoEndsAnOpeningThatNoLongerWaits) {
+    std::vector<uint8_t> bytes = tone(2);
+    bytes.resize(bytes.size() + 16'000'000, 0);
+    folder.write("Music/huge.ogg", bytes);
+    // Cancelled as the last chunk arrives, when nothing is left to wait for: opening still has
+    // to scan back over all of the padding, in memory, for the stream's last page.
+    cancelAtLastChunk.store(false);
+    streamedChunkRest = [](const StreamedFile& f) {
+        if (f.loaded() == f.size()) cancelAtLastChunk.store(true);
+    };
+    {
+        OggStream stream("Music\\huge.ogg", &cancelAtLastChunk);
+        EXPECT_TRUE(cancelAtLastChunk.load());
+        EXPECT_EQ(stream.rate, 0u) << "the opening gave up";
+    }  // the loader has ended: the rest may change again
+    streamedChunkRest = &restOneMillisecond;
 }
 
 TEST_F(OggStreams, LoopingReadGoesOnFromTheFileStartAtItsEnd) {

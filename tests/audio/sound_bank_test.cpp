@@ -21,6 +21,9 @@ void put16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 void putTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+// Bytes that begin with a tag. Made whole rather than inserted into an empty vector, where GCC 12
+// under ThreadSanitizer sees a false overflow (-Wstringop-overflow).
+Bytes startWithTag(const char* tag) { return Bytes(tag, tag + 4); }
 
 struct BankEntry {
     int32_t slot;
@@ -47,8 +50,7 @@ Bytes bankList(const std::vector<int32_t>& skipped, const std::vector<BankEntry>
 
 // A chunk: tag, little-endian size, body.
 Bytes chunk(const char* tag, const Bytes& body, uint32_t declaredSize = UINT32_MAX) {
-    Bytes b;
-    putTag(b, tag);
+    Bytes b = startWithTag(tag);
     put32(b, declaredSize == UINT32_MAX ? static_cast<uint32_t>(body.size()) : declaredSize);
     b.insert(b.end(), body.begin(), body.end());
     return b;
@@ -69,8 +71,7 @@ Bytes fmtBody(uint16_t channels, uint32_t rate, uint16_t bits, size_t extra = 0)
 Bytes firstBytes(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(n)); }
 
 Bytes wav(const std::vector<Bytes>& chunks) {
-    Bytes b;
-    putTag(b, "RIFF");
+    Bytes b = startWithTag("RIFF");
     put32(b, 0);  // not checked
     putTag(b, "WAVE");
     for (const Bytes& c : chunks) b.insert(b.end(), c.begin(), c.end());

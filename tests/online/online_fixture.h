@@ -51,9 +51,11 @@ struct Machine {
         lobbies.reset();
         network.reset();
     }
-    // One tick's online part.
+    // One tick's online part, with the rest of the tick's work (`otherWork`) between the
+    // callbacks and the peer channel's update, as in the application.
     void tick() {
         service->runCallbacks();
+        if (otherWork.count() > 0) std::this_thread::sleep_for(otherWork);
         p2p->update();
     }
     uint64_t user() const { return network->userId(); }
@@ -62,6 +64,7 @@ struct Machine {
     std::unique_ptr<online::LocalNetwork> network;
     std::unique_ptr<SteamLobbyManager> lobbies;
     std::unique_ptr<SteamP2P> p2p;
+    std::chrono::milliseconds otherWork{0};
 };
 
 // Ticks every machine until `done` holds; false when it did not within `seconds`.
@@ -82,12 +85,12 @@ inline void pumpFor(const std::vector<Machine*>& machines, double seconds) {
 }
 
 // Puts the viewer into a private lobby of the host's, joined by the invitation id, and completes
-// the hello handshake.
-inline void connectPair(Machine& host, Machine& viewer) {
+// the hello handshake. `route`, when given, makes the lobby's id into the one the viewer joins.
+inline void connectPair(Machine& host, Machine& viewer, const std::function<uint64_t(uint64_t)>& route = {}) {
     const std::vector<Machine*> both{&host, &viewer};
     host.lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil(both, [&] { return host.lobbies->lobbyId != 0; }));
-    viewer.lobbies->joinLobby(host.lobbies->lobbyId);
+    viewer.lobbies->joinLobby(route ? route(host.lobbies->lobbyId) : host.lobbies->lobbyId);
     ASSERT_TRUE(pumpUntil(both, [&] { return viewer.lobbies->peerFound && host.lobbies->peerFound; }));
     host.p2p->startHandshake(host.lobbies->peer, true);
     viewer.p2p->startHandshake(viewer.lobbies->peer, false);

@@ -13,6 +13,7 @@
 #include "online/packets.h"
 #include "online/steam_id.h"
 #include "tests/online/online_fixture.h"
+#include "tests/online/relay.h"
 
 namespace {
 
@@ -346,6 +347,34 @@ TEST_F(Lobbies, APublicLobbyThatCannotBeListedIsNotReportedCreated) {
     EXPECT_NE(created.lobby, 0u);
 }
 
+TEST_F(Lobbies, TheOwnerForgetsAMemberThatLeftOrWasCutOffAndTakesTheNext) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut off" : "left");
+        auto owner = machine("owner");
+        auto guest = machine("guest");
+        owner->lobbies->createLobby(online::kLobbyPrivate);
+        ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+        Relay relay(owner->lobbies->lobbyId);
+        guest->lobbies->joinLobby(relay.lobbyId());
+        ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (cut) {
+            relay.cut();
+        } else {
+            guest->lobbies->leaveLobby();
+        }
+        ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return !owner->lobbies->peerFound; }));
+        EXPECT_EQ(owner->lobbies->peer, 0u);
+        EXPECT_EQ(owner->lobbies->state, LobbyState::Owner) << "the lobby waits on";
+        EXPECT_EQ(owner->lobbies->errorCode, 0);
+
+        auto next = machine("next");
+        next->lobbies->joinLobby(owner->lobbies->lobbyId);
+        ASSERT_TRUE(pumpUntil({owner.get(), next.get()}, [&] { return owner->lobbies->peerFound; }));
+        EXPECT_EQ(owner->lobbies->peer, next->user());
+    }
+}
+
 // ---- The peer channel -----------------------------------------------------------------------
 
 using PeerChannel = ConnectedPair;
@@ -523,7 +552,7 @@ TEST_F(PeerChannel, AThirdPartysFramesAreIgnored) {
     data.insert(data.end(), input, input + sizeof input);
     sendRawFrame(fd, data);
     // A join naming the viewer: the lobby is full.
-    std::vector<uint8_t> join{1, 'V', 'X', 'L', 'B', 1};
+    std::vector<uint8_t> join{1, 'V', 'X', 'L', 'B', 2};
     for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(lobby >> (8 * i)));
     for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(viewer_->user() >> (8 * i)));
     join.push_back(0);
@@ -587,6 +616,87 @@ TEST_F(PeerChannel, ListenersMayComeAndGoDuringTheFanOut) {
     EXPECT_EQ(changer.calls, 1);
     EXPECT_EQ(later.packets.size(), 1u);
     viewer_->p2p->removeListener(&later);
+}
+
+// ---- Lost peers ---------------------------------------------------------------------------
+
+// A connected pair whose connection runs through a relay, so that the test can break it; each
+// tick does 5 ms of other work between the callbacks and the peer channel's update, as the
+// application's does.
+class LostPeer : public ConnectedPair {
+protected:
+    void SetUp() override {
+        folder_ = freshFolder("lost");
+        host_ = std::make_unique<Machine>(folder_, fs::path{}, "host");
+        viewer_ = std::make_unique<Machine>(folder_, fs::path{}, "viewer");
+        connectPair(*host_, *viewer_, [&](uint64_t lobby) {
+            relay_ = std::make_unique<Relay>(lobby);
+            return relay_->lobbyId();
+        });
+        host_->lobbies->leaveLobby();
+        viewer_->lobbies->leaveLobby();
+        host_->otherWork = viewer_->otherWork = std::chrono::milliseconds(5);
+    }
+    void TearDown() override {
+        ConnectedPair::TearDown();
+        relay_.reset();
+    }
+    bool bothReportedLost() { return host_->p2p->connectError != 0 && viewer_->p2p->connectError != 0; }
+    void expectLostWithTheirError() {
+        for (Machine* m : machines()) {
+            EXPECT_EQ(m->p2p->connectError, online::kSessionErrorTimeout) << m->network->userName();
+            EXPECT_FALSE(m->p2p->connected);
+        }
+    }
+
+    std::unique_ptr<Relay> relay_;
+};
+
+TEST_F(LostPeer, ACutConnectionIsReportedWithItsErrorOnBothSides) {
+    relay_->cut();
+    ASSERT_TRUE(pumpUntil(machines(), [&] { return bothReportedLost(); }));
+    expectLostWithTheirError();
+}
+
+// A frozen peer (a stopped machine, a dead route) closes nothing: only its silence tells. The
+// host goes on sending large frames meanwhile, and none of its sends may hold up its tick.
+TEST_F(LostPeer, AFrozenPeerIsReportedWithinSecondsAndSendsNeverHoldUpTheTick) {
+    const std::vector<uint8_t> frame = pattern(60000, 3);
+    relay_->freeze();
+    const auto frozen = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longestSend{};
+    int sent = 0;
+    ASSERT_TRUE(pumpUntil(
+        machines(),
+        [&] {
+            const auto before = std::chrono::steady_clock::now();
+            if (host_->p2p->send(frame.data(), frame.size())) ++sent;
+            longestSend = std::max(longestSend, std::chrono::steady_clock::now() - before);
+            return bothReportedLost();
+        },
+        20));
+    const auto noticed = std::chrono::steady_clock::now() - frozen;
+    expectLostWithTheirError();
+    EXPECT_LT(noticed, std::chrono::seconds(8)) << "a few seconds of silence";
+    EXPECT_GE(sent, 10) << "the host's sends went on while the peer was frozen";
+    // A send only queues (it used to wait up to 10 s for the socket); the margin is for a
+    // heavily loaded machine's scheduling alone.
+    EXPECT_LT(longestSend, std::chrono::seconds(3));
+}
+
+// Heartbeats of the transport's own keep a peer that sends nothing and runs no tick for longer
+// than the silence limit (a paused game) from being taken for a lost one.
+TEST_F(PeerChannel, APeerThatSendsNothingAndRunsNoTickIsNotLost) {
+    pumpFor({host_.get()}, 4.0);
+    EXPECT_TRUE(host_->p2p->connected);
+    EXPECT_EQ(host_->p2p->connectError, 0);
+    RecordingListener heard;
+    host_->p2p->addListener(&heard);
+    const uint8_t input[12] = {online::kRemoteInputPacket, 9};
+    ASSERT_TRUE(viewer_->p2p->send(input, sizeof input));
+    EXPECT_TRUE(pumpUntil(machines(), [&] { return heard.packets.size() == 1; }));
+    EXPECT_TRUE(viewer_->p2p->connected);
+    host_->p2p->removeListener(&heard);
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ protected:
         const uint64_t handle = store_->find(board);
         const int32_t details[3] = {0, 0, 0};
         for (int i = 0; i < count; ++i) {
-            ASSERT_TRUE(store_->upload(handle, firstUser + static_cast<uint64_t>(i), "p" + std::to_string(i), 100 * (i + 1), details));
+            // Appended, not `"p" + string`: GCC 12 at -O3 takes that for an overlapping copy.
+            std::string name = "p";
+            name += std::to_string(i);
+            ASSERT_TRUE(store_->upload(handle, firstUser + static_cast<uint64_t>(i), name, 100 * (i + 1), details));
         }
     }
     LeaderboardHandler keep(std::vector<std::unique_ptr<LeaderboardPage>>& pages) {

@@ -109,6 +109,10 @@ TEST(TwoProcesses, AViewerJoinsByIdExchangesEveryPacketTypeAndSeesTheHostDie) {
     ASSERT_TRUE(viewer.p2p->send(input, sizeof input));
     EXPECT_FALSE(host.lineWith("input 1", [&] { viewer.tick(); }).empty());
 
+    // The viewer's tick does other work between the callbacks and the peer channel's update, as
+    // the application's does: the host's death is reported with its error whichever of the two
+    // sees it first.
+    viewer.otherWork = std::chrono::milliseconds(5);
     host.kill();
     ASSERT_TRUE(pumpUntil({&viewer}, [&] { return viewer.p2p->connectError != 0; }, kSlowMachine));
     EXPECT_EQ(viewer.p2p->connectError, online::kSessionErrorTimeout);

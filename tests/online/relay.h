@@ -1,0 +1,132 @@
+// A TCP relay on 127.0.0.1 between a joiner and a lobby, to break the way between two machines in
+// one test process: the joiner is given the relay's lobby id, and the relay passes the bytes both
+// ways until the test freezes it (it stops reading either side, as a stopped machine or a dead
+// route would) or cuts it (both ends are reset, as when the connection is killed).
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "online/steam_id.h"
+
+namespace onlinetest {
+
+class Relay {
+public:
+    explicit Relay(uint64_t lobby) : lobby_(lobby) {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && ::listen(listen_, 1) == 0 &&
+            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&at), &length) == 0) {
+            id_ = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
+        }
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Relay() {
+        stop_.store(true);
+        thread_.join();
+        for (int fd : {listen_, joiner_, owner_}) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    Relay(const Relay&) = delete;
+    Relay& operator=(const Relay&) = delete;
+
+    // The id to join instead of the lobby's.
+    uint64_t lobbyId() const { return id_; }
+    void freeze() { mode_.store(kFrozen); }
+    void cut() { mode_.store(kCut); }
+
+private:
+    enum Mode { kPassing, kFrozen, kCut };
+
+    void run() {
+        while (!stop_.load()) {
+            const int mode = mode_.load();
+            if (mode == kCut && joiner_ >= 0) {
+                const linger reset{1, 0};
+                for (int* fd : {&joiner_, &owner_}) {
+                    ::setsockopt(*fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                    ::close(*fd);
+                    *fd = -1;
+                }
+            }
+            if (joiner_ < 0) {
+                pollfd p{listen_, POLLIN, 0};
+                if (mode == kPassing && ::poll(&p, 1, 10) == 1) accept();
+                if (mode != kPassing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            if (mode == kFrozen) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            pollfd p[2] = {{joiner_, POLLIN, 0}, {owner_, POLLIN, 0}};
+            if (::poll(p, 2, 10) <= 0) continue;
+            if (p[0].revents != 0 && !pass(joiner_, owner_, true)) stopPassing();
+            if (joiner_ >= 0 && p[1].revents != 0 && !pass(owner_, joiner_, false)) stopPassing();
+        }
+    }
+
+    void accept() {
+        joiner_ = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        uint32_t ip = 0;
+        uint16_t port = 0;
+        online::lobbyEndpoint(lobby_, ip, port);
+        owner_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(ip);
+        to.sin_port = htons(port);
+        if (joiner_ < 0 || ::connect(owner_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) stopPassing();
+    }
+
+    // Copies what arrived on `from`; the join names the relay's lobby, which becomes the real one.
+    bool pass(int from, int to, bool joinerToOwner) {
+        uint8_t chunk[65536];
+        const ssize_t r = ::recv(from, chunk, sizeof chunk, 0);
+        if (r <= 0) return false;
+        if (joinerToOwner) {
+            // The join frame's lobby id: bytes 10 to 17 of the stream (length, kind, magic, version).
+            for (ssize_t i = 0; i < r; ++i, ++forwarded_) {
+                if (forwarded_ >= 10 && forwarded_ < 18) chunk[i] = static_cast<uint8_t>(lobby_ >> (8 * (forwarded_ - 10)));
+            }
+        }
+        for (ssize_t done = 0; done < r;) {
+            const ssize_t w = ::send(to, chunk + done, static_cast<size_t>(r - done), MSG_NOSIGNAL);
+            if (w <= 0) return false;
+            done += w;
+        }
+        return true;
+    }
+
+    void stopPassing() {
+        for (int* fd : {&joiner_, &owner_}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
+        mode_.store(kCut);
+    }
+
+    const uint64_t lobby_;
+    uint64_t id_ = 0;
+    int listen_ = -1;
+    int joiner_ = -1;
+    int owner_ = -1;
+    uint64_t forwarded_ = 0;
+    std::atomic<int> mode_{kPassing};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace onlinetest
