@@ -14,6 +14,8 @@
 
 #include "game/playfield/playfield.h"
 
+#include "game/camera/camera.h"
+
 namespace game {
 namespace {
 
@@ -641,13 +643,13 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x098680, "angleToOctant", &game::helpers::angleToOctant},
     {0x0986DA, "vectorToAngle", &game::helpers::vectorToAngle},
     {0x098786, "chebyshevDistance", &game::helpers::chebyshevDistance},
-    {0x0987A2, "humanPlayersCentroid", nullptr},
-    {0x098808, "firstLivePlayerPosition", nullptr},
-    {0x098834, "clampCameraTarget", nullptr},
-    {0x098874, "scrollCameraTowardTarget", nullptr},
-    {0x098910, "updateCamera", nullptr},
-    {0x0989C8, "keepEntityInView", nullptr},
-    {0x098A22, "chooseCameraMode", nullptr},
+    {0x0987A2, "humanPlayersCentroid", &game::camera::humanPlayersCentroid},
+    {0x098808, "firstLivePlayerPosition", &game::camera::firstLivePlayerPosition},
+    {0x098834, "clampCameraTarget", &game::camera::clampCameraTarget},
+    {0x098874, "scrollCameraTowardTarget", &game::camera::scrollCameraTowardTarget},
+    {0x098910, "updateCamera", &game::camera::updateCamera},
+    {0x0989C8, "keepEntityInView", &game::camera::keepEntityInView},
+    {0x098A22, "chooseCameraMode", &game::camera::chooseCameraMode},
     {0x098A72, "drawPanelFrameTiles", nullptr},
     {0x098ADC, "drawPanelTile", nullptr},
     {0x098AF0, "drawStatusPanel", nullptr},
@@ -657,7 +659,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x098F7E, "drawPanelDigits", nullptr},
     {0x098FBE, "drawEnergyBar", nullptr},
     {0x0990E0, "drawEnergyCapacityBar", nullptr},
-    {0x09920A, "drawBossGauges", nullptr},
+    {0x09920A, "drawBossGauges", &game::camera::drawBossGauges},
     {0x099344, "redrawPanel", nullptr},
     {0x09942A, "drawPlayer2Portrait", nullptr},
     {0x09945A, "drawPlayer1Portrait", nullptr},
