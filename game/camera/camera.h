@@ -16,6 +16,13 @@ void updateCamera(uint32_t entry);
 void keepEntityInView(uint32_t entry);          // 0x989C8
 void chooseCameraMode(uint32_t entry);          // 0x98A22
 
+void drawStatusPanel(uint32_t entry);           // 0x98AF0
+void updatePlayerPanel(uint32_t entry);         // 0x98CBE
+void blitPlayerMarker(uint32_t entry);          // 0x98EC8
+void drawSpecialChargeIcons(uint32_t entry);    // 0x98F3E
+void drawPanelDigits(uint32_t entry);           // 0x98F7E
+void drawEnergyBar(uint32_t entry);             // 0x98FBE
+void drawEnergyCapacityBar(uint32_t entry);     // 0x990E0
 void drawBossGauges(uint32_t entry);            // 0x9920A
 
 }  // namespace game::camera
