@@ -59,8 +59,11 @@ protected:
             blits_.push_back({a(1), a(2) - kSheet, d(5) & 0xFFFF, (d(7) & 0xFFFF) + 1});
             EXPECT_EQ(peekLong(var(kPlayfieldPlaneStride)), kPanelPlaneBytes);
         });
-        fakeRoutine(entry::kDrawPanelIcons);
+        if (fakesPanelIcons()) fakeRoutine(entry::kDrawPanelIcons);
     }
+    // The update tests see the special icon as a call; the redraw tests draw it.
+    virtual bool fakesPanelIcons() const { return true; }
+
     void TearDown() override {
         Sim68k::hookClients = savedClients_;
         CameraTest::TearDown();

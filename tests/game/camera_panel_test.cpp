@@ -11,10 +11,10 @@
 namespace cameratest {
 namespace {
 
-using Panel = PanelTest;
+using PanelUpdate = PanelTest;
 using Digits = std::vector<uint32_t>;
 
-TEST_F(Panel, LivesShowTheReserveNotTheLifeInPlay) {
+TEST_F(PanelUpdate, LivesShowTheReserveNotTheLifeInPlay) {
     struct Case {
         uint16_t lives;
         Digits shown;
@@ -39,7 +39,7 @@ TEST_F(Panel, LivesShowTheReserveNotTheLifeInPlay) {
     EXPECT_TRUE(blits_.empty());
 }
 
-TEST_F(Panel, TheDisplayGlobalsComeBackAsTheyWere) {
+TEST_F(PanelUpdate, TheDisplayGlobalsComeBackAsTheyWere) {
     pokeWord(var(kPlayerLives), 0x8003);
     call(entry::kDrawStatusPanel);
     EXPECT_EQ(peekLong(var(kBitmapRowBytes)), 0x11u);
@@ -48,7 +48,7 @@ TEST_F(Panel, TheDisplayGlobalsComeBackAsTheyWere) {
     EXPECT_EQ(peekLong(var(kPlayfieldPlaneStride)), 0x2130u);
 }
 
-TEST_F(Panel, ScoreShowsSixDigitsAndClearsItsRequest) {
+TEST_F(PanelUpdate, ScoreShowsSixDigitsAndClearsItsRequest) {
     pokeLong(var(kPlayerScore + 4), 0x80000000u | 40705);
     call(entry::kDrawStatusPanel);
     EXPECT_EQ(digits(kScoreGlyphs, 0x40), (Digits{0, 4, 0, 7, 0, 5}));
@@ -56,7 +56,7 @@ TEST_F(Panel, ScoreShowsSixDigitsAndClearsItsRequest) {
     EXPECT_EQ(blits_[0].destination, kPanel + 14 * 48 + 30);  // player 2 at x 240
 }
 
-TEST_F(Panel, CentreFieldModes) {
+TEST_F(PanelUpdate, CentreFieldModes) {
     struct Case {
         uint8_t dirty;
         uint16_t track;
@@ -94,7 +94,7 @@ TEST_F(Panel, CentreFieldModes) {
     }
 }
 
-TEST_F(Panel, FundsAreRedrawnWhileTheirBitStaysSet) {
+TEST_F(PanelUpdate, FundsAreRedrawnWhileTheirBitStaysSet) {
     struct Case {
         uint32_t funds;
         Digits shown;
@@ -112,7 +112,7 @@ TEST_F(Panel, FundsAreRedrawnWhileTheirBitStaysSet) {
 
 // Funds of 10000 and more overflow the four digits the way the number formatter writes them, and
 // the low word is taken as signed.
-TEST_F(Panel, FundsBeyondFourDigitsOverflowAsTheFormatterWritesThem) {
+TEST_F(PanelUpdate, FundsBeyondFourDigitsOverflowAsTheFormatterWritesThem) {
     pokeByte(var(kPanelDirty), 0x1C);
     pokeLong(var(kPartyFunds), 10000);
     call(entry::kDrawStatusPanel);
@@ -132,7 +132,7 @@ TEST_F(Panel, FundsBeyondFourDigitsOverflowAsTheFormatterWritesThem) {
     EXPECT_EQ(digits(kFundsGlyphs, 0x40, 256), expected);
 }
 
-TEST_F(Panel, BarsShowEnergyOverCapacity) {
+TEST_F(PanelUpdate, BarsShowEnergyOverCapacity) {
     struct Case {
         uint8_t energy;
         uint16_t capacity;
@@ -159,7 +159,7 @@ TEST_F(Panel, BarsShowEnergyOverCapacity) {
     }
 }
 
-TEST_F(Panel, ACapacityRedrawTurnsLostEnergyBackToCapacityColour) {
+TEST_F(PanelUpdate, ACapacityRedrawTurnsLostEnergyBackToCapacityColour) {
     pokeWord(var(kPlayer1Profile + kProfileMaxEnergy), 100);
     pokeByte(kPlayer1 + kEntityEnergy, 100);
     pokeByte(kPlayer1 + kEntityRefreshFlags, 0x01);
@@ -170,7 +170,7 @@ TEST_F(Panel, ACapacityRedrawTurnsLostEnergyBackToCapacityColour) {
     for (uint32_t x = 0; x < 49; ++x) EXPECT_EQ(colour(48 + x, 12) & 15, x < 10 ? 1u : 9u) << x;
 }
 
-TEST_F(Panel, AnInsetBarStartsEightPixelsInAndGivesItsPatternBack) {
+TEST_F(PanelUpdate, AnInsetBarStartsEightPixelsInAndGivesItsPatternBack) {
     for (uint32_t p = 0; p < 4; ++p) {
         for (uint32_t row = 0; row < 24; ++row) {
             for (uint32_t b = 0; b < 48; ++b) pokeByte(kPanel + p * kPanelPlaneBytes + row * 48 + b, 0);
@@ -190,7 +190,7 @@ TEST_F(Panel, AnInsetBarStartsEightPixelsInAndGivesItsPatternBack) {
     EXPECT_EQ(peekLong(kBarPatterns + 8 * 57 + 4), 0xFFFFFF80u);
 }
 
-TEST_F(Panel, ChargeIconsEmptyAboveFull) {
+TEST_F(PanelUpdate, ChargeIconsEmptyAboveFull) {
     struct Case {
         uint8_t charges;
         int full;
@@ -210,7 +210,7 @@ TEST_F(Panel, ChargeIconsEmptyAboveFull) {
     }
 }
 
-TEST_F(Panel, SpecialIconShowsTimersOverTheSelectedSpecial) {
+TEST_F(PanelUpdate, SpecialIconShowsTimersOverTheSelectedSpecial) {
     struct Case {
         uint16_t boost, shield;
         uint32_t icon;
@@ -233,7 +233,7 @@ TEST_F(Panel, SpecialIconShowsTimersOverTheSelectedSpecial) {
     }
 }
 
-TEST_F(Panel, TheBlinkIsTakenOnlyInFramesWithBitOneOfTheCount) {
+TEST_F(PanelUpdate, TheBlinkIsTakenOnlyInFramesWithBitOneOfTheCount) {
     for (const uint8_t frame : {uint8_t{0x02}, uint8_t{0x05}}) {
         pokeByte(var(kFrameCount + 1), frame);
         pokeByte(kPlayer1 + kEntityRefreshFlags, 0x18);
@@ -250,7 +250,7 @@ TEST_F(Panel, TheBlinkIsTakenOnlyInFramesWithBitOneOfTheCount) {
     EXPECT_EQ(callsOf(entry::kDrawPanelIcons).size(), before);
 }
 
-TEST_F(Panel, TheDownMarkerCoversAPlayersAreaInTheFifthPlane) {
+TEST_F(PanelUpdate, TheDownMarkerCoversAPlayersAreaInTheFifthPlane) {
     for (uint32_t i = 0; i < kPanelPlaneBytes; ++i) pokeByte(kPanel + kMarkerPlane + i, 0);
     pokeByte(kPlayer2 + kEntityRefreshFlags, 0x20);
     call(entry::kDrawStatusPanel);
@@ -266,7 +266,7 @@ TEST_F(Panel, TheDownMarkerCoversAPlayersAreaInTheFifthPlane) {
     for (uint32_t x = 0; x < 200; ++x) ASSERT_EQ(panelBit(4, x, 12), x < 120) << x;
 }
 
-TEST_F(Panel, AFullRefreshTakesTwoCallsAndClearsTheMarker) {
+TEST_F(PanelUpdate, AFullRefreshTakesTwoCallsAndClearsTheMarker) {
     for (uint32_t i = 0; i < kPanelPlaneBytes; ++i) pokeByte(kPanel + kMarkerPlane + i, 0xFF);
     pokeByte(kPlayer1 + kEntityRefreshFlags, 0x4F);
     pokeWord(var(kPlayerLives), 3);
@@ -295,7 +295,7 @@ TEST_F(Panel, AFullRefreshTakesTwoCallsAndClearsTheMarker) {
     EXPECT_EQ(peekLong(var(kPlayerScore)), 0x80000078u);
 }
 
-TEST_F(Panel, TheFinalBattleDrawsTheGaugeInsteadOfTheCentreFields) {
+TEST_F(PanelUpdate, TheFinalBattleDrawsTheGaugeInsteadOfTheCentreFields) {
     fakeRoutine(entry::kDrawBossGauges);
     constexpr uint32_t kBoss = A5 + 0x5511;
     pokeLong(var(kBossEntityPtr), kBoss);
