@@ -163,6 +163,17 @@ TEST_F(CameraFollow, AScrollStartsAtSixtyFourAcrossOrThirtyTwoDown) {
 }
 
 TEST_F(CameraFollow, AScrollKeepsTheCameraLowBitsAndEndsOnTheTarget) {
+    setCamera(13, 0);
+    pokeWord(var(kCameraScrolling), 0xFFFF);
+    pokeWord(var(kCameraTargetX), 40);
+    pokeWord(var(kCameraTargetY), 0);
+    for (int i = 0; i < 4; ++i) call(entry::kScrollCameraTowardTarget);
+    EXPECT_EQ(word(kCameraX), 45);  // 21, 29, 37, 45: the low bits 5 kept
+    EXPECT_EQ(word(kCameraScrolling), -1);
+    call(entry::kScrollCameraTowardTarget);
+    EXPECT_EQ(word(kCameraX), 45);
+    EXPECT_EQ(word(kCameraScrolling), 0);
+
     setCamera(13, 77);
     pokeWord(var(kCameraScrolling), 0);
     setD(6, 100);  // to the grid: 96
