@@ -234,4 +234,50 @@ inline constexpr int32_t kPlayer1Profile = 0x1106;         // PlayerProfile, 40 
 inline constexpr int32_t kPlayer2Profile = 0x112E;         // PlayerProfile, 40 bytes
 inline constexpr int32_t kLevelSetupMark = 0x11AE;         // byte; levelSetupFlag
 
+// ---- Shared by several subsystems' routines ------------------------------------------------------
+// Custom-chip registers, as offsets from kCustom (the routines reach them through A3).
+inline constexpr int32_t kBltafwmOffset = 0x44;
+inline constexpr int32_t kBltalwmOffset = 0x46;
+inline constexpr int32_t kBltamodOffset = 0x64;
+inline constexpr int32_t kBltaptOffset = 0x50;
+inline constexpr int32_t kBltcon0Offset = 0x40;
+inline constexpr int32_t kBltcon1Offset = 0x42;
+inline constexpr int32_t kBltdmodOffset = 0x66;
+inline constexpr int32_t kBltdptOffset = 0x54;
+inline constexpr int32_t kBltsizeOffset = 0x58;
+inline constexpr int32_t kColor00Offset = 0x180;
+inline constexpr uint32_t kCustom = 0xDFF000;
+inline constexpr int32_t kDmaconOffset = 0x96;
+inline constexpr int32_t kDmaconrOffset = 0x02;
+// Game variables and fixed addresses.
+inline constexpr int kActiveBit = 7;            // stateFlags
+inline constexpr int32_t kBobFillColour = 0x7F2;         // byte, bit k into the k-th plane after
+inline constexpr int32_t kBobFillRequest = 0x7F0;        // word, 0xFFxx = paint the fill
+inline constexpr int32_t kBobRestoreFlag = 0xF4C;        // byte
+inline constexpr int32_t kBobSizeCode = 0x10AE;          // word
+inline constexpr int32_t kClipBottom = 0xA9E;            // word
+inline constexpr int32_t kClipLeft = 0xAA0;              // word
+inline constexpr int32_t kClipRight = 0xAA2;             // word
+inline constexpr int32_t kClipTop = 0xA9C;               // word, signed
+inline constexpr int32_t kDitherMasksPtr = 0xC96;           // long, eight 128-byte masks
+inline constexpr uint32_t kDrawScratch = 0x106BFA;          // the dithered frame
+inline constexpr int32_t kDriverCurrentChannel = 0x2D;     // byte
+inline constexpr int32_t kDriverPlayingBits = 0x2C;        // byte
+inline constexpr int32_t kFileLoadBuffer = 0xA66;        // long
+inline constexpr int32_t kHitFlashDraw = 0xDB6;          // byte
+inline constexpr uint32_t kHotspotOffsets = 0x9C212;        // x word, y word by size class
+inline constexpr int32_t kLoadingScreenArmed = 0x10BE;    // byte
+inline constexpr int32_t kMusicFade = 0x11BE;             // word
+inline constexpr uint32_t kMusicRequestDelay = 0x8451A;   // word, music mailbox
+inline constexpr uint32_t kPicturePlaneBytes = 0x1F40;
+inline constexpr int32_t kPicturePlaneStride = 0x7DA;    // long
+inline constexpr int32_t kPictureWorkScreen = 0xA6E;     // long
+inline constexpr int32_t kPlayfieldPlaneStride = 0x7D6;  // long
+inline constexpr int32_t kScreenFadedOut = 0x11AF;        // byte, bit 0
+inline constexpr int32_t kSfxSequencePtrs = 0xFB0;        // two longs
+inline constexpr uint32_t kSoundDriverState = 0xA343E;
+inline constexpr int32_t kSoundEffectTable = 0x780;
+inline constexpr int32_t kSoundSequenceTablePtr = 0x784;
+inline constexpr int32_t kZeroPadFlag = 0xF44;           // byte, bit 0 only
+
 }  // namespace game::vars

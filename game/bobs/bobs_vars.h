@@ -17,24 +17,11 @@ inline constexpr uint16_t kKindWide = 2;      // bytes widened to words
 inline constexpr uint16_t kKindWideAlt = 7;
 
 // ---- Custom chips (A3 = kCustom where the routines reach them through A3) ------------------------
-inline constexpr uint32_t kCustom = 0xDFF000;
-inline constexpr int32_t kDmaconrOffset = 0x02;
-inline constexpr int32_t kBltcon0Offset = 0x40;
-inline constexpr int32_t kBltcon1Offset = 0x42;
-inline constexpr int32_t kBltafwmOffset = 0x44;
-inline constexpr int32_t kBltalwmOffset = 0x46;
 inline constexpr int32_t kBltcptOffset = 0x48;  // C, B, A and D pointers in a row
 inline constexpr int32_t kBltbptOffset = 0x4C;
-inline constexpr int32_t kBltaptOffset = 0x50;
-inline constexpr int32_t kBltdptOffset = 0x54;
-inline constexpr int32_t kBltsizeOffset = 0x58;
 inline constexpr int32_t kBltcmodOffset = 0x60;
 inline constexpr int32_t kBltbmodOffset = 0x62;
-inline constexpr int32_t kBltamodOffset = 0x64;
-inline constexpr int32_t kBltdmodOffset = 0x66;
 inline constexpr int32_t kBltbdatOffset = 0x72;
-inline constexpr int32_t kDmaconOffset = 0x96;
-inline constexpr int32_t kColor00Offset = 0x180;
 
 // ---- Fixed memory ------------------------------------------------------------------------------
 // Blit variables inside the masked blitter's code area, read and written as data.
@@ -53,26 +40,12 @@ inline constexpr uint32_t kIffLineBuffers = 5;
 
 // Picture screens: 40-byte rows, planes this far apart.
 inline constexpr uint32_t kPictureRowBytes = 40;
-inline constexpr uint32_t kPicturePlaneBytes = 0x1F40;
 inline constexpr uint16_t kPictureRows = 200;
 inline constexpr uint32_t kPictureFileLimit = 40000;  // the most bytes a picture load takes
 
 // ---- Game variables (offsets from A5) ----------------------------------------------------------
-inline constexpr int32_t kPlayfieldPlaneStride = 0x7D6;  // long
-inline constexpr int32_t kPicturePlaneStride = 0x7DA;    // long
 inline constexpr int32_t kBlitFivePlanes = 0x7EC;        // byte: 0 four planes, 0xFF five
-inline constexpr int32_t kBobFillRequest = 0x7F0;        // word, 0xFFxx = paint the fill
-inline constexpr int32_t kBobFillColour = 0x7F2;         // byte, bit k into the k-th plane after
-inline constexpr int32_t kFileLoadBuffer = 0xA66;        // long
-inline constexpr int32_t kPictureWorkScreen = 0xA6E;     // long
-inline constexpr int32_t kClipTop = 0xA9C;               // word, signed
-inline constexpr int32_t kClipBottom = 0xA9E;            // word
-inline constexpr int32_t kClipLeft = 0xAA0;              // word
-inline constexpr int32_t kClipRight = 0xAA2;             // word
 inline constexpr int32_t kIffLineBufferTable = 0xCB6;    // five longs, plane 0 first
-inline constexpr int32_t kHitFlashDraw = 0xDB6;          // byte
-inline constexpr int32_t kBobRestoreFlag = 0xF4C;        // byte
-inline constexpr int32_t kBobSizeCode = 0x10AE;          // word
 
 // Playfield buffers: 48-byte rows.
 inline constexpr uint16_t kPlayfieldRowBytes = 48;

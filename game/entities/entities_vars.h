@@ -12,7 +12,6 @@ namespace game::entities {
 using namespace game::vars;
 
 // ---- EntityRecord bits ---------------------------------------------------------------------------
-inline constexpr int kActiveBit = 7;            // stateFlags
 inline constexpr int kDrawableBit = 6;          // stateFlags
 inline constexpr int kRampBit = 5;              // stateFlags
 inline constexpr int kWaitingToEnterBit = 4;    // stateFlags
@@ -48,13 +47,8 @@ inline constexpr uint8_t kMarkerShownFrames = 30;     // of the 50 of each clock
 inline constexpr uint16_t kMarkerlessLevel = 4;
 
 // ---- Game variables (A5 offsets) -------------------------------------------------------------------
-inline constexpr int32_t kBobFillRequest = 0x7F0;           // word; its first byte is set
-inline constexpr int32_t kBobFillColour = 0x7F2;            // byte
 inline constexpr int32_t kSpriteSlotSizeClass = 4;          // word of a SpriteDescriptor
 inline constexpr int32_t kSpriteSlotColour = 6;             // byte, and its copy at 7
-inline constexpr int32_t kDitherMasksPtr = 0xC96;           // long, eight 128-byte masks
-inline constexpr int32_t kHitFlashDraw = 0xDB6;             // byte
-inline constexpr int32_t kBobRestoreFlag = 0xF4C;           // byte
 inline constexpr int32_t kDrawRowCounts = 0x366E;           // 240 bytes
 inline constexpr int32_t kDrawRowSlots = 0x3762;            // 240 rows of 8 slot bytes
 inline constexpr int32_t kDrawLayerMask = 0x3EE2;           // byte
@@ -85,8 +79,6 @@ inline constexpr int32_t kSvcEndEntityDraw = 16;            // slot 7
 // ---- Tables and buffers of the game image ----------------------------------------------------------
 inline constexpr uint32_t kExitMarkerShowTable = 0x8CB02;   // 8 bytes by openExitBits
 inline constexpr uint32_t kSizeClassDrawTable = 0x8CE3E;    // nine longs
-inline constexpr uint32_t kHotspotOffsets = 0x9C212;        // x word, y word by size class
-inline constexpr uint32_t kDrawScratch = 0x106BFA;          // the dithered frame
 inline constexpr int32_t kDitherMaskSize = 128;
 inline constexpr int32_t kScratchLineBytes = 16;
 

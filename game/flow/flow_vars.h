@@ -23,12 +23,10 @@ inline constexpr uint32_t kSupervisorStackTop = 0xA6068;
 inline constexpr uint32_t kClearedVariablesEnd = 0x102483;  // last byte cleared at boot
 inline constexpr uint32_t kCopperListTemplate = 0x102486;
 inline constexpr uint32_t kCopperListBytes = 5756;
-inline constexpr uint32_t kDrawScratch = 0x106BFA;        // 0x600 bytes, cleared at boot
 inline constexpr uint32_t kHeapStart = 0x1071FA;          // first free byte behind the image
 inline constexpr uint32_t kMemoryTop = 0x1FD800;
 inline constexpr uint32_t kFileCacheOffset = 0x130000;    // from the image base
 inline constexpr uint32_t kBeamPosition = 0xDFF004;       // VPOSR and VHPOSR read as one long
-inline constexpr uint32_t kMusicRequestDelay = 0x8451A;   // word, music mailbox
 
 // Host-service table: the game loads a base long and calls at a displacement from it.
 inline constexpr uint32_t kServiceBase1 = 0xA80004;       // slots 1 and 2
@@ -101,12 +99,7 @@ inline constexpr int32_t kDodgeCooldown = 0xE6E;          // word
 inline constexpr int32_t kHazardCooldown = 0xE76;         // word
 inline constexpr int32_t kStuckDetectors = 0xE7C;         // two 6-byte records
 inline constexpr int32_t kThinkStagger = 0xEC6;           // word
-inline constexpr int32_t kBobRestoreFlag = 0xF4C;         // byte
-inline constexpr int32_t kSfxSequencePtrs = 0xFB0;        // two longs
 inline constexpr int32_t kHiddenTriggerDoneBits = 0xF14;  // 32 bytes
-inline constexpr int32_t kLoadingScreenArmed = 0x10BE;    // byte
-inline constexpr int32_t kScreenFadedOut = 0x11AF;        // byte, bit 0
-inline constexpr int32_t kMusicFade = 0x11BE;             // word
 inline constexpr int32_t kSavedStackPtr = 0x11C4;         // long: the front-end loop's stack depth
 inline constexpr int32_t kPackedArchiveBuffer = 0x2079A;  // offset of the buffer, added as a long
 
@@ -128,13 +121,10 @@ inline constexpr int32_t kExitTargetLetter = 0;            // word, 'A' = level 
 inline constexpr int32_t kExitCheckpoint = 2;              // word
 
 // ---- Sound driver (A5 = kSoundDriverState in its code) ----------------------------------------
-inline constexpr uint32_t kSoundDriverState = 0xA343E;
 inline constexpr int32_t kDriverSequenceTable = 0x10;      // long: track table
 inline constexpr int32_t kDriverNoteTable = 0x14;          // long: pattern table
 inline constexpr int32_t kDriverSequenceData = 0x18;       // long: track data
 inline constexpr int32_t kDriverNoteData = 0x1C;           // long: pattern data
-inline constexpr int32_t kDriverPlayingBits = 0x2C;        // byte
-inline constexpr int32_t kDriverCurrentChannel = 0x2D;     // byte
 // SoundChannel fields of the music voice (the effect voice's are 0x58 further, see the pieces).
 inline constexpr int32_t kChannelInstrumentVolume = 0x30;  // word
 inline constexpr int32_t kChannelSlideCount = 0x40;        // byte, then the 4-byte slide step at 0x42

@@ -13,7 +13,6 @@ using namespace game::vars;
 
 // ---- EntityRecord fields ---------------------------------------------------------------------
 inline constexpr int kComputerControlledBit = 5;
-inline constexpr int kActiveBit = 7;
 
 // ---- Game variables (A5 offsets) -------------------------------------------------------------
 inline constexpr int32_t kEditBackup = 0xCEA;            // 40 bytes
@@ -30,7 +29,6 @@ inline constexpr int32_t kConsoleCursorY = 0xF3A;        // word, 0-24
 inline constexpr int32_t kConsoleSavedX = 0xF3E;         // word
 inline constexpr int32_t kConsoleSavedY = 0xF40;         // word
 inline constexpr int32_t kConsoleSavedColour = 0xF42;    // word
-inline constexpr int32_t kZeroPadFlag = 0xF44;           // byte, bit 0 only
 inline constexpr int32_t kEditFieldCapacity = 0xF46;     // word
 inline constexpr int32_t kEditTextLength = 0xF48;        // word
 inline constexpr uint32_t kPlayer1EntityAddress = kVariables + kPlayer1Entity;  // 0xAA8F0
@@ -52,7 +50,6 @@ inline constexpr uint32_t kOctantToDirectionTable = 0x98438;  // 8 bytes
 inline constexpr uint32_t kDirectionToOctantTable = 0x9844A;  // 16 bytes
 inline constexpr uint32_t kRecentFacingsStepTable = 0x9860C;  // 16 x (x word, y word)
 inline constexpr uint32_t kFootOffsets = 0x9C1EE;        // by size class: x word, y word
-inline constexpr uint32_t kHotspotOffsets = 0x9C212;     // by size class: x word, y word
 inline constexpr uint32_t kOctantHandlerOffsets = 0x98732;  // 8 signed words from this address
 inline constexpr uint32_t kRatioAngles = 0x98742;        // 12 bytes, degrees
 inline constexpr uint32_t kConsoleFont = 0xA346C;        // 128 glyphs of 8 bytes

@@ -15,25 +15,14 @@ namespace game::playfield {
 using namespace game::vars;
 
 // Owned by the display routines (the flip latches them, the vertical blank shows them).
-using game::display::kBltaptOffset;
-using game::display::kBltafwmOffset;
-using game::display::kBltamodOffset;
-using game::display::kBltcon0Offset;
-using game::display::kBltdmodOffset;
-using game::display::kBltdptOffset;
-using game::display::kBltsizeOffset;
 using game::display::kBufferRowOffset;
-using game::display::kCustom;
 using game::display::kDirtyMaskPtrs;
-using game::display::kDmaconOffset;
-using game::display::kDmaconrOffset;
 using game::display::kLatchedRowOffset;
 using game::display::kLatchedSplitLine;
 using game::display::kPlayfieldBytes;
 using game::display::kPlayfieldPlaneBytes;
 using game::display::kSplitLineWord;  // splitLine is its high byte
 // Owned by the game flow, which sets it around its bob drawing.
-using game::flow::kBobRestoreFlag;
 // Owned by the level set-up.
 using game::loading::kFullRedrawRequest;
 using game::loading::kMapRowBytes;
@@ -68,7 +57,6 @@ inline constexpr int32_t kDrawnCameraY = 0x1098;       // word
 inline constexpr int32_t kSplitOffset = 0x109C;        // word
 inline constexpr int32_t kLinesToWrap = 0x109E;        // word, 0xFF: no wrap ahead
 inline constexpr int32_t kLatchedSplitOffset = 0x10A8; // word
-inline constexpr int32_t kBobSizeCode = 0x10AE;        // word, set by each bob drawer
 inline constexpr int32_t kMarkAllMasksFlag = 0x10B0;   // byte
 
 namespace entry {

@@ -13,8 +13,6 @@ namespace game::sound {
 using namespace game::vars;
 
 // ---- Custom chips -------------------------------------------------------------------------------
-inline constexpr uint32_t kCustom = 0xDFF000;
-inline constexpr int32_t kDmaconOffset = 0x96;               // DMACON from kCustom
 inline constexpr uint32_t kAudioRegisters = 0xDFF0A0;        // AUD0LC; 16 bytes a channel
 inline constexpr int32_t kAudioLength = 4;                   // AUDxLEN from a channel's base
 inline constexpr int32_t kAudioPeriod = 6;
@@ -26,7 +24,6 @@ inline constexpr uint32_t kSoundDriverTable = 0xA26DA;       // eight 4-byte bra
 inline constexpr uint32_t kSoundPeriodTable = 0xA3136;       // period words, up to kSoundChannels
 inline constexpr uint32_t kSoundChannels = 0xA317E;          // four SoundChannel records
 inline constexpr uint32_t kSoundChannelSize = 176;
-inline constexpr uint32_t kSoundDriverState = 0xA343E;       // SoundDriverState, 46 bytes
 
 // SoundDriverState fields (offsets from kSoundDriverState).
 inline constexpr int32_t kDriverSampleBase = 0x00;           // long
@@ -44,8 +41,6 @@ inline constexpr int32_t kDriverHalfSpeedSkip = 0x25;        // byte
 inline constexpr int32_t kDriverMusicEnabled = 0x26;         // byte
 inline constexpr int32_t kDriverEffectsEnabled = 0x27;       // byte
 inline constexpr int32_t kDriverVolumeByChannel = 0x28;      // 4 bytes
-inline constexpr int32_t kDriverPlayingBits = 0x2C;          // byte: bit c track, bit 4 + c effect
-inline constexpr int32_t kDriverCurrentChannel = 0x2D;       // byte
 
 // SoundChannel fields of the music voice; the effect voice's copy lies kEffectVoice further on,
 // its sequencer fields (from kPatternPos on) and kInstrumentNumber kEffectSequencer further on.
@@ -114,7 +109,6 @@ inline constexpr int32_t kEnvDecayTicks = 4;
 inline constexpr int32_t kEnvReleaseTicks = 5;
 
 // ---- Music mailbox and module player ---------------------------------------------------------------
-inline constexpr uint32_t kMusicRequestDelay = 0x8451A;      // word
 // kMusicTrackRequest (0x8451C) is shared: game_vars.h.
 inline constexpr uint32_t kModulePointer = 0x84B68;          // long
 inline constexpr uint32_t kTitleMusicState = 0x87576;        // byte
@@ -136,18 +130,11 @@ inline constexpr int32_t kSfxChannelPriorities = 0x5C;       // 4 bytes by chann
 inline constexpr int32_t kMusicModulePtr = 0x7E0;            // long
 inline constexpr int32_t kSampleAreaBase = 0x7E4;            // long
 inline constexpr int32_t kWorldBankBase = 0x7E8;             // long
-inline constexpr int32_t kSoundEffectTable = 0x780;          // long
-inline constexpr int32_t kSoundSequenceTablePtr = 0x784;     // long
 inline constexpr int32_t kSoundRandomState = 0xF4A;          // word
 inline constexpr int32_t kBusySfxChannels = 0xF4E;           // byte
 inline constexpr int32_t kSoundDriverStatus = 0xF4F;         // byte
-inline constexpr int32_t kSfxSequencePtrs = 0xFB0;           // two longs, channels 2 and 3
 inline constexpr int32_t kNonLevelMusicLoaded = 0x11AC;      // byte
 inline constexpr int32_t kLoadedWorldDigit = 0x11AD;         // byte
-inline constexpr int32_t kScreenFadedOut = 0x11AF;           // byte, bit 0
-inline constexpr int32_t kMusicFade = 0x11BE;                // signed word
-inline constexpr int32_t kLoadingScreenArmed = 0x10BE;       // byte
-inline constexpr int32_t kZeroPadFlag = 0xF44;               // byte, bit 0
 inline constexpr int32_t kSoundTestDigitBuffer = 0xCCA;      // 4 bytes
 inline constexpr int32_t kSmallFontGraphics = 0xB2E;         // spriteBankTable entry 4's graphics
 inline constexpr int32_t kSampleBankBuffer = 0x6E30;         // 0x1721E bytes
