@@ -17,10 +17,6 @@ inline constexpr uint16_t kKindWide = 2;      // bytes widened to words
 inline constexpr uint16_t kKindWideAlt = 7;
 
 // ---- Custom chips (A3 = kCustom where the routines reach them through A3) ------------------------
-inline constexpr int32_t kBltcptOffset = 0x48;  // C, B, A and D pointers in a row
-inline constexpr int32_t kBltbptOffset = 0x4C;
-inline constexpr int32_t kBltcmodOffset = 0x60;
-inline constexpr int32_t kBltbmodOffset = 0x62;
 inline constexpr int32_t kBltbdatOffset = 0x72;
 
 // ---- Fixed memory ------------------------------------------------------------------------------

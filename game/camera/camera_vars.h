@@ -6,73 +6,46 @@
 #include <cstdint>
 
 #include "game/display/display_vars.h"
+#include "game/flow/flow_vars.h"
+#include "game/helpers/helpers_vars.h"
 #include "game/game_vars.h"
+#include "game/loading/loading_vars.h"
 
 namespace game::camera {
 
 using namespace game::vars;
-using game::display::kBltafwmOffset;
-using game::display::kBltamodOffset;
-using game::display::kBltaptOffset;
-using game::display::kBltcon0Offset;
-using game::display::kBltdmodOffset;
-using game::display::kBltdptOffset;
-using game::display::kBltsizeOffset;
-using game::display::kCustom;
-using game::display::kDmaconOffset;
-using game::display::kDmaconrOffset;
-
-// The blitter registers the display subsystem does not name.
-inline constexpr int32_t kBltcptOffset = 0x48;
-inline constexpr int32_t kBltbptOffset = 0x4C;
-inline constexpr int32_t kBltcmodOffset = 0x60;
-inline constexpr int32_t kBltbmodOffset = 0x62;
+// Named by the subsystems that own them.
+using game::display::kLastFrameVblanks;
+using game::display::kPanelPlaneBytes;
+using game::display::kPanelScreen;
+using game::flow::kBoostTimer;
+using game::flow::kBossEntityPtr;
+using game::flow::kFinalBattleFlag;
+using game::flow::kInvulnerabilityTimer;
+using game::flow::kPanelDirty;
+using game::flow::kPartyFunds;
+using game::flow::kPendingExit;
+using game::flow::kPlayerScore;
+using game::flow::kProfileSelectedSpecial;
+using game::helpers::kComputerControlledBit;
+using game::loading::kBarPatternTable;
+using game::loading::kMapHeight;
+using game::loading::kPanelClearMask;
+using game::loading::kPanelGraphicsPtr;
+using game::loading::kPanelHighlightMask;
 
 // ---- EntityRecord fields ---------------------------------------------------------------------
-inline constexpr int32_t kEntityPrevX = 0x04;            // shared EntityRecord field; word
-inline constexpr int32_t kEntityPrevY = 0x06;            // shared EntityRecord field; word
-inline constexpr int32_t kEntityControlMode = 0x2E;      // shared EntityRecord field; 6 partner
-inline constexpr int32_t kEntityMotionBits = 0x3D;       // shared EntityRecord field; up down left right
-inline constexpr int32_t kEntitySide = 0x40;             // shared EntityRecord field; bit 0 player
-inline constexpr int32_t kEntityEnergy = 0x48;           // shared EntityRecord field; byte
-inline constexpr int32_t kEntityRefreshFlags = 0x49;     // shared EntityRecord field; panel bits
-inline constexpr int32_t kEntitySpecialCharges = 0x58;   // shared EntityRecord field; byte 0-6
-inline constexpr int32_t kEntityDrawFlags = 0x6D;        // shared EntityRecord field; bit 0 phase 2
-inline constexpr int kActiveBit = 7;
-inline constexpr int kComputerControlledBit = 5;
 inline constexpr uint16_t kPartnerControlMode = 6;
 
 // ---- Game variables (A5 offsets) -------------------------------------------------------------
 inline constexpr int32_t kCameraTargetX = 0xAE2;         // word
 inline constexpr int32_t kCameraTargetY = 0xAE4;         // word
 inline constexpr int32_t kCameraScrolling = 0xAF4;       // word, -1 while a scroll runs
-inline constexpr int32_t kMapHeight = 0xAFE;             // word, 16-pixel tiles
-inline constexpr int32_t kPendingExit = 0xDF0;           // word, -1 none
-inline constexpr int32_t kPanelScreen = 0x7AC;           // long, the panel bitmap
-inline constexpr int32_t kPlayfieldPlaneStride = 0x7D6;  // long
-inline constexpr int32_t kBarPatternTable = 0xC72;       // long, 65 patterns of 8 bytes
-inline constexpr int32_t kPanelGraphicsPtr = 0xC9E;      // long, the panel sheet
 
-inline constexpr int32_t kPlayerLives = 0x50;            // two words; bit 15 redraw request
-inline constexpr int32_t kPlayerScore = 0x48;            // two longs; bit 31 redraw request
-inline constexpr int32_t kLastFrameVblanks = 0x11B7;     // byte
 inline constexpr int32_t kGateDistance = 0xDC4;          // word
-inline constexpr int32_t kPartyFunds = 0xDD6;            // long
-inline constexpr int32_t kPanelDirty = 0xDBA;            // byte, redraw and mode bits
-inline constexpr int32_t kZeroPadFlag = 0xF44;           // byte, bit 0
 inline constexpr int32_t kDigitTextBuffer = 0x11B8;      // digit scratch
-inline constexpr int32_t kFinalBattleFlag = 0xE46;       // byte
-inline constexpr int32_t kBoostTimer = 0xD3C;            // word, -1 off
-inline constexpr int32_t kInvulnerabilityTimer = 0xD4E;  // word, -1 off
-inline constexpr int32_t kBossEntityPtr = 0xD6C;         // long
 inline constexpr int32_t kBossEnergyMax = 0xD74;         // word
-inline constexpr int32_t kPanelHighlightMask = 0x11A4;   // long, a 20-byte mask row
-inline constexpr int32_t kPanelClearMask = 0x11A8;       // long, 16 zero bytes
-inline constexpr int32_t kPlayer1Profile = 0x1106;       // PlayerProfile
-inline constexpr int32_t kPlayer2Profile = 0x112E;
 inline constexpr int32_t kProfileMaxEnergy = 0x04;       // word
-inline constexpr int32_t kProfileSelectedSpecial = 0x18; // word
-inline constexpr int32_t kPlayerCharacter = 0xDDA;       // two words, 0 none
 inline constexpr int32_t kSpriteBankSlot4 = 0xB2E;       // long, frame tiles
 inline constexpr int32_t kSpriteBankSlot6 = 0xB3E;       // long, player 1's character
 inline constexpr int32_t kSpriteBankSlot7 = 0xB46;       // long, player 2's character
@@ -85,7 +58,6 @@ inline constexpr uint32_t kPlayer2PanelDescriptor = 0x98C8A;
 
 // ---- Panel layout ----------------------------------------------------------------------------
 inline constexpr uint32_t kPanelRowBytes = 48;
-inline constexpr uint32_t kPanelPlaneBytes = 0x480;
 inline constexpr uint32_t kGaugeOffset = 0x100;          // row 5, byte 16 of plane 0
 inline constexpr uint32_t kMarkerPlane = 0x1200;         // plane 4
 inline constexpr uint32_t kCentreDigitGlyphs = 0xE68;    // sheet offsets

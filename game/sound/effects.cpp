@@ -33,7 +33,8 @@ RegisterList d1d3a0() {
 
 // One step of a channel's sequence: the next pair's effect and volume, or, on the end word, the
 // channel's full volume back (unless a music fade runs); the position stays on the end word.
-void soundSequenceStep(uint32_t entryAddress, uint32_t e, int32_t position, int channel, int statusBit) {
+template <uint32_t e>
+void soundSequenceStep(uint32_t entryAddress, int32_t position, int channel, int statusBit) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { moveaL(var(position), A(0)); }
     VX_STEP(e + 3) { moveWEa(eaPostIncW(A(0)), D(1)); }
@@ -56,8 +57,8 @@ void soundSequenceStep(uint32_t entryAddress, uint32_t e, int32_t position, int 
 
 }  // namespace
 
-void runSoundSequenceA(uint32_t e) { soundSequenceStep(e, entry::kRunSoundSequenceA, kSfxSequencePtrs, 2, 6); }
-void runSoundSequenceB(uint32_t e) { soundSequenceStep(e, entry::kRunSoundSequenceB, kSfxSequencePtrs + 4, 3, 7); }
+void runSoundSequenceA(uint32_t e) { soundSequenceStep<entry::kRunSoundSequenceA>(e, kSfxSequencePtrs, 2, 6); }
+void runSoundSequenceB(uint32_t e) { soundSequenceStep<entry::kRunSoundSequenceB>(e, kSfxSequencePtrs + 4, 3, 7); }
 
 // D1.w = effect number from 1. Every register comes back as it was.
 void playSound(uint32_t entryAddress) {

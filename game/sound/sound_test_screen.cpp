@@ -197,7 +197,8 @@ void selectNextTestSlot(uint32_t entryAddress) {
 namespace {
 
 // The selected slot's effect number, or the volume stored for it, stepped by `step` and masked.
-void editTestSlot(uint32_t entryAddress, uint32_t e, bool volume, int step) {
+template <uint32_t e>
+void editTestSlot(uint32_t entryAddress, bool volume, int step) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { moveaL(eaAbsLong(kTestSlotRing), A(0)); }
     VX_STEP(e + 3) {
@@ -227,7 +228,8 @@ void editTestSlot(uint32_t entryAddress, uint32_t e, bool volume, int step) {
 }
 
 // Three characters or one, then drawn; every register comes back.
-void printDigits(uint32_t entryAddress, uint32_t e, uint32_t formatter, int32_t terminator) {
+template <uint32_t e>
+void printDigits(uint32_t entryAddress, uint32_t formatter, int32_t terminator) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { movemLPredec(allButSp(), sp()); }
     VX_STEP(e + 3) { moveW(D(7).getWord(), pushW()); }
@@ -246,12 +248,12 @@ void printDigits(uint32_t entryAddress, uint32_t e, uint32_t formatter, int32_t 
 
 }  // namespace
 
-void decreaseTestVolume(uint32_t e) { editTestSlot(e, entry::kDecreaseTestVolume, true, -1); }
-void increaseTestVolume(uint32_t e) { editTestSlot(e, entry::kIncreaseTestVolume, true, 1); }
-void nextTestEffect(uint32_t e) { editTestSlot(e, entry::kNextTestEffect, false, 1); }
-void previousTestEffect(uint32_t e) { editTestSlot(e, entry::kPreviousTestEffect, false, -1); }
-void printThreeDigits(uint32_t e) { printDigits(e, entry::kPrintThreeDigits, entry::kFormatDecimal3, 3); }
-void printOneDigit(uint32_t e) { printDigits(e, entry::kPrintOneDigit, entry::kFormatDecimal1, 1); }
+void decreaseTestVolume(uint32_t e) { editTestSlot<entry::kDecreaseTestVolume>(e, true, -1); }
+void increaseTestVolume(uint32_t e) { editTestSlot<entry::kIncreaseTestVolume>(e, true, 1); }
+void nextTestEffect(uint32_t e) { editTestSlot<entry::kNextTestEffect>(e, false, 1); }
+void previousTestEffect(uint32_t e) { editTestSlot<entry::kPreviousTestEffect>(e, false, -1); }
+void printThreeDigits(uint32_t e) { printDigits<entry::kPrintThreeDigits>(e, entry::kFormatDecimal3, 3); }
+void printOneDigit(uint32_t e) { printDigits<entry::kPrintOneDigit>(e, entry::kFormatDecimal1, 1); }
 
 void soundTestQKeyHook(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);

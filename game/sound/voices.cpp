@@ -24,7 +24,8 @@ constexpr int32_t kMusic = 0;
 constexpr int32_t kEffect = kEffectVoice;
 
 // The loop part of the sample once the DMA runs; D7 := the extra sequencer passes either way.
-void voiceLoop(uint32_t entryAddress, uint32_t e, int32_t v) {
+template <uint32_t e>
+void voiceLoop(uint32_t entryAddress, int32_t v) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { bclrB(0, ch(kLoopPending + v)); }
     VX_STEP(e + 3) { if (branchTaken(kEQ)) VX_JUMP(e + 23); }
@@ -44,7 +45,8 @@ void voiceLoop(uint32_t entryAddress, uint32_t e, int32_t v) {
 }
 
 // The channel's DMA on, one tick after the note start.
-void voiceDma(uint32_t entryAddress, uint32_t e, int32_t v) {
+template <uint32_t e>
+void voiceDma(uint32_t entryAddress, int32_t v) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { bclrB(0, ch(kDmaStartPending + v)); }
     VX_STEP(e + 3) { if (branchTaken(kEQ)) VX_JUMP(e + 13); }
@@ -58,7 +60,8 @@ void voiceDma(uint32_t entryAddress, uint32_t e, int32_t v) {
 
 // A2 := the channel's registers, then envelope, tremolo and, falling through into it, the
 // volume write.
-void voiceVolume(uint32_t entryAddress, uint32_t e, uint32_t envelope, uint32_t tremolo, uint32_t write) {
+template <uint32_t e>
+void voiceVolume(uint32_t entryAddress, uint32_t envelope, uint32_t tremolo, uint32_t write) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { moveaL(ch(kAudioRegisterBase), A(2)); }
     VX_STEP(e + 3) { VX_CALL(envelope); }
@@ -69,7 +72,8 @@ void voiceVolume(uint32_t entryAddress, uint32_t e, uint32_t envelope, uint32_t 
 
 // The level times the instrument's and the channel's volume factors (each of 64 full), limited to
 // 0..64 only at the register.
-void writeVolume(uint32_t entryAddress, uint32_t e, int32_t v) {
+template <uint32_t e>
+void writeVolume(uint32_t entryAddress, int32_t v) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { moveWEa(ch(kVoiceVolume + v), D(0)); }
     VX_STEP(e + 3) { mulsWEa(ch(kInstrumentVolume + v), D(0)); }
@@ -88,7 +92,8 @@ void writeVolume(uint32_t entryAddress, uint32_t e, int32_t v) {
 }
 
 // The volume scaled by the next tremolo value, a signed fraction of 128.
-void tremoloStep(uint32_t entryAddress, uint32_t e, int32_t v) {
+template <uint32_t e>
+void tremoloStep(uint32_t entryAddress, int32_t v) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { moveLEa(ch(kTremoloTable + v), D(0)); }
     VX_STEP(e + 3) { if (branchTaken(kEQ)) VX_JUMP(e + 35); }
@@ -116,7 +121,8 @@ void tremoloStep(uint32_t entryAddress, uint32_t e, int32_t v) {
 // 0; a finished attack sets up the decay through the phase entries (two branches that the
 // routine calls at phase + e + 0x52), a finished decay or release leaves no ramp. The music form
 // sign-extends the delta before testing it, the effect form after; the result is the same.
-void envelopeStep(uint32_t entryAddress, uint32_t e, int32_t v, bool extendFirst) {
+template <uint32_t e>
+void envelopeStep(uint32_t entryAddress, int32_t v, bool extendFirst) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { tstB(ch(kEnvPhase + v)); }
     VX_STEP(e + 3) { if (branchTaken(kEQ)) VX_JUMP(e + 0x83); }
@@ -180,7 +186,8 @@ void envelopeStep(uint32_t entryAddress, uint32_t e, int32_t v, bool extendFirst
 }
 
 // From the current level down to 0 over the envelope's release ticks + 1, from any phase.
-void envelopeRelease(uint32_t entryAddress, uint32_t e, int32_t v) {
+template <uint32_t e>
+void envelopeRelease(uint32_t entryAddress, int32_t v) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { moveaL(ch(kEnvelopeAddress + v), A(2)); }
     VX_STEP(e + 3) { clrB(ch(kEnvTarget + v)); }
@@ -196,7 +203,8 @@ void envelopeRelease(uint32_t entryAddress, uint32_t e, int32_t v) {
 
 // The period of the tick: vibrato on the note's period (a signed fraction of 128, a rise taken at
 // half), then the pitch slide, whose offset stays applied after its count has run out.
-void periodStep(uint32_t entryAddress, uint32_t e, int32_t v) {
+template <uint32_t e>
+void periodStep(uint32_t entryAddress, int32_t v) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { moveLEa(ch(kVibratoTable + v), D(0)); }
     VX_STEP(e + 3) { if (branchTaken(kEQ)) VX_JUMP(e + 43); }
@@ -234,7 +242,8 @@ void periodStep(uint32_t entryAddress, uint32_t e, int32_t v) {
 
 // D1.w = the note's period: the attack starts, the channel's DMA goes off and the note part of
 // the sample goes into AUDxLC and AUDxLEN, its first word silenced in memory.
-void noteStart(uint32_t entryAddress, uint32_t e, int32_t v) {
+template <uint32_t e>
+void noteStart(uint32_t entryAddress, int32_t v) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { moveaL(ch(kInstrumentAddress + v), A(2)); }
     VX_STEP(e + 3) { moveW(D(1).getWord(), ch(kBasePeriod + v)); }
@@ -266,7 +275,8 @@ void noteStart(uint32_t entryAddress, uint32_t e, int32_t v) {
 
 // D0 = instrument number: the instrument's sample, loop, volume and tables for the next note; the
 // one already selected changes nothing, its tables keep their places.
-void instrumentSelect(uint32_t entryAddress, uint32_t e, int32_t v, int32_t number) {
+template <uint32_t e>
+void instrumentSelect(uint32_t entryAddress, int32_t v, int32_t number) {
     VX_BEGIN(entryAddress);
     VX_STEP(e) { cmpBEa(ch(kInstrumentNumber + number), D(0)); }
     VX_STEP(e + 3) { if (branchTaken(kEQ)) VX_JUMP(e + 57); }
@@ -302,34 +312,34 @@ void instrumentSelect(uint32_t entryAddress, uint32_t e, int32_t v, int32_t numb
 
 }  // namespace
 
-void setMusicVoiceLoop(uint32_t e) { voiceLoop(e, entry::kSetMusicVoiceLoop, kMusic); }
-void setEffectVoiceLoop(uint32_t e) { voiceLoop(e, entry::kSetEffectVoiceLoop, kEffect); }
-void startMusicVoiceDma(uint32_t e) { voiceDma(e, entry::kStartMusicVoiceDma, kMusic); }
-void startEffectVoiceDma(uint32_t e) { voiceDma(e, entry::kStartEffectVoiceDma, kEffect); }
+void setMusicVoiceLoop(uint32_t e) { voiceLoop<entry::kSetMusicVoiceLoop>(e, kMusic); }
+void setEffectVoiceLoop(uint32_t e) { voiceLoop<entry::kSetEffectVoiceLoop>(e, kEffect); }
+void startMusicVoiceDma(uint32_t e) { voiceDma<entry::kStartMusicVoiceDma>(e, kMusic); }
+void startEffectVoiceDma(uint32_t e) { voiceDma<entry::kStartEffectVoiceDma>(e, kEffect); }
 void updateMusicVoiceVolume(uint32_t e) {
-    voiceVolume(e, entry::kUpdateMusicVoiceVolume, entry::kStepMusicVoiceEnvelope,
+    voiceVolume<entry::kUpdateMusicVoiceVolume>(e, entry::kStepMusicVoiceEnvelope,
                 entry::kApplyMusicVoiceTremolo, entry::kWriteMusicVoiceVolume);
 }
 void updateEffectVoiceVolume(uint32_t e) {
-    voiceVolume(e, entry::kUpdateEffectVoiceVolume, entry::kStepEffectVoiceEnvelope,
+    voiceVolume<entry::kUpdateEffectVoiceVolume>(e, entry::kStepEffectVoiceEnvelope,
                 entry::kApplyEffectVoiceTremolo, entry::kWriteEffectVoiceVolume);
 }
-void writeMusicVoiceVolume(uint32_t e) { writeVolume(e, entry::kWriteMusicVoiceVolume, kMusic); }
-void writeEffectVoiceVolume(uint32_t e) { writeVolume(e, entry::kWriteEffectVoiceVolume, kEffect); }
-void applyMusicVoiceTremolo(uint32_t e) { tremoloStep(e, entry::kApplyMusicVoiceTremolo, kMusic); }
-void applyEffectVoiceTremolo(uint32_t e) { tremoloStep(e, entry::kApplyEffectVoiceTremolo, kEffect); }
+void writeMusicVoiceVolume(uint32_t e) { writeVolume<entry::kWriteMusicVoiceVolume>(e, kMusic); }
+void writeEffectVoiceVolume(uint32_t e) { writeVolume<entry::kWriteEffectVoiceVolume>(e, kEffect); }
+void applyMusicVoiceTremolo(uint32_t e) { tremoloStep<entry::kApplyMusicVoiceTremolo>(e, kMusic); }
+void applyEffectVoiceTremolo(uint32_t e) { tremoloStep<entry::kApplyEffectVoiceTremolo>(e, kEffect); }
 
-void stepMusicVoiceEnvelope(uint32_t e) { envelopeStep(e, entry::kStepMusicVoiceEnvelope, kMusic, true); }
-void stepEffectVoiceEnvelope(uint32_t e) { envelopeStep(e, entry::kStepEffectVoiceEnvelope, kEffect, false); }
-void releaseMusicVoiceEnvelope(uint32_t e) { envelopeRelease(e, entry::kReleaseMusicVoiceEnvelope, kMusic); }
-void releaseEffectVoiceEnvelope(uint32_t e) { envelopeRelease(e, entry::kReleaseEffectVoiceEnvelope, kEffect); }
-void updateMusicVoicePeriod(uint32_t e) { periodStep(e, entry::kUpdateMusicVoicePeriod, kMusic); }
-void updateEffectVoicePeriod(uint32_t e) { periodStep(e, entry::kUpdateEffectVoicePeriod, kEffect); }
-void startMusicVoiceNote(uint32_t e) { noteStart(e, entry::kStartMusicVoiceNote, kMusic); }
-void startEffectVoiceNote(uint32_t e) { noteStart(e, entry::kStartEffectVoiceNote, kEffect); }
-void setMusicVoiceInstrument(uint32_t e) { instrumentSelect(e, entry::kSetMusicVoiceInstrument, kMusic, 0); }
+void stepMusicVoiceEnvelope(uint32_t e) { envelopeStep<entry::kStepMusicVoiceEnvelope>(e, kMusic, true); }
+void stepEffectVoiceEnvelope(uint32_t e) { envelopeStep<entry::kStepEffectVoiceEnvelope>(e, kEffect, false); }
+void releaseMusicVoiceEnvelope(uint32_t e) { envelopeRelease<entry::kReleaseMusicVoiceEnvelope>(e, kMusic); }
+void releaseEffectVoiceEnvelope(uint32_t e) { envelopeRelease<entry::kReleaseEffectVoiceEnvelope>(e, kEffect); }
+void updateMusicVoicePeriod(uint32_t e) { periodStep<entry::kUpdateMusicVoicePeriod>(e, kMusic); }
+void updateEffectVoicePeriod(uint32_t e) { periodStep<entry::kUpdateEffectVoicePeriod>(e, kEffect); }
+void startMusicVoiceNote(uint32_t e) { noteStart<entry::kStartMusicVoiceNote>(e, kMusic); }
+void startEffectVoiceNote(uint32_t e) { noteStart<entry::kStartEffectVoiceNote>(e, kEffect); }
+void setMusicVoiceInstrument(uint32_t e) { instrumentSelect<entry::kSetMusicVoiceInstrument>(e, kMusic, 0); }
 void setEffectVoiceInstrument(uint32_t e) {
-    instrumentSelect(e, entry::kSetEffectVoiceInstrument, kEffect, kEffectSequencer);
+    instrumentSelect<entry::kSetEffectVoiceInstrument>(e, kEffect, kEffectSequencer);
 }
 
 }  // namespace game::sound
