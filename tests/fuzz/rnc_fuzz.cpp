@@ -17,6 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t mode = in.byte();
     const std::span<const uint8_t> packed = in.rest();
     if (packed.size() > 0x10000) return 0;
+    // A short stream can legitimately promise megabytes of output, which this unoptimised,
+    // instrumented build takes longer than the per-input time-out to write: such a run is slow,
+    // not hung. Outputs up to 256 KB keep every path of the unpacker within reach and every
+    // honest run far inside the budget, so a call that exhausts it is a real hang.
+    if (packed.size() >= 8) {
+        const uint32_t unpacked = static_cast<uint32_t>(packed[4]) << 24 | static_cast<uint32_t>(packed[5]) << 16 |
+                                  static_cast<uint32_t>(packed[6]) << 8 | packed[7];
+        if (unpacked > 0x40000) return 0;
+    }
     Sim68k::copyToMemory(kPacked, packed.data(), packed.size());
     uint32_t destination = kOut;
     switch (mode & 3) {
@@ -28,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Sim68k::A(0).value = static_cast<int32_t>(kPacked);
     Sim68k::A(1).value = static_cast<int32_t>(destination);
     Sim68k::A(5).value = static_cast<int32_t>(game::loading::kVariables);
-    // A few tens of instructions a byte of stream, and long copies cost little more: far below
-    // the budget for any stream this size.
-    fuzz::callRoutine(game::loading::entry::kRncUnpack, 50'000'000);
+    // A few tens of instructions a byte of stream or of output: far below the budget for any
+    // stream and output this size, and well inside the time-out even in this build.
+    fuzz::callRoutine(game::loading::entry::kRncUnpack, 20'000'000);
     return 0;
 }
