@@ -79,6 +79,11 @@ void audioTick(uint32_t entry);                  // 0x84402
 void moduleInit(uint32_t entry);                 // 0x84B6C
 void moduleStop(uint32_t entry);                 // 0x84C00
 void moduleTick(uint32_t entry);                 // 0x84C3E
+void updateModuleChannelsAndPosition(uint32_t entry);  // 0x84E98
+void playModuleRowNote(uint32_t entry);          // 0x84F6A
+void applyModuleTickEffects(uint32_t entry);     // 0x85118
+void stepModuleTonePortamento(uint32_t entry);   // 0x854A6
+void stepModuleVibrato(uint32_t entry);          // 0x85500
 
 // The developer sound test.
 void printSmallText(uint32_t entry);             // 0x99564, and the sound-test screen from 0x9959C

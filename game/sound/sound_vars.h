@@ -113,6 +113,45 @@ inline constexpr int32_t kEnvReleaseTicks = 5;
 inline constexpr uint32_t kModulePointer = 0x84B68;          // long
 inline constexpr uint32_t kTitleMusicState = 0x87576;        // byte
 
+// The module replay behind the three module entries (never entered by the game). Its tables and
+// variables lie in the game image between its routines.
+inline constexpr uint32_t kModuleHeaderOffsets = 0x84F2A;    // 32 words by sample number, from module + 12
+inline constexpr uint32_t kModuleVibratoTable = 0x851D8;     // 32 bytes
+inline constexpr uint32_t kModuleArpeggioTable = 0x85248;    // 32 bytes by tick counter
+inline constexpr uint32_t kReplayModule = 0x85364;           // long
+inline constexpr uint32_t kModulePeriodTable = 0x85368;      // 37 words, highest first
+inline constexpr uint32_t kModuleSpeed = 0x853B2;            // byte, ticks per row
+inline constexpr uint32_t kModuleTickCounter = 0x853B3;      // byte
+inline constexpr uint32_t kModulePatternPosition = 0x853B4;  // word, row x 16
+inline constexpr uint32_t kModuleSongPosition = 0x853B6;     // byte
+inline constexpr uint32_t kModulePositionBreak = 0x853B7;    // byte
+inline constexpr uint32_t kModuleDmaStartBits = 0x853B8;     // word
+inline constexpr uint32_t kModuleSampleStarts = 0x853BA;     // 31 longs
+inline constexpr uint32_t kModuleChannels = 0x85436;         // four ModuleChannel records
+inline constexpr uint32_t kModuleChannelSize = 28;
+// Module layout.
+inline constexpr int32_t kModuleSongLength = 950;            // byte
+inline constexpr int32_t kModuleRestart = 951;               // byte
+inline constexpr int32_t kModulePositions = 952;             // 128 pattern numbers
+inline constexpr int32_t kModulePatterns = 1084;             // 1024 bytes each
+inline constexpr int32_t kModuleHeaderBase = 12;             // moduleHeaderOffsets count from here
+// ModuleChannel fields.
+inline constexpr int32_t kMcCell = 0x00;                     // long
+inline constexpr int32_t kMcSampleStart = 0x04;              // long
+inline constexpr int32_t kMcLength = 0x08;                   // word, words
+inline constexpr int32_t kMcLoopStart = 0x0A;                // long
+inline constexpr int32_t kMcLoopLength = 0x0E;               // word, words
+inline constexpr int32_t kMcPeriod = 0x10;                   // word
+inline constexpr int32_t kMcFinetune = 0x12;                 // byte; with kMcVolume the volume word
+inline constexpr int32_t kMcVolume = 0x13;                   // byte, 0..64
+inline constexpr int32_t kMcPortaDirection = 0x14;           // byte: 0 the period rises, 1 it falls
+inline constexpr int32_t kMcPortaSpeed = 0x15;               // byte
+inline constexpr int32_t kMcPortaTarget = 0x16;              // word, 0 = none
+inline constexpr int32_t kMcVibratoCommand = 0x18;           // byte: speed high nibble, depth low
+inline constexpr int32_t kMcVibratoPosition = 0x19;          // byte
+inline constexpr int32_t kMcDmaBit = 0x1A;                   // word
+inline constexpr uint32_t kVhposr = 0xDFF006;                // beam position, vertical byte first
+
 // ---- Developer sound test (data block of the game image) ----------------------------------------
 inline constexpr uint32_t kTestEffectVolumes = 0x99942;      // 128 longs by effect number
 inline constexpr uint32_t kTestSlots = 0x99B42;              // four TestSlot records, then a negative long
@@ -234,6 +273,14 @@ inline constexpr uint32_t kLoadSoundBanks = 0x83DAA;
 inline constexpr uint32_t kIdleSoundSequence = 0x83E24;
 inline constexpr uint32_t kAudioTick = 0x84402;
 inline constexpr uint32_t kModuleTick = 0x84C3E;
+inline constexpr uint32_t kModuleInitBody = 0x84B80;
+inline constexpr uint32_t kModuleStopBody = 0x84C14;
+inline constexpr uint32_t kModuleTickBody = 0x84C52;
+inline constexpr uint32_t kUpdateModuleChannelsAndPosition = 0x84E98;
+inline constexpr uint32_t kPlayModuleRowNote = 0x84F6A;
+inline constexpr uint32_t kApplyModuleTickEffects = 0x85118;
+inline constexpr uint32_t kStepModuleTonePortamento = 0x854A6;
+inline constexpr uint32_t kStepModuleVibrato = 0x85500;
 inline constexpr uint32_t kStartFadeOut = 0x84936;
 inline constexpr uint32_t kStartFadeOutAlt = 0x84942;
 inline constexpr uint32_t kStartFadeIn = 0x848F6;
