@@ -8,6 +8,7 @@
 
 #include "game/flow/flow.h"
 
+#include "game/navigation/navigation.h"
 #include "game/loading/loading.h"
 
 #include "game/bobs/bobs.h"
@@ -511,16 +512,16 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x092D94, "fatalErrorFlash", &game::loading::fatalErrorFlash},
     {0x092DB8, "routine_92DB8", &game::loading::routine92DB8},
     {0x092DC8, "routine_92DC8", &game::loading::routine92DC8},
-    {0x093398, "pathDirectionTowards", nullptr},
-    {0x093426, "floodPathSearch", nullptr},
-    {0x09390A, "chasePlayersDirection", nullptr},
-    {0x093A18, "resetNavigationFrame", nullptr},
-    {0x093A5A, "initNavGrids", nullptr},
-    {0x093AAE, "buildNavGrid", nullptr},
-    {0x093E58, "findHeightLinks", nullptr},
-    {0x093F3E, "pathAcrossHeights", nullptr},
-    {0x0940E6, "probeRay", nullptr},
-    {0x09411C, "markRaysFromCell", nullptr},
+    {0x093398, "pathDirectionTowards", &game::navigation::pathDirectionTowards},
+    {0x093426, "floodPathSearch", &game::navigation::floodPathSearch},
+    {0x09390A, "chasePlayersDirection", &game::navigation::chasePlayersDirection},
+    {0x093A18, "resetNavigationFrame", &game::navigation::resetNavigationFrame},
+    {0x093A5A, "initNavGrids", &game::navigation::initNavGrids},
+    {0x093AAE, "buildNavGrid", &game::navigation::buildNavGrid},
+    {0x093E58, "findHeightLinks", &game::navigation::findHeightLinks},
+    {0x093F3E, "pathAcrossHeights", &game::navigation::pathAcrossHeights},
+    {0x0940E6, "probeRay", &game::navigation::probeRay},
+    {0x09411C, "markRaysFromCell", &game::navigation::markRaysFromCell},
     {0x09415A, "chooseSteeringDirection", nullptr},
     {0x0944B2, "scanRaysForTileKind", nullptr},
     {0x094584, "findNearestLivePlayer", nullptr},

@@ -1,0 +1,146 @@
+// Game variables, grids and tables of the enemy navigation. Variables are offsets from A5
+// (kVariables); tables and entry points are absolute 68000 addresses. Every table named here lies
+// in the game image and is read where it lies.
+//
+// Two direction numberings meet here: the game's octants (0 = up, clockwise, the order of the ray
+// lists) and the host's 16-direction index (0 = right, counter-clockwise). Only octants and
+// joystick direction codes are used by these routines.
+#pragma once
+
+#include <cstdint>
+
+#include "game/flow/flow_vars.h"
+#include "game/game_vars.h"
+#include "game/loading/loading_vars.h"
+
+namespace game::navigation {
+
+using namespace game::vars;
+
+// ---- Grids (A5 offsets) ----------------------------------------------------------------------
+// A NavGrid is 30 x 20 cells, one byte each, row by row; the border ring is blocked.
+inline constexpr int32_t kGridColumns = 30;
+inline constexpr int32_t kGridCells = 600;
+inline constexpr int32_t kFirstInteriorCell = 31;
+inline constexpr int32_t kNavWorkGrid = kScratchArea;          // 0x23B4, first 600 bytes
+inline constexpr int32_t kNavDistancePlane = kScratchArea + 0x258;
+inline constexpr int32_t kNavLayerGrids = 0x2864;              // four grids, 600 bytes apart
+inline constexpr int32_t kHeightGrid = 0x31C4;
+inline constexpr int32_t kHeightLinks = 0x341C;                // 20 HeightLink slots of 8 bytes
+inline constexpr int32_t kHeightLinkSlots = 20;
+inline constexpr int32_t kHeightLinkPairs = 0x34BC;
+inline constexpr int32_t kHeightLinkEntries = 0x355C;
+inline constexpr int32_t kTargetMidpointBase = 0x362C;         // stacks grow down from here
+inline constexpr int32_t kStartMidpointBase = 0x365E;
+
+// ---- Cell values -----------------------------------------------------------------------------
+inline constexpr uint8_t kBorderCell = 0xE0;
+inline constexpr uint8_t kShotCell = 0x80;
+inline constexpr uint8_t kTargetMark = 0x40;
+inline constexpr uint8_t kStartMark = 0x2A;
+
+// ---- HeightLink fields -----------------------------------------------------------------------
+inline constexpr int32_t kLinkTopCell = 0;
+inline constexpr int32_t kLinkTopLayer = 2;
+inline constexpr int32_t kLinkBottomCell = 4;
+inline constexpr int32_t kLinkBottomLayer = 6;
+inline constexpr int32_t kHeightLinkSize = 8;
+
+// ---- Navigation state (A5 offsets) -----------------------------------------------------------
+inline constexpr int32_t kPathDepth = 0xEC2;                   // signed word
+inline constexpr int32_t kPathRange = 0xEC4;                   // word
+inline constexpr int32_t kNavGridsBuilt = 0xEC8;               // byte: bits 0-3 grids, 7 height links
+inline constexpr int32_t kNavGridMapOrigin = 0xECA;            // long
+inline constexpr int32_t kPathBudget = 0xECE;                  // signed word
+inline constexpr int32_t kPathBearing = 0xED0;                 // word, octant
+inline constexpr int32_t kPathTargetsWanted = 0xED2;           // word
+inline constexpr int32_t kPathMeetStatus = 0xED4;              // word
+inline constexpr int32_t kPathMeetMark = 0xED6;                // byte
+inline constexpr int32_t kPathMeetDistance = 0xED7;            // byte
+inline constexpr int32_t kPathStartX = 0xED8;                  // the path request: eight words
+inline constexpr int32_t kPathStartY = 0xEDA;
+inline constexpr int32_t kPathStartSize = 0xEDC;
+inline constexpr int32_t kPathStartLayer = 0xEDE;
+inline constexpr int32_t kProbeFacing = 0xEE0;                 // word
+inline constexpr int32_t kPathTargetX = 0xEE2;
+inline constexpr int32_t kPathTargetY = 0xEE4;
+inline constexpr int32_t kPathTargetSize = 0xEE6;
+inline constexpr int32_t kPathTargetLayer = 0xEE8;
+inline constexpr int32_t kPathStartCell = 0xEEA;               // long, a cell of the work grid
+inline constexpr int32_t kPathTargetCell = 0xEEE;              // long
+inline constexpr int32_t kStartMidpointTop = 0xEF2;            // long
+inline constexpr int32_t kTargetMidpointTop = 0xEF6;           // long
+inline constexpr int32_t kPathLayer = 0xEFA;                   // word
+inline constexpr int32_t kPathRayPhase = 0xEFC;                // word
+inline constexpr int32_t kStaticShotsPlaced = 0xE44;           // word; its high byte counts down
+
+// ---- Steering (A5 offsets) -------------------------------------------------------------------
+inline constexpr int32_t kSteerFacingOctant = 0xDEE;           // word
+inline constexpr int32_t kSteerHotspotX = 0xE88;
+inline constexpr int32_t kSteerHotspotY = 0xE8A;
+inline constexpr int32_t kRayDirectionList = 0xE8C;            // long
+inline constexpr int32_t kScreenEdgeDistances = 0xE90;         // 8 words by octant
+inline constexpr int32_t kSpecialTileGoalMasks = 0xE2C;        // long: table by tile number - 380
+using game::flow::kPartnerGoalCellX;                           // negative = none
+using game::flow::kPartnerGoalCellY;
+using game::flow::kPartnerGoalTimer;
+inline constexpr int32_t kPickupMarkList = kWorkBuffer;        // PickupMark records, long -1 ends
+inline constexpr int32_t kPickupMarkSize = 10;
+inline constexpr int32_t kMarkCell = 0;                        // long
+inline constexpr int32_t kMarkSavedTile = 4;                   // word
+inline constexpr int32_t kMarkX = 6;                           // word
+inline constexpr int32_t kMarkY = 8;                           // word
+
+// ---- Shared variables read here (A5 offsets) -------------------------------------------------
+using game::loading::kAiDepthTable;                            // 11 bytes by aiLevel
+using game::loading::kAiRangeTable;                            // 11 bytes by aiLevel
+using game::loading::kMapRowBytes;
+using game::loading::kTileMapPtr;
+
+// ---- Tables of the game image ----------------------------------------------------------------
+inline constexpr uint32_t kNavLayerGridOffsets = 0x93A9E;      // 4 longs by layer: A5 offsets
+inline constexpr uint32_t kNavCellValueTable = 0x9C544;        // 32 entries of 4 bytes
+inline constexpr uint32_t kHeightCellTable = 0x9C504;          // 64 bytes
+inline constexpr uint32_t kRayOffsetLists = 0x9C3C4;           // 8 longs by octant
+inline constexpr uint32_t kBranchRayLists = 0x9C30C;           // 9 longs: by octant, then around a cell
+inline constexpr uint32_t kAroundCellRayList = kBranchRayLists + 32;
+inline constexpr uint32_t kProbeStepTable = 0x9B198;           // 16 word offsets by direction code
+inline constexpr uint16_t kNoProbe = 0xAAAA;
+
+// ---- Entry points ----------------------------------------------------------------------------
+namespace entry {
+inline constexpr uint32_t kPathDirectionTowards = 0x93398;
+inline constexpr uint32_t kPathDirectionTowardsTargets = 0x9339A;
+inline constexpr uint32_t kPathDirectionNop = 0x93424;         // gameMain's text, on into the search
+inline constexpr uint32_t kFloodPathSearch = 0x93426;
+inline constexpr uint32_t kChasePlayersDirection = 0x9390A;
+inline constexpr uint32_t kResetNavigationFrame = 0x93A18;
+inline constexpr uint32_t kInitNavGrids = 0x93A5A;
+inline constexpr uint32_t kNavGridBorderFill = 0x93A7C;
+inline constexpr uint32_t kBuildNavGrid = 0x93AAE;
+inline constexpr uint32_t kNavGridFill = 0x93BF8;
+inline constexpr uint32_t kFindHeightLinks = 0x93E58;
+inline constexpr uint32_t kPathAcrossHeights = 0x93F3E;
+inline constexpr uint32_t kProbeRay = 0x940E6;
+inline constexpr uint32_t kMarkRaysFromCell = 0x9411C;
+inline constexpr uint32_t kChooseSteeringDirection = 0x9415A;
+inline constexpr uint32_t kScanRaysForTileKind = 0x944B2;
+inline constexpr uint32_t kNavCellOfEntity = 0x945F0;
+inline constexpr uint32_t kNavCellOfPoint = 0x94646;
+inline constexpr uint32_t kNavGridOriginFromCamera = 0x9468C;
+inline constexpr uint32_t kFillNavGridGaps = 0x946B6;
+inline constexpr uint32_t kNavProbe = 0x9B064;
+inline constexpr uint32_t kProbeGridRay = 0x9B128;
+inline constexpr uint32_t kMarkPlayerIfOnLayer = 0x9B1C2;
+inline constexpr uint32_t kMarkPlayerSightLines = 0x9B1E0;
+inline constexpr uint32_t kMarkSightLine = 0x9B21C;
+inline constexpr uint32_t kTurnDirectionA = 0x9820E;
+inline constexpr uint32_t kTurnDirectionB = 0x9823A;
+inline constexpr uint32_t kOctantToDirection = 0x9842E;
+inline constexpr uint32_t kDirectionToOctant = 0x98440;
+inline constexpr uint32_t kAngleToOctant = 0x98680;
+inline constexpr uint32_t kVectorToAngle = 0x986DA;
+inline constexpr uint32_t kChebyshevDistance = 0x98786;
+}  // namespace entry
+
+}  // namespace game::navigation

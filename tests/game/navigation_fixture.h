@@ -1,0 +1,128 @@
+// Shared fixture of the navigation tests: A5 on the game variables, the direction tables and ray
+// lists of a small game image of the test's own, a tile map, and fakes for the cell lookups the
+// navigation calls (their contract: grid origin from the camera, the cell under a hotspot).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "game/navigation/navigation_vars.h"
+#include "runtime/machine.h"
+#include "tests/harness/routine_harness.h"
+
+namespace navtest {
+
+using namespace game::navigation;
+namespace entry = game::navigation::entry;
+
+inline constexpr uint32_t A5 = kVariables;
+inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
+
+// Grid steps and joystick codes by octant (0 up, clockwise).
+inline constexpr int16_t kOctantStep[8] = {-30, -29, 1, 31, 30, 29, -1, -31};
+inline constexpr uint8_t kOctantCode[8] = {1, 9, 8, 10, 2, 6, 4, 5};
+
+inline constexpr uint32_t kLists = 0x130000;     // the ray lists of the test image
+inline constexpr uint32_t kMap = 0x140000;       // tile map, 64 tiles a row
+inline constexpr uint16_t kRowBytes = 128;
+inline constexpr uint32_t kHotspots = 0x9C212;   // hotspotOffsets: every size class at (0, 0)
+
+inline uint32_t work(int index) { return var(kNavWorkGrid) + static_cast<uint32_t>(index); }
+inline uint32_t layerGrid(int layer, int index) {
+    return var(kNavLayerGrids + kGridCells * layer) + static_cast<uint32_t>(index);
+}
+inline int cellIndex(int column, int row) { return row * kGridColumns + column; }
+
+class NavigationTest : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        vxtest::RoutineTest::SetUp();
+        prepareGameMachine(A5);
+        for (int o = 0; o < 8; ++o) Sim68k::writeByte(0x98438 + static_cast<uint32_t>(o), kOctantCode[o]);
+        for (int o = 0; o < 8; ++o) Sim68k::writeByte(0x9844A + kOctantCode[o], static_cast<uint8_t>(o));
+        writeRayLists();
+        pokeLong(var(kTileMapPtr), kMap);
+        pokeWord(var(kMapRowBytes), kRowBytes);
+        // The cell lookups, from their contract: origin (camera & 0xfff0) - 48, not below 0; the
+        // cell under the hotspot, the first interior cell when it lies off the grid.
+        fakeRoutine(entry::kNavGridOriginFromCamera, [] {
+            auto origin = [](int32_t offset) {
+                const int v = static_cast<int16_t>((Sim68k::readWord(A5 + static_cast<uint32_t>(offset)) & 0xFFF0) - 48);
+                return static_cast<uint32_t>(v < 0 ? 0 : v);
+            };
+            Sim68k::D(2).setWord(static_cast<uint16_t>(origin(kCameraX)));
+            Sim68k::D(3).setWord(static_cast<uint16_t>(origin(kCameraY)));
+        });
+        fakeRoutine(entry::kNavCellOfEntity, [] {
+            const uint32_t e = Sim68k::A(6).getLong();
+            const uint32_t size = Sim68k::readWord(e + kEntitySizeClass);
+            Sim68k::A(1).setLong(cellOf(Sim68k::readWord(e + kEntityX) + Sim68k::readWord(kHotspots + 4 * size),
+                                        Sim68k::readWord(e + kEntityY) + Sim68k::readWord(kHotspots + 4 * size + 2)));
+        });
+        fakeRoutine(entry::kNavCellOfPoint, [] {
+            const uint32_t size = Sim68k::D(7).getWord();
+            Sim68k::A(1).setLong(cellOf(Sim68k::D(0).getWord() + Sim68k::readWord(kHotspots + 4 * size),
+                                        Sim68k::D(1).getWord() + Sim68k::readWord(kHotspots + 4 * size + 2)));
+            Sim68k::D(7).setWord(static_cast<uint16_t>(size * 4));
+        });
+    }
+
+    static uint32_t cellOf(uint32_t x, uint32_t y) {
+        const uint32_t c = static_cast<uint16_t>(x - Sim68k::D(2).getWord()) >> 4;
+        const uint32_t r = static_cast<uint16_t>(y - Sim68k::D(3).getWord()) >> 4;
+        const uint32_t first = A5 + kNavWorkGrid + kFirstInteriorCell;
+        return (c <= 28 && r <= 18) ? first + 30 * r + c : first;
+    }
+
+    // rayOffsetLists[b]: the fan b, b+1, b-1, b+2, b-2, b+3, b-3, b+4. branchRayLists[b]: the two
+    // perpendiculars. Entry 8: the eight octants in order, then the end word and a zero step.
+    void writeRayLists() {
+        uint32_t at = kLists;
+        auto list = [&](std::initializer_list<int> octants) {
+            const uint32_t start = at;
+            for (int o : octants) {
+                const int oct = (o + 8) % 8;
+                pokeWord(at, static_cast<uint16_t>(oct));
+                pokeWord(at + 2, static_cast<uint16_t>(kOctantStep[oct]));
+                at += 4;
+            }
+            pokeWord(at, 0xFFFF);
+            pokeWord(at + 2, 0);
+            at += 4;
+            return start;
+        };
+        for (int b = 0; b < 8; ++b) {
+            pokeLong(kRayOffsetLists + 4u * static_cast<uint32_t>(b), list({b, b + 1, b - 1, b + 2, b - 2, b + 3, b - 3, b + 4}));
+        }
+        for (int b = 0; b < 8; ++b) pokeLong(kBranchRayLists + 4u * static_cast<uint32_t>(b), list({b + 2, b - 2}));
+        pokeLong(kAroundCellRayList, list({0, 1, 2, 3, 4, 5, 6, 7}));
+    }
+
+    // A work grid with the blocked border and a free interior (as buildNavGrid would leave it), and
+    // the same in layer grid `layer`, marked built for this frame so no rebuild replaces it.
+    void openGrid(int layer = 0) {
+        for (int i = 0; i < kGridCells; ++i) {
+            const int c = i % kGridColumns, r = i / kGridColumns;
+            const bool border = c == 0 || c == 29 || r == 0 || r == 19;
+            Sim68k::writeByte(layerGrid(layer, i), border ? kBorderCell : 0);
+            Sim68k::writeByte(work(i), border ? kBorderCell : 0);
+        }
+        Sim68k::writeByte(var(kNavGridsBuilt), 0x0F);
+    }
+    void block(int layer, int index, uint8_t value = 0x80) {
+        Sim68k::writeByte(layerGrid(layer, index), value);
+        Sim68k::writeByte(work(index), value);
+    }
+
+    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
+    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
+    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
+    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
+    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
+    int16_t budget() const { return static_cast<int16_t>(peekWord(var(kPathBudget))); }
+};
+
+}  // namespace navtest
