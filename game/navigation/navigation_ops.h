@@ -27,6 +27,12 @@ inline Sim68k::RegisterList d3d7a0a4a6() {
     return RegisterList(makeRegisterPair(makeRegisterRange(D(3), D(7)),
                                          makeRegisterPair(makeRegisterRange(A(0), A(4)), makeSingleRegister(A(6)))));
 }
+inline Sim68k::RegisterList d2d7a0a4a6() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterPair(makeRegisterRange(D(2), D(7)),
+                                         makeRegisterPair(makeRegisterRange(A(0), A(4)), makeSingleRegister(A(6)))));
+}
+inline Sim68k::RegisterList d0d1() { return range(Sim68k::D(0), Sim68k::D(1)); }
 inline Sim68k::RegisterList d0d1d7a0a4() {
     using namespace Sim68k;
     return RegisterList(makeRegisterPair(makeRegisterRange(D(0), D(1)),
