@@ -108,7 +108,6 @@ class ChaseDirection : public NavigationTest {
 protected:
     void SetUp() override {
         NavigationTest::SetUp();
-        for (uint32_t n = 0; n < 4; ++n) pokeLong(kNavLayerGridOffsets + 4 * n, static_cast<uint32_t>(kNavLayerGrids) + 600 * n);
         openGrid(0);
         // The enemy at window cell (10, 10) facing right; grid origin 0.
         setA(6, kSearcher);

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 #include "game/navigation/navigation_vars.h"
+#include "tests/game/navigation_image.h"
 #include "runtime/machine.h"
 #include "tests/harness/routine_harness.h"
 
@@ -21,11 +21,6 @@ namespace entry = game::navigation::entry;
 inline constexpr uint32_t A5 = kVariables;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 
-// Grid steps and joystick codes by octant (0 up, clockwise).
-inline constexpr int16_t kOctantStep[8] = {-30, -29, 1, 31, 30, 29, -1, -31};
-inline constexpr uint8_t kOctantCode[8] = {1, 9, 8, 10, 2, 6, 4, 5};
-
-inline constexpr uint32_t kLists = 0x130000;     // the ray lists of the test image
 inline constexpr uint32_t kMap = 0x140000;       // tile map, 64 tiles a row
 inline constexpr uint16_t kRowBytes = 128;
 inline constexpr uint32_t kHotspots = 0x9C212;   // hotspotOffsets: every size class at (0, 0)
@@ -41,9 +36,7 @@ protected:
     void SetUp() override {
         vxtest::RoutineTest::SetUp();
         prepareGameMachine(A5);
-        for (int o = 0; o < 8; ++o) Sim68k::writeByte(0x98438 + static_cast<uint32_t>(o), kOctantCode[o]);
-        for (int o = 0; o < 8; ++o) Sim68k::writeByte(0x9844A + kOctantCode[o], static_cast<uint8_t>(o));
-        writeRayLists();
+        writeNavigationImage();
         pokeLong(var(kTileMapPtr), kMap);
         pokeWord(var(kMapRowBytes), kRowBytes);
         // The cell lookups, from their contract: origin (camera & 0xfff0) - 48, not below 0; the
@@ -75,30 +68,6 @@ protected:
         const uint32_t r = static_cast<uint16_t>(y - Sim68k::D(3).getWord()) >> 4;
         const uint32_t first = A5 + kNavWorkGrid + kFirstInteriorCell;
         return (c <= 28 && r <= 18) ? first + 30 * r + c : first;
-    }
-
-    // rayOffsetLists[b]: the fan b, b+1, b-1, b+2, b-2, b+3, b-3, b+4. branchRayLists[b]: the two
-    // perpendiculars. Entry 8: the eight octants in order, then the end word and a zero step.
-    void writeRayLists() {
-        uint32_t at = kLists;
-        auto list = [&](std::initializer_list<int> octants) {
-            const uint32_t start = at;
-            for (int o : octants) {
-                const int oct = (o + 8) % 8;
-                pokeWord(at, static_cast<uint16_t>(oct));
-                pokeWord(at + 2, static_cast<uint16_t>(kOctantStep[oct]));
-                at += 4;
-            }
-            pokeWord(at, 0xFFFF);
-            pokeWord(at + 2, 0);
-            at += 4;
-            return start;
-        };
-        for (int b = 0; b < 8; ++b) {
-            pokeLong(kRayOffsetLists + 4u * static_cast<uint32_t>(b), list({b, b + 1, b - 1, b + 2, b - 2, b + 3, b - 3, b + 4}));
-        }
-        for (int b = 0; b < 8; ++b) pokeLong(kBranchRayLists + 4u * static_cast<uint32_t>(b), list({b + 2, b - 2}));
-        pokeLong(kAroundCellRayList, list({0, 1, 2, 3, 4, 5, 6, 7}));
     }
 
     // A work grid with the blocked border and a free interior (as buildNavGrid would leave it), and

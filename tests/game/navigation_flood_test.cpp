@@ -14,7 +14,6 @@ class FloodSearch : public NavigationTest {
 protected:
     void SetUp() override {
         NavigationTest::SetUp();
-        for (uint32_t n = 0; n < 4; ++n) pokeLong(kNavLayerGridOffsets + 4 * n, static_cast<uint32_t>(kNavLayerGrids) + 600 * n);
         openGrid(0);
         pokeWord(var(kPathLayer), 0);
         pokeWord(var(kPathBudget), 200);

@@ -15,7 +15,6 @@ protected:
         NavigationTest::SetUp();
         // navLayerGridOffsets and a cell value table whose entry e gives layer k the value
         // 0x10 x k + e (entry 31 is blocked everywhere).
-        for (uint32_t n = 0; n < 4; ++n) pokeLong(kNavLayerGridOffsets + 4 * n, static_cast<uint32_t>(kNavLayerGrids) + 600 * n);
         for (uint32_t e = 0; e < 32; ++e) {
             for (uint32_t k = 0; k < 4; ++k) {
                 pokeByte(kNavCellValueTable + 4 * e + k, static_cast<uint8_t>(e == 31 ? 0xFF : 0x10 * k + e));

@@ -188,7 +188,6 @@ protected:
         HeightLinks::SetUp();
         openGrid(0);
         openGrid(1);
-        for (uint32_t n = 0; n < 4; ++n) pokeLong(kNavLayerGridOffsets + 4 * n, static_cast<uint32_t>(kNavLayerGrids) + 600 * n);
         pokeWord(var(kPathRange), 40);
     }
     // Start at window cell (sc, sr) on layer sl, target at (tc, tr) on layer tl (hotspots at 0, 0).

@@ -213,7 +213,6 @@ class Probes : public NavigationTest {
 protected:
     void SetUp() override {
         NavigationTest::SetUp();
-        for (uint32_t n = 0; n < 4; ++n) pokeLong(kNavLayerGridOffsets + 4 * n, static_cast<uint32_t>(kNavLayerGrids) + 600 * n);
         openGrid(0);
         // Turn tables: A turns counter-clockwise, B clockwise, by one eighth.
         const uint8_t ccw[16] = {0, 5, 6, 0, 1, 0, 2, 0, 9, 1, 8, 0, 0, 0, 0, 0};
