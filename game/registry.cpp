@@ -18,6 +18,8 @@
 
 #include "game/camera/camera.h"
 
+#include "game/weapons/weapons.h"
+
 namespace game {
 namespace {
 
@@ -450,16 +452,16 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x09040A, "fireAnimatedShotFrame151", nullptr},
     {0x090444, "setShotFlagFromD3", nullptr},
     {0x090454, "spawnShot", nullptr},
-    {0x090578, "useSpecialPower", nullptr},
-    {0x09068C, "specialEightWayBlast", nullptr},
+    {0x090578, "useSpecialPower", &game::weapons::useSpecialPower},
+    {0x09068C, "specialEightWayBlast", &game::weapons::specialEightWayBlast},
     {0x09070A, "startPlayersBoost", nullptr},
     {0x090784, "tickPlayersBoostIfActive", nullptr},
     {0x090798, "tickPlayersBoost", nullptr},
-    {0x09082C, "throwEightWayBomb", nullptr},
-    {0x090882, "specialEightWayFire", nullptr},
-    {0x0908D2, "fireWeaponEightWays", nullptr},
-    {0x0908FE, "spawnBurstBomb", nullptr},
-    {0x090928, "fireBurstBombShots", nullptr},
+    {0x09082C, "throwEightWayBomb", &game::weapons::throwEightWayBomb},
+    {0x090882, "specialEightWayFire", &game::weapons::specialEightWayFire},
+    {0x0908D2, "fireWeaponEightWays", &game::weapons::fireWeaponEightWays},
+    {0x0908FE, "spawnBurstBomb", &game::weapons::spawnBurstBomb},
+    {0x090928, "fireBurstBombShots", &game::weapons::fireBurstBombShots},
     {0x090966, "showOverviewMap", nullptr},
     {0x090B02, "drawOverviewMarkers", nullptr},
     {0x090D02, "drawOverviewTiles", nullptr},
