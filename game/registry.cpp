@@ -477,7 +477,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x09100A, "startTimedObject", &game::weapons::startTimedObject},
     {0x091060, "tickTimedObject", &game::weapons::tickTimedObject},
     {0x091090, "spawnStationarySpecial", &game::weapons::spawnStationarySpecial},
-    {0x0910C2, "destroyAllEnemies", nullptr},
+    {0x0910C2, "destroyAllEnemies", &game::weapons::destroyAllEnemies},
     {0x0911A4, "timerCountdownSound", &game::weapons::timerCountdownSound},
     {0x0911E2, "handleSpecialKeys", nullptr},
     {0x0912F8, "collideWithMap", nullptr},
