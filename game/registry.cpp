@@ -479,7 +479,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x091090, "spawnStationarySpecial", &game::weapons::spawnStationarySpecial},
     {0x0910C2, "destroyAllEnemies", &game::weapons::destroyAllEnemies},
     {0x0911A4, "timerCountdownSound", &game::weapons::timerCountdownSound},
-    {0x0911E2, "handleSpecialKeys", nullptr},
+    {0x0911E2, "handleSpecialKeys", &game::weapons::handleSpecialKeys},
     {0x0912F8, "collideWithMap", nullptr},
     {0x09137C, "collideShotWithMap", nullptr},
     {0x0914F2, "probeMapEdges", nullptr},
