@@ -22,12 +22,14 @@ using namespace game::vars;
 // Named by the subsystems that own them.
 using game::camera::kProfileMaxEnergy;
 using game::display::kBufferRowOffset;
+using game::display::kPlayfieldPlaneBytes;
 using game::display::kSplitLineWord;  // splitLine, the byte at its address
 using game::display::kVblankToggle;
 using game::entities::kActivationTargetClass;
 using game::entities::kDyingBit;
 using game::entities::kPickupClass;
 using game::flow::kBoostTimer;
+using game::flow::kExitEntrySize;
 using game::flow::kCeaseFireTimer;
 using game::flow::kFreezeTimer;
 using game::flow::kInvulnerabilityTimer;
@@ -40,6 +42,7 @@ using game::flow::kSpecialSlotsP2;
 using game::helpers::kComputerControlledBit;
 using game::loading::kBoostDuration;
 using game::loading::kCeaseFireDuration;
+using game::loading::kEnemyTypeSize;
 using game::loading::kEnemyTypeTable;
 using game::loading::kFreezeDuration;
 using game::loading::kGateList;
@@ -75,6 +78,13 @@ inline constexpr int32_t kOverviewTop = 0xE3E;             // word
 inline constexpr int32_t kOverviewRight = 0xE40;           // word, exclusive
 inline constexpr int32_t kOverviewBottom = 0xE42;          // word, exclusive
 
+// ---- Special powers: map-object lists the overview marks --------------------------------------------
+// A list is a count word, a record-size word, then the records; a first long of 0 marks a free one.
+inline constexpr int32_t kMapListRecords = 4;
+inline constexpr int32_t kHazardScriptNumber = 0x0C;       // word of a HazardRecord
+inline constexpr int32_t kGateFlags = 0x1A;                // word of a GateRecord
+inline constexpr int32_t kEnemyTypeClassWord = 0x0E;       // word whose low byte is the class
+
 // ---- Special powers: values --------------------------------------------------------------------------
 inline constexpr int kRefreshEnergyBit = 0;                // refreshFlags
 inline constexpr int kRefreshIconBit = 3;
@@ -88,6 +98,16 @@ inline constexpr uint8_t kKeyExchange = 0x20;
 inline constexpr uint8_t kKeyNextSpecialP1 = 0x15;
 inline constexpr uint8_t kKeyNextSpecialP2 = 0x16;
 inline constexpr int32_t kKillScoreMask = 0x1F;
+inline constexpr uint16_t kOverviewMaxColumns = 96;
+inline constexpr uint16_t kOverviewMaxRows = 64;
+inline constexpr uint16_t kOverviewCentreX = 160;         // screen column
+inline constexpr uint16_t kOverviewCentreY = 88;          // playfield line
+inline constexpr uint16_t kOverviewBlinkWaits = 11;       // vertical blanks a blink phase lasts
+inline constexpr uint16_t kOverviewDemoPasses = 11;       // phases before the demo closes the map
+inline constexpr uint16_t kOverviewFillColour = 10;
+inline constexpr uint16_t kOverviewPlayerFrame = 72;      // then targets 74, closed gates 76, open 78
+inline constexpr uint16_t kOverviewScriptMarkedLevel = 15;
+inline constexpr uint16_t kOverviewMarkedScript = 48;
 
 // ---- Special powers: tables and scripts of the game image --------------------------------------
 inline constexpr uint32_t kSpecialSoundTable = 0x9BC00;    // 16 words by special kind
@@ -120,6 +140,7 @@ inline constexpr uint32_t kMarkPointOnOverview = 0x90CB4;
 inline constexpr uint32_t kDrawOverviewTiles = 0x90D02;
 inline constexpr uint32_t kPlotOverviewDot = 0x90DC2;
 inline constexpr uint32_t kDrawOverviewFrame = 0x90E3A;
+inline constexpr uint32_t kDrawOverviewFrameEdge = 0x90E91;      // a label of its own range
 inline constexpr uint32_t kDrawOverviewFramePiece = 0x90EC2;
 inline constexpr uint32_t kSpawnTargetSeeker = 0x90EF8;
 inline constexpr uint32_t kHealPlayerByThird = 0x90F36;
