@@ -51,6 +51,21 @@ TEST_F(SpecialDispatch, TheKindComesFromTheUsersProfileLowFourBits) {
     }
 }
 
+// A handler inside the dispatcher is reached by the jump too.
+TEST_F(SpecialDispatch, TheTableLeadsToTheThrowsInsideTheDispatcher) {
+    handler(4, entry::kThrowSmartBomb);
+    handler(9, entry::kThrowBlastBomb);
+    for (uint16_t kind : {uint16_t{4}, uint16_t{9}}) {
+        select(kPlayer1Profile, kind);
+        setA(6, kPlayer1);
+        call(entry::kUseSpecialPower);
+        EXPECT_EQ(peekLong(field(shots().back(), kEntityBehaviourPtr)),
+                  kind == 4 ? entry::kSmartBombBehaviour : entry::kBlastSpecialBehaviour);
+    }
+    EXPECT_EQ(shots().size(), 2u);
+    EXPECT_EQ(sp(), vxtest::kTestStackTop);
+}
+
 // The bare return, an entry into the table's own bytes and an odd entry all end the special after
 // its sound, with nothing else run; the stack is left as it was.
 TEST_F(SpecialDispatch, TargetsThatRunNothingStillPlayTheSound) {

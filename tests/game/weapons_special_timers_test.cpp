@@ -174,6 +174,21 @@ TEST_F(TimedObject, ANewObjectRemovesTheOldOne) {
     EXPECT_EQ(peekLong(var(kTimedObjectPtr)), effect_);
 }
 
+// A full effect pool is not tested: the timer runs and the writes land on the null record.
+TEST_F(TimedObject, AFullEffectPoolStillRunsTheTimer) {
+    fakeRoutine(entry::kSpawnEffect, [] {
+        Sim68k::A(4).value = static_cast<int32_t>(kNull);
+        Sim68k::statusRegister = (Sim68k::statusRegister & ~0x1Fu) | Sim68k::kFlagN;
+    });
+    pokeWord(field(kNull, kEntityLayer), 4);
+    setA(6, kPlayer1);
+    call(entry::kStartTimedObject);
+    EXPECT_EQ(peekWord(var(kTimedObjectTimer)), 300);
+    EXPECT_EQ(peekLong(var(kTimedObjectPtr)), kNull);
+    EXPECT_EQ(peekWord(field(kNull, kEntityLayer)), 0);
+    EXPECT_EQ(peekByte(field(kNull, kEntityClass)) & 0x40, 0x40);
+}
+
 TEST_F(TimedObject, WhenTheTimeIsUpTheObjectVanishesInEffectC) {
     setA(6, kPlayer1);
     call(entry::kStartTimedObject);
