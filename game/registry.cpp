@@ -17,6 +17,7 @@
 #include "game/entities/entities.h"
 
 #include "game/camera/camera.h"
+#include "game/weapons/weapons.h"
 
 namespace game {
 namespace {
@@ -404,15 +405,15 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x08F154, "routine_8F154", nullptr},
     {0x08F156, "initBossEnemy", nullptr},
     {0x08F18A, "initPlayerLookalike", nullptr},
-    {0x08F1FE, "fireWeapon", nullptr},
+    {0x08F1FE, "fireWeapon", &game::weapons::fireWeapon},
     {0x08F330, "fireSingleShot", nullptr},
     {0x08F362, "fireEmitterShot", nullptr},
     {0x08F402, "fireSpreadA", nullptr},
     {0x08F4C0, "fireSpreadB", nullptr},
     {0x08F550, "fireSpread", nullptr},
     {0x08F6DE, "fireLineShotBurst", nullptr},
-    {0x08F798, "setupShotLine", nullptr},
-    {0x08F838, "jitterShotPosition", nullptr},
+    {0x08F798, "setupShotLine", &game::weapons::setupShotLine},
+    {0x08F838, "jitterShotPosition", &game::weapons::jitterShotPosition},
     {0x08F85E, "fireChainedShot", nullptr},
     {0x08F908, "placeImpactAtOwner", nullptr},
     {0x08F98A, "firePoweredTwinSpreadShots", nullptr},
@@ -448,8 +449,8 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x09038A, "fireTintedAnimatedShotFrame96", nullptr},
     {0x0903CA, "fireTintedAnimatedShotFrame32", nullptr},
     {0x09040A, "fireAnimatedShotFrame151", nullptr},
-    {0x090444, "setShotFlagFromD3", nullptr},
-    {0x090454, "spawnShot", nullptr},
+    {0x090444, "setShotFlagFromD3", &game::weapons::setShotFlagFromD3},
+    {0x090454, "spawnShot", &game::weapons::spawnShot},
     {0x090578, "useSpecialPower", nullptr},
     {0x09068C, "specialEightWayBlast", nullptr},
     {0x09070A, "startPlayersBoost", nullptr},
