@@ -32,6 +32,9 @@ inline constexpr uint32_t kDirectionToOctantTable = 0x9844A;
 inline constexpr uint32_t kFootOffsetTable = 0x9C1EE;
 inline constexpr uint32_t kRandomTable = 0x80F24;
 inline constexpr int32_t kRandomTableIndex = 0xC70;
+inline constexpr uint32_t kVectorTableC = 0x980F8;  // 16 handler longs
+inline constexpr uint32_t kVectorTableD = 0x98146;
+inline constexpr uint32_t kVectorZero = 0x98186, kVectorRight = 0x981A4, kVectorDown = 0x981B6;
 inline constexpr uint32_t kFirerSizeClass = 1;   // foot offset (8, 12)
 inline constexpr uint32_t kShotSizeClass = 2;    // foot offset (3, 5)
 
@@ -48,6 +51,11 @@ protected:
         for (uint32_t c = 0; c < 3; ++c) {
             pokeWord(kFootOffsetTable + 4 * c, static_cast<uint16_t>(foot[c][0]));
             pokeWord(kFootOffsetTable + 4 * c + 2, static_cast<uint16_t>(foot[c][1]));
+        }
+        // Facing right, vector D points ahead and vector C down; other codes give no vector.
+        for (uint32_t code = 0; code < 16; ++code) {
+            pokeLong(kVectorTableD + 4 * code, code == kRight ? kVectorRight : kVectorZero);
+            pokeLong(kVectorTableC + 4 * code, code == kRight ? kVectorDown : kVectorZero);
         }
         // Muzzle pairs: octant k gives (10 + k, 20 + k); the placed-shot table (30 + k, 40 + k).
         for (uint16_t k = 0; k < 8; ++k) {
