@@ -8,6 +8,7 @@
 
 #include "game/routine_ops.h"
 #include "game/weapons/weapons.h"
+#include "game/weapons/weapons_ops.h"
 #include "game/weapons/weapons_vars.h"
 #include "runtime/ops.h"
 #include "runtime/routine.h"
@@ -15,15 +16,6 @@
 namespace game::weapons {
 
 using namespace Sim68k;
-
-// D7 := A6's weaponPower, capped at `cap` (unsigned) and the cap written back; `next` is the
-// step behind it.
-#define WEAPONS_CAP_POWER(pc, cap, next)                                                    \
-    VX_STEP(pc) { moveWEa(eaDisp16(A(6), kEntityWeaponPower), D(7)); }                      \
-    VX_STEP((pc) + 3) { cmpWImm((cap), D(7)); }                                             \
-    VX_STEP((pc) + 5) { if (branchTaken(kLS)) VX_JUMP(next); }                              \
-    VX_STEP((pc) + 7) { moveq((cap), D(7)); }                                               \
-    VX_STEP((pc) + 9) { moveW(D(7).getWord(), eaDisp16(A(6), kEntityWeaponPower)); }
 
 // The shot keeps the step count worked out for the full speed, so it ends after two thirds of
 // the weapon's reach or a little more.
@@ -97,17 +89,6 @@ void fireSpreadB(uint32_t entryAddress) {
 
 #undef WEAPONS_SPREAD_VARIANT
 
-// Moves the owner by the vector of `vector` for `length` along its facing; the speed in D0 is
-// kept on the stack meanwhile.
-#define WEAPONS_MOVE_OWNER(pc, vector, length)                                      \
-    VX_STEP(pc) { moveL(D(0).getLong(), pushL()); }                                 \
-    VX_STEP((pc) + 2) { moveq((length), D(0)); }                                    \
-    VX_STEP((pc) + 4) { moveWEa(eaDisp16(A(6), kEntityFacing), D(1)); }             \
-    VX_STEP((pc) + 6) { VX_CALL(vector); }                                          \
-    VX_STEP((pc) + 8) { addW(D(0).getWord(), eaDisp16(A(6), kEntityX)); }           \
-    VX_STEP((pc) + 10) { addW(D(1).getWord(), eaDisp16(A(6), kEntityY)); }          \
-    VX_STEP((pc) + 12) { moveLEa(popL(), D(0)); }
-
 // The fan: one to four shots by the capped power in D7, each placed from the owner moved for the
 // moment; the owner's x and y (one long) wait on the stack until the fan is done.
 void fireSpread(uint32_t entryAddress) {
@@ -120,30 +101,30 @@ void fireSpread(uint32_t entryAddress) {
     VX_STEP(0x8F55D) { cmpWImm(8, D(7)); }
     VX_STEP(0x8F55F) { if (branchTaken(kCC)) VX_JUMP(0x8F58D); }
     // Power 4 to 7: D(5), then C(5).
-    WEAPONS_MOVE_OWNER(0x8F561, entry::kDirectionVectorD, 5)
+    WEAPONS_MOVE_OWNER(0x8F561, entry::kDirectionVectorD, 5, only(D(0)))
     VX_STEP(0x8F56F) { VX_CALL(0x8F66F); }
     VX_STEP(0x8F571) { moveLEa(eaIndirect(sp()), eaDisp16(A(6), kEntityX)); }
-    WEAPONS_MOVE_OWNER(0x8F573, entry::kDirectionVectorC, 5)
+    WEAPONS_MOVE_OWNER(0x8F573, entry::kDirectionVectorC, 5, only(D(0)))
     VX_STEP(0x8F581) { VX_CALL(0x8F66F); }
     VX_STEP(0x8F583) { VX_JUMP(0x8F665); }
     VX_STEP(0x8F58D) { cmpWImm(12, D(7)); }
     VX_STEP(0x8F58F) { if (branchTaken(kCC)) VX_JUMP(0x8F5C1); }
     // Power 8 to 11: D(10), D(10) + C(20), the owner itself.
-    WEAPONS_MOVE_OWNER(0x8F591, entry::kDirectionVectorD, 10)
+    WEAPONS_MOVE_OWNER(0x8F591, entry::kDirectionVectorD, 10, only(D(0)))
     VX_STEP(0x8F59F) { VX_CALL(0x8F66F); }
-    WEAPONS_MOVE_OWNER(0x8F5A1, entry::kDirectionVectorC, 20)
+    WEAPONS_MOVE_OWNER(0x8F5A1, entry::kDirectionVectorC, 20, only(D(0)))
     VX_STEP(0x8F5AF) { VX_CALL(0x8F66F); }
     VX_STEP(0x8F5B1) { moveLEa(eaIndirect(sp()), eaDisp16(A(6), kEntityX)); }
     VX_STEP(0x8F5B3) { VX_CALL(0x8F66F); }
     VX_STEP(0x8F5B5) { VX_JUMP(0x8F665); }
     // Power 12 and above: D(15), then three more steps of C(10).
-    WEAPONS_MOVE_OWNER(0x8F5C1, entry::kDirectionVectorD, 15)
+    WEAPONS_MOVE_OWNER(0x8F5C1, entry::kDirectionVectorD, 15, only(D(0)))
     VX_STEP(0x8F5CF) { VX_CALL(0x8F66F); }
-    WEAPONS_MOVE_OWNER(0x8F5D1, entry::kDirectionVectorC, 10)
+    WEAPONS_MOVE_OWNER(0x8F5D1, entry::kDirectionVectorC, 10, only(D(0)))
     VX_STEP(0x8F5DF) { VX_CALL(0x8F66F); }
-    WEAPONS_MOVE_OWNER(0x8F5E1, entry::kDirectionVectorC, 10)
+    WEAPONS_MOVE_OWNER(0x8F5E1, entry::kDirectionVectorC, 10, only(D(0)))
     VX_STEP(0x8F5EF) { VX_CALL(0x8F66F); }
-    WEAPONS_MOVE_OWNER(0x8F5F1, entry::kDirectionVectorC, 10)
+    WEAPONS_MOVE_OWNER(0x8F5F1, entry::kDirectionVectorC, 10, only(D(0)))
     VX_STEP(0x8F5FF) { VX_CALL(0x8F66F); }
     VX_STEP(0x8F665) { moveLEa(popL(), eaDisp16(A(6), kEntityX)); }
     VX_STEP(0x8F667) { VX_RETURN; }
@@ -172,8 +153,6 @@ void fireSpread(uint32_t entryAddress) {
     VX_STEP(0x8F69D) { VX_RETURN; }
     VX_END;
 }
-
-#undef WEAPONS_MOVE_OWNER
 
 // A burst of line shots, each jittered and aimed on its own; the first ones by the power's
 // frame-16 count take frame 16, the rest 17. The placing saves D0-D7 as words.
@@ -208,7 +187,5 @@ void fireLineShotBurst(uint32_t entryAddress) {
     VX_STEP(0x8F71B) { VX_RETURN; }
     VX_END;
 }
-
-#undef WEAPONS_CAP_POWER
 
 }  // namespace game::weapons
