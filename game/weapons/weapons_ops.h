@@ -10,6 +10,17 @@
 #include "runtime/routine.h"
 
 // Fire and shots
+namespace game::weapons {
+
+// D0-D4/D7: the contract values and the loop counter of the fire routines that fire by 8-way
+// index.
+inline Sim68k::RegisterList contractAndCounter() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterPair(makeRegisterRange(D(0), D(4)), makeSingleRegister(D(7))));
+}
+
+}  // namespace game::weapons
+
 // D7 := A6's weaponPower, capped at `cap` (unsigned) and the cap written back into A6. Steps at
 // pc, pc + 3 to pc + 9; `next` is the step behind it.
 #define WEAPONS_CAP_POWER(pc, cap, next)                                                    \
@@ -49,3 +60,25 @@
     VX_STEP((pc) + 24) { moveWEa(eaDisp16(A(1), 4), eaDisp16(A(4), kEntitySizeClass)); }         \
     VX_STEP((pc) + 26) { moveWEa(eaDisp16(A(6), kEntityLayer), eaDisp16(A(4), kEntityLayer)); }  \
     VX_STEP((pc) + 28) { moveBEa(eaDisp16(A(6), kEntityType), eaDisp16(A(4), kEntityType)); }
+
+// The head of one shot of a burst by 8-way index D7: the contract and the counter saved as words,
+// A6 turned to the index's direction, the speed (saved D0) taken at two thirds, and a shot of
+// the slot at A5 + `slot` spawned. Steps at pc to pc + 16; a branch on N follows.
+#define WEAPONS_AIM_AND_SPAWN(pc, slot)                                                 \
+    VX_STEP(pc) { movemWPredec(contractAndCounter(), sp()); }                           \
+    VX_STEP((pc) + 2) { moveW(D(7).getWord(), D(0)); }                                  \
+    VX_STEP((pc) + 4) { VX_CALL(entry::kOctantToDirection); }                           \
+    VX_STEP((pc) + 6) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityFacing)); }        \
+    VX_STEP((pc) + 8) { moveWEa(eaIndirect(sp()), D(0)); }                              \
+    VX_STEP((pc) + 10) { lea(var(slot), A(1)); }                                        \
+    VX_STEP((pc) + 12) { moveaLImm(0, A(2)); }                                          \
+    VX_STEP((pc) + 14) { VX_CALL(entry::kTwoThirds); }                                  \
+    VX_STEP((pc) + 16) { VX_CALL(entry::kSpawnShot); }
+
+// At a routine's entry pc: A1 := the slot at A5 + `slot`, A2 := `script`, D0 := two thirds of
+// D0, then a shot is spawned. Steps at pc, pc + 3 to pc + 7; a branch on N follows.
+#define WEAPONS_SPAWN_SLOWED(pc, slot, script)                                          \
+    VX_STEP(pc) { lea(var(slot), A(1)); }                                               \
+    VX_STEP((pc) + 3) { moveaLImm((script), A(2)); }                                    \
+    VX_STEP((pc) + 5) { VX_CALL(entry::kTwoThirds); }                                   \
+    VX_STEP((pc) + 7) { VX_CALL(entry::kSpawnShot); }
