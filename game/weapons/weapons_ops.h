@@ -19,6 +19,12 @@ inline Sim68k::RegisterList contractAndCounter() {
     return RegisterList(makeRegisterPair(makeRegisterRange(D(0), D(4)), makeSingleRegister(D(7))));
 }
 
+// D0-D1/A0.
+inline Sim68k::RegisterList d0D1AndA0() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterPair(makeRegisterRange(D(0), D(1)), makeSingleRegister(A(0))));
+}
+
 }  // namespace game::weapons
 
 // D7 := A6's weaponPower, capped at `cap` (unsigned) and the cap written back into A6. Steps at
