@@ -39,6 +39,26 @@ TEST_F(Patterns, SingleShotFliesAtTwoThirdsSpeedAndNeverPierces) {
     EXPECT_EQ(at(s), muzzleRight(200, 300));
 }
 
+TEST_F(Patterns, SingleShotThroughTheDispatcherEndsAfterTwoThirdsOfTheReach) {
+    pokeLong(var(kWeaponDefsPtr), 0x120000);
+    pokeWord(0x120000 + kWeaponImpactKind, 0x0005);
+    pokeWord(kWeaponRoutineTable, static_cast<uint16_t>(entry::kFireSingleShot - kWeaponRoutineTable));
+    pokeWord(kWeaponSoundTable, 0x0012);
+    pokeByte(kFirer + kEntityWeaponKind, 1);
+    pokeByte(kFirer + kEntityShotSpeed, 6);
+    pokeByte(kFirer + kEntityShotRange, 3);
+    pokeWord(kFirer + kEntityWeaponPower, 4);
+    call(entry::kFireWeapon);
+    const uint32_t s = shot(0);
+    EXPECT_EQ(a(4), s);
+    EXPECT_EQ(peekWord(s + kEntitySpeed), 4);
+    EXPECT_EQ(peekWord(s + kEntityRange), 8);
+    EXPECT_EQ(peekWord(s + kEntityImpactKind), 5);
+    EXPECT_EQ(peekByte(s + kEntityBehaviourFlags), 1);
+    ASSERT_EQ(callsOf(entry::kPlaySound).size(), 1u);
+    EXPECT_EQ(callsOf(entry::kPlaySound)[0].d[1] & 0xFFFF, 0x12u);
+}
+
 class Emitter : public Patterns {
 protected:
     void SetUp() override {
