@@ -18,6 +18,8 @@
 
 #include "game/camera/camera.h"
 
+#include "game/map/map.h"
+
 namespace game {
 namespace {
 
@@ -680,10 +682,10 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x099BC2, "runHazardScripts", nullptr},
     {0x09A032, "fireMapTrigger", nullptr},
     {0x09A154, "breakGate", nullptr},
-    {0x09A1F8, "restoreTileStamp", nullptr},
-    {0x09A25E, "applyTileStamp", nullptr},
-    {0x09A2C8, "initMapObjects", nullptr},
-    {0x09A618, "findMapObjectAt", nullptr},
+    {0x09A1F8, "restoreTileStamp", &game::map::restoreTileStamp},
+    {0x09A25E, "applyTileStamp", &game::map::applyTileStamp},
+    {0x09A2C8, "initMapObjects", &game::map::initMapObjects},
+    {0x09A618, "findMapObjectAt", &game::map::findMapObjectAt},
     {0x09A67C, "openReachedGates", nullptr},
     {0x09A796, "updateGateDistance", nullptr},
     {0x09A81A, "playerTileCallback", nullptr},
