@@ -38,6 +38,32 @@ inline constexpr uint32_t kItemTablesAddress = 0x250000;  // seven tables, 0x100
 using Words = std::vector<uint16_t>;
 using Stamp = std::array<uint16_t, 9>;
 
+inline constexpr uint16_t kGateSize = 0x1E;
+inline constexpr uint16_t kHazardSize = 0x3E;
+
+// Gate record words: x, y, two spare words, nine saved cells, gateFlags, burst and stamp bytes.
+inline Words gate(uint16_t x, uint16_t y, uint16_t flags, uint8_t stamp, uint8_t burst = 0) {
+    Words w(15, 0);
+    w[0] = x;
+    w[1] = y;
+    w[13] = flags;
+    w[14] = static_cast<uint16_t>(burst << 8 | stamp);
+    return w;
+}
+
+// Hazard record words up to `wait`; pc and stamp start with marker values the set-up replaces.
+inline Words hazard(uint16_t x, uint16_t y, uint16_t script, uint16_t delay) {
+    Words w(31, 0);
+    w[0] = x;
+    w[1] = y;
+    w[5] = 0x5555;   // stamp
+    w[6] = script;   // scriptNumber
+    w[19] = 0x5555;  // pc
+    w[28] = delay;
+    w[30] = 0x5555;  // wait
+    return w;
+}
+
 class MapTest : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
