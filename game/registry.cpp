@@ -729,7 +729,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x09B1E0, "markPlayerSightLines", nullptr},
     {0x09B230, "isPlayerInBox", &game::map::isPlayerInBox},
     {0x09B2A4, "killEnemiesInBox", &game::map::killEnemiesInBox},
-    {0x09B364, "triggerHiddenCell", nullptr},
+    {0x09B364, "triggerHiddenCell", &game::map::triggerHiddenCell},
     {0x09CC3C, "editTextLine", &game::helpers::editTextLine},
     {0x09CD46, "printListedText", &game::helpers::printListedText},
     {0x09CD72, "printConsoleText", &game::helpers::printConsoleText},
