@@ -92,6 +92,26 @@ TEST_F(Gates, AnExitBackIntoTheLoadedLevelOnlySoundsAndAFullOverlayTableLeavesNo
     for (int n = 0; n < 10; ++n) EXPECT_EQ(peekLong(overlay(n)), 0x00100010u);
 }
 
+TEST_F(Gates, AtLevelSetUpAGateOfThresholdZeroIsStampedThenOpensBackToTheSavedCells) {
+    setCell(2, 2, 0x8105);  // an anchor bit under the gate is not saved
+    writeStamp(4, {0x0C00, 0xFFFF, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0C06, 0x0C07, 0xFFFF});
+    writeList(kGateList, kGateSize, {gate(2, 2, 0x8000, 4), gate(8, 2, 0x8201, 4)});
+    pokeWord(var(kActivationsDone), 0);
+    call(entry::kUpdateGateDistance);
+    call(entry::kInitMapObjects);
+    EXPECT_EQ(cellAt(2, 2), 0x8C00);
+    EXPECT_EQ(cellAt(8, 2), 0x8C00);
+    call(entry::kOpenReachedGates);
+    EXPECT_EQ(d(4), 0x00010001u);
+    EXPECT_EQ(cellAt(2, 2), 0x0105);  // saved without its anchor bit, written back without one
+    EXPECT_EQ(cellAt(3, 2), 0x0101);
+    EXPECT_EQ(cellAt(4, 4), 0x0101);
+    EXPECT_EQ(cellAt(8, 2), 0x8C00);  // threshold 1: still closed
+    EXPECT_EQ(peekWord(gateAt(0) + kGateFlags), 0xC000);
+    call(entry::kUpdateGateDistance);
+    EXPECT_EQ(peekWord(var(kGateDistance)), 1);
+}
+
 TEST_F(Gates, TheDistanceCountsOnlyPendingGatesTowardOtherLevels) {
     struct Case {
         uint16_t threshold;
