@@ -156,6 +156,7 @@ void playerTileCallback(uint32_t entryAddress) {
     VX_STEP(kGateFound + 54) { bsetB(7, eaIndexWord(A(5), kPlayerScore, D(3).getWord())); }
     VX_STEP(kLeaveLevel) { bclrB(kActiveBit, eaDisp16(A(6), kEntityStateFlags)); }
     VX_STEP(kLeaveLevel + 2) { if (branchTaken(kEQ)) VX_JUMP(kGateEnd); }
+    // Bit 4 of a player's stateFlags: it has left the level.
     VX_STEP(kLeaveLevel + 4) { bsetB(game::entities::kWaitingToEnterBit, eaDisp16(A(6), kEntityStateFlags)); }
     VX_STEP(kLeaveLevel + 6) { addqB(1, var(kLevelState)); }
     VX_STEP(kLeaveLevel + 8) { clrW(var(kExitCountdown)); }
