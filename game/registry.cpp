@@ -2,24 +2,17 @@
 
 #include <iterator>
 
-#include "game/helpers/helpers.h"
-
-#include "game/display/display.h"
-
-#include "game/flow/flow.h"
-
-#include "game/navigation/navigation.h"
-#include "game/loading/loading.h"
-
 #include "game/bobs/bobs.h"
-
+#include "game/camera/camera.h"
+#include "game/display/display.h"
+#include "game/entities/entities.h"
+#include "game/flow/flow.h"
+#include "game/helpers/helpers.h"
+#include "game/loading/loading.h"
+#include "game/map/map.h"
+#include "game/navigation/navigation.h"
 #include "game/playfield/playfield.h"
 #include "game/sound/sound.h"
-#include "game/entities/entities.h"
-
-#include "game/camera/camera.h"
-#include "game/weapons/weapons.h"
-
 #include "game/weapons/weapons.h"
 
 namespace game {
@@ -682,56 +675,56 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x09991A, "printOneDigit", &game::sound::printOneDigit},
     {0x099BC0, "soundTestQKeyHook", &game::sound::soundTestQKeyHook},
     {0x099BC2, "runHazardScripts", nullptr},
-    {0x09A032, "fireMapTrigger", nullptr},
-    {0x09A154, "breakGate", nullptr},
-    {0x09A1F8, "restoreTileStamp", nullptr},
-    {0x09A25E, "applyTileStamp", nullptr},
-    {0x09A2C8, "initMapObjects", nullptr},
-    {0x09A618, "findMapObjectAt", nullptr},
-    {0x09A67C, "openReachedGates", nullptr},
-    {0x09A796, "updateGateDistance", nullptr},
-    {0x09A81A, "playerTileCallback", nullptr},
-    {0x09AB06, "refillPlayersEnergy", nullptr},
-    {0x09AB4C, "blastEightWays", nullptr},
-    {0x09AB54, "summonOtherPlayer", nullptr},
-    {0x09AB9A, "boostPlayers", nullptr},
-    {0x09ABA2, "openOverviewMap", nullptr},
-    {0x09ABAA, "launchTargetSeeker", nullptr},
-    {0x09ABB2, "fireAllEightWays", nullptr},
-    {0x09ABBA, "burstEightWayFire", nullptr},
-    {0x09ABC8, "destroyEnemiesWithFlash", nullptr},
-    {0x09ABD6, "dropBurstBombAtCell", nullptr},
-    {0x09ABF2, "placeStationarySpecialAtCell", nullptr},
-    {0x09AC0E, "placeTimedObjectAtCell", nullptr},
-    {0x09AC2A, "addPlayerLife", nullptr},
-    {0x09AC4A, "ignoreItem", nullptr},
-    {0x09AC4C, "ignoreItem2", nullptr},
-    {0x09AC4E, "setCheckpointAndRevive", nullptr},
-    {0x09ACA0, "collectGold5", nullptr},
-    {0x09ACA6, "collectGold10", nullptr},
-    {0x09ACAC, "collectGold15", nullptr},
-    {0x09ACB2, "collectGold20", nullptr},
-    {0x09ACB8, "collectGold30", nullptr},
-    {0x09ACBE, "collectGold40", nullptr},
-    {0x09ACC4, "collectGold60", nullptr},
-    {0x09ACCA, "collectGold100", nullptr},
-    {0x09ACD0, "collectGold200", nullptr},
-    {0x09ACF4, "collectEnergy5", nullptr},
-    {0x09ACFA, "collectEnergy15", nullptr},
-    {0x09AD30, "addSpecialCharge", nullptr},
-    {0x09AD7C, "raiseWeaponPower", nullptr},
-    {0x09ADB2, "entityTileCallback", nullptr},
-    {0x09AE2C, "alwaysPassTile", nullptr},
-    {0x09AE30, "drawTileDissolves", nullptr},
-    {0x09AF1E, "dissolveTileStamp", nullptr},
-    {0x09B038, "clearTileDissolves", nullptr},
-    {0x09B04A, "findFreeDissolveSlot", nullptr},
+    {0x09A032, "fireMapTrigger", &game::map::fireMapTrigger},
+    {0x09A154, "breakGate", &game::map::breakGate},
+    {0x09A1F8, "restoreTileStamp", &game::map::restoreTileStamp},
+    {0x09A25E, "applyTileStamp", &game::map::applyTileStamp},
+    {0x09A2C8, "initMapObjects", &game::map::initMapObjects},
+    {0x09A618, "findMapObjectAt", &game::map::findMapObjectAt},
+    {0x09A67C, "openReachedGates", &game::map::openReachedGates},
+    {0x09A796, "updateGateDistance", &game::map::updateGateDistance},
+    {0x09A81A, "playerTileCallback", &game::map::playerTileCallback},
+    {0x09AB06, "refillPlayersEnergy", &game::map::refillPlayersEnergy},
+    {0x09AB4C, "blastEightWays", &game::map::blastEightWays},
+    {0x09AB54, "summonOtherPlayer", &game::map::summonOtherPlayer},
+    {0x09AB9A, "boostPlayers", &game::map::boostPlayers},
+    {0x09ABA2, "openOverviewMap", &game::map::openOverviewMap},
+    {0x09ABAA, "launchTargetSeeker", &game::map::launchTargetSeeker},
+    {0x09ABB2, "fireAllEightWays", &game::map::fireAllEightWays},
+    {0x09ABBA, "burstEightWayFire", &game::map::burstEightWayFire},
+    {0x09ABC8, "destroyEnemiesWithFlash", &game::map::destroyEnemiesWithFlash},
+    {0x09ABD6, "dropBurstBombAtCell", &game::map::dropBurstBombAtCell},
+    {0x09ABF2, "placeStationarySpecialAtCell", &game::map::placeStationarySpecialAtCell},
+    {0x09AC0E, "placeTimedObjectAtCell", &game::map::placeTimedObjectAtCell},
+    {0x09AC2A, "addPlayerLife", &game::map::addPlayerLife},
+    {0x09AC4A, "ignoreItem", &game::map::ignoreItem},
+    {0x09AC4C, "ignoreItem2", &game::map::ignoreItem2},
+    {0x09AC4E, "setCheckpointAndRevive", &game::map::setCheckpointAndRevive},
+    {0x09ACA0, "collectGold5", &game::map::collectGold5},
+    {0x09ACA6, "collectGold10", &game::map::collectGold10},
+    {0x09ACAC, "collectGold15", &game::map::collectGold15},
+    {0x09ACB2, "collectGold20", &game::map::collectGold20},
+    {0x09ACB8, "collectGold30", &game::map::collectGold30},
+    {0x09ACBE, "collectGold40", &game::map::collectGold40},
+    {0x09ACC4, "collectGold60", &game::map::collectGold60},
+    {0x09ACCA, "collectGold100", &game::map::collectGold100},
+    {0x09ACD0, "collectGold200", &game::map::collectGold200},
+    {0x09ACF4, "collectEnergy5", &game::map::collectEnergy5},
+    {0x09ACFA, "collectEnergy15", &game::map::collectEnergy15},
+    {0x09AD30, "addSpecialCharge", &game::map::addSpecialCharge},
+    {0x09AD7C, "raiseWeaponPower", &game::map::raiseWeaponPower},
+    {0x09ADB2, "entityTileCallback", &game::map::entityTileCallback},
+    {0x09AE2C, "alwaysPassTile", &game::map::alwaysPassTile},
+    {0x09AE30, "drawTileDissolves", &game::map::drawTileDissolves},
+    {0x09AF1E, "dissolveTileStamp", &game::map::dissolveTileStamp},
+    {0x09B038, "clearTileDissolves", &game::map::clearTileDissolves},
+    {0x09B04A, "findFreeDissolveSlot", &game::map::findFreeDissolveSlot},
     {0x09B064, "navProbe", &game::navigation::navProbe},
     {0x09B1C2, "markPlayerIfOnLayer", &game::navigation::markPlayerIfOnLayer},
     {0x09B1E0, "markPlayerSightLines", &game::navigation::markPlayerSightLines},
-    {0x09B230, "isPlayerInBox", nullptr},
-    {0x09B2A4, "killEnemiesInBox", nullptr},
-    {0x09B364, "triggerHiddenCell", nullptr},
+    {0x09B230, "isPlayerInBox", &game::map::isPlayerInBox},
+    {0x09B2A4, "killEnemiesInBox", &game::map::killEnemiesInBox},
+    {0x09B364, "triggerHiddenCell", &game::map::triggerHiddenCell},
     {0x09CC3C, "editTextLine", &game::helpers::editTextLine},
     {0x09CD46, "printListedText", &game::helpers::printListedText},
     {0x09CD72, "printConsoleText", &game::helpers::printConsoleText},

@@ -1,0 +1,246 @@
+// Game variables, record layouts and fixed addresses of the tile map: collision, map objects and
+// pickups. Variables are offsets from A5 (kVariables); tables and entry points are absolute 68000
+// addresses. Tables that lie in the game image are read where they lie, never built.
+#pragma once
+
+#include <cstdint>
+
+#include "game/camera/camera_vars.h"
+#include "game/entities/entities_vars.h"
+#include "game/flow/flow_vars.h"
+#include "game/game_vars.h"
+#include "game/helpers/helpers_vars.h"
+#include "game/loading/loading_vars.h"
+
+namespace game::map {
+
+using namespace game::vars;
+
+// Tiles
+// Named by the subsystems that own them.
+using game::camera::kGateDistance;
+using game::camera::kPartnerControlMode;
+using game::camera::kProfileMaxEnergy;
+using game::entities::kActivationTargetClass;
+using game::entities::kMapObjectGraphics;
+using game::entities::kMapObjectX;
+using game::entities::kMapObjectY;
+using game::entities::kPickupClass;
+using game::flow::kExitCountdown;
+using game::flow::kHiddenTriggerDoneBits;
+using game::flow::kLevelState;
+using game::flow::kPanelDirty;
+using game::flow::kPartyFunds;
+using game::flow::kPendingExit;
+using game::flow::kPlayerScore;
+using game::helpers::kComputerControlledBit;
+using game::loading::kExitBonusScore;
+using game::loading::kGateList;
+using game::loading::kHazardListPtr;
+using game::loading::kHazardScriptTablePtr;
+using game::loading::kHiddenTriggerList;
+using game::loading::kMapHeight;
+using game::loading::kMapRowBytes;
+using game::loading::kSpecialTileKinds;
+using game::loading::kSpecialTileList;
+using game::loading::kSpriteSlot1;
+using game::loading::kTileGraphicsTable;
+using game::loading::kTileMapPtr;
+using game::loading::kTileStampTable;
+
+// ---- TileCell (one word; its high byte is the byte at the cell's address) ------------------------
+inline constexpr uint8_t kTileClassMask = 0x38;           // of the high byte
+inline constexpr uint8_t kFloorClass = 0x00;
+inline constexpr uint8_t kWallClass = 0x08;
+inline constexpr uint8_t kRampClass = 0x10;
+inline constexpr uint8_t kHazardClass = 0x18;
+inline constexpr uint8_t kGateClass = 0x28;
+inline constexpr uint8_t kSpecialClass = 0x30;
+inline constexpr int kHiddenTriggerBit = 6;               // of the high byte
+inline constexpr int kObjectAnchorBit = 7;                // of the high byte
+inline constexpr uint16_t kTileNumberMask = 0x1FF;
+inline constexpr uint16_t kFirstSpecialTile = 0x17C;
+inline constexpr uint16_t kCellLayerAndHidden = 0x4600;   // what an item takes from the map cell
+inline constexpr uint16_t kCellWithoutAnchor = 0x7FFF;
+
+// ---- Map-object lists: a count word, a record-size word, then the records -----------------------
+inline constexpr int32_t kListHeaderBytes = 4;
+// HazardRecord
+inline constexpr int32_t kHazardHitPoints = 0x08;         // signed word
+inline constexpr int32_t kHazardStamp = 0x0A;             // word
+inline constexpr int32_t kHazardScriptNumber = 0x0C;      // word
+inline constexpr int32_t kHazardWaitGroup = 0x12;         // word
+inline constexpr int32_t kHazardSavedCells = 0x14;        // nine words
+inline constexpr int32_t kHazardPc = 0x26;                // signed word
+inline constexpr int32_t kHazardScript = 0x28;            // long
+inline constexpr int32_t kHazardScriptBase = 0x2C;        // long
+inline constexpr int32_t kHazardLoopEntry = 0x30;         // entryOffsets[0]
+inline constexpr int32_t kHazardAfterSpawnEntry = 0x32;   // entryOffsets[1]
+inline constexpr int32_t kHazardTriggerEntry = 0x34;      // entryOffsets[2]
+inline constexpr int32_t kHazardDelay = 0x38;             // signed word, -g waits for group g
+inline constexpr int32_t kHazardWait = 0x3C;              // signed word
+// GateRecord
+inline constexpr int32_t kGateSavedCells = 0x08;          // nine words, -1 where the stamp leaves a cell
+inline constexpr int32_t kGateFlags = 0x1A;               // word
+inline constexpr int32_t kGateBurstDirection = 0x1C;      // byte
+inline constexpr int32_t kGateStamp = 0x1D;               // signed byte
+inline constexpr int kGateThresholdBit = 15;              // of gateFlags
+inline constexpr int kGateOpenBit = 14;
+inline constexpr int kGateGroupBit = 13;
+inline constexpr uint16_t kOpenExitFlags = 0xC000;
+inline constexpr uint16_t kExitIndexMask = 0x1F;          // of gateFlags >> 8
+// SpecialTileRecord
+inline constexpr int32_t kSpecialOriginalCell = 0x04;     // word
+inline constexpr int32_t kSpecialCell = 0x06;             // word
+// HiddenTriggerRecord
+inline constexpr int32_t kHiddenGroup = 0x04;             // word
+inline constexpr int32_t kHiddenCondition = 0x06;         // word
+// ExitEntry (6 bytes)
+inline constexpr int32_t kExitEntrySize = 6;
+inline constexpr int32_t kExitStyle = 0x04;               // word, 0 = effect D
+inline constexpr uint16_t kLetterCaseBit = 0xFFDF;        // targetLevel with bit 5 cleared
+inline constexpr uint16_t kLetterA = 0x41;
+// TileStamp: nine words, 18 bytes.
+inline constexpr int32_t kStampSize = 18;
+// PlayerProfile
+inline constexpr int32_t kProfileMaxEnergyLow = 0x05;     // byte, low byte of maxEnergy
+
+// ---- Level totals (words from kLevelTotals) ------------------------------------------------------
+inline constexpr int32_t kTotalKind12 = 0x00;
+inline constexpr int32_t kTotalKind16 = 0x08;
+inline constexpr int32_t kTotalKind20 = 0x0C;
+inline constexpr int32_t kTotalOtherExits = 0x14;
+inline constexpr int32_t kTallyKind12 = 0x0C;             // playerTallies words used as counters
+inline constexpr int32_t kTallyKind16 = 0x10;
+inline constexpr int32_t kTallyKind20 = 0x14;
+
+// ---- Game variables (A5 offsets) -----------------------------------------------------------------
+inline constexpr int32_t kPickupCellX = 0xDA0;            // word
+inline constexpr int32_t kPickupCellY = 0xDA2;            // word
+inline constexpr int32_t kSpecialTilePartnerFlags = 0xE18;  // long, bytes by special index
+inline constexpr int32_t kSpecialTileCounts = 0xE1C;      // long, bytes
+inline constexpr int32_t kSpecialTileHandlers = 0xE20;    // long, longs
+inline constexpr int32_t kSpecialTileSounds = 0xE24;      // long, words
+inline constexpr int32_t kSpecialTileScores = 0xE28;      // long, bytes
+inline constexpr int32_t kTileDissolveSlots = game::loading::kDemoStaging;  // 40 slots of 16 bytes
+inline constexpr int32_t kCheckpoint1Entries = 0xACC;     // word 1 of checkpointEntryCounts
+inline constexpr uint32_t kPanelFundsBit = 3;             // panelDirty
+inline constexpr uint32_t kPanelGateDistanceBit = 1;      // panelDirty
+inline constexpr int32_t kExitMarkerFrames = 0x3200;      // from the graphics of sprite slot 1
+inline constexpr int32_t kExitMarkerFrameBytes = 0x80;
+
+// ---- TileDissolveSlot (16 bytes, 40 from kTileDissolveSlots) -------------------------------------
+inline constexpr int32_t kDissolveCountdown = 0x04;       // word
+inline constexpr int32_t kDissolveGraphics = 0x06;        // long
+inline constexpr int32_t kDissolveFill = 0x0E;            // byte
+inline constexpr int32_t kDissolveSlotSize = 16;
+inline constexpr uint16_t kDissolveSlots = 40;
+inline constexpr uint16_t kDissolveFrames = 8;
+inline constexpr uint8_t kSpecialTileFill = 9;
+
+// ---- Item handlers -------------------------------------------------------------------------------
+inline constexpr uint8_t kLivesCap = 31;
+inline constexpr uint8_t kChargesCap = 6;
+inline constexpr uint8_t kScreenFlashFrames = 15;
+
+// ---- Host services (A3/A4 := the long at kServiceBase3, then JSR d(An)) --------------------------
+inline constexpr int32_t kSvcGoldCollected = 0xA8;        // slot 45
+inline constexpr int32_t kSvcTilePickupCollected = 0xD0;  // slot 55
+
+// ---- Sounds --------------------------------------------------------------------------------------
+inline constexpr uint16_t kSoundGateBack = 0x25;          // also a gate whose stamp is written
+inline constexpr uint16_t kSoundGateRestored = 0x26;
+inline constexpr uint16_t kSoundDissolve = 0x21;
+inline constexpr uint16_t kSoundExitFade = 0x76;
+inline constexpr uint16_t kSoundExitVanish = 0x79;
+
+// ---- Tables and buffers of the game image --------------------------------------------------------
+inline constexpr uint32_t kGateBurstOffsets = 0x9A1B8;    // dx, dy words by burst direction
+inline constexpr uint32_t kExitOpenSounds = 0x9A776;      // four bytes by exit index & 3
+inline constexpr uint32_t kWeaponPowerLimits = 0x9ADAB;   // byte at + character (1-6)
+inline constexpr uint32_t kDissolveScratch = 0x106FFA;    // 128 bytes
+
+namespace entry {
+inline constexpr uint32_t kFireMapTrigger = 0x9A032;
+inline constexpr uint32_t kBreakGate = 0x9A154;
+inline constexpr uint32_t kRestoreTileStamp = 0x9A1F8;
+inline constexpr uint32_t kApplyTileStamp = 0x9A25E;
+inline constexpr uint32_t kInitMapObjects = 0x9A2C8;
+inline constexpr uint32_t kFindMapObjectAt = 0x9A618;
+inline constexpr uint32_t kOpenReachedGates = 0x9A67C;
+inline constexpr uint32_t kUpdateGateDistance = 0x9A796;
+inline constexpr uint32_t kPlayerTileCallback = 0x9A81A;
+inline constexpr uint32_t kFinishTilePickup = 0x9AACA;
+inline constexpr uint32_t kRefillPlayersEnergy = 0x9AB06;
+inline constexpr uint32_t kBlastEightWays = 0x9AB4C;
+inline constexpr uint32_t kSummonOtherPlayer = 0x9AB54;
+inline constexpr uint32_t kBoostPlayers = 0x9AB9A;
+inline constexpr uint32_t kOpenOverviewMap = 0x9ABA2;
+inline constexpr uint32_t kLaunchTargetSeeker = 0x9ABAA;
+inline constexpr uint32_t kFireAllEightWays = 0x9ABB2;
+inline constexpr uint32_t kBurstEightWayFire = 0x9ABBA;
+inline constexpr uint32_t kDestroyEnemiesWithFlash = 0x9ABC8;
+inline constexpr uint32_t kDropBurstBombAtCell = 0x9ABD6;
+inline constexpr uint32_t kPlaceStationarySpecialAtCell = 0x9ABF2;
+inline constexpr uint32_t kPlaceTimedObjectAtCell = 0x9AC0E;
+inline constexpr uint32_t kAddPlayerLife = 0x9AC2A;
+inline constexpr uint32_t kIgnoreItem = 0x9AC4A;
+inline constexpr uint32_t kIgnoreItem2 = 0x9AC4C;
+inline constexpr uint32_t kSetCheckpointAndRevive = 0x9AC4E;
+inline constexpr uint32_t kCollectGold5 = 0x9ACA0;
+inline constexpr uint32_t kCollectGold10 = 0x9ACA6;
+inline constexpr uint32_t kCollectGold15 = 0x9ACAC;
+inline constexpr uint32_t kCollectGold20 = 0x9ACB2;
+inline constexpr uint32_t kCollectGold30 = 0x9ACB8;
+inline constexpr uint32_t kCollectGold40 = 0x9ACBE;
+inline constexpr uint32_t kCollectGold60 = 0x9ACC4;
+inline constexpr uint32_t kCollectGold100 = 0x9ACCA;
+inline constexpr uint32_t kCollectGold200 = 0x9ACD0;
+inline constexpr uint32_t kCollectGold = 0x9ACD6;
+inline constexpr uint32_t kCollectEnergy5 = 0x9ACF4;
+inline constexpr uint32_t kCollectEnergy15 = 0x9ACFA;
+inline constexpr uint32_t kAddEnergyCapped = 0x9ACFC;
+inline constexpr uint32_t kAddSpecialCharge = 0x9AD30;
+inline constexpr uint32_t kRaiseWeaponPower = 0x9AD7C;
+inline constexpr uint32_t kEntityTileCallback = 0x9ADB2;
+inline constexpr uint32_t kAlwaysPassTile = 0x9AE2C;
+inline constexpr uint32_t kDrawTileDissolves = 0x9AE30;
+inline constexpr uint32_t kDitherTileGraphics = 0x9AEB8;
+inline constexpr uint32_t kDissolveTileStamp = 0x9AF1E;
+inline constexpr uint32_t kStartTileDissolve = 0x9AFD0;
+inline constexpr uint32_t kClearTileDissolves = 0x9B038;
+inline constexpr uint32_t kFindFreeDissolveSlot = 0x9B04A;
+inline constexpr uint32_t kIsPlayerInBox = 0x9B230;
+inline constexpr uint32_t kKillEnemiesInBox = 0x9B2A4;
+inline constexpr uint32_t kTriggerHiddenCell = 0x9B364;
+
+// Routines of other subsystems.
+inline constexpr uint32_t kDrawBob16x16 = 0x814F4;
+inline constexpr uint32_t kMarkTilesDirty = 0x82646;
+inline constexpr uint32_t kPlaySound = 0x83B46;
+inline constexpr uint32_t kFindFreeMapObject = 0x8CAC8;
+inline constexpr uint32_t kStartDitherFreeze = 0x8CE78;
+inline constexpr uint32_t kReplaceWithDitheredCopy = 0x8CE90;
+inline constexpr uint32_t kKillGroupMembers = 0x8D07C;
+inline constexpr uint32_t kSpawnEffectC = 0x8E9D0;
+inline constexpr uint32_t kSpawnEffectD = 0x8EA0A;
+inline constexpr uint32_t kSpawnEffectDAtPoint = 0x8EA10;
+inline constexpr uint32_t kSpawnEffectE = 0x8EA3A;
+inline constexpr uint32_t kSpawnEffectF = 0x8EA64;
+inline constexpr uint32_t kSpecialEightWayBlast = 0x9068C;
+inline constexpr uint32_t kStartPlayersBoost = 0x9070A;
+inline constexpr uint32_t kSpecialEightWayFire = 0x90882;
+inline constexpr uint32_t kFireWeaponEightWays = 0x908D2;
+inline constexpr uint32_t kSpawnBurstBomb = 0x908FE;
+inline constexpr uint32_t kShowOverviewMap = 0x90966;
+inline constexpr uint32_t kSpawnTargetSeeker = 0x90EF8;
+inline constexpr uint32_t kStartTimedObject = 0x9100A;
+inline constexpr uint32_t kSpawnStationarySpecial = 0x91090;
+inline constexpr uint32_t kDestroyAllEnemies = 0x910C2;
+inline constexpr uint32_t kRespawnPlayer = 0x9510A;
+inline constexpr uint32_t kHotspotPosition = 0x9830A;
+inline constexpr uint32_t kIsPointNearView = 0x984A2;
+inline constexpr uint32_t kOtherPlayer = 0x984EA;
+}  // namespace entry
+
+}  // namespace game::map
