@@ -284,4 +284,7 @@ inline constexpr int32_t kSoundEffectTable = 0x780;
 inline constexpr int32_t kSoundSequenceTablePtr = 0x784;
 inline constexpr int32_t kZeroPadFlag = 0xF44;           // byte, bit 0 only
 
+
+// Navigation and weapons: blocking-shot placements, counted down by the navigation grid rebuilds.
+inline constexpr int32_t kStaticShotsPlaced = 0xE44;     // word; its high byte is tested
 }  // namespace game::vars

@@ -72,7 +72,6 @@ inline constexpr int32_t kStartMidpointTop = 0xEF2;            // long
 inline constexpr int32_t kTargetMidpointTop = 0xEF6;           // long
 inline constexpr int32_t kPathLayer = 0xEFA;                   // word
 inline constexpr int32_t kPathRayPhase = 0xEFC;                // word
-inline constexpr int32_t kStaticShotsPlaced = 0xE44;           // word; its high byte counts down
 
 // ---- Steering (A5 offsets) -------------------------------------------------------------------
 inline constexpr int32_t kSteerFacingOctant = 0xDEE;           // word

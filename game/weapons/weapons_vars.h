@@ -212,7 +212,6 @@ inline constexpr int32_t kSpreadEnergyTablePtr = 0xD30;    // long
 inline constexpr int32_t kSpreadPierceTablePtr = 0xD34;    // long
 inline constexpr int32_t kSpreadFrameTablePtr = 0xD38;     // long
 inline constexpr int32_t kEightWayRefirePower = 0xD70;     // word
-inline constexpr int32_t kStaticShotsPlaced = 0xE44;       // byte; the grid builder shifts the word
 inline constexpr int32_t kFinalBattleFlag = 0xE46;         // byte
 inline constexpr int32_t kShooterColour = 0x10B2;          // byte
 // SpriteDescriptor slots of spriteBankTable, 8 bytes each.
