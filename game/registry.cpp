@@ -18,6 +18,8 @@
 
 #include "game/camera/camera.h"
 
+#include "game/map/map.h"
+
 namespace game {
 namespace {
 
@@ -485,11 +487,11 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x091684, "collideSizeClass5WithMap", nullptr},
     {0x0916A2, "collideSizeClass4WithMap", nullptr},
     {0x091ADE, "slideAlongBlockedEdges", nullptr},
-    {0x091C22, "tileAttrAtHotspot", nullptr},
-    {0x091C70, "triggerTileAtHotspot", nullptr},
-    {0x091CBA, "scanTileRunUp", nullptr},
-    {0x091CC6, "scanTileRunDown", nullptr},
-    {0x091CD0, "scanTileRun", nullptr},
+    {0x091C22, "tileAttrAtHotspot", &game::map::tileAttrAtHotspot},
+    {0x091C70, "triggerTileAtHotspot", &game::map::triggerTileAtHotspot},
+    {0x091CBA, "scanTileRunUp", &game::map::scanTileRunUp},
+    {0x091CC6, "scanTileRunDown", &game::map::scanTileRunDown},
+    {0x091CD0, "scanTileRun", &game::map::scanTileRun},
     {0x091D44, "findMarkerNear", nullptr},
     {0x091DD0, "initHardware", &game::display::initHardware},
     {0x091E64, "getPaletteSlotPreserving", &game::display::getPaletteSlotPreserving},
