@@ -485,7 +485,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x0914F2, "probeMapEdges", &game::map::probeMapEdges},
     {0x09166E, "collideSizeClass1WithMap", &game::map::collideSizeClass1WithMap},
     {0x091684, "collideSizeClass5WithMap", &game::map::collideSizeClass5WithMap},
-    {0x0916A2, "collideSizeClass4WithMap", nullptr},
+    {0x0916A2, "collideSizeClass4WithMap", &game::map::collideSizeClass4WithMap},
     {0x091ADE, "slideAlongBlockedEdges", &game::map::slideAlongBlockedEdges},
     {0x091C22, "tileAttrAtHotspot", &game::map::tileAttrAtHotspot},
     {0x091C70, "triggerTileAtHotspot", &game::map::triggerTileAtHotspot},

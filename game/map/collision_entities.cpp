@@ -7,6 +7,7 @@
 // as a wall without handing it to the tile callback.
 #include <cstdint>
 
+#include "game/map/collision_steps.h"
 #include "game/map/map.h"
 #include "game/map/map_vars.h"
 #include "game/routine_ops.h"
@@ -73,16 +74,6 @@ void collideWithMap(uint32_t entryAddress) {
     VX_STEP(0x91347) { VX_JUMP(entry::kCollideSizeClass5WithMap); }
     VX_END;
 }
-
-// A0 := the cell (D6, D7) of the map: tileMapPtr + D7 x mapRowBytes + 2 x D6, the offset taken
-// as a signed word. Six steps; D0 changes.
-#define MAP_BASE_CELL(pc)                                                               \
-    VX_STEP(pc) { moveW(D(7).getWord(), D(0)); }                                        \
-    VX_STEP((pc) + 2) { muluWEa(var(kMapRowBytes), D(0)); }                             \
-    VX_STEP((pc) + 4) { addWEa(D(6), D(0)); }                                           \
-    VX_STEP((pc) + 6) { addWEa(D(6), D(0)); }                                           \
-    VX_STEP((pc) + 8) { moveaL(var(kTileMapPtr), A(0)); }                               \
-    VX_STEP((pc) + 10) { addaWEa(D(0), A(0)); }
 
 // One probe of the cell (D6, D7) = A0 + D4; when it blocks, D1 (the side's contact bit) and the
 // corner bit go into the collision word. Six steps.
@@ -171,7 +162,6 @@ void probeMapEdges(uint32_t entryAddress) {
 }
 
 #undef MAP_EDGE_PROBE
-#undef MAP_BASE_CELL
 
 // The box of these size classes lies `shift` pixels below y: shift y and prevY around the test.
 #define MAP_SHIFTED_BOX_TEST(pc, shift)                                                 \
