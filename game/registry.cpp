@@ -679,7 +679,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x0998F2, "printThreeDigits", &game::sound::printThreeDigits},
     {0x09991A, "printOneDigit", &game::sound::printOneDigit},
     {0x099BC0, "soundTestQKeyHook", &game::sound::soundTestQKeyHook},
-    {0x099BC2, "runHazardScripts", nullptr},
+    {0x099BC2, "runHazardScripts", &game::map::runHazardScripts},
     {0x09A032, "fireMapTrigger", nullptr},
     {0x09A154, "breakGate", nullptr},
     {0x09A1F8, "restoreTileStamp", nullptr},

@@ -17,6 +17,7 @@ using namespace game::vars;
 // Map collision and hazards
 using game::flow::kEnemiesSpawnedCount;
 using game::helpers::kFootOffsets;
+using game::loading::kEnemyTypeSpriteSlot;
 using game::loading::kEnemyTypeTable;
 using game::loading::kGateList;
 using game::loading::kHazardListPtr;
@@ -95,7 +96,6 @@ inline constexpr int kBurstEffectDBit = 4;
 
 // ---- Enemies and sprite slots ------------------------------------------------------------------
 inline constexpr int32_t kEnemyTypeSize = 30;
-inline constexpr int32_t kEnemyTypeSpriteSlot = 0x0C;   // word, A5 offset of a SpriteDescriptor
 inline constexpr int32_t kEnemyTypeSpawnOffsetX = 0x12; // word
 inline constexpr int32_t kEnemyTypeSpawnOffsetY = 0x14; // word
 inline constexpr int32_t kSpriteDescriptorSizeClass = 4;
