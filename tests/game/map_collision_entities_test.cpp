@@ -151,6 +151,16 @@ TEST_F(EntitiesAgainstTheMap, TheSideMovedTowardIsProbedWithTheOtherAxissOldPosi
     move(0x23, 0x25, 0x25, 0x27);
     collide();
     EXPECT_EQ(judgedCells, (std::vector<uint32_t>{cell(3, 2), cell(3, 3), cell(2, 3), cell(3, 3)}));
+    // Each side's probes share their base cell in A0; D4 reaches the cell judged.
+    const auto& calls = callsOf(entry::kEntityTileCallback);
+    ASSERT_EQ(calls.size(), 4u);
+    const uint32_t bases[4] = {cell(3, 2), cell(3, 2), cell(2, 3), cell(2, 3)};
+    const uint32_t offsets[4] = {0, 20, 0, 2};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(calls[k].a[0], bases[k]) << k;
+        EXPECT_EQ(calls[k].d[4] & 0xFFFF, offsets[k]) << k;
+        EXPECT_EQ(calls[k].a[6], e_);
+    }
     // Aligned old positions fill one row or column: one probe a side.
     move(0x20, 0x20, 0x1E, 0x1E);
     collide();

@@ -133,6 +133,25 @@ TEST_F(WideEntities, TheProbedCellsAndTheTableFollowTheAlignment) {
     }
 }
 
+TEST_F(WideEntities, ProbesOfASideShareTheirBaseCell) {
+    fakeSlide();
+    move(0x2C, 0x32, 0x31, 0x32);  // right, x + 31 in column 4 + 1, two rows
+    collide();
+    const auto& calls = callsOf(entry::kEntityTileCallback);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].a[0], cell(3, 4));
+    EXPECT_EQ(calls[0].d[4] & 0xFFFF, 4u);
+    EXPECT_EQ(calls[1].a[0], cell(3, 4));
+    EXPECT_EQ(calls[1].d[4] & 0xFFFF, 4u + 20);
+    // Downward, the base is the cell one row below the box.
+    move(0x30, 0x30, 0x30, 0x34);
+    collide();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[2].a[0], cell(3, 5));
+    EXPECT_EQ(calls[3].a[0], cell(3, 5));
+    EXPECT_EQ(calls[3].d[4] & 0xFFFF, 2u);
+}
+
 TEST_F(WideEntities, ARampBesideTheProbeColumnIsFoundBeforeAnyProbe) {
     fakeSlide();
     setCell(4, 4, 0x1200);  // right of column 3, one row below row(y + 16) = 3
