@@ -7,6 +7,7 @@
 // routine's address order. The four probes are entered through wideProbeRoutes at the code that
 // follows each one's tables. Probes go through guardedProbe, so cells beyond the map block
 // without reaching the tile callback and never count as ramps.
+#include <atomic>
 #include <cstdint>
 
 #include "game/map/collision_steps.h"
@@ -23,7 +24,7 @@ using namespace Sim68k;
 
 namespace {
 
-bool badRouteLogged = false;
+std::atomic<bool> badRouteLogged{false};
 
 }  // namespace
 

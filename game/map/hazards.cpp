@@ -7,6 +7,7 @@
 // kHazardTurnBudget ops (its count is a word pushed on the stack above the saved D4-D7); an op
 // that hazardOpTable leads to no handler ends the call; the parked-list walk stops at the list's
 // 500 entries; the map is written only at anchors inside it.
+#include <atomic>
 #include <cstdint>
 
 #include "game/map/map.h"
@@ -22,8 +23,8 @@ using namespace Sim68k;
 
 namespace {
 
-bool badOpLogged = false;
-bool endlessTurnLogged = false;
+std::atomic<bool> badOpLogged{false};
+std::atomic<bool> endlessTurnLogged{false};
 
 constexpr uint32_t kHandlers[] = {
     entry::kHazardOpUseActivationTarget, entry::kHazardOpSound, entry::kHazardOpCellEffect,
@@ -39,8 +40,7 @@ uint32_t opHandler() {
     for (uint32_t h : kHandlers) {
         if (h == target) return target;
     }
-    if (!badOpLogged) {
-        badOpLogged = true;
+    if (!badOpLogged.exchange(true)) {
         logMessage("hazardOpTable leads to 0x%06X, which is no op handler: the scripts stop for this frame",
                    static_cast<unsigned>(target));
     }
@@ -48,8 +48,7 @@ uint32_t opHandler() {
 }
 
 void noteEndlessTurn() {
-    if (!endlessTurnLogged) {
-        endlessTurnLogged = true;
+    if (!endlessTurnLogged.exchange(true)) {
         logMessage("a hazard script ran %u ops without ending its turn: turn ended", unsigned{kHazardTurnBudget});
     }
 }
