@@ -13,8 +13,9 @@
 #include "game/map/collision_steps.h"
 #include "game/map/map.h"
 #include "game/map/map_vars.h"
-#include "game/map/table_targets.h"
 #include "game/routine_ops.h"
+#include "runtime/dispatch.h"
+#include "runtime/log.h"
 #include "runtime/ops.h"
 #include "runtime/routine.h"
 
@@ -25,6 +26,21 @@ using namespace Sim68k;
 namespace {
 
 std::atomic<bool> badRouteLogged{false};
+
+// True when an instruction of this routine starts at `target`, the route read from
+// wideProbeRoutes. Any other address acts like an empty slot: no probe runs; the first one is
+// logged.
+bool isProbeRoute(uint32_t target) {
+    if (target < kMemorySize && labelSlots.get(target >> 1) != kNoLabel &&
+        inCurrentRoutine(static_cast<int32_t>(target))) {
+        return true;
+    }
+    if (!badRouteLogged.exchange(true)) {
+        logMessage("wideProbeRoutes leads to 0x%06X, which is no instruction of its routine: no probe",
+                   static_cast<unsigned>(target));
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -44,7 +60,7 @@ std::atomic<bool> badRouteLogged{false};
     VX_STEP((pc) + 4) { addWEa(D(0), D(0)); }                                           \
     VX_STEP((pc) + 6) { moveaL(eaPcIndex(D(0).getWord(), kWideProbeRoutes), A(0)); }                         \
     VX_STEP((pc) + 8) {                                                                 \
-        if (isOwnInstruction(A(0).getLong(), badRouteLogged, "wideProbeRoutes"))        \
+        if (isProbeRoute(A(0).getLong()))        \
             VX_CALL(A(0).getLong());                                                    \
     }
 
