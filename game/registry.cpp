@@ -15,6 +15,8 @@
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
 
+#include "game/map/map.h"
+
 namespace game {
 namespace {
 
@@ -475,19 +477,19 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x0910C2, "destroyAllEnemies", &game::weapons::destroyAllEnemies},
     {0x0911A4, "timerCountdownSound", &game::weapons::timerCountdownSound},
     {0x0911E2, "handleSpecialKeys", &game::weapons::handleSpecialKeys},
-    {0x0912F8, "collideWithMap", nullptr},
-    {0x09137C, "collideShotWithMap", nullptr},
-    {0x0914F2, "probeMapEdges", nullptr},
-    {0x09166E, "collideSizeClass1WithMap", nullptr},
-    {0x091684, "collideSizeClass5WithMap", nullptr},
-    {0x0916A2, "collideSizeClass4WithMap", nullptr},
-    {0x091ADE, "slideAlongBlockedEdges", nullptr},
-    {0x091C22, "tileAttrAtHotspot", nullptr},
-    {0x091C70, "triggerTileAtHotspot", nullptr},
-    {0x091CBA, "scanTileRunUp", nullptr},
-    {0x091CC6, "scanTileRunDown", nullptr},
-    {0x091CD0, "scanTileRun", nullptr},
-    {0x091D44, "findMarkerNear", nullptr},
+    {0x0912F8, "collideWithMap", &game::map::collideWithMap},
+    {0x09137C, "collideShotWithMap", &game::map::collideShotWithMap},
+    {0x0914F2, "probeMapEdges", &game::map::probeMapEdges},
+    {0x09166E, "collideSizeClass1WithMap", &game::map::collideSizeClass1WithMap},
+    {0x091684, "collideSizeClass5WithMap", &game::map::collideSizeClass5WithMap},
+    {0x0916A2, "collideSizeClass4WithMap", &game::map::collideSizeClass4WithMap},
+    {0x091ADE, "slideAlongBlockedEdges", &game::map::slideAlongBlockedEdges},
+    {0x091C22, "tileAttrAtHotspot", &game::map::tileAttrAtHotspot},
+    {0x091C70, "triggerTileAtHotspot", &game::map::triggerTileAtHotspot},
+    {0x091CBA, "scanTileRunUp", &game::map::scanTileRunUp},
+    {0x091CC6, "scanTileRunDown", &game::map::scanTileRunDown},
+    {0x091CD0, "scanTileRun", &game::map::scanTileRun},
+    {0x091D44, "findMarkerNear", &game::map::findMarkerNear},
     {0x091DD0, "initHardware", &game::display::initHardware},
     {0x091E64, "getPaletteSlotPreserving", &game::display::getPaletteSlotPreserving},
     {0x091E74, "waitFrames", &game::display::waitFrames},
@@ -674,7 +676,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x0998F2, "printThreeDigits", &game::sound::printThreeDigits},
     {0x09991A, "printOneDigit", &game::sound::printOneDigit},
     {0x099BC0, "soundTestQKeyHook", &game::sound::soundTestQKeyHook},
-    {0x099BC2, "runHazardScripts", nullptr},
+    {0x099BC2, "runHazardScripts", &game::map::runHazardScripts},
     {0x09A032, "fireMapTrigger", &game::map::fireMapTrigger},
     {0x09A154, "breakGate", &game::map::breakGate},
     {0x09A1F8, "restoreTileStamp", &game::map::restoreTileStamp},
