@@ -17,6 +17,7 @@
 #include "game/entities/entities.h"
 
 #include "game/camera/camera.h"
+#include "game/update/update.h"
 
 namespace game {
 namespace {
@@ -331,12 +332,12 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x08D44C, "respawnPlayersAtCheckpoint", &game::entities::respawnPlayersAtCheckpoint},
     {0x08D538, "loadPlayerSetup", &game::entities::loadPlayerSetup},
     {0x08D55E, "spawnPlayersForLevel", &game::entities::spawnPlayersForLevel},
-    {0x08D77C, "runEntityScript", nullptr},
-    {0x08DA48, "reverseDirectionIfCeaseFire", nullptr},
-    {0x08DA5C, "remapAnimationIfCeaseFire", nullptr},
-    {0x08DAAA, "updateAllEntities", nullptr},
-    {0x08DB56, "updateMotionFlags", nullptr},
-    {0x08DC1C, "hideType27Entities", nullptr},
+    {0x08D77C, "runEntityScript", &game::update::runEntityScript},
+    {0x08DA48, "reverseDirectionIfCeaseFire", &game::update::reverseDirectionIfCeaseFire},
+    {0x08DA5C, "remapAnimationIfCeaseFire", &game::update::remapAnimationIfCeaseFire},
+    {0x08DAAA, "updateAllEntities", &game::update::updateAllEntities},
+    {0x08DB56, "updateMotionFlags", &game::update::updateMotionFlags},
+    {0x08DC1C, "hideType27Entities", &game::update::hideType27Entities},
     {0x08DC3A, "resolveShotHits", nullptr},
     {0x08E17C, "buildTargetBoxes", nullptr},
     {0x08E204, "buildShotBoxes", nullptr},
