@@ -14,5 +14,7 @@ void remapAnimationIfCeaseFire(uint32_t entry);    // 0x8DA5C, with ceaseFireAni
 void updateAllEntities(uint32_t entry);            // 0x8DAAA
 void updateMotionFlags(uint32_t entry);            // 0x8DB56
 void hideType27Entities(uint32_t entry);           // 0x8DC1C
+void buildTargetBoxes(uint32_t entry);             // 0x8E17C
+void buildShotBoxes(uint32_t entry);               // 0x8E204
 
 }  // namespace game::update
