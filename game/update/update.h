@@ -16,5 +16,20 @@ void updateMotionFlags(uint32_t entry);            // 0x8DB56
 void hideType27Entities(uint32_t entry);           // 0x8DC1C
 void buildTargetBoxes(uint32_t entry);             // 0x8E17C
 void buildShotBoxes(uint32_t entry);               // 0x8E204
+void spawnEffect(uint32_t entry);                  // 0x8E8A6
+void initEffectEntity(uint32_t entry);             // 0x8E8B4
+void spawnEffectAOrB(uint32_t entry);              // 0x8E904
+void spawnEffectAAtHotspot(uint32_t entry);        // 0x8E916
+void spawnEffectAAtPoint(uint32_t entry);          // 0x8E91C
+void spawnEffectB(uint32_t entry);                 // 0x8E958
+void spawnEffectCOrH(uint32_t entry);              // 0x8E98C
+void spawnEffectH(uint32_t entry);                 // 0x8E996
+void spawnEffectC(uint32_t entry);                 // 0x8E9D0
+void spawnEffectCAtPoint(uint32_t entry);          // 0x8E9D6
+void spawnEffectD(uint32_t entry);                 // 0x8EA0A
+void spawnEffectDAtPoint(uint32_t entry);          // 0x8EA10
+void spawnEffectE(uint32_t entry);                 // 0x8EA3A
+void spawnEffectF(uint32_t entry);                 // 0x8EA64, with spawnColumnEffect at 0x8EA8C
+void spawnEffectG(uint32_t entry);                 // 0x8EB46
 
 }  // namespace game::update
