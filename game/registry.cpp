@@ -343,7 +343,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x08E204, "buildShotBoxes", &game::update::buildShotBoxes},
     {0x08E298, "resolveBodyContacts", nullptr},
     {0x08E73E, "buildBodyBoxes", nullptr},
-    {0x08E7BA, "dropPickup", nullptr},
+    {0x08E7BA, "dropPickup", &game::update::dropPickup},
     {0x08E8A6, "spawnEffect", &game::update::spawnEffect},
     {0x08E8B4, "initEffectEntity", &game::update::initEffectEntity},
     {0x08E904, "spawnEffectAOrB", &game::update::spawnEffectAOrB},

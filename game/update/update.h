@@ -16,6 +16,7 @@ void updateMotionFlags(uint32_t entry);            // 0x8DB56
 void hideType27Entities(uint32_t entry);           // 0x8DC1C
 void buildTargetBoxes(uint32_t entry);             // 0x8E17C
 void buildShotBoxes(uint32_t entry);               // 0x8E204
+void dropPickup(uint32_t entry);                   // 0x8E7BA, with pickupValueBySize at 0x8E89C
 void spawnEffect(uint32_t entry);                  // 0x8E8A6
 void initEffectEntity(uint32_t entry);             // 0x8E8B4
 void spawnEffectAOrB(uint32_t entry);              // 0x8E904

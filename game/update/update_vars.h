@@ -65,6 +65,13 @@ inline constexpr uint8_t kActivationTargetClass = 0x14;
 inline constexpr uint8_t kHeldClassA = 0x03;    // held by the freeze special
 inline constexpr uint8_t kHeldClassB = 0x13;
 inline constexpr uint16_t kDeathAnim = 4;
+inline constexpr int32_t kSpriteSlotSizeClass = 4;   // word of a SpriteDescriptor
+inline constexpr uint8_t kPickupColour = 9;
+inline constexpr uint16_t kPickupBaseFrame = 0x80;
+inline constexpr uint16_t kSmallPickupValue = 5;
+inline constexpr uint16_t kSmallPickupBaseFrame = 0x78;
+inline constexpr uint16_t kTileClassMask = 0x3800;
+inline constexpr uint16_t kSpecialTileClass = 0x3000;
 
 // entityType values the passes treat apart.
 inline constexpr uint8_t kTypeShoved = 8;
