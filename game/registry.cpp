@@ -338,7 +338,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x08DAAA, "updateAllEntities", &game::update::updateAllEntities},
     {0x08DB56, "updateMotionFlags", &game::update::updateMotionFlags},
     {0x08DC1C, "hideType27Entities", &game::update::hideType27Entities},
-    {0x08DC3A, "resolveShotHits", nullptr},
+    {0x08DC3A, "resolveShotHits", &game::update::resolveShotHits},
     {0x08E17C, "buildTargetBoxes", &game::update::buildTargetBoxes},
     {0x08E204, "buildShotBoxes", &game::update::buildShotBoxes},
     {0x08E298, "resolveBodyContacts", nullptr},

@@ -14,6 +14,9 @@ void remapAnimationIfCeaseFire(uint32_t entry);    // 0x8DA5C, with ceaseFireAni
 void updateAllEntities(uint32_t entry);            // 0x8DAAA
 void updateMotionFlags(uint32_t entry);            // 0x8DB56
 void hideType27Entities(uint32_t entry);           // 0x8DC1C
+// 0x8DC3A, with enemyHitSounds (0x8DE58), playerHurtSounds (0x8DFE3) and pushDirectionByFacing
+// (0x8E03C) inside.
+void resolveShotHits(uint32_t entry);
 void buildTargetBoxes(uint32_t entry);             // 0x8E17C
 void buildShotBoxes(uint32_t entry);               // 0x8E204
 void dropPickup(uint32_t entry);                   // 0x8E7BA, with pickupValueBySize at 0x8E89C

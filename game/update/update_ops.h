@@ -33,3 +33,43 @@
     VX_STEP((pc) + 2) { moveaL(eaAbsLong(kServiceBase3), base); }                       \
     VX_STEP((pc) + 4) { jsrEa(eaDisp16(base, displacement)); }                          \
     VX_STEP((pc) + 6) { movemLPostinc(activeStackPointer(), only(base)); }
+
+// D0.W := 2p for the player p of bit 0 of the `rec` record's side. Steps pc to pc + 6.
+#define UPDATE_PLAYER_INDEX(pc, rec)                                                    \
+    VX_STEP(pc) { moveq(0, D(0)); }                                                     \
+    VX_STEP((pc) + 2) { moveBEa(eaDisp16(rec, kEntitySide), D(0)); }                    \
+    VX_STEP((pc) + 4) { andWImm(1, D(0)); }                                             \
+    VX_STEP((pc) + 6) { addW(D(0).getWord(), D(0)); }
+
+// The group trigger of the record in `rec`, when it has one: cleared, and with the registers of
+// `saved` kept around them, the group's map trigger fired and its members killed. Steps pc to
+// pc + 18; on at pc + 20.
+#define UPDATE_GROUP_TRIGGER(pc, rec, saved)                                            \
+    VX_STEP(pc) { moveq(0, D(0)); }                                                     \
+    VX_STEP((pc) + 2) { moveBEa(eaDisp16(rec, kEntityGroupTrigger), D(0)); }            \
+    VX_STEP((pc) + 4) { if (branchTaken(kEQ)) VX_JUMP((pc) + 20); }                     \
+    VX_STEP((pc) + 6) { clrB(eaDisp16(rec, kEntityGroupTrigger)); }                     \
+    VX_STEP((pc) + 8) { movemLPredec(saved, activeStackPointer()); }                    \
+    VX_STEP((pc) + 10) { moveW(D(0).getWord(), pushW()); }                              \
+    VX_STEP((pc) + 12) { VX_CALL(entry::kFireMapTrigger); }                             \
+    VX_STEP((pc) + 14) { moveWEa(popW(), D(0)); }                                       \
+    VX_STEP((pc) + 16) { VX_CALL(entry::kKillGroupMembers); }                           \
+    VX_STEP((pc) + 18) { movemLPostinc(activeStackPointer(), saved); }
+
+// A kill by the player of `killer`'s side: its kill tally and the level's kills rise by one, and
+// the score word of the victim's side & 31 is added to its score, which asks for a redraw. Uses
+// A2. Steps pc to pc + 30.
+#define UPDATE_KILL_SCORE(pc, killer, victim)                                                      \
+    UPDATE_PLAYER_INDEX(pc, killer)                                                                \
+    VX_STEP((pc) + 8) { addqW(1, eaIndexWord(A(5), kKilledTally, D(0).getLong())); }               \
+    VX_STEP((pc) + 10) { addqW(1, var(kLevelKills)); }                                             \
+    VX_STEP((pc) + 12) { moveaL(var(kKillScoreTablePtr), A(2)); }                                 \
+    VX_STEP((pc) + 14) { moveq(0, D(1)); }                                                         \
+    VX_STEP((pc) + 16) { moveBEa(eaDisp16(victim, kEntitySide), D(1)); }                           \
+    VX_STEP((pc) + 18) { andWImm(31, D(1)); }                                                      \
+    VX_STEP((pc) + 20) { addW(D(1).getWord(), D(1)); }                                             \
+    VX_STEP((pc) + 22) { moveWEa(eaIndexWord(A(2), 0, D(1).getLong()), D(1)); }                  \
+    VX_STEP((pc) + 24) { extL(D(1)); }                                                             \
+    VX_STEP((pc) + 26) { addW(D(0).getWord(), D(0)); }                                             \
+    VX_STEP((pc) + 28) { addL(D(1).getLong(), eaIndexWord(A(5), kPlayerScore, D(0).getLong())); } \
+    VX_STEP((pc) + 30) { bsetB(7, eaIndexWord(A(5), kPlayerScore, D(0).getLong())); }

@@ -90,6 +90,13 @@ inline constexpr uint8_t kTypeMarkWipeB = 38;
 inline constexpr uint8_t kTypeHidden = 0x27;
 inline constexpr uint8_t kTypeUndamaged = 40;
 inline constexpr uint8_t kTypeUnfrozen = 0x29;  // never held; kills players on contact
+inline constexpr uint16_t kMaxShotPush = 7;       // a shot's energy below this pushes by it
+inline constexpr uint16_t kStrongShotPush = 8;
+inline constexpr uint16_t kRouteLeftAiLevel = 10;
+inline constexpr uint8_t kLeaveRouteAndStop = 0xEE;  // behaviourFlags without bits 4 and 0
+inline constexpr uint16_t kTargetDestroyedSound = 28;
+inline constexpr uint16_t kSmartBombSound = 82;
+inline constexpr uint16_t kPickupSound = 32;
 inline constexpr uint8_t kWeaponKindPiercing = 31;
 inline constexpr uint8_t kWeaponKindShove = 32;
 
