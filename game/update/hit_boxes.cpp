@@ -34,19 +34,7 @@ using namespace Sim68k;
     VX_STEP((pc) + 33) { moveWEa(eaDisp16(A(6), kEntitySizeClass), D(1)); }                         \
     VX_STEP((pc) + 35) { lslW(3, D(1)); }                                                            \
     VX_STEP((pc) + 37) { lea(eaIndexWord(A(2), 0, D(1).getLong()), A(3)); }                          \
-    VX_STEP((pc) + 39) { moveL(A(6).getLong(), eaPostIncL(A(0))); }                                  \
-    VX_STEP((pc) + 41) { moveWEa(eaDisp16(A(6), kEntityX), D(1)); }                                  \
-    VX_STEP((pc) + 43) { moveWEa(eaDisp16(A(6), kEntityY), D(2)); }                                  \
-    VX_STEP((pc) + 45) { moveW(D(1).getWord(), D(3)); }                                              \
-    VX_STEP((pc) + 47) { addWEa(eaIndirect(A(3)), D(3)); }                                           \
-    VX_STEP((pc) + 49) { moveW(D(3).getWord(), eaPostIncW(A(0))); }                                  \
-    VX_STEP((pc) + 51) { moveW(D(2).getWord(), D(4)); }                                              \
-    VX_STEP((pc) + 53) { addWEa(eaDisp16(A(3), 4), D(4)); }                                          \
-    VX_STEP((pc) + 55) { moveW(D(4).getWord(), eaPostIncW(A(0))); }                                  \
-    VX_STEP((pc) + 57) { addWEa(eaDisp16(A(3), 2), D(1)); }                                          \
-    VX_STEP((pc) + 59) { moveW(D(1).getWord(), eaPostIncW(A(0))); }                                  \
-    VX_STEP((pc) + 61) { addWEa(eaDisp16(A(3), 6), D(2)); }                                          \
-    VX_STEP((pc) + 63) { moveW(D(2).getWord(), eaPostIncW(A(0))); }                                  \
+    UPDATE_WRITE_BOX((pc) + 39)                                                                     \
     VX_STEP((pc) + 65) { addqL(2, A(0)); }                                                           \
     VX_STEP((pc) + 67) { addqW(1, D(7)); }                                                           \
     VX_STEP((pc) + 69) { lea(eaDisp16(A(6), kEntityRecordSize), A(6)); }                             \

@@ -193,7 +193,7 @@ void resolveShotHits(uint32_t entryAddress) {
     UPDATE_SET_ANIMATION(0x8DD97, A(3))
     VX_STEP(0x8DDB5) { clrB(eaDisp16(A(3), kEntityContactBits)); }
     VX_STEP(0x8DDB7) { clrL(eaDisp16(A(2), kBoxEntity)); }
-    UPDATE_KILL_SCORE(0x8DDB9, A(4), A(3))
+    UPDATE_KILL_SCORE(0x8DDB9, A(4), A(3), A(2))
     VX_STEP(0x8DDD9) { VX_JUMP(0x8DE9D); }
     VX_STEP(0x8DDDB) { cmpBImm(kTypeUnfrozen, eaDisp16(A(4), kEntityType)); }
     VX_STEP(0x8DDDD) { if (branchTaken(kNE)) VX_JUMP(0x8DDF3); }

@@ -19,6 +19,9 @@ void hideType27Entities(uint32_t entry);           // 0x8DC1C
 void resolveShotHits(uint32_t entry);
 void buildTargetBoxes(uint32_t entry);             // 0x8E17C
 void buildShotBoxes(uint32_t entry);               // 0x8E204
+// 0x8E298, with contactDamageAltClasses (0x8E46A) inside and sortBodyBoxes (0x8E68A) behind it.
+void resolveBodyContacts(uint32_t entry);
+void buildBodyBoxes(uint32_t entry);               // 0x8E73E
 void dropPickup(uint32_t entry);                   // 0x8E7BA, with pickupValueBySize at 0x8E89C
 void spawnEffect(uint32_t entry);                  // 0x8E8A6
 void initEffectEntity(uint32_t entry);             // 0x8E8B4

@@ -57,19 +57,36 @@
     VX_STEP((pc) + 18) { movemLPostinc(activeStackPointer(), saved); }
 
 // A kill by the player of `killer`'s side: its kill tally and the level's kills rise by one, and
-// the score word of the victim's side & 31 is added to its score, which asks for a redraw. Uses
-// A2. Steps pc to pc + 30.
-#define UPDATE_KILL_SCORE(pc, killer, victim)                                                      \
+// the score word of the victim's side & 31 is added to its score, which asks for a redraw. The
+// score table's address goes through `table`. Steps pc to pc + 30.
+#define UPDATE_KILL_SCORE(pc, killer, victim, table)                                               \
     UPDATE_PLAYER_INDEX(pc, killer)                                                                \
     VX_STEP((pc) + 8) { addqW(1, eaIndexWord(A(5), kKilledTally, D(0).getLong())); }               \
     VX_STEP((pc) + 10) { addqW(1, var(kLevelKills)); }                                             \
-    VX_STEP((pc) + 12) { moveaL(var(kKillScoreTablePtr), A(2)); }                                 \
+    VX_STEP((pc) + 12) { moveaL(var(kKillScoreTablePtr), table); }                                 \
     VX_STEP((pc) + 14) { moveq(0, D(1)); }                                                         \
     VX_STEP((pc) + 16) { moveBEa(eaDisp16(victim, kEntitySide), D(1)); }                           \
     VX_STEP((pc) + 18) { andWImm(31, D(1)); }                                                      \
     VX_STEP((pc) + 20) { addW(D(1).getWord(), D(1)); }                                             \
-    VX_STEP((pc) + 22) { moveWEa(eaIndexWord(A(2), 0, D(1).getLong()), D(1)); }                  \
+    VX_STEP((pc) + 22) { moveWEa(eaIndexWord(table, 0, D(1).getLong()), D(1)); }                  \
     VX_STEP((pc) + 24) { extL(D(1)); }                                                             \
     VX_STEP((pc) + 26) { addW(D(0).getWord(), D(0)); }                                             \
     VX_STEP((pc) + 28) { addL(D(1).getLong(), eaIndexWord(A(5), kPlayerScore, D(0).getLong())); } \
     VX_STEP((pc) + 30) { bsetB(7, eaIndexWord(A(5), kPlayerScore, D(0).getLong())); }
+
+// The HitBox at (A0)+ of the record in A6 from the box-table entry at A3 (dx1, dx2, dy1, dy2),
+// all but the layer word. Steps pc to pc + 24.
+#define UPDATE_WRITE_BOX(pc)                                                                        \
+    VX_STEP(pc) { moveL(A(6).getLong(), eaPostIncL(A(0))); }                                         \
+    VX_STEP((pc) + 2) { moveWEa(eaDisp16(A(6), kEntityX), D(1)); }                                   \
+    VX_STEP((pc) + 4) { moveWEa(eaDisp16(A(6), kEntityY), D(2)); }                                   \
+    VX_STEP((pc) + 6) { moveW(D(1).getWord(), D(3)); }                                               \
+    VX_STEP((pc) + 8) { addWEa(eaIndirect(A(3)), D(3)); }                                            \
+    VX_STEP((pc) + 10) { moveW(D(3).getWord(), eaPostIncW(A(0))); }                                  \
+    VX_STEP((pc) + 12) { moveW(D(2).getWord(), D(4)); }                                              \
+    VX_STEP((pc) + 14) { addWEa(eaDisp16(A(3), 4), D(4)); }                                          \
+    VX_STEP((pc) + 16) { moveW(D(4).getWord(), eaPostIncW(A(0))); }                                  \
+    VX_STEP((pc) + 18) { addWEa(eaDisp16(A(3), 2), D(1)); }                                          \
+    VX_STEP((pc) + 20) { moveW(D(1).getWord(), eaPostIncW(A(0))); }                                  \
+    VX_STEP((pc) + 22) { addWEa(eaDisp16(A(3), 6), D(2)); }                                          \
+    VX_STEP((pc) + 24) { moveW(D(2).getWord(), eaPostIncW(A(0))); }

@@ -97,6 +97,12 @@ inline constexpr uint8_t kLeaveRouteAndStop = 0xEE;  // behaviourFlags without b
 inline constexpr uint16_t kTargetDestroyedSound = 28;
 inline constexpr uint16_t kSmartBombSound = 82;
 inline constexpr uint16_t kPickupSound = 32;
+inline constexpr uint16_t kCollectedFrame = 142;
+inline constexpr int kFundsDirtyBit = 3;          // panelDirty
+inline constexpr uint32_t kLeftMark = 4;          // contact side marks
+inline constexpr uint32_t kRightMark = 8;
+inline constexpr int kUpMarkBit = 0;
+inline constexpr int kDownMarkBit = 1;
 inline constexpr uint8_t kWeaponKindPiercing = 31;
 inline constexpr uint8_t kWeaponKindShove = 32;
 
