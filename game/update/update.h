@@ -39,4 +39,21 @@ void spawnEffectE(uint32_t entry);                 // 0x8EA3A
 void spawnEffectF(uint32_t entry);                 // 0x8EA64, with spawnColumnEffect at 0x8EA8C
 void spawnEffectG(uint32_t entry);                 // 0x8EB46
 
+void reserveEnemyOfKind(uint32_t entry);           // 0x8EB76
+void spawnEnemy(uint32_t entry);                   // 0x8EB8E
+void reviveParkedEnemy(uint32_t entry);            // 0x8ED8C
+void initEnemyByType(uint32_t entry);              // 0x8EF92, with enemyTypeInitTable at 0x8EFAC
+// The per-type set-ups that enemyTypeInitTable names: a lone RTS at kEntry, and the two that
+// only switch the behaviour on (0x8F0FE, 0x8F108); instantiated for their addresses.
+template <uint32_t kEntry>
+void typeInitNothing(uint32_t entry);
+template <uint32_t kEntry>
+void typeInitEnableBehaviour(uint32_t entry);
+void initEnemyIgnoreRoute(uint32_t entry);         // 0x8F08A
+void initEnemyRandomDelay(uint32_t entry);         // 0x8F094
+void initEnemyCycleFromRange(uint32_t entry);      // 0x8F0E2
+void initEnemyFixedDirection(uint32_t entry);      // 0x8F11C
+void initBossEnemy(uint32_t entry);                // 0x8F156
+void initPlayerLookalike(uint32_t entry);          // 0x8F18A
+
 }  // namespace game::update

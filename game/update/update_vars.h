@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/camera/camera_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
@@ -14,6 +15,7 @@ namespace game::update {
 
 using namespace game::vars;
 // Named by the subsystems that own them.
+using game::camera::kBossEnergyMax;
 using game::flow::kBossEntityPtr;
 using game::flow::kBossPointX;
 using game::flow::kBossPointY;
@@ -131,7 +133,6 @@ inline constexpr int32_t kEffectSpriteB = 0xB1E;     // entry 2
 inline constexpr int32_t kEffectSpriteC = 0xB26;     // entry 3
 inline constexpr int32_t kLookalikeSprite1 = 0xB3E;  // entry 6: player 1's graphics
 inline constexpr int32_t kLookalikeSprite2 = 0xB46;  // entry 7
-inline constexpr int32_t kBossEnergyMax = 0xD6E;     // word
 inline constexpr int32_t kHurtSoundCharacter = 0xDDA;  // playerCharacter, two words
 inline constexpr int32_t kColumnPart1 = 0x5511;      // columnPool records 47-49
 inline constexpr int32_t kColumnPart2 = 0x5588;
@@ -184,6 +185,15 @@ inline constexpr int32_t kTypeFrame = 0x10;
 inline constexpr int32_t kTypeMuzzleOffsets = 0x16;
 inline constexpr int32_t kEnemyTypeSize = 30;
 inline constexpr uint16_t kEnemyTypeCount = 43;
+inline constexpr uint16_t kFireIntervalScale = 25;     // reload period = interval x 25 / 17
+inline constexpr uint16_t kFireIntervalDivisor = 17;
+inline constexpr uint8_t kFirstThinkDelay = 4;
+inline constexpr uint16_t kDelayJitterMask = 0x3C;
+inline constexpr uint16_t kDelayJitterBias = 32;
+inline constexpr uint8_t kDelayedWeaponKind = 26;
+inline constexpr uint16_t kBossPointOffset = 16;
+inline constexpr uint16_t kBossLayer = 3;
+inline constexpr int32_t kSpriteSlotColour = 6;       // byte of a SpriteDescriptor
 
 // ---- Host services (the long at kServiceBase3 into an address register, then JSR d(An)) ---------
 inline constexpr int32_t kSvcGoldCollected = 0xA8;   // slot 45
