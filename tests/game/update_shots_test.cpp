@@ -279,6 +279,11 @@ TEST_F(Shots, AnActivationTargetCountsForTheShooterAndNotAsAKill) {
 TEST_F(Shots, AGroupTriggerFiresBeforeTheDrop) {
     enemy(7, 100, 100, 1);
     setByte(7, kEntityGroupTrigger, 0x0C);
+    // The member kill leaves A6 on player1Entity; the shot pass keeps its own A6 around it.
+    fakeRoutine(entry::kKillGroupMembers, [this] {
+        log(entry::kKillGroupMembers);
+        setA(6, record(kP1));
+    });
     pokeLong(var(kPlayerScore), 1000);
     shot(kShot, 100, 100, 0x80, 9);
     resolve();
@@ -288,6 +293,7 @@ TEST_F(Shots, AGroupTriggerFiresBeforeTheDrop) {
     EXPECT_EQ(callsOf(entry::kKillGroupMembers)[0].d[0], 0x0Cu);
     EXPECT_EQ(byteOf(7, kEntityGroupTrigger), 0);
     EXPECT_EQ(peekLong(var(kPlayerScore)), 0x80000000u + 950u);
+    EXPECT_EQ(callsOf(entry::kSpawnEffectAAtPoint).back().a[6], record(22));
 }
 
 }  // namespace

@@ -240,6 +240,13 @@ TEST_F(Spawn, TheTypesOwnSetUpFollows) {
     spawn(3);
     EXPECT_EQ(wordOf(4, kEntityFacing), 0x15);
 
+    // A table entry that is no routine's instruction runs nothing.
+    pokeLong(kEnemyTypeInitTable + 4 * 5, entry::kInitEnemyCycleFromRange + 2);
+    spawn(3);
+    EXPECT_EQ(d(0), 0u);
+    EXPECT_EQ(byteOf(5, kEntityBehaviourFlags), 0);
+    EXPECT_EQ(byteOf(5, kEntityStateFlags), 0xC1);
+
     // Type 43 and above: no set-up at all.
     define(3, 43);
     const size_t before = callsOf(kNothing).size();
