@@ -90,6 +90,9 @@ TEST_F(Boxes, TargetBoxesUseTheFixedBoxForTypeTwentyNine) {
     setByte(0, kEntityType, kTypeFixedTargetBox);
     body(19, 300, 400, 0x14, 5);
     setByte(19, kEntityType, kTypeFixedShotBox);
+    body(1, 300, 400, 3, 5, 0x88);          // dying
+    body(2, 300, 400, kPickupClass, 5);     // pickup
+    body(3, 300, 400, kInertClass, 5);      // inert
     build(entry::kBuildTargetBoxes, 0, 20, list, kTargetBoxTable);
     EXPECT_EQ(d(7), 2u);
     EXPECT_EQ(box(list, 0).left, 301);
