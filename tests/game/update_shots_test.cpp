@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/game/update_fixture.h"
+
+namespace game::update::test {
+namespace {
+
+constexpr uint32_t kScoreTable = 0x150000;
+constexpr uint32_t kAnimTable = 0x151000;
+constexpr int kShot = 51;
+constexpr int kP1 = 20;
+constexpr int kP2 = 21;
+
+class Shots : public UpdateTest {
+protected:
+    void SetUp() override {
+        UpdateTest::SetUp();
+        for (int n = 0; n < 101; ++n) clearRecord(n);
+        words(kTargetBoxTable + 8, {static_cast<uint16_t>(-8), 8, static_cast<uint16_t>(-8), 8});  // size 1
+        words(kShotBoxTable + 8, {static_cast<uint16_t>(-2), 2, static_cast<uint16_t>(-2), 2});
+        words(kHotspotOffsets + 4, {3, 4});
+        pokeLong(var(kKillScoreTablePtr), kScoreTable);
+        words(kScoreTable + 2 * 7, {static_cast<uint16_t>(-50)});
+        words(kScoreTable + 2 * 1, {300});
+        words(kAnimTable, {0x20, 0x20, 0x20, 0x20, 0x40, 0x20});
+        pokeByte(kEnemyHitSounds + 1, 44);
+        pokeByte(kPlayerHurtSounds + 3, 55);
+        pokeWord(var(kPlayerCharacter), 3);
+        pokeWord(var(kPlayerCharacter + 2), 3);
+        for (uint32_t r : {entry::kPlaySound, entry::kStopSound, entry::kEndShotChain, entry::kDropPickup}) {
+            fakeRoutine(r, [this, r] { log(r); });
+        }
+        fakeRoutine(entry::kFireMapTrigger, [this] { log(entry::kFireMapTrigger); });
+        fakeRoutine(entry::kKillGroupMembers, [this] { log(entry::kKillGroupMembers); });
+        fakeRoutine(entry::kSpawnEffectAAtPoint);
+        fakeHostService(48);
+        fakeHostService(53);
+        // The 8-way step of the velocity helper.
+        fakeRoutine(entry::kVelocityFromDirection, [] {
+            const int16_t s = static_cast<int16_t>(Sim68k::D(0).getWord());
+            const int16_t diag = static_cast<int16_t>((3 * s + 1) >> 2);
+            const uint16_t dir = Sim68k::D(1).getWord();
+            const bool diagonal = (dir & 3) != 0 && (dir & 12) != 0;
+            const int16_t a = diagonal ? diag : s;
+            int16_t x = 0, y = 0;
+            if (dir & 1) y = static_cast<int16_t>(-a);
+            if (dir & 2) y = a;
+            if (dir & 4) x = static_cast<int16_t>(-a);
+            if (dir & 8) x = a;
+            Sim68k::D(0).setWord(static_cast<uint16_t>(x));
+            Sim68k::D(1).setWord(static_cast<uint16_t>(y));
+        });
+    }
+    void log(uint32_t routine) { order_.push_back(routine); }
+    void enemy(int n, uint16_t x, uint16_t y, uint8_t energy, uint8_t side = 7) {
+        place(n, x, y);
+        setByte(n, kEntityClass, 3);
+        setWord(n, kEntitySizeClass, 1);
+        setByte(n, kEntityEnergy, energy);
+        setByte(n, kEntitySide, side);
+        setLong(n, kEntityAnimTablePtr, kAnimTable);
+        setByte(n, kEntityBehaviourFlags, 1);
+        setLong(n, kEntityBehaviourPtr, 0x95E18);
+    }
+    void player(int n, uint16_t x, uint16_t y, uint8_t energy) {
+        place(n, x, y);
+        setByte(n, kEntityClass, 0x81);
+        setByte(n, kEntitySide, n == kP1 ? 0x80 : 0x81);
+        setWord(n, kEntitySizeClass, 1);
+        setByte(n, kEntityEnergy, energy);
+        setLong(n, kEntityAnimTablePtr, kAnimTable);
+        setByte(n, kEntityBehaviourFlags, 1);
+        setWord(n, kEntitySpeed, 4);
+    }
+    void shot(int n, uint16_t x, uint16_t y, uint8_t side, uint8_t energy) {
+        place(n, x, y);
+        setByte(n, kEntityClass, 9);
+        setWord(n, kEntitySizeClass, 1);
+        setByte(n, kEntitySide, side);
+        setByte(n, kEntityEnergy, energy);
+    }
+    void resolve() {
+        setA(6, 0);
+        call(entry::kResolveShotHits);
+    }
+    size_t served(int slot) { return serviceCalls(slot).size(); }
+    std::vector<uint32_t> order_;
+};
+
+TEST_F(Shots, WithoutShotsNoTargetListIsBuilt) {
+    enemy(0, 100, 100, 5);
+    pokeWord(var(kEnemyBoxCount), 0x5555);
+    resolve();
+    EXPECT_EQ(peekWord(var(kShotBoxCount)), 0);
+    EXPECT_EQ(peekWord(var(kEnemyBoxCount)), 0x5555);
+}
+
+TEST_F(Shots, TheFirstOverlappingEnemyOnTheLayerTakesTheHit) {
+    enemy(2, 100, 100, 20);
+    enemy(5, 104, 100, 20);
+    enemy(1, 100, 100, 20);
+    setWord(1, kEntityLayer, 1);
+    player(kP1, 100, 100, 20);
+    shot(kShot, 108, 100, 0x80, 3);  // its box (106-110) meets enemy 2's edge at 108
+    resolve();
+    EXPECT_EQ(byteOf(2, kEntityEnergy), 17);
+    EXPECT_EQ(byteOf(5, kEntityEnergy), 20);
+    EXPECT_EQ(byteOf(1, kEntityEnergy), 20);
+    EXPECT_EQ(byteOf(kP1, kEntityEnergy), 20);
+    EXPECT_EQ(longOf(kShot, kEntityLinkedEntity), record(2));
+    EXPECT_EQ(byteOf(2, kEntityRefreshFlags), 0x81);
+    EXPECT_EQ(byteOf(kShot, kEntityStateFlags), 0);
+    ASSERT_EQ(callsOf(entry::kEndShotChain).size(), 1u);
+    EXPECT_EQ(callsOf(entry::kEndShotChain)[0].a[6], record(kShot));
+    ASSERT_EQ(callsOf(entry::kSpawnEffectAAtPoint).size(), 1u);
+    EXPECT_EQ(callsOf(entry::kSpawnEffectAAtPoint)[0].d[0] & 0xFFFF, 111u);
+    EXPECT_EQ(callsOf(entry::kSpawnEffectAAtPoint)[0].d[1] & 0xFFFF, 104u);
+    EXPECT_EQ(callsOf(entry::kSpawnEffectAAtPoint)[0].a[6], record(22));
+    // A surviving shot still resting on enemy 2 hits neither enemy again.
+    place(kShot, 108, 100);
+    shot(kShot, 108, 100, 0x80, 3);
+    setByte(kShot, kEntityBehaviourFlags, 1u << kSurvivesHitsBit);
+    setLong(kShot, kEntityLinkedEntity, record(2));
+    resolve();
+    EXPECT_EQ(byteOf(2, kEntityEnergy), 17);
+    EXPECT_EQ(byteOf(5, kEntityEnergy), 20);
+}
+
+TEST_F(Shots, AnEnemySurvivesAtZeroAndTheNextHitKillsIt) {
+    enemy(3, 100, 100, 5);
+    setWord(3, kEntityAnimIndex, 2);
+    pokeLong(var(kPlayerScore + 4), 1000);
+    shot(kShot, 100, 100, 0x81, 5);
+    resolve();
+    EXPECT_EQ(byteOf(3, kEntityEnergy), 0);
+    EXPECT_EQ(byteOf(3, kEntityStateFlags) & (1u << kDyingBit), 0);
+    EXPECT_EQ(order_, (std::vector<uint32_t>{entry::kPlaySound, entry::kEndShotChain}));
+    EXPECT_EQ(callsOf(entry::kPlaySound)[0].d[1] & 0xFFFF, 44u);
+    // A shot of energy 0 never kills; one of 1 does.
+    for (uint8_t energy : {uint8_t{0}, uint8_t{1}}) {
+        shot(kShot, 100, 100, 0x81, energy);
+        resolve();
+    }
+    EXPECT_NE(byteOf(3, kEntityStateFlags) & (1u << kDyingBit), 0);
+    EXPECT_EQ(wordOf(3, kEntityAnimIndex), 4);
+    EXPECT_EQ(wordOf(3, kEntityPrevAnimIndex), 2);
+    EXPECT_EQ(longOf(3, kEntityScriptPtr), kAnimTable + 0x40);
+    EXPECT_EQ(byteOf(3, kEntityBehaviourFlags), 0);
+    EXPECT_EQ(longOf(3, kEntityBehaviourPtr), 0u);
+    EXPECT_EQ(byteOf(3, kEntityRefreshFlags), 0x01);
+    ASSERT_EQ(callsOf(entry::kDropPickup).size(), 1u);
+    EXPECT_EQ(callsOf(entry::kDropPickup)[0].a[3], record(3));
+    ASSERT_EQ(served(48), 1u);
+    EXPECT_EQ(serviceCalls(48)[0].a[4], record(kShot));
+    EXPECT_EQ(serviceCalls(48)[0].a[3], record(3));
+    EXPECT_EQ(peekWord(var(kKilledTally + 2)), 1);
+    EXPECT_EQ(peekWord(var(kLevelKills)), 1);
+    EXPECT_EQ(peekLong(var(kPlayerScore + 4)), 0x80000000u + 950u);  // a negative score word lowers it
+}
+
+TEST_F(Shots, PlayersDieAtZeroAndThePartnerTakesItsShare) {
+    struct Case {
+        uint8_t energy, damage;
+        uint16_t percent;
+        bool partner;
+        uint8_t left;
+        bool dies, served;
+    };
+    const Case cases[] = {
+        {5, 5, 0, false, 0, true, true},  {6, 5, 0, false, 1, false, true},
+        {10, 3, 50, true, 9, false, true}, {10, 1, 50, true, 10, false, true},
+        {10, 9, 0, true, 10, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.energy) << " hit for " << int(c.damage) << " at " << c.percent);
+        player(kP1, 100, 100, c.energy);
+        setByte(kP1, kEntityBehaviourFlags, c.partner ? 0x21 : 0x01);
+        pokeWord(var(kPartnerDamagePercent), c.percent);
+        shot(kShot, 100, 100, 0x05, c.damage);
+        const size_t before = served(53);
+        resolve();
+        EXPECT_EQ(byteOf(kP1, kEntityEnergy), c.left);
+        EXPECT_EQ(wordOf(kP1, kEntityAnimIndex), c.dies ? 4 : 0);
+        EXPECT_EQ(byteOf(kP1, kEntityBehaviourFlags) & 1, c.dies ? 0 : 1);
+        EXPECT_EQ(byteOf(kP1, kEntityRefreshFlags), c.dies ? 0x01 : (c.served ? 0x81 : 0x80));
+        EXPECT_EQ(served(53), before + (c.served ? 1 : 0));
+        if (c.served) {
+            EXPECT_EQ(serviceCalls(53).back().a[4], record(kP1));
+        }
+        EXPECT_EQ(byteOf(kShot, kEntityStateFlags), 0);
+    }
+}
+
+TEST_F(Shots, ProtectedPlayersAbsorbShotsUnlessTheShotPierces) {
+    struct Case {
+        uint16_t invulnerable, respawn;
+        uint8_t type, weaponKind;
+        bool hurt;
+    };
+    const Case cases[] = {
+        {0, 0xFFFF, 0, 0, false},      {0xFFFF, 0, 0, 0, false},  {0, 0, 0, 31, true},
+        {0, 0xFFFF, 41, 0, true},      {0xFFFF, 0, 41, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.invulnerable << "/" << c.respawn << " type " << int(c.type));
+        order_.clear();
+        pokeWord(var(kInvulnerabilityTimer), c.invulnerable);
+        pokeWord(var(kRespawnInvulnerabilityTimer), c.respawn);
+        player(kP2, 100, 100, 30);
+        shot(kShot, 100, 100, 0x05, 4);
+        setByte(kShot, kEntityType, c.type);
+        setByte(kShot, kEntityWeaponKind, c.weaponKind);
+        const size_t effects = callsOf(entry::kSpawnEffectAAtPoint).size();
+        resolve();
+        EXPECT_EQ(byteOf(kP2, kEntityEnergy), c.hurt ? 26 : 30);
+        EXPECT_EQ(order_.size(), c.hurt ? 2u : 1u);  // hurt sound, then the shot's end
+        EXPECT_EQ(byteOf(kShot, kEntityStateFlags), 0);
+        EXPECT_EQ(callsOf(entry::kSpawnEffectAAtPoint).size(), effects + 1);
+    }
+    EXPECT_EQ(callsOf(entry::kPlaySound).back().d[1] & 0xFFFF, 55u);
+}
+
+TEST_F(Shots, PushesFollowTheShotsMotion) {
+    struct Case {
+        uint8_t energy, motion, type, entityClass;
+        uint16_t x, y;
+        uint8_t energyLeft;
+    };
+    const Case cases[] = {
+        {6, 8, 0, 3, 106, 100, 14},   {7, 4, 0, 3, 92, 100, 13},   {9, 10, 0, 3, 106, 106, 11},
+        {3, 8, 40, 3, 103, 100, 20},  {3, 8, 0, 0x13, 100, 100, 17}, {3, 8, 28, 3, 100, 100, 20},
+        {3, 8, 25, 3, 100, 100, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.energy) << " dir " << int(c.motion) << " type " << int(c.type));
+        enemy(4, 100, 100, 20);
+        setByte(4, kEntityType, c.type);
+        setByte(4, kEntityClass, c.entityClass);
+        shot(kShot, 100, 100, 0x80, c.energy);
+        setByte(kShot, kEntityMotionBits, c.motion);
+        resolve();
+        EXPECT_EQ(wordOf(4, kEntityX), c.x);
+        EXPECT_EQ(wordOf(4, kEntityY), c.y);
+        EXPECT_EQ(byteOf(4, kEntityEnergy), c.energyLeft);
+        EXPECT_EQ(byteOf(kShot, kEntityStateFlags), 0);
+        if (c.type == 28) {
+            EXPECT_EQ(byteOf(4, kEntityRefreshFlags), 0);
+        }
+    }
+    // No motion: no push, but the target's direction fields are cleared.
+    enemy(4, 100, 100, 20);
+    setWord(4, kEntityFacing, 5);
+    setWord(4, kEntityRequestedDir, 5);
+    shot(kShot, 100, 100, 0x80, 3);
+    resolve();
+    EXPECT_EQ(wordOf(4, kEntityFacing), 0);
+    EXPECT_EQ(wordOf(4, kEntityRequestedDir), 0);
+    EXPECT_EQ(wordOf(4, kEntityX), 100);
+}
+
+TEST_F(Shots, AnActivationTargetCountsForTheShooterAndNotAsAKill) {
+    enemy(6, 100, 100, 2, 1);
+    setByte(6, kEntityClass, kActivationTargetClass);
+    shot(kShot, 100, 100, 0x81, 9);
+    resolve();
+    EXPECT_EQ(byteOf(6, kEntityControlMode), 0x81);
+    EXPECT_EQ(peekWord(var(kTargetsTally + 2)), 1);
+    EXPECT_EQ(peekWord(var(kKilledTally + 2)), 0);
+    EXPECT_EQ(peekWord(var(kLevelKills)), 0);
+    EXPECT_EQ(peekLong(var(kPlayerScore + 4)), 0x80000000u + 300u);
+    EXPECT_TRUE(callsOf(entry::kDropPickup).empty());
+    EXPECT_EQ(callsOf(entry::kPlaySound).back().d[1] & 0xFFFF, 28u);
+}
+
+TEST_F(Shots, AGroupTriggerFiresBeforeTheDrop) {
+    enemy(7, 100, 100, 1);
+    setByte(7, kEntityGroupTrigger, 0x0C);
+    // The member kill leaves A6 on player1Entity; the shot pass keeps its own A6 around it.
+    fakeRoutine(entry::kKillGroupMembers, [this] {
+        log(entry::kKillGroupMembers);
+        setA(6, record(kP1));
+    });
+    pokeLong(var(kPlayerScore), 1000);
+    shot(kShot, 100, 100, 0x80, 9);
+    resolve();
+    EXPECT_EQ(order_, (std::vector<uint32_t>{entry::kFireMapTrigger, entry::kKillGroupMembers, entry::kDropPickup,
+                                             entry::kEndShotChain}));
+    EXPECT_EQ(callsOf(entry::kFireMapTrigger)[0].d[0], 0x0Cu);
+    EXPECT_EQ(callsOf(entry::kKillGroupMembers)[0].d[0], 0x0Cu);
+    EXPECT_EQ(byteOf(7, kEntityGroupTrigger), 0);
+    EXPECT_EQ(peekLong(var(kPlayerScore)), 0x80000000u + 950u);
+    EXPECT_EQ(callsOf(entry::kSpawnEffectAAtPoint).back().a[6], record(22));
+}
+
+}  // namespace
+}  // namespace game::update::test
