@@ -17,6 +17,7 @@
 #include "game/entities/entities.h"
 
 #include "game/camera/camera.h"
+#include "game/players/players.h"
 
 namespace game {
 namespace {
@@ -522,12 +523,12 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x0940E6, "probeRay", nullptr},
     {0x09411C, "markRaysFromCell", nullptr},
     {0x09415A, "chooseSteeringDirection", nullptr},
-    {0x0944B2, "scanRaysForTileKind", nullptr},
-    {0x094584, "findNearestLivePlayer", nullptr},
-    {0x0945F0, "navCellOfEntity", nullptr},
-    {0x094646, "navCellOfPoint", nullptr},
-    {0x09468C, "navGridOriginFromCamera", nullptr},
-    {0x0946B6, "fillNavGridGaps", nullptr},
+    {0x0944B2, "scanRaysForTileKind", &game::players::scanRaysForTileKind},
+    {0x094584, "findNearestLivePlayer", &game::players::findNearestLivePlayer},
+    {0x0945F0, "navCellOfEntity", &game::players::navCellOfEntity},
+    {0x094646, "navCellOfPoint", &game::players::navCellOfPoint},
+    {0x09468C, "navGridOriginFromCamera", &game::players::navGridOriginFromCamera},
+    {0x0946B6, "fillNavGridGaps", &game::players::fillNavGridGaps},
     {0x0946EA, "playerBehaviour", nullptr},
     {0x094A48, "applyControlByte", nullptr},
     {0x094D1E, "findNearestEnemyForPartner", nullptr},

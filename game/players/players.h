@@ -1,0 +1,17 @@
+// Player control and the computer partner: the players' behaviour routine and control-byte
+// application, respawn, extra lives, the partner's decision routines and the navigation-grid
+// helpers they share with the enemy navigation.
+#pragma once
+
+#include <cstdint>
+
+namespace game::players {
+
+void scanRaysForTileKind(uint32_t entry);       // 0x944B2
+void findNearestLivePlayer(uint32_t entry);     // 0x94584
+void navCellOfEntity(uint32_t entry);           // 0x945F0
+void navCellOfPoint(uint32_t entry);            // 0x94646
+void navGridOriginFromCamera(uint32_t entry);   // 0x9468C
+void fillNavGridGaps(uint32_t entry);           // 0x946B6
+
+}  // namespace game::players
