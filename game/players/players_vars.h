@@ -67,6 +67,16 @@ inline constexpr int kFireBit = 7;              // control byte
 inline constexpr int kFirePressedBit = 6;       // control byte
 inline constexpr int kSpecialActionBit = 5;     // control byte
 inline constexpr uint8_t kInertClass = 0;
+inline constexpr int kTargetDyingClassBit = 2;  // entityClass: checked for dying by the first scan
+// entityType: never a target of the partner's scans; 29 only while armed and thinking, and a
+// partner of that type sees no enemy at all.
+inline constexpr uint8_t kUntargetedType28 = 28;
+inline constexpr uint8_t kUntargetedType38 = 38;
+inline constexpr uint8_t kUntargetedType40 = 40;
+inline constexpr uint8_t kType29 = 29;
+inline constexpr uint16_t kArrivalAnimation = 5;
+inline constexpr int16_t kNoTargetDistance = 100;
+inline constexpr int32_t kFramedRows = 13;       // rows 3 to 15 of the work grid get side frames
 
 // ---- StuckDetector (6 bytes, by side bit 0) -------------------------------------------------------
 inline constexpr int32_t kStuckCount = 0;            // word

@@ -62,6 +62,21 @@ protected:
         pokeWord(field(n, kEntityY), static_cast<uint16_t>(y));
     }
     void activate(int n, uint8_t stateFlags = 0x80) { pokeByte(field(n, kEntityStateFlags), stateFlags); }
+    // directionAndDistanceTo by its contract: the code of the signs of A4 - A6, and the larger
+    // of the two distances.
+    void fakeDirectionAndDistance() {
+        fakeRoutine(entry::kDirectionAndDistanceTo, [] {
+            const auto word = [](uint32_t address) {
+                return static_cast<int16_t>(Sim68k::readWord(address));
+            };
+            const int dx = word(a(4) + kEntityX) - word(a(6) + kEntityX);
+            const int dy = word(a(4) + kEntityY) - word(a(6) + kEntityY);
+            const uint32_t code = (dx > 0 ? 8u : dx < 0 ? 4u : 0u) | (dy > 0 ? 2u : dy < 0 ? 1u : 0u);
+            const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+            setD(0, code);
+            setD(1, static_cast<uint32_t>(ax > ay ? ax : ay));
+        });
+    }
     // The random byte the next randomByte call returns.
     void nextRandom(uint8_t v) {
         const uint16_t index = static_cast<uint16_t>(peekWord(var(0xC70)) + 1) & 0x1FF;
