@@ -91,7 +91,9 @@ protected:
         pokeByte(field(kP1, kEntityShotRange), 5);
     }
     // Puts record n in grid row r, column c.
-    void gridAt(int r, int c, int n) { place(n, static_cast<int16_t>(16 * (c - 1)), static_cast<int16_t>(16 * (r - 1))); }
+    void gridAt(int r, int c, int n) {
+        place(n, static_cast<int16_t>(16 * (c - 1)), static_cast<int16_t>(16 * (r - 1)));
+    }
     void enemy(int n, int r, int c, uint8_t state = 0x81, uint8_t type = 3) {
         gridAt(r, c, n);
         pokeByte(field(n, kEntityClass), 3);
