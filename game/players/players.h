@@ -16,5 +16,11 @@ void fillNavGridGaps(uint32_t entry);           // 0x946B6
 void findNearestEnemyForPartner(uint32_t entry);  // 0x94D1E
 void partnerChooseShootTarget(uint32_t entry);  // 0x94DB4
 void placeLinkedEntityAtEffect(uint32_t entry); // 0x95076
+void partnerEvadeEnemy(uint32_t entry);         // 0x95210
+void partnerDodgeShots(uint32_t entry);         // 0x9525C
+void findThreateningShot(uint32_t entry);       // 0x952B8
+void ditherFadeOutBehaviour(uint32_t entry);    // 0x9551A
+void partnerAvoidHazard(uint32_t entry);        // 0x956D0
+void findNearbyHazard(uint32_t entry);          // 0x95716
 
 }  // namespace game::players

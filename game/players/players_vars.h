@@ -77,6 +77,16 @@ inline constexpr uint8_t kType29 = 29;
 inline constexpr uint16_t kArrivalAnimation = 5;
 inline constexpr int16_t kNoTargetDistance = 100;
 inline constexpr int32_t kFramedRows = 13;       // rows 3 to 15 of the work grid get side frames
+// Reflexes.
+inline constexpr uint16_t kEvadeDistance = 32;    // pixels, Chebyshev
+inline constexpr uint16_t kReflexCooldown = 3;
+inline constexpr uint16_t kHazardFireCooldown = 10;
+inline constexpr uint32_t kReflexHoldPixels = 32;
+inline constexpr uint8_t kDodgeClassA = 1;        // shotThreatClassTable: turn by table A
+inline constexpr uint8_t kDodgeClassB = 3;        // turn by table B; other non-zero: at random
+inline constexpr uint8_t kAnyLayerShotType13 = 13;  // shots that threaten on every level
+inline constexpr uint8_t kAnyLayerShotType31 = 31;
+inline constexpr uint8_t kFadeSteps = 8;
 
 // ---- StuckDetector (6 bytes, by side bit 0) -------------------------------------------------------
 inline constexpr int32_t kStuckCount = 0;            // word
