@@ -19,7 +19,12 @@ void placeLinkedEntityAtEffect(uint32_t entry); // 0x95076
 void partnerEvadeEnemy(uint32_t entry);         // 0x95210
 void partnerDodgeShots(uint32_t entry);         // 0x9525C
 void findThreateningShot(uint32_t entry);       // 0x952B8
+void partnerChaseTarget(uint32_t entry);        // 0x9537A
+void partnerSeekGoals(uint32_t entry);          // 0x95420
 void ditherFadeOutBehaviour(uint32_t entry);    // 0x9551A
+void directionToOtherPlayer(uint32_t entry);    // 0x95532
+void partnerFollowPlayer1(uint32_t entry);      // 0x9555E
+void isWalkableAhead(uint32_t entry);           // 0x95694
 void partnerAvoidHazard(uint32_t entry);        // 0x956D0
 void findNearbyHazard(uint32_t entry);          // 0x95716
 

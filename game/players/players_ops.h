@@ -34,3 +34,10 @@ inline Sim68k::RegisterList d1a0() {
     VX_STEP((pc) + 18) { moveL(A(0).getLong(), eaDisp16(A(6), kEntityScriptPtr)); }            \
     VX_STEP((pc) + 20) { moveWEa(popW(), D(0)); }                                              \
     VX_STEP((pc) + 22) { movemLPostinc(sp(), d1a0()); }
+
+// The path request's start is the record in A6.
+#define PLAYERS_PATH_START_STEPS(pc)                                                          \
+    VX_STEP(pc) { moveWEa(eaDisp16(A(6), kEntityX), var(kPathStartX)); }                      \
+    VX_STEP((pc) + 2) { moveWEa(eaDisp16(A(6), kEntityY), var(kPathStartY)); }                \
+    VX_STEP((pc) + 4) { moveWEa(eaDisp16(A(6), kEntitySizeClass), var(kPathStartSize)); }     \
+    VX_STEP((pc) + 6) { moveWEa(eaDisp16(A(6), kEntityLayer), var(kPathStartLayer)); }

@@ -87,6 +87,20 @@ inline constexpr uint8_t kDodgeClassB = 3;        // turn by table B; other non-
 inline constexpr uint8_t kAnyLayerShotType13 = 13;  // shots that threaten on every level
 inline constexpr uint8_t kAnyLayerShotType31 = 31;
 inline constexpr uint8_t kFadeSteps = 8;
+// Pursuit and following.
+inline constexpr uint16_t kOwnSearchBudget = 500;  // the partner's searches run on a budget of their own
+inline constexpr uint16_t kStraightLeg = 1;        // search status: one straight leg from the start
+inline constexpr int kAnyPickupGoalBit = 0;        // goal bits
+inline constexpr int kHealthGoalBit = 1;
+inline constexpr int kLivesGoalBit = 4;
+inline constexpr uint16_t kFollowSearchDepth = 5;
+inline constexpr uint16_t kFollowSearchRange = 40;
+inline constexpr int32_t kKeepCourseAnswer = -2;
+inline constexpr uint32_t kFollowAheadFar = 32;
+inline constexpr uint32_t kFollowAheadNear = 16;
+inline constexpr uint16_t kFollowNear = 16;
+inline constexpr uint32_t kKeepPacePixels = 64;
+inline constexpr uint32_t kFollowHoldPixels = 16;
 
 // ---- StuckDetector (6 bytes, by side bit 0) -------------------------------------------------------
 inline constexpr int32_t kStuckCount = 0;            // word
