@@ -27,5 +27,8 @@ void partnerFollowPlayer1(uint32_t entry);      // 0x9555E
 void isWalkableAhead(uint32_t entry);           // 0x95694
 void partnerAvoidHazard(uint32_t entry);        // 0x956D0
 void findNearbyHazard(uint32_t entry);          // 0x95716
+void partnerAttackBossPoint(uint32_t entry);    // 0x958AC
+void partnerUnstick(uint32_t entry);            // 0x958F2
+void partnerFollowLeader(uint32_t entry);       // 0x9595A
 
 }  // namespace game::players

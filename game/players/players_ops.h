@@ -41,3 +41,19 @@ inline Sim68k::RegisterList d1a0() {
     VX_STEP((pc) + 2) { moveWEa(eaDisp16(A(6), kEntityY), var(kPathStartY)); }                \
     VX_STEP((pc) + 4) { moveWEa(eaDisp16(A(6), kEntitySizeClass), var(kPathStartSize)); }     \
     VX_STEP((pc) + 6) { moveWEa(eaDisp16(A(6), kEntityLayer), var(kPathStartLayer)); }
+
+// The record in A6 moved by the vector of `pixels` along its facing, then the walkable test with
+// A4: Z set when it would stand on walkable ground there.
+#define PLAYERS_MOVE_AHEAD_STEPS(pc, pixels, vectorRoutine)                                   \
+    VX_STEP(pc) { moveq(pixels, D(0)); }                                                       \
+    VX_STEP((pc) + 2) { moveWEa(eaDisp16(A(6), kEntityFacing), D(1)); }                       \
+    VX_STEP((pc) + 4) { VX_CALL(vectorRoutine); }                                              \
+    VX_STEP((pc) + 6) { addW(D(0).getWord(), eaDisp16(A(6), kEntityX)); }                      \
+    VX_STEP((pc) + 8) { addW(D(1).getWord(), eaDisp16(A(6), kEntityY)); }                      \
+    VX_STEP((pc) + 10) { VX_CALL(entry::kIsWalkableAhead); }                                   \
+    VX_STEP((pc) + 12) { tstW(D(0)); }
+
+// A6's x and y back from the two words on the stack (y on top), leaving them there.
+#define PLAYERS_PUT_BACK_STEPS(pc)                                                            \
+    VX_STEP(pc) { moveWEa(eaDisp16(sp(), 2), eaDisp16(A(6), kEntityX)); }                     \
+    VX_STEP((pc) + 2) { moveWEa(eaIndirect(sp()), eaDisp16(A(6), kEntityY)); }

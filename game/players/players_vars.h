@@ -101,6 +101,11 @@ inline constexpr uint32_t kFollowAheadNear = 16;
 inline constexpr uint16_t kFollowNear = 16;
 inline constexpr uint32_t kKeepPacePixels = 64;
 inline constexpr uint32_t kFollowHoldPixels = 16;
+inline constexpr uint32_t kProbeDistance = 32;     // the leader's probe points
+inline constexpr uint16_t kFollowDirect = 32;      // closer than this on one level: no search
+inline constexpr uint16_t kMaxRethinkFrames = 20;
+inline constexpr uint32_t kIdleRethinkFrames = 10;
+inline constexpr uint32_t kBossAttackPixels = 16;
 
 // ---- StuckDetector (6 bytes, by side bit 0) -------------------------------------------------------
 inline constexpr int32_t kStuckCount = 0;            // word

@@ -164,21 +164,6 @@ void directionToOtherPlayer(uint32_t entryAddress) {
     VX_END;
 }
 
-// Player 1 moved ahead by D0 pixels along his facing (A6 = player 1 here).
-#define PLAYERS_MOVE_AHEAD_STEPS(pc, pixels)                                                  \
-    VX_STEP(pc) { moveq(pixels, D(0)); }                                                       \
-    VX_STEP((pc) + 2) { moveWEa(eaDisp16(A(6), kEntityFacing), D(1)); }                       \
-    VX_STEP((pc) + 4) { VX_CALL(entry::kDirectionVectorB); }                                   \
-    VX_STEP((pc) + 6) { addW(D(0).getWord(), eaDisp16(A(6), kEntityX)); }                      \
-    VX_STEP((pc) + 8) { addW(D(1).getWord(), eaDisp16(A(6), kEntityY)); }                      \
-    VX_STEP((pc) + 10) { VX_CALL(entry::kIsWalkableAhead); }                                   \
-    VX_STEP((pc) + 12) { tstW(D(0)); }
-
-// Player 1's position back from the stack, leaving it there.
-#define PLAYERS_PUT_BACK_STEPS(pc)                                                            \
-    VX_STEP(pc) { moveWEa(eaDisp16(sp(), 2), eaDisp16(A(6), kEntityX)); }                     \
-    VX_STEP((pc) + 2) { moveWEa(eaIndirect(sp()), eaDisp16(A(6), kEntityY)); }
-
 // Once an exit is pending: to a walkable point 32 (or 16) pixels ahead of player 1, then along his
 // facing for 64 pixels, keeping pace while that lasts.
 void partnerFollowPlayer1(uint32_t entryAddress) {
@@ -199,12 +184,12 @@ void partnerFollowPlayer1(uint32_t entryAddress) {
     VX_STEP(0x9557F) { exg(A(4), A(6)); }
     VX_STEP(0x95581) { moveWEa(eaDisp16(A(6), kEntityX), pushW()); }
     VX_STEP(0x95583) { moveWEa(eaDisp16(A(6), kEntityY), pushW()); }
-    PLAYERS_MOVE_AHEAD_STEPS(0x95585, kFollowAheadFar)
+    PLAYERS_MOVE_AHEAD_STEPS(0x95585, kFollowAheadFar, entry::kDirectionVectorB)
     VX_STEP(0x95593) { if (branchTaken(kNE)) VX_JUMP(0x95599); }
     VX_STEP(0x95595) { VX_CALL(entry::kTileAttrAtHotspot); }
     VX_STEP(0x95597) { VX_JUMP(0x955B7); }
     PLAYERS_PUT_BACK_STEPS(0x95599)
-    PLAYERS_MOVE_AHEAD_STEPS(0x9559D, kFollowAheadNear)
+    PLAYERS_MOVE_AHEAD_STEPS(0x9559D, kFollowAheadNear, entry::kDirectionVectorB)
     VX_STEP(0x955AB) { if (branchTaken(kNE)) VX_JUMP(0x955B1); }
     VX_STEP(0x955AD) { VX_CALL(entry::kTileAttrAtHotspot); }
     VX_STEP(0x955AF) { VX_JUMP(0x955B7); }
@@ -250,9 +235,6 @@ void partnerFollowPlayer1(uint32_t entryAddress) {
     VX_STEP(0x955FF) { VX_RETURN; }
     VX_END;
 }
-
-#undef PLAYERS_MOVE_AHEAD_STEPS
-#undef PLAYERS_PUT_BACK_STEPS
 
 // 0 when the tile under A6's hotspot is floor, a ramp or a special tile on both records' level.
 void isWalkableAhead(uint32_t entryAddress) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "game/players/players_vars.h"
@@ -75,6 +76,17 @@ protected:
             const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
             setD(0, code);
             setD(1, static_cast<uint32_t>(ax > ay ? ax : ay));
+        });
+    }
+    // vectorToAngle by its contract, in degrees clockwise from up (octant 0 = up, as the
+    // fixture's direction tables have it): from (D0, D1) to (D2, D3).
+    void fakeVectorToAngle() {
+        fakeRoutine(entry::kVectorToAngle, [] {
+            const double dx = static_cast<int16_t>(dw(2)) - static_cast<int16_t>(dw(0));
+            const double dy = static_cast<int16_t>(dw(3)) - static_cast<int16_t>(dw(1));
+            double degrees = std::atan2(dx, -dy) * 180.0 / 3.14159265358979323846;
+            if (degrees < 0) degrees += 360.0;
+            setD(0, static_cast<uint32_t>(degrees) % 360u);
         });
     }
     // The random byte the next randomByte call returns.
