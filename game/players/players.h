@@ -13,6 +13,9 @@ void navCellOfEntity(uint32_t entry);           // 0x945F0
 void navCellOfPoint(uint32_t entry);            // 0x94646
 void navGridOriginFromCamera(uint32_t entry);   // 0x9468C
 void fillNavGridGaps(uint32_t entry);           // 0x946B6
+// 0x94A48, with its second entry applyControlByteDirect (0x94A98) and its tail
+// setFacingAnimation (0x94CC0).
+void applyControlByte(uint32_t entry);
 void findNearestEnemyForPartner(uint32_t entry);  // 0x94D1E
 void partnerChooseShootTarget(uint32_t entry);  // 0x94DB4
 void placeLinkedEntityAtEffect(uint32_t entry); // 0x95076

@@ -57,3 +57,11 @@ inline Sim68k::RegisterList d1a0() {
 #define PLAYERS_PUT_BACK_STEPS(pc)                                                            \
     VX_STEP(pc) { moveWEa(eaDisp16(sp(), 2), eaDisp16(A(6), kEntityX)); }                     \
     VX_STEP((pc) + 2) { moveWEa(eaIndirect(sp()), eaDisp16(A(6), kEntityY)); }
+
+// A host service call: A3 is saved with MOVEM (the condition codes survive) and loaded from the
+// service table's base entry. Four steps at pc, pc + 2, pc + 4, pc + 6.
+#define PLAYERS_HOST_SERVICE(pc, displacement)                                                \
+    VX_STEP(pc) { movemLPredec(only(A(3)), sp()); }                                            \
+    VX_STEP((pc) + 2) { moveaL(eaAbsLong(kServiceBase3), A(3)); }                              \
+    VX_STEP((pc) + 4) { jsrEa(eaDisp16(A(3), displacement)); }                                 \
+    VX_STEP((pc) + 6) { movemLPostinc(sp(), only(A(3))); }

@@ -67,6 +67,12 @@ inline constexpr int kFireBit = 7;              // control byte
 inline constexpr int kFirePressedBit = 6;       // control byte
 inline constexpr int kSpecialActionBit = 5;     // control byte
 inline constexpr uint8_t kInertClass = 0;
+inline constexpr int kSpecialChargesBit = 1;    // refreshFlags: redraw the special charges
+inline constexpr int kSpecialIconBit = 3;       // refreshFlags
+inline constexpr int kIconBlinkBit = 4;         // refreshFlags
+inline constexpr uint8_t kSpecialIconBits = 0x18;
+inline constexpr uint32_t kSpecialArmedSound = 65;
+inline constexpr uint16_t kRecentFacingMask = 31;
 inline constexpr int kTargetDyingClassBit = 2;  // entityClass: checked for dying by the first scan
 // entityType: never a target of the partner's scans; 29 only while armed and thinking, and a
 // partner of that type sees no enemy at all.
