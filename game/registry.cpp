@@ -529,7 +529,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x094646, "navCellOfPoint", &game::players::navCellOfPoint},
     {0x09468C, "navGridOriginFromCamera", &game::players::navGridOriginFromCamera},
     {0x0946B6, "fillNavGridGaps", &game::players::fillNavGridGaps},
-    {0x0946EA, "playerBehaviour", nullptr},
+    {0x0946EA, "playerBehaviour", &game::players::playerBehaviour},
     {0x094A48, "applyControlByte", &game::players::applyControlByte},
     {0x094D1E, "findNearestEnemyForPartner", &game::players::findNearestEnemyForPartner},
     {0x094DB4, "partnerChooseShootTarget", &game::players::partnerChooseShootTarget},

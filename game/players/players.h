@@ -13,6 +13,9 @@ void navCellOfEntity(uint32_t entry);           // 0x945F0
 void navCellOfPoint(uint32_t entry);            // 0x94646
 void navGridOriginFromCamera(uint32_t entry);   // 0x9468C
 void fillNavGridGaps(uint32_t entry);           // 0x946B6
+// 0x946EA, with the control-mode handlers from 0x94798 and the partner's stand-still (0x94976),
+// apply (0x949E2, 0x949E8) and keep-course (0x94A2A) steps.
+void playerBehaviour(uint32_t entry);
 // 0x94A48, with its second entry applyControlByteDirect (0x94A98) and its tail
 // setFacingAnimation (0x94CC0).
 void applyControlByte(uint32_t entry);

@@ -93,6 +93,14 @@ inline constexpr uint8_t kDodgeClassB = 3;        // turn by table B; other non-
 inline constexpr uint8_t kAnyLayerShotType13 = 13;  // shots that threaten on every level
 inline constexpr uint8_t kAnyLayerShotType31 = 31;
 inline constexpr uint8_t kFadeSteps = 8;
+// Player behaviour.
+inline constexpr uint16_t kHumanExitFrames = 250;   // a human left behind goes after these
+inline constexpr uint16_t kPartnerExitFrames = 30;
+inline constexpr uint16_t kCountdownSoundFrames = 32;
+inline constexpr uint16_t kCountdownSounds = 5;
+inline constexpr uint16_t kOffscreenFrames = 30;
+inline constexpr uint8_t kThinkFrames = 8;
+inline constexpr uint16_t kTargetFrames = 30;
 // Pursuit and following.
 inline constexpr uint16_t kOwnSearchBudget = 500;  // the partner's searches run on a budget of their own
 inline constexpr uint16_t kStraightLeg = 1;        // search status: one straight leg from the start
