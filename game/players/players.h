@@ -22,6 +22,7 @@ void applyControlByte(uint32_t entry);
 void findNearestEnemyForPartner(uint32_t entry);  // 0x94D1E
 void partnerChooseShootTarget(uint32_t entry);  // 0x94DB4
 void placeLinkedEntityAtEffect(uint32_t entry); // 0x95076
+void respawnPlayer(uint32_t entry);             // 0x9510A
 void partnerEvadeEnemy(uint32_t entry);         // 0x95210
 void partnerDodgeShots(uint32_t entry);         // 0x9525C
 void findThreateningShot(uint32_t entry);       // 0x952B8
@@ -33,6 +34,8 @@ void partnerFollowPlayer1(uint32_t entry);      // 0x9555E
 void isWalkableAhead(uint32_t entry);           // 0x95694
 void partnerAvoidHazard(uint32_t entry);        // 0x956D0
 void findNearbyHazard(uint32_t entry);          // 0x95716
+void passSpecialToPlayer1(uint32_t entry);      // 0x957E2
+void checkExtraLives(uint32_t entry);           // 0x95826
 void partnerAttackBossPoint(uint32_t entry);    // 0x958AC
 void partnerUnstick(uint32_t entry);            // 0x958F2
 void partnerFollowLeader(uint32_t entry);       // 0x9595A

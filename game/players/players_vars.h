@@ -93,6 +93,11 @@ inline constexpr uint8_t kDodgeClassB = 3;        // turn by table B; other non-
 inline constexpr uint8_t kAnyLayerShotType13 = 13;  // shots that threaten on every level
 inline constexpr uint8_t kAnyLayerShotType31 = 31;
 inline constexpr uint8_t kFadeSteps = 8;
+// Respawn, extra lives and the hand-over.
+inline constexpr uint8_t kDownPanelParts = 0x2B;      // refreshFlags ORed in for a pending player
+inline constexpr uint8_t kRevivedPanelParts = 0x4F;   // refreshFlags of a revived player
+inline constexpr uint32_t kExtraLifeSound = 73;
+inline constexpr uint8_t kMaxSpecialCharges = 6;
 // Player behaviour.
 inline constexpr uint16_t kHumanExitFrames = 250;   // a human left behind goes after these
 inline constexpr uint16_t kPartnerExitFrames = 30;
