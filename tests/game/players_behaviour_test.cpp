@@ -152,6 +152,17 @@ TEST_F(Behaviour, ThePartnerLeftBehindGoesAt30) {
     EXPECT_EQ(peekByte(var(kLevelState)), 1);
 }
 
+// The computer bit is rewritten by the handler, so in the first frame under mode 6 the human rule
+// still counts too.
+TEST_F(Behaviour, TheFirstPartnerFrameAfterAHumanOneCountsTwice) {
+    pokeWord(var(kPendingExit), 0);
+    pokeWord(var(kExitCountdown), 28);
+    frame(kP2);
+    EXPECT_EQ(peekWord(var(kExitCountdown)), 30);
+    EXPECT_EQ(peekByte(field(kP2, kEntityStateFlags)) & 0x90, 0x10);
+    EXPECT_EQ(peekByte(field(kP2, kEntityBehaviourFlags)), 0x20);
+}
+
 TEST_F(Behaviour, ThirtyUnseenFramesBringThePartnerBack) {
     activate(kP2, 0x80);
     for (int f = 1; f < 30; ++f) frame(kP2);
