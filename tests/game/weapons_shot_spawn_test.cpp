@@ -11,7 +11,7 @@ namespace {
 inline constexpr uint32_t kOwnerMuzzles = 0x121000;
 inline constexpr uint32_t kSlot = 0x122000;  // a sprite descriptor
 
-class Spawn : public FireTest {
+class ShotSpawn : public FireTest {
 protected:
     void SetUp() override {
         FireTest::SetUp();
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(Spawn, ShotStartsAtTheOwnersMuzzleWithItsFieldsAndStep) {
+TEST_F(ShotSpawn, ShotStartsAtTheOwnersMuzzleWithItsFieldsAndStep) {
     call(entry::kSpawnShot);
     const uint32_t s = shot(0);
     ASSERT_EQ(a(4), s);
@@ -104,7 +104,7 @@ TEST_F(Spawn, ShotStartsAtTheOwnersMuzzleWithItsFieldsAndStep) {
     EXPECT_EQ(serviceCalls(4)[0].d[1] & 0xFFFF, 9u);
 }
 
-TEST_F(Spawn, FullPoolReportsMinusOneAndTouchesNothing) {
+TEST_F(ShotSpawn, FullPoolReportsMinusOneAndTouchesNothing) {
     fillShotPool();
     pokeWord(shot(7) + kEntityX, 0x4242);
     std::vector<uint8_t> before;
@@ -122,7 +122,7 @@ TEST_F(Spawn, FullPoolReportsMinusOneAndTouchesNothing) {
     EXPECT_TRUE(serviceCalls(13).empty());
 }
 
-TEST_F(Spawn, PierceFlagComesFromBitZeroOfTheImpactKind) {
+TEST_F(ShotSpawn, PierceFlagComesFromBitZeroOfTheImpactKind) {
     struct Case { uint32_t d3; uint8_t before, after; };
     const Case cases[] = {{3, 0x01, 0x41}, {2, 0x01, 0x01}, {0xFFFF0001, 0x00, 0x40}, {0, 0x40, 0x40}};
     for (const Case& c : cases) {
