@@ -18,6 +18,8 @@
 
 #include "game/camera/camera.h"
 
+#include "game/behaviours/behaviours.h"
+
 namespace game {
 namespace {
 
@@ -552,17 +554,17 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x09595A, "partnerFollowLeader", nullptr},
     {0x095B56, "bossSpinnerBehaviour", nullptr},
     {0x095D4A, "fireBossWeaponSets", nullptr},
-    {0x095E18, "pathWalkerBehaviour", nullptr},
+    {0x095E18, "pathWalkerBehaviour", &game::behaviours::pathWalkerBehaviour},
     {0x095FBA, "wallFollowerBehaviour", nullptr},
     {0x096294, "aimingTurretBehaviour", nullptr},
     {0x096334, "steppingChargerBehaviour", nullptr},
     {0x096560, "airborneMotionBehaviour", nullptr},
-    {0x096640, "walkerShooterBehaviour", nullptr},
-    {0x09677C, "requestTargetPathA", nullptr},
-    {0x0967C0, "animatedWalkerBehaviour", nullptr},
-    {0x096934, "requestTargetPathB", nullptr},
-    {0x096A6E, "timedWalkerBehaviour", nullptr},
-    {0x096AA8, "emptyBehaviour", nullptr},
+    {0x096640, "walkerShooterBehaviour", &game::behaviours::walkerShooterBehaviour},
+    {0x09677C, "requestTargetPathA", &game::behaviours::requestTargetPathA},
+    {0x0967C0, "animatedWalkerBehaviour", &game::behaviours::animatedWalkerBehaviour},
+    {0x096934, "requestTargetPathB", &game::behaviours::requestTargetPathB},
+    {0x096A6E, "timedWalkerBehaviour", &game::behaviours::timedWalkerBehaviour},
+    {0x096AA8, "emptyBehaviour", &game::behaviours::emptyBehaviour},
     {0x096AAA, "fireAtTargetBehaviour", nullptr},
     {0x096ABA, "turretBehaviour", nullptr},
     {0x096B0E, "fixedTurretBehaviour", nullptr},
