@@ -59,3 +59,37 @@ inline Sim68k::RegisterList searchSaveList() {
     VX_STEP((pc) + 12) { VX_CALL(entry::kPathDirectionTowardsTargets); }                        \
     VX_STEP((pc) + 14) { movemLPostinc(sp(), searchSaveList()); }                               \
     VX_STEP((pc) + 16) { VX_RETURN; }
+
+// rethinkTimer := aiThinkDelayTable[aiLevel], through A0, D1 and D2. Five steps.
+#define ENEMY_RELOAD_RETHINK(pc)                                                                \
+    VX_STEP(pc) { lea(var(kAiThinkDelayTable), A(0)); }                                        \
+    VX_STEP((pc) + 2) { moveWEa(eaDisp16(A(6), kEntityAiLevel), D(1)); }                        \
+    VX_STEP((pc) + 4) { moveq(0, D(2)); }                                                       \
+    VX_STEP((pc) + 6) { moveBEa(eaIndexWord(A(0), 0, D(1).getLong()), D(2)); }                  \
+    VX_STEP((pc) + 8) { moveW(D(2).getWord(), eaDisp16(A(6), kEntityRethinkTimer)); }
+
+// Start A6's route from its first byte: routePtr from the route table, routeStep 0, and the
+// route bit set. Seven steps.
+#define ENEMY_START_ROUTE(pc)                                                                   \
+    VX_STEP(pc) { moveaL(var(kEnemyRouteTablePtr), A(0)); }                                    \
+    VX_STEP((pc) + 2) { moveWEa(eaDisp16(A(6), kEntityRouteNumber), D(1)); }                    \
+    VX_STEP((pc) + 4) { addW(D(1).getWord(), D(1)); }                                           \
+    VX_STEP((pc) + 6) { addaWEa(eaIndexWord(A(0), 0, D(1).getLong()), A(0)); }                  \
+    VX_STEP((pc) + 8) { moveL(A(0).getLong(), eaDisp16(A(6), kEntityRoutePtr)); }               \
+    VX_STEP((pc) + 10) { clrW(eaDisp16(A(6), kEntityRouteStep)); }                              \
+    VX_STEP((pc) + 12) { bsetB(kRouteBit, eaDisp16(A(6), kEntityBehaviourFlags)); }
+
+// D0 := the route's next byte, zero-extended. Four steps.
+#define ENEMY_ROUTE_BYTE(pc)                                                                    \
+    VX_STEP(pc) { moveaL(eaDisp16(A(6), kEntityRoutePtr), A(0)); }                             \
+    VX_STEP((pc) + 2) { moveWEa(eaDisp16(A(6), kEntityRouteStep), D(1)); }                      \
+    VX_STEP((pc) + 4) { moveq(0, D(0)); }                                                       \
+    VX_STEP((pc) + 6) { moveBEa(eaIndexWord(A(0), 0, D(1).getLong()), D(0)); }
+
+// Leave the route for good: aiLevel 10, no route number, a decision due at once. Five steps.
+#define ENEMY_LEAVE_ROUTE(pc)                                                                   \
+    VX_STEP(pc) { moveWImm(10, eaDisp16(A(6), kEntityAiLevel)); }                              \
+    VX_STEP((pc) + 2) { clrW(eaDisp16(A(6), kEntityRouteNumber)); }                             \
+    VX_STEP((pc) + 4) { clrW(eaDisp16(A(6), kEntityRethinkTimer)); }                            \
+    VX_STEP((pc) + 6) { bclrB(kRouteBit, eaDisp16(A(6), kEntityBehaviourFlags)); }              \
+    VX_STEP((pc) + 8) { clrW(eaDisp16(A(6), kEntityRouteStep)); }

@@ -54,11 +54,7 @@ void pathWalkerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x95E49) { VX_JUMP(0x95E5F); }
     VX_STEP(0x95E4B) { subqW(1, eaDisp16(A(6), kEntityRethinkTimer)); }
     VX_STEP(0x95E4D) { if (branchTaken(kPL)) VX_JUMP(0x95E71); }
-    VX_STEP(0x95E4F) { lea(var(kAiThinkDelayTable), A(0)); }
-    VX_STEP(0x95E51) { moveWEa(eaDisp16(A(6), kEntityAiLevel), D(1)); }
-    VX_STEP(0x95E53) { moveq(0, D(0)); }
-    VX_STEP(0x95E55) { moveBEa(eaIndexWord(A(0), 0, D(1).getLong()), D(0)); }
-    VX_STEP(0x95E57) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityRethinkTimer)); }
+    ENEMY_RELOAD_RETHINK(0x95E4F)
     VX_STEP(0x95E59) { VX_CALL(entry::kRequestTargetPathC); }
     VX_STEP(0x95E5B) { tstW(D(0)); }
     VX_STEP(0x95E5D) { if (branchTaken(kEQ)) VX_JUMP(0x95EB5); }
@@ -86,18 +82,11 @@ void pathWalkerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x95E85) { if (branchTaken(kPL)) VX_JUMP(0x95E9B); }
     VX_STEP(0x95E87) { tstW(eaDisp16(A(6), kEntityAiLevel)); }
     VX_STEP(0x95E89) { if (branchTaken(kEQ)) VX_JUMP(0x95E9B); }
-    VX_STEP(0x95E8B) { lea(var(kAiThinkDelayTable), A(0)); }
-    VX_STEP(0x95E8D) { moveWEa(eaDisp16(A(6), kEntityAiLevel), D(1)); }
-    VX_STEP(0x95E8F) { moveq(0, D(0)); }
-    VX_STEP(0x95E91) { moveBEa(eaIndexWord(A(0), 0, D(1).getLong()), D(0)); }
-    VX_STEP(0x95E93) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityRethinkTimer)); }
+    ENEMY_RELOAD_RETHINK(0x95E8B)
     VX_STEP(0x95E95) { VX_CALL(entry::kRequestTargetPathC); }
     VX_STEP(0x95E97) { tstW(D(0)); }
     VX_STEP(0x95E99) { if (branchTaken(kGT)) VX_JUMP(0x95ECF); }
-    VX_STEP(0x95E9B) { moveaL(eaDisp16(A(6), kEntityRoutePtr), A(0)); }
-    VX_STEP(0x95E9D) { moveWEa(eaDisp16(A(6), kEntityRouteStep), D(1)); }
-    VX_STEP(0x95E9F) { moveq(0, D(0)); }
-    VX_STEP(0x95EA1) { moveBEa(eaIndexWord(A(0), 0, D(1).getLong()), D(0)); }
+    ENEMY_ROUTE_BYTE(0x95E9B)
     VX_STEP(0x95EA3) { cmpWImm(0xFE, D(0)); }
     VX_STEP(0x95EA5) { if (branchTaken(kEQ)) VX_JUMP(0x95ECF); }
     VX_STEP(0x95EA7) { cmpWImm(0xFF, D(0)); }
@@ -112,20 +101,10 @@ void pathWalkerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x95EB9) { tstW(D(5)); }
     VX_STEP(0x95EBB) { if (branchTaken(kNE)) VX_JUMP(0x95E79); }
     VX_STEP(0x95EBD) { moveq(-1, D(5)); }
-    VX_STEP(0x95EBF) { moveaL(var(kEnemyRouteTablePtr), A(0)); }
-    VX_STEP(0x95EC1) { moveWEa(eaDisp16(A(6), kEntityRouteNumber), D(1)); }
-    VX_STEP(0x95EC3) { addW(D(1).getWord(), D(1)); }
-    VX_STEP(0x95EC5) { addaWEa(eaIndexWord(A(0), 0, D(1).getLong()), A(0)); }
-    VX_STEP(0x95EC7) { moveL(A(0).getLong(), eaDisp16(A(6), kEntityRoutePtr)); }
-    VX_STEP(0x95EC9) { clrW(eaDisp16(A(6), kEntityRouteStep)); }
-    VX_STEP(0x95ECB) { bsetB(kRouteBit, eaDisp16(A(6), kEntityBehaviourFlags)); }
+    ENEMY_START_ROUTE(0x95EBF)
     VX_STEP(0x95ECD) { VX_JUMP(0x95E83); }
     // A found path (or the route byte 0xFE, carried in D0) ends route-following for good.
-    VX_STEP(0x95ECF) { moveWImm(10, eaDisp16(A(6), kEntityAiLevel)); }
-    VX_STEP(0x95ED1) { clrW(eaDisp16(A(6), kEntityRouteNumber)); }
-    VX_STEP(0x95ED3) { clrW(eaDisp16(A(6), kEntityRethinkTimer)); }
-    VX_STEP(0x95ED5) { bclrB(kRouteBit, eaDisp16(A(6), kEntityBehaviourFlags)); }
-    VX_STEP(0x95ED7) { clrW(eaDisp16(A(6), kEntityRouteStep)); }
+    ENEMY_LEAVE_ROUTE(0x95ECF)
     VX_STEP(0x95ED9) { VX_JUMP(0x95E5F); }
     // requestTargetPathC: the path request toward the enemy's target.
     ENEMY_PATH_START(0x95EE0)
@@ -318,11 +297,7 @@ void animatedWalkerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x96871) { VX_CALL(entry::kDirectionToAnimNumber); }
     VX_STEP(0x96873) { cmpWImm(5, D(0)); }
     VX_STEP(0x96875) { if (branchTaken(kEQ)) VX_JUMP(0x9689D); }
-    VX_STEP(0x96877) { lea(var(kAiThinkDelayTable), A(0)); }
-    VX_STEP(0x96879) { moveWEa(eaDisp16(A(6), kEntityAiLevel), D(1)); }
-    VX_STEP(0x9687B) { moveq(0, D(2)); }
-    VX_STEP(0x9687D) { moveBEa(eaIndexWord(A(0), 0, D(1).getLong()), D(2)); }
-    VX_STEP(0x9687F) { moveW(D(2).getWord(), eaDisp16(A(6), kEntityRethinkTimer)); }
+    ENEMY_RELOAD_RETHINK(0x96877)
     // A running animation goes on; another one starts.
     VX_STEP(0x96881) { VX_CALL(entry::kRemapAnimationIfCeaseFire); }
     VX_STEP(0x96883) { cmpWEa(eaDisp16(A(6), kEntityAnimIndex), D(0)); }
@@ -334,36 +309,19 @@ void animatedWalkerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x968A1) { tstW(D(5)); }
     VX_STEP(0x968A3) { if (branchTaken(kNE)) VX_JUMP(0x968F1); }
     VX_STEP(0x968A5) { moveq(-1, D(5)); }
-    VX_STEP(0x968A7) { moveaL(var(kEnemyRouteTablePtr), A(0)); }
-    VX_STEP(0x968A9) { moveWEa(eaDisp16(A(6), kEntityRouteNumber), D(1)); }
-    VX_STEP(0x968AB) { addW(D(1).getWord(), D(1)); }
-    VX_STEP(0x968AD) { addaWEa(eaIndexWord(A(0), 0, D(1).getLong()), A(0)); }
-    VX_STEP(0x968AF) { moveL(A(0).getLong(), eaDisp16(A(6), kEntityRoutePtr)); }
-    VX_STEP(0x968B1) { clrW(eaDisp16(A(6), kEntityRouteStep)); }
-    VX_STEP(0x968B3) { bsetB(kRouteBit, eaDisp16(A(6), kEntityBehaviourFlags)); }
+    ENEMY_START_ROUTE(0x968A7)
     // On a route: one direction a frame, no fire check.
     VX_STEP(0x968B5) { subqW(1, eaDisp16(A(6), kEntityRethinkTimer)); }
     VX_STEP(0x968B7) { if (branchTaken(kPL)) VX_JUMP(0x968D9); }
     VX_STEP(0x968B9) { tstW(eaDisp16(A(6), kEntityAiLevel)); }
     VX_STEP(0x968BB) { if (branchTaken(kEQ)) VX_JUMP(0x968D9); }
-    VX_STEP(0x968BD) { lea(var(kAiThinkDelayTable), A(0)); }
-    VX_STEP(0x968BF) { moveWEa(eaDisp16(A(6), kEntityAiLevel), D(1)); }
-    VX_STEP(0x968C1) { moveq(0, D(2)); }
-    VX_STEP(0x968C3) { moveBEa(eaIndexWord(A(0), 0, D(1).getLong()), D(2)); }
-    VX_STEP(0x968C5) { moveW(D(2).getWord(), eaDisp16(A(6), kEntityRethinkTimer)); }
+    ENEMY_RELOAD_RETHINK(0x968BD)
     VX_STEP(0x968C7) { VX_CALL(entry::kRequestTargetPathB); }
     VX_STEP(0x968C9) { tstW(D(0)); }
     VX_STEP(0x968CB) { if (branchTaken(kLE)) VX_JUMP(0x968D9); }
-    VX_STEP(0x968CD) { moveWImm(10, eaDisp16(A(6), kEntityAiLevel)); }
-    VX_STEP(0x968CF) { clrW(eaDisp16(A(6), kEntityRouteNumber)); }
-    VX_STEP(0x968D1) { clrW(eaDisp16(A(6), kEntityRethinkTimer)); }
-    VX_STEP(0x968D3) { bclrB(kRouteBit, eaDisp16(A(6), kEntityBehaviourFlags)); }
-    VX_STEP(0x968D5) { clrW(eaDisp16(A(6), kEntityRouteStep)); }
+    ENEMY_LEAVE_ROUTE(0x968CD)
     VX_STEP(0x968D7) { VX_JUMP(0x96863); }
-    VX_STEP(0x968D9) { moveaL(eaDisp16(A(6), kEntityRoutePtr), A(0)); }
-    VX_STEP(0x968DB) { moveWEa(eaDisp16(A(6), kEntityRouteStep), D(1)); }
-    VX_STEP(0x968DD) { moveq(0, D(0)); }
-    VX_STEP(0x968DF) { moveBEa(eaIndexWord(A(0), 0, D(1).getLong()), D(0)); }
+    ENEMY_ROUTE_BYTE(0x968D9)
     VX_STEP(0x968E1) { cmpWImm(0xFF, D(0)); }
     VX_STEP(0x968E3) { if (branchTaken(kNE)) VX_JUMP(0x968EB); }
     VX_STEP(0x968E5) { clrW(eaDisp16(A(6), kEntityRouteStep)); }

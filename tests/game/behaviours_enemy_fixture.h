@@ -83,7 +83,10 @@ protected:
                 Sim68k::D(0).setWord(static_cast<uint16_t>(Sim68k::D(0).getWord() + 0x40));
             }
         });
-        fakeRoutine(entry::kEnemyTryFire, [this] { Sim68k::D(0).value = tryFireResult; });
+        fakeRoutine(entry::kEnemyTryFire, [this] {
+            Sim68k::D(0).value = tryFireResult;
+            if (tryFireLine >= 0) Sim68k::D(2).setWord(static_cast<uint16_t>(tryFireLine));
+        });
         fakeRoutine(kPathSearch, [this] {
             std::pair<int16_t, int16_t> r{0, 0};
             if (!searchResults.empty()) {
@@ -129,6 +132,7 @@ protected:
     size_t searches() { return callsOf(kPathSearch).size(); }
 
     int32_t tryFireResult = -1;
+    int32_t tryFireLine = -1;  // the D2 word of a look that found a line
     std::deque<std::pair<int16_t, int16_t>> searchResults;
 };
 
