@@ -93,6 +93,7 @@ inline constexpr uint32_t kWalkerStandAnimTable = 0x96A44;     // 16 words by di
 inline constexpr uint32_t kTurretFrameTable = 0x96AFE;         // 16 bytes by direction code
 inline constexpr uint32_t kRotatingTurretFrameTable = 0x96BC4; // 16 bytes
 inline constexpr uint32_t kShotColumnTable = 0x96D7E;          // 16 signed word offsets, lists
+inline constexpr uint16_t kShotColumnListWords = 50;           // the words after the offsets
 inline constexpr uint32_t kDownTurretFrameTable = 0x96ECE;     // 16 bytes
 inline constexpr uint32_t kExplosionFrameTable = 0x9715A;      // 4 word offsets, sequences
 inline constexpr uint32_t kExplosionSoundTable = 0x971D4;      // 8 bytes

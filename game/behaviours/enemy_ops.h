@@ -93,3 +93,32 @@ inline Sim68k::RegisterList searchSaveList() {
     VX_STEP((pc) + 4) { clrW(eaDisp16(A(6), kEntityRethinkTimer)); }                            \
     VX_STEP((pc) + 6) { bclrB(kRouteBit, eaDisp16(A(6), kEntityBehaviourFlags)); }              \
     VX_STEP((pc) + 8) { clrW(eaDisp16(A(6), kEntityRouteStep)); }
+
+// Reload step: reloadTimer - 1; while that is 0 or more go on at `still`, else reload it from
+// reloadPeriod and fall through. Three steps.
+#define ENEMY_RELOAD_STEP(pc, still)                                                            \
+    VX_STEP(pc) { subqW(1, eaDisp16(A(6), kEntityReloadTimer)); }                              \
+    VX_STEP((pc) + 2) { if (branchTaken(kPL)) VX_JUMP(still); }                                 \
+    VX_STEP((pc) + 4) { moveWEa(eaDisp16(A(6), kEntityReloadPeriod), eaDisp16(A(6), kEntityReloadTimer)); }
+
+// Reach test: the nearest active player (A4) within (aiRangeTable[aiLevel] + 1) x 16 pixels,
+// else on at `beyond`; within reach D0.w := the direction code toward it. Ten steps.
+#define ENEMY_REACH_TEST(pc, beyond)                                                            \
+    VX_STEP(pc) { VX_CALL(entry::kFindNearestLivePlayer); }                                    \
+    VX_STEP((pc) + 2) { lea(var(kAiRangeTable), A(0)); }                                        \
+    VX_STEP((pc) + 4) { moveWEa(eaDisp16(A(6), kEntityAiLevel), D(1)); }                        \
+    VX_STEP((pc) + 6) { moveq(0, D(0)); }                                                       \
+    VX_STEP((pc) + 8) { moveBEa(eaIndexWord(A(0), 0, D(1).getLong()), D(0)); }                  \
+    VX_STEP((pc) + 10) { addqW(1, D(0)); }                                                      \
+    VX_STEP((pc) + 12) { lslW(4, D(0)); }                                                       \
+    VX_STEP((pc) + 14) { cmpW(D(0).getWord(), D(3)); }                                          \
+    VX_STEP((pc) + 16) { if (branchTaken(kHI)) VX_JUMP(beyond); }                               \
+    VX_STEP((pc) + 18) { VX_CALL(entry::kDirectionAndDistanceTo); }
+
+// D0.w := the fixed direction of routeNumber (the octant of routeNumber - 1), or on at `aim`
+// when routeNumber is 0. Four steps.
+#define ENEMY_FIXED_DIRECTION(pc, aim)                                                          \
+    VX_STEP(pc) { moveWEa(eaDisp16(A(6), kEntityRouteNumber), D(0)); }                         \
+    VX_STEP((pc) + 2) { if (branchTaken(kEQ)) VX_JUMP(aim); }                                   \
+    VX_STEP((pc) + 4) { subqW(1, D(0)); }                                                       \
+    VX_STEP((pc) + 6) { VX_CALL(entry::kOctantToDirection); }

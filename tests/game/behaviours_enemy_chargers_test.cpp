@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
@@ -30,17 +28,7 @@ protected:
             Sim68k::A(4).value = static_cast<int32_t>(kPlayer1);
             Sim68k::A(3).value = static_cast<int32_t>(kPlayer1);
         });
-        fakeRoutine(entry::kDirectionAndDistanceTo, [this] {
-            const auto dx = static_cast<int16_t>(peekWord(kPlayer1) - w(kEntityX));
-            const auto dy = static_cast<int16_t>(peekWord(kPlayer1 + kEntityY) - w(kEntityY));
-            uint16_t code = 0;
-            if (dx > 0) code |= 8;
-            if (dx < 0) code |= 4;
-            if (dy > 0) code |= 2;
-            if (dy < 0) code |= 1;
-            Sim68k::D(0).setWord(code);
-            Sim68k::D(1).setWord(static_cast<uint16_t>(std::max(std::abs(dx), std::abs(dy))));
-        });
+        useSignDirections();
     }
     void target(uint16_t x, uint16_t y, uint16_t layer) {
         pokeWord(kPlayer1 + kEntityX, x);

@@ -131,6 +131,47 @@ protected:
     void setThinkDelay(uint16_t aiLevel, uint8_t delay) { pokeByte(var(kAiThinkDelayTable) + aiLevel, delay); }
     size_t searches() { return callsOf(kPathSearch).size(); }
 
+    // Directions from the signs of the difference between A6 and A4, distances by Chebyshev, and
+    // the nearest active player (player 1 on equal distance) from them.
+    void useSignDirections() {
+        fakeRoutine(entry::kDirectionAndDistanceTo, [this] {
+            const auto [code, distance] = directionBetween(static_cast<uint32_t>(Sim68k::A(6).value),
+                                                           static_cast<uint32_t>(Sim68k::A(4).value));
+            Sim68k::D(0).setWord(code);
+            Sim68k::D(1).setWord(distance);
+        });
+        fakeRoutine(entry::kFindNearestLivePlayer, [this] {
+            Sim68k::A(4).value = 0;
+            Sim68k::D(3).value = -1;
+            for (uint32_t player : {kPlayer2, kPlayer1}) {
+                if ((peekByte(player + kEntityStateFlags) & 0x80) == 0) continue;
+                const uint16_t distance = directionBetween(static_cast<uint32_t>(Sim68k::A(6).value), player).second;
+                if (Sim68k::A(4).value == 0 || distance <= Sim68k::D(3).getWord()) {
+                    Sim68k::A(4).value = static_cast<int32_t>(player);
+                    Sim68k::D(3).setWord(distance);
+                }
+            }
+        });
+    }
+    std::pair<uint16_t, uint16_t> directionBetween(uint32_t from, uint32_t to) const {
+        const auto dx = static_cast<int16_t>(peekWord(to + kEntityX) - peekWord(from + kEntityX));
+        const auto dy = static_cast<int16_t>(peekWord(to + kEntityY) - peekWord(from + kEntityY));
+        uint16_t code = 0;
+        if (dx > 0) code |= 8;
+        if (dx < 0) code |= 4;
+        if (dy > 0) code |= 2;
+        if (dy < 0) code |= 1;
+        const int ax = dx < 0 ? -dx : dx;
+        const int ay = dy < 0 ? -dy : dy;
+        return {code, static_cast<uint16_t>(ax > ay ? ax : ay)};
+    }
+    void player(uint32_t rec, uint16_t x, uint16_t y, uint8_t stateFlags = 0x80, uint16_t layer = 0) {
+        pokeWord(rec + kEntityX, x);
+        pokeWord(rec + kEntityY, y);
+        pokeWord(rec + kEntityLayer, layer);
+        pokeByte(rec + kEntityStateFlags, stateFlags);
+    }
+
     int32_t tryFireResult = -1;
     int32_t tryFireLine = -1;  // the D2 word of a look that found a line
     std::deque<std::pair<int16_t, int16_t>> searchResults;
