@@ -88,6 +88,7 @@ inline constexpr uint16_t kDemoBufferColours = (0x900 - 2) / 3;
 // ---- Tables of the game image ------------------------------------------------------------------
 inline constexpr uint32_t kBossGunPartTable = 0x95BDC;         // 8 entries of 8 bytes
 inline constexpr uint32_t kBossFramePatternTable = 0x95CB4;    // 16 signed word offsets
+inline constexpr uint16_t kPatternDraws = 512;                 // the random table's period
 inline constexpr uint32_t kPauseAnimationTable = 0x96256;      // 8 bytes by octant
 inline constexpr uint32_t kWalkerStandAnimTable = 0x96A44;     // 16 words by direction code
 inline constexpr uint32_t kTurretFrameTable = 0x96AFE;         // 16 bytes by direction code

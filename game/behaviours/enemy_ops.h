@@ -22,6 +22,17 @@ inline Sim68k::RegisterList searchSaveList() {
     return RegisterList(makeRegisterPair(makeRegisterRange(D(2), D(7)), makeRegisterRange(A(0), A(6))));
 }
 
+// A0/A4: a weapon set and the caller's A4, kept around the player test.
+inline Sim68k::RegisterList setAndShooterSaveList() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterPair(makeSingleRegister(A(0)), makeSingleRegister(A(4))));
+}
+// A0-A1: a weapon set and its reload word, kept around the weapon.
+inline Sim68k::RegisterList setSaveList() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterRange(A(0), A(1)));
+}
+
 }  // namespace game::behaviours
 
 // Start animation D0.w on A6 from its first script word, when A6 has an animation table; D0, D1
