@@ -72,6 +72,8 @@ inline constexpr int32_t kParticleY = 2;                 // word
 inline constexpr int32_t kParticleFrameOffset = 4;       // word
 inline constexpr int32_t kParticleSize = 6;
 inline constexpr uint16_t kParticleCount = 100;
+inline constexpr uint8_t kExplosionColour = 10;          // the colour of most shots
+inline constexpr uint16_t kBossSequenceFrames = 100;      // counted down to 0: 101 frames
 
 // BossWeaponSet, 10 bytes of the game data.
 inline constexpr int32_t kWeaponSetKind = 0x01;          // low byte of the first word

@@ -133,3 +133,63 @@ inline Sim68k::RegisterList setSaveList() {
     VX_STEP((pc) + 2) { if (branchTaken(kEQ)) VX_JUMP(aim); }                                   \
     VX_STEP((pc) + 4) { subqW(1, D(0)); }                                                       \
     VX_STEP((pc) + 6) { VX_CALL(entry::kOctantToDirection); }
+
+// Free all explosion particles: x = y = -1, frameOffset 0. Through A3 and D5; four steps.
+#define BOSS_FREE_PARTICLES(pc)                                                                 \
+    VX_STEP(pc) { lea(var(kExplosionParticles), A(3)); }                                       \
+    VX_STEP((pc) + 2) { moveWImm(kParticleCount - 1, D(5)); }                                   \
+    VX_STEP((pc) + 4) { moveLImm(0xFFFFFFFF, eaPostIncL(A(3))); }                               \
+    VX_STEP((pc) + 6) { clrW(eaPostIncW(A(3))); }                                               \
+    VX_STEP((pc) + 8) { if (dbcc(kF, D(5))) VX_JUMP((pc) + 4); }
+
+// Draw every particle in use with its next frame of `table` through `drawer` and the graphics of
+// the sprite slot `graphics`; a particle whose sequence has ended is freed instead. Through A0,
+// A2, A3, D0, D1 and D5-D7; nineteen steps.
+#define BOSS_DRAW_PARTICLES(pc, table, drawer, graphics)                                        \
+    VX_STEP(pc) { lea(var(kExplosionParticles), A(3)); }                                       \
+    VX_STEP((pc) + 2) { moveWImm(kParticleCount - 1, D(5)); }                                   \
+    VX_STEP((pc) + 4) { tstW(eaIndirect(A(3))); }                                               \
+    VX_STEP((pc) + 6) { if (branchTaken(kMI)) VX_JUMP((pc) + 34); }                             \
+    VX_STEP((pc) + 8) { moveWEa(eaDisp16(A(3), kParticleFrameOffset), D(1)); }                  \
+    VX_STEP((pc) + 10) { lea(eaAbsLong(table), A(0)); }                                         \
+    VX_STEP((pc) + 12) { moveWEa(eaIndexWord(A(0), 0, D(1).getLong()), D(0)); }                 \
+    VX_STEP((pc) + 14) { if (branchTaken(kPL)) VX_JUMP((pc) + 20); }                            \
+    VX_STEP((pc) + 16) { moveLImm(0xFFFFFFFF, eaIndirect(A(3))); }                              \
+    VX_STEP((pc) + 18) { VX_JUMP((pc) + 34); }                                                  \
+    VX_STEP((pc) + 20) { addqW(2, eaDisp16(A(3), kParticleFrameOffset)); }                      \
+    VX_STEP((pc) + 22) { moveaL(var(graphics), A(2)); }                                         \
+    VX_STEP((pc) + 24) { moveBImm(0xFF, var(kBobFillRequest)); }                                \
+    VX_STEP((pc) + 26) { moveBImm(kExplosionColour, var(kBobFillColour)); }                     \
+    VX_STEP((pc) + 28) { moveWEa(eaIndirect(A(3)), D(6)); }                                     \
+    VX_STEP((pc) + 30) { moveWEa(eaDisp16(A(3), kParticleY), D(7)); }                           \
+    VX_STEP((pc) + 32) { VX_CALL(drawer); }                                                     \
+    VX_STEP((pc) + 34) { addaWImm(kParticleSize, A(3)); }                                       \
+    VX_STEP((pc) + 36) { if (dbcc(kF, D(5))) VX_JUMP((pc) + 4); }
+
+// Start one particle of `table` at a random place of the 64 x 64 square at explosionBase: the
+// first free one, if any (the first random byte is drawn either way). Through D0, D7, A0 and A6;
+// twenty-one steps.
+#define BOSS_SPAWN_PARTICLE(pc, table)                                                          \
+    VX_STEP(pc) { VX_CALL(entry::kRandomByte); }                                               \
+    VX_STEP((pc) + 2) { moveW(D(0).getWord(), D(7)); }                                          \
+    VX_STEP((pc) + 4) { lea(var(kExplosionParticles), A(0)); }                                  \
+    VX_STEP((pc) + 6) { lea(var(kExplosionParticles + kParticleSize * kParticleCount), A(6)); } \
+    VX_STEP((pc) + 8) { cmpLImm(0xFFFFFFFF, eaIndirect(A(0))); }                                \
+    VX_STEP((pc) + 10) { if (branchTaken(kEQ)) VX_JUMP((pc) + 20); }                            \
+    VX_STEP((pc) + 12) { addaWImm(kParticleSize, A(0)); }                                       \
+    VX_STEP((pc) + 14) { cmpaLImm(A(6).getLong(), A(0)); }                                      \
+    VX_STEP((pc) + 16) { if (branchTaken(kCS)) VX_JUMP((pc) + 8); }                             \
+    VX_STEP((pc) + 18) { VX_RETURN; }                                                           \
+    VX_STEP((pc) + 20) { andWImm(0x3F, D(7)); }                                                 \
+    VX_STEP((pc) + 22) { addWEa(var(kExplosionBaseX), D(7)); }                                  \
+    VX_STEP((pc) + 24) { moveW(D(7).getWord(), eaIndirect(A(0))); }                             \
+    VX_STEP((pc) + 26) { VX_CALL(entry::kRandomByte); }                                         \
+    VX_STEP((pc) + 28) { andWImm(0x3F, D(0)); }                                                 \
+    VX_STEP((pc) + 30) { addWEa(var(kExplosionBaseY), D(0)); }                                  \
+    VX_STEP((pc) + 32) { moveW(D(0).getWord(), eaDisp16(A(0), kParticleY)); }                   \
+    VX_STEP((pc) + 34) { andWImm(6, D(0)); }                                                    \
+    VX_STEP((pc) + 36) { lea(eaAbsLong(table), A(6)); }                                         \
+    VX_STEP((pc) + 38) {                                                                        \
+        moveWEa(eaIndexWord(A(6), 0, D(0).getLong()), eaDisp16(A(0), kParticleFrameOffset));   \
+    }                                                                                           \
+    VX_STEP((pc) + 40) { VX_RETURN; }
