@@ -27,17 +27,7 @@ void bossExplosionSequence(uint32_t entryAddress) {
     VX_STEP(0x9700B) { VX_CALL(entry::kClearEffectPools); }
     VX_STEP(0x9700D) { VX_CALL(entry::kClearShotPool); }
     VX_STEP(0x9700F) { moveaL(var(kBossEntityPtr), A(0)); }
-    VX_STEP(0x97011) { moveWEa(eaIndirect(A(0)), D(0)); }
-    VX_STEP(0x97013) { subWImm(0x14, D(0)); }
-    VX_STEP(0x97015) { moveWEa(var(kCameraX), D(1)); }
-    VX_STEP(0x97017) { subW(D(1).getWord(), D(0)); }
-    VX_STEP(0x97019) { andWImm(0x0F, D(1)); }
-    VX_STEP(0x9701B) { addW(D(1).getWord(), D(0)); }
-    VX_STEP(0x9701D) { moveW(D(0).getWord(), var(kExplosionBaseX)); }
-    VX_STEP(0x9701F) { moveWEa(eaDisp16(A(0), kEntityY), D(0)); }
-    VX_STEP(0x97021) { subWImm(0x14, D(0)); }
-    VX_STEP(0x97023) { subWEa(var(kCameraY), D(0)); }
-    VX_STEP(0x97025) { moveW(D(0).getWord(), var(kExplosionBaseY)); }
+    BOSS_EXPLOSION_BASE(0x97011, 0x14)
     BOSS_FREE_PARTICLES(0x97027)
     // The frame counter lives on the stack: the drawing routines keep no register.
     VX_STEP(0x97031) { moveWImm(kBossSequenceFrames, pushW()); }
@@ -126,17 +116,7 @@ void bossFinalDestructionSequence(uint32_t entryAddress) {
     VX_STEP(0x97219) { moveWEa(eaDisp16(A(0), kEntityY), D(0)); }
     VX_STEP(0x9721B) { subWImm(0x48, D(0)); }
     VX_STEP(0x9721D) { moveW(D(0).getWord(), var(kCameraY)); }
-    VX_STEP(0x9721F) { moveWEa(eaIndirect(A(0)), D(0)); }
-    VX_STEP(0x97221) { subWImm(0x1F, D(0)); }
-    VX_STEP(0x97223) { moveWEa(var(kCameraX), D(1)); }
-    VX_STEP(0x97225) { subW(D(1).getWord(), D(0)); }
-    VX_STEP(0x97227) { andWImm(0x0F, D(1)); }
-    VX_STEP(0x97229) { addW(D(1).getWord(), D(0)); }
-    VX_STEP(0x9722B) { moveW(D(0).getWord(), var(kExplosionBaseX)); }
-    VX_STEP(0x9722D) { moveWEa(eaDisp16(A(0), kEntityY), D(0)); }
-    VX_STEP(0x9722F) { subWImm(0x1F, D(0)); }
-    VX_STEP(0x97231) { subWEa(var(kCameraY), D(0)); }
-    VX_STEP(0x97233) { moveW(D(0).getWord(), var(kExplosionBaseY)); }
+    BOSS_EXPLOSION_BASE(0x9721F, 0x1F)
     BOSS_FREE_PARTICLES(0x97235)
     VX_STEP(0x9723F) { moveWImm(kBossSequenceFrames, pushW()); }
     VX_STEP(0x97241) { cmpWImm(50, eaIndirect(sp())); }

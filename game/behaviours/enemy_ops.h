@@ -193,3 +193,18 @@ inline Sim68k::RegisterList setSaveList() {
         moveWEa(eaIndexWord(A(6), 0, D(0).getLong()), eaDisp16(A(0), kParticleFrameOffset));   \
     }                                                                                           \
     VX_STEP((pc) + 40) { VX_RETURN; }
+
+// explosionBase := the boss in A0 less `margin` on each axis, in draw-buffer x and view y.
+// Through D0 and D1; eleven steps.
+#define BOSS_EXPLOSION_BASE(pc, margin)                                                         \
+    VX_STEP(pc) { moveWEa(eaIndirect(A(0)), D(0)); }                                           \
+    VX_STEP((pc) + 2) { subWImm(margin, D(0)); }                                                \
+    VX_STEP((pc) + 4) { moveWEa(var(kCameraX), D(1)); }                                         \
+    VX_STEP((pc) + 6) { subW(D(1).getWord(), D(0)); }                                           \
+    VX_STEP((pc) + 8) { andWImm(0x0F, D(1)); }                                                  \
+    VX_STEP((pc) + 10) { addW(D(1).getWord(), D(0)); }                                          \
+    VX_STEP((pc) + 12) { moveW(D(0).getWord(), var(kExplosionBaseX)); }                         \
+    VX_STEP((pc) + 14) { moveWEa(eaDisp16(A(0), kEntityY), D(0)); }                             \
+    VX_STEP((pc) + 16) { subWImm(margin, D(0)); }                                               \
+    VX_STEP((pc) + 18) { subWEa(var(kCameraY), D(0)); }                                         \
+    VX_STEP((pc) + 20) { moveW(D(0).getWord(), var(kExplosionBaseY)); }
