@@ -136,10 +136,10 @@ void walkerShooterBehaviour(uint32_t entryAddress) {
     VX_STEP(0x96661) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityLayer)); }
     VX_STEP(0x96663) { moveq(1, D(0)); }
     ENEMY_SET_ANIMATION(0x96665)
-    VX_STEP(0x96679) { moveW(D(1).getWord(), pushW()); }
+    VX_STEP(0x96679) { moveL(D(1).getLong(), pushL()); }
     VX_STEP(0x9667B) { moveq(0x65, D(1)); }
     VX_STEP(0x9667D) { VX_CALL(entry::kPlaySound); }
-    VX_STEP(0x9667F) { moveWEa(popW(), D(1)); }
+    VX_STEP(0x9667F) { moveLEa(popL(), D(1)); }
     VX_STEP(0x96681) { moveq(0, D(0)); }
     VX_STEP(0x96683) { moveBEa(eaDisp16(A(6), kEntityShotSpeed), D(0)); }
     VX_STEP(0x96685) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityRethinkTimer)); }
