@@ -99,6 +99,19 @@ TEST_F(Turret, TheAimingTurretPrefersPlayerOneAndSkipsWhatIsNotThere) {
     EXPECT_EQ(w(kEntityAnimIndex), 10);
 }
 
+TEST_F(Turret, TheAimingTurretIgnoresCeaseFireAndTheTimedObject) {
+    pokeWord(var(kCeaseFireTimer), 30);
+    pokeWord(var(kTimedObjectTimer), 30);
+    pokeLong(var(kTimedObjectPtr), record(30));
+    pokeWord(record(30) + kEntityX, 210);
+    pokeWord(record(30) + kEntityY, 200);
+    player(kPlayer1, 200, 160, 0x80);
+    pokeByte(kPlayer1 + kEntityBehaviourFlags, 0x20);  // the partner is within its reach too
+    act(entry::kAimingTurretBehaviour);
+    EXPECT_EQ(w(kEntityFacing), 1);
+    expectAnimation(9);
+}
+
 TEST_F(Turret, TheTurretFiresAlongItsFixedDirectionEveryPeriodPlusOneFrames) {
     setW(kEntityRouteNumber, 3);
     setW(kEntityReloadPeriod, 2);
