@@ -18,6 +18,8 @@
 
 #include "game/camera/camera.h"
 
+#include "game/behaviours/behaviours.h"
+
 namespace game {
 namespace {
 
@@ -578,21 +580,21 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x097008, "bossExplosionSequence", nullptr},
     {0x0971BA, "playRandomExplosionSound", nullptr},
     {0x0971DC, "bossFinalDestructionSequence", nullptr},
-    {0x0973F8, "rangedShotBehaviour", nullptr},
-    {0x09741A, "homingShotBehaviour", nullptr},
-    {0x097484, "straightShotBehaviour", nullptr},
-    {0x097496, "uncheckedStraightShotBehaviour", nullptr},
-    {0x0974B8, "slowRangedShotBehaviour", nullptr},
-    {0x0974DC, "animatedShotBehaviour", nullptr},
-    {0x097528, "lingeringShotBehaviour", nullptr},
-    {0x097596, "splittingShotBehaviour", nullptr},
-    {0x0975D2, "uncheckedStraightShotBehaviourAlt", nullptr},
-    {0x0975F4, "lineShotBehaviour", nullptr},
-    {0x097606, "uncheckedLineShotBehaviour", nullptr},
+    {0x0973F8, "rangedShotBehaviour", &game::behaviours::rangedShotBehaviour},
+    {0x09741A, "homingShotBehaviour", &game::behaviours::homingShotBehaviour},
+    {0x097484, "straightShotBehaviour", &game::behaviours::straightShotBehaviour},
+    {0x097496, "uncheckedStraightShotBehaviour", &game::behaviours::uncheckedStraightShotBehaviour},
+    {0x0974B8, "slowRangedShotBehaviour", &game::behaviours::slowRangedShotBehaviour},
+    {0x0974DC, "animatedShotBehaviour", &game::behaviours::animatedShotBehaviour},
+    {0x097528, "lingeringShotBehaviour", &game::behaviours::lingeringShotBehaviour},
+    {0x097596, "splittingShotBehaviour", &game::behaviours::splittingShotBehaviour},
+    {0x0975D2, "uncheckedStraightShotBehaviourAlt", &game::behaviours::uncheckedStraightShotBehaviourAlt},
+    {0x0975F4, "lineShotBehaviour", &game::behaviours::lineShotBehaviour},
+    {0x097606, "uncheckedLineShotBehaviour", &game::behaviours::uncheckedLineShotBehaviour},
     {0x097664, "lineEmitterShotBehaviour", nullptr},
     {0x0976A6, "chainedShotBehaviour", nullptr},
     {0x09774C, "twinSpreadShotBehaviour", nullptr},
-    {0x0977F4, "shotImpactDispatch", nullptr},
+    {0x0977F4, "shotImpactDispatch", &game::behaviours::shotImpactDispatch},
     {0x09784A, "targetSeekingShotBehaviour", nullptr},
     {0x0978EC, "arcingBombBehaviour", nullptr},
     {0x097972, "eightWayBombBehaviour", nullptr},
@@ -604,11 +606,11 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x097CA0, "timedStationaryShotBehaviour", nullptr},
     {0x097CB6, "stationaryAnimatedShotBehaviour", nullptr},
     {0x097CDC, "enemyTryFire", nullptr},
-    {0x097D6C, "endShotChain", nullptr},
-    {0x097D8C, "cyclingFrameShotBehaviour", nullptr},
-    {0x097DD4, "uncheckedCyclingFrameShotBehaviour", nullptr},
+    {0x097D6C, "endShotChain", &game::behaviours::endShotChain},
+    {0x097D8C, "cyclingFrameShotBehaviour", &game::behaviours::cyclingFrameShotBehaviour},
+    {0x097DD4, "uncheckedCyclingFrameShotBehaviour", &game::behaviours::uncheckedCyclingFrameShotBehaviour},
     {0x097E0A, "uncheckedLineEmitterShotBehaviour", nullptr},
-    {0x097E3A, "uncheckedHomingShotBehaviour", nullptr},
+    {0x097E3A, "uncheckedHomingShotBehaviour", &game::behaviours::uncheckedHomingShotBehaviour},
     {0x097E92, "updateZoneMusic", &game::helpers::updateZoneMusic},
     {0x097EDC, "twoThirds", &game::helpers::twoThirds},
     {0x097EFE, "reduceStepsByThird", &game::helpers::reduceStepsByThird},
