@@ -758,7 +758,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x09FB92, "rncBuildHuffmanTable", &game::loading::rncBuildHuffmanTable},
     {0x09FC1A, "rncUnpackMethod2", &game::loading::rncUnpackMethod2},
     {0x09FDE4, "rncReadLongMethod2", &game::loading::rncReadLongMethod2},
-    {0x09FEB0, "playerDownScript", nullptr},
+    {0x09FEB0, "playerDownScript", &game::behaviours::playerDownScript},
     {0x0A059A, "startDyingScriptA", nullptr},
     {0x0A05C0, "registerActivationScript", nullptr},
     {0x0A0656, "startDyingScriptB", nullptr},
