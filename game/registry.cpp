@@ -605,7 +605,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x097C36, "arcBurstShotBehaviour", nullptr},
     {0x097CA0, "timedStationaryShotBehaviour", nullptr},
     {0x097CB6, "stationaryAnimatedShotBehaviour", nullptr},
-    {0x097CDC, "enemyTryFire", nullptr},
+    {0x097CDC, "enemyTryFire", &game::behaviours::enemyTryFire},
     {0x097D6C, "endShotChain", &game::behaviours::endShotChain},
     {0x097D8C, "cyclingFrameShotBehaviour", &game::behaviours::cyclingFrameShotBehaviour},
     {0x097DD4, "uncheckedCyclingFrameShotBehaviour", &game::behaviours::uncheckedCyclingFrameShotBehaviour},
