@@ -39,7 +39,9 @@ void blastSpecialBehaviour(uint32_t entryAddress) {
 }
 
 // Waits (frames 71-76), takes its arc step (71-75), lands and flies 80 frames outward at speed
-// 3 plus the drift (73-76). After landing the arcSpeed byte counts the flight frames.
+// 3 plus the drift (73-76). After landing the arcSpeed byte counts the flight frames. Each cycle
+// wraps from its limit or above, so a frame left at 76 by the wait still comes back into the
+// arc's and the flight's ranges.
 void blastShotBehaviour(uint32_t entryAddress) {
     constexpr uint32_t e = entry::kBlastShotBehaviour;
     VX_BEGIN(entryAddress);
@@ -49,7 +51,7 @@ void blastShotBehaviour(uint32_t entryAddress) {
     VX_STEP(e + 7) { if (branchTaken(kMI)) VX_JUMP(e + 21); }
     VX_STEP(e + 9) { addqW(1, own(kEntityFrame)); }
     VX_STEP(e + 11) { cmpWImm(77, own(kEntityFrame)); }
-    VX_STEP(e + 13) { if (branchTaken(kNE)) VX_JUMP(e + 17); }
+    VX_STEP(e + 13) { if (branchTaken(kCS)) VX_JUMP(e + 17); }
     VX_STEP(e + 15) { moveWImm(71, own(kEntityFrame)); }
     VX_STEP(e + 17) { VX_RETURN; }
     VX_STEP(e + 21) { clrW(own(kEntityRethinkTimer)); }
@@ -58,7 +60,7 @@ void blastShotBehaviour(uint32_t entryAddress) {
     VX_STEP(e + 27) { VX_CALL(entry::kUpdateArcFlight); }
     VX_STEP(e + 29) { addqW(1, own(kEntityFrame)); }
     VX_STEP(e + 31) { cmpWImm(76, own(kEntityFrame)); }
-    VX_STEP(e + 33) { if (branchTaken(kNE)) VX_JUMP(e + 37); }
+    VX_STEP(e + 33) { if (branchTaken(kCS)) VX_JUMP(e + 37); }
     VX_STEP(e + 35) { moveWImm(71, own(kEntityFrame)); }
     VX_STEP(e + 37) { subqB(1, own(kEntityArcSpeed)); }
     VX_STEP(e + 39) { VX_RETURN; }
@@ -83,7 +85,7 @@ void blastShotBehaviour(uint32_t entryAddress) {
     VX_STEP(e + 83) { VX_RETURN; }
     VX_STEP(e + 85) { addqW(1, own(kEntityFrame)); }
     VX_STEP(e + 87) { cmpWImm(77, own(kEntityFrame)); }
-    VX_STEP(e + 89) { if (branchTaken(kNE)) VX_JUMP(e + 93); }
+    VX_STEP(e + 89) { if (branchTaken(kCS)) VX_JUMP(e + 93); }
     VX_STEP(e + 91) { moveWImm(73, own(kEntityFrame)); }
     VX_STEP(e + 93) { VX_RETURN; }
     VX_END;
