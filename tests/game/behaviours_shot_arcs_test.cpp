@@ -252,6 +252,24 @@ TEST_F(SpecialObjects, ABlastShotWaitsArcsLandsAndFliesEightyFrames) {
     EXPECT_EQ(sw(kEntityX), 64 + 10 + 3 * 80);
 }
 
+TEST_F(SpecialObjects, ALiftedBlastShotWaitsOnceMoreAndArcsAgain) {
+    eightWayVelocity();
+    for (bool wall : {false, true}) {
+        thrown(-16, 0, 6, 1, 0, 71);
+        setW(kEntityRethinkTimer, 5);
+        setW(kBlastDriftX, 0);
+        setW(kBlastDriftY, 0);
+        if (wall) wallAt(4, 5);  // under the probe of the first arc step only
+        int landed = 0;
+        for (int frame = 1; frame <= 12 && landed == 0; ++frame) {
+            run(entry::kBlastShotBehaviour);
+            if (static_cast<int8_t>(b(kEntityArcHeight)) < 0) landed = frame;
+        }
+        EXPECT_EQ(landed, wall ? 9 : 7) << wall;
+        pokeByte(kMap + 5 * kRowBytes + 8, 0);
+    }
+}
+
 TEST_F(SpecialObjects, TheStationarySpecialVanishesInEffectA) {
     for (int life : {0, 2}) {
         setB(kEntityStateFlags, 0xC1);
