@@ -16,6 +16,7 @@
 namespace game::behaviours {
 
 using namespace Sim68k;
+using namespace shot_ops;
 
 // D0.l = 1 fired, 0 in line but not fired, -1 no weapon, fire suppressed or nobody in line; the
 // flags are the MOVEQ's. D2.w = the chase answer when a look was made and nothing was fired.

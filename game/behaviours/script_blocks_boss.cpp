@@ -18,6 +18,7 @@
 namespace game::behaviours {
 
 using namespace Sim68k;
+using namespace shot_ops;
 
 void bossDefeatScript(uint32_t entryAddress) {
     constexpr uint32_t f = entry::kBossPhaseFlagScript;

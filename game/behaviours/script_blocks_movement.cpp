@@ -18,6 +18,7 @@
 namespace game::behaviours {
 
 using namespace Sim68k;
+using namespace shot_ops;
 
 // The count piece: (shotRange x 16) / twoThirds(shotSpeed) steps, 5 when either is 0; the
 // count's low byte is kept, so N gives N + 1 steps up to 128 and one step from 129.

@@ -19,6 +19,7 @@
 namespace game::behaviours {
 
 using namespace Sim68k;
+using namespace shot_ops;
 
 namespace {
 inline constexpr uint32_t kGoOnWaiting = 0x9FFC4;

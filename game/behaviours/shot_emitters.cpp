@@ -17,6 +17,7 @@
 namespace game::behaviours {
 
 using namespace Sim68k;
+using namespace shot_ops;
 
 namespace {
 

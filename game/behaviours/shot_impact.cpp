@@ -15,6 +15,7 @@
 namespace game::behaviours {
 
 using namespace Sim68k;
+using namespace shot_ops;
 
 // Entered by a jump from a behaviour whose shot has just been freed; the effect routine's RTS
 // returns to the behaviour's caller. Selectors 0 and 14 place nothing.

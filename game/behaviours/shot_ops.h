@@ -6,9 +6,9 @@
 
 #include "runtime/ops.h"
 
-namespace game::behaviours {
+namespace game::behaviours::shot_ops {
 
 inline Sim68k::MemoryLocation& own(int32_t offset) { return Sim68k::eaDisp16(Sim68k::A(6), offset); }
 inline Sim68k::MemoryLocation& other(int32_t offset) { return Sim68k::eaDisp16(Sim68k::A(4), offset); }
 
-}  // namespace game::behaviours
+}  // namespace game::behaviours::shot_ops

@@ -16,6 +16,7 @@
 namespace game::behaviours {
 
 using namespace Sim68k;
+using namespace shot_ops;
 
 // A target point of (0, 0) is no target: it is looked up again, and this frame the shot aims at
 // the point one facing step ahead of its player (the player is put back where it was).

@@ -16,6 +16,7 @@
 namespace game::behaviours {
 
 using namespace Sim68k;
+using namespace shot_ops;
 
 // Nine arc steps (frames 44-51), then eight blast shots where it lands.
 void blastSpecialBehaviour(uint32_t entryAddress) {

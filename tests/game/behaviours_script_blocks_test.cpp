@@ -5,13 +5,13 @@
 
 #include "tests/game/behaviours_shot_fixture.h"
 
-namespace game::behaviours::test {
+namespace game::behaviours::shot_test {
 namespace {
 
-class ScriptBlocks : public BehavioursTest {
+class ScriptBlocks : public ShotsAndBlocksTest {
 protected:
     void SetUp() override {
-        BehavioursTest::SetUp();
+        ShotsAndBlocksTest::SetUp();
         useRecord(4);
         setB(kEntityStateFlags, 0xC0);
     }
@@ -395,4 +395,4 @@ TEST_F(BossDefeat, ThePhaseFlagAndEnergyPieces) {
 }
 
 }  // namespace
-}  // namespace game::behaviours::test
+}  // namespace game::behaviours::shot_test

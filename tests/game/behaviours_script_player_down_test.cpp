@@ -4,13 +4,13 @@
 
 #include "tests/game/behaviours_shot_fixture.h"
 
-namespace game::behaviours::test {
+namespace game::behaviours::shot_test {
 namespace {
 
-class PlayerDown : public BehavioursTest {
+class PlayerDown : public ShotsAndBlocksTest {
 protected:
     void SetUp() override {
-        BehavioursTest::SetUp();
+        ShotsAndBlocksTest::SetUp();
         fakeRoutine(entry::kReplaceWithDitheredCopy, [] {
             Sim68k::writeByte(Sim68k::A(6).getLong() + kEntityStateFlags,
                               Sim68k::readByte(Sim68k::A(6).getLong() + kEntityStateFlags) & 0x7F);
@@ -164,4 +164,4 @@ TEST_F(PlayerDown, APartnerOnItsLastLifeIsNotRevivedInTheFinalBattle) {
 }
 
 }  // namespace
-}  // namespace game::behaviours::test
+}  // namespace game::behaviours::shot_test

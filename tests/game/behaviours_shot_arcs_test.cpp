@@ -5,17 +5,17 @@
 
 #include "tests/game/behaviours_shot_fixture.h"
 
-namespace game::behaviours::test {
+namespace game::behaviours::shot_test {
 namespace {
 
 inline constexpr uint32_t kMap = 0x200000;
 inline constexpr uint16_t kRowBytes = 40;  // 20 cells
 inline constexpr uint16_t kRows = 10;
 
-class ThrownObjects : public BehavioursTest {
+class ThrownObjects : public ShotsAndBlocksTest {
 protected:
     void SetUp() override {
-        BehavioursTest::SetUp();
+        ShotsAndBlocksTest::SetUp();
         levelUnderHotspot(1);
         pokeLong(var(kTileMapPtr), kMap);
         pokeWord(var(kMapRowBytes), kRowBytes);
@@ -285,4 +285,4 @@ TEST_F(SpecialObjects, TheStationarySpecialVanishesInEffectA) {
 }
 
 }  // namespace
-}  // namespace game::behaviours::test
+}  // namespace game::behaviours::shot_test

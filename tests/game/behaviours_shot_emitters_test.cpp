@@ -4,13 +4,13 @@
 
 #include "tests/game/behaviours_shot_fixture.h"
 
-namespace game::behaviours::test {
+namespace game::behaviours::shot_test {
 namespace {
 
-class ShotEmitters : public BehavioursTest {
+class ShotEmitters : public ShotsAndBlocksTest {
 protected:
     void SetUp() override {
-        BehavioursTest::SetUp();
+        ShotsAndBlocksTest::SetUp();
         // The weapon's fire routine leaves its last shot in A4.
         fakeRoutine(entry::kFireWeapon, [this] { Sim68k::A(4).value = static_cast<int32_t>(record(kShot2 + fired_++)); });
         // The part placers: a fresh effect record at the owner's position, frame D4 for effects.
@@ -57,6 +57,23 @@ TEST_F(ShotEmitters, AnEmitterFiresLineShotsUntilItsLifeRunsOut) {
         EXPECT_EQ(calls.back().a[6], record(kShot));
     }
     EXPECT_EQ(effects(), 0u);
+}
+
+TEST_F(ShotEmitters, WithNoFrameDelayEveryShotGetsFrame17) {
+    setB(kEntityStateFlags, 0xC1);
+    setW(kShotEmitterLife, 5);
+    setW(kShotEmitterFrameDelay, 0);
+    for (int i = 0; i < 2; ++i) {
+        pokeWord(record(kShot2 + i) + kEntityFrame, 16);
+        run(entry::kLineEmitterShotBehaviour);
+        EXPECT_EQ(peekWord(record(kShot2 + i) + kEntityFrame), 17) << i;
+    }
+    // A full shot pool: the writes land in the null record the fire routine handed back.
+    fakeRoutine(entry::kFireWeapon, [] { Sim68k::A(4).value = static_cast<int32_t>(var(kNullEntity)); });
+    run(entry::kLineEmitterShotBehaviour);
+    EXPECT_EQ(peekWord(var(kNullEntity) + kEntityFrame), 17);
+    EXPECT_EQ(peekLong(var(kNullEntity) + kEntityBehaviourPtr), entry::kLineShotBehaviour);
+    EXPECT_EQ(w(kShotEmitterLife), 2);
 }
 
 TEST_F(ShotEmitters, ALifeOfZeroFiresOnAndOnlyTheCheckedEmitterLooksOffScreen) {
@@ -147,4 +164,4 @@ TEST_F(ShotEmitters, ATwinSpreadShotPlacesItsPartsBehindAndEndsInItsImpact) {
 }
 
 }  // namespace
-}  // namespace game::behaviours::test
+}  // namespace game::behaviours::shot_test

@@ -5,13 +5,13 @@
 
 #include "tests/game/behaviours_shot_fixture.h"
 
-namespace game::behaviours::test {
+namespace game::behaviours::shot_test {
 namespace {
 
-class EnemyFire : public BehavioursTest {
+class EnemyFire : public ShotsAndBlocksTest {
 protected:
     void SetUp() override {
-        BehavioursTest::SetUp();
+        ShotsAndBlocksTest::SetUp();
         useRecord(5);
         setB(kEntityWeaponKind, 3);
         setW(kEntityReloadPeriod, 10);
@@ -114,4 +114,4 @@ TEST_F(EnemyFire, BetweenLooksTheLastLookDecides) {
 }
 
 }  // namespace
-}  // namespace game::behaviours::test
+}  // namespace game::behaviours::shot_test

@@ -11,7 +11,7 @@
 #include "runtime/machine.h"
 #include "tests/harness/routine_harness.h"
 
-namespace game::behaviours::test {
+namespace game::behaviours::shot_test {
 
 inline constexpr uint32_t A5 = kVariables;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
@@ -22,7 +22,7 @@ inline constexpr int kPart = 30;     // effect-pool records
 inline constexpr int kPlayer1 = 20;
 inline constexpr int kPlayer2 = 21;
 
-class BehavioursTest : public vxtest::RoutineTest {
+class ShotsAndBlocksTest : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         vxtest::RoutineTest::SetUp();
@@ -103,4 +103,4 @@ private:
     uint32_t current_ = 0;
 };
 
-}  // namespace game::behaviours::test
+}  // namespace game::behaviours::shot_test

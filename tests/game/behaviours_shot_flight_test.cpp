@@ -4,10 +4,10 @@
 
 #include "tests/game/behaviours_shot_fixture.h"
 
-namespace game::behaviours::test {
+namespace game::behaviours::shot_test {
 namespace {
 
-class ShotFlight : public BehavioursTest {
+class ShotFlight : public ShotsAndBlocksTest {
 protected:
     // A fresh shot as spawnShot leaves it: active, drawable, drawn; impact kind 2 (effect C).
     void freshShot(int16_t stepX, int16_t stepY, int16_t range) {
@@ -242,4 +242,4 @@ TEST_F(LineFlight, CrossingZeroWrapsTo4095) {
 }
 
 }  // namespace
-}  // namespace game::behaviours::test
+}  // namespace game::behaviours::shot_test

@@ -4,10 +4,10 @@
 
 #include "tests/game/behaviours_shot_fixture.h"
 
-namespace game::behaviours::test {
+namespace game::behaviours::shot_test {
 namespace {
 
-using ShotImpact = BehavioursTest;
+using ShotImpact = ShotsAndBlocksTest;
 
 TEST_F(ShotImpact, TheSelectorBitsChooseTheEffect) {
     fakeRoutine(0x9830A);  // hotspotPosition, before effect B
@@ -61,4 +61,4 @@ TEST_F(ShotImpact, EndShotChainTakesOutOnlyTheFirstPart) {
 }
 
 }  // namespace
-}  // namespace game::behaviours::test
+}  // namespace game::behaviours::shot_test

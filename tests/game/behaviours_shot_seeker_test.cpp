@@ -4,13 +4,13 @@
 
 #include "tests/game/behaviours_shot_fixture.h"
 
-namespace game::behaviours::test {
+namespace game::behaviours::shot_test {
 namespace {
 
-class TargetSeeker : public BehavioursTest {
+class TargetSeeker : public ShotsAndBlocksTest {
 protected:
     void SetUp() override {
-        BehavioursTest::SetUp();
+        ShotsAndBlocksTest::SetUp();
         targetAt(0, 0);
         // The player's facing step: 16 pixels to the right.
         fakeRoutine(entry::kStepAlongFacing, [] {
@@ -95,4 +95,4 @@ TEST_F(TargetSeeker, EachHitRestartsTheFlash) {
 }
 
 }  // namespace
-}  // namespace game::behaviours::test
+}  // namespace game::behaviours::shot_test
