@@ -96,9 +96,10 @@ TEST_F(ThrownObjects, AnObjectComingDownOverAWallIsLifted) {
 }
 
 TEST_F(ThrownObjects, TheWallProbeReadsNothingOutsideTheMap) {
-    // A wall byte right after the map and right before it must not lift.
+    // Wall bytes where probes below and above the map would read: right after the map, and, for
+    // a probe above the top row (its row wraps to 4095), at the 16-bit offset 4095 x 40 leaves.
     pokeByte(kMap + kRows * kRowBytes, 0x08);
-    pokeByte(kMap - kRowBytes, 0x08);
+    pokeByte(kMap + ((4095u * kRowBytes) & 0xFFFF), 0x08);
     for (int16_t y : {static_cast<int16_t>(kRows * 16 - 8), static_cast<int16_t>(-16)}) {
         thrown(0, 0, 2, 2, 0, 10);
         setW(kEntityX, 0);
