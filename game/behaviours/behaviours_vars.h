@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/camera/camera_vars.h"
 #include "game/display/display_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
@@ -182,6 +183,208 @@ inline constexpr uint32_t kSpawnExplosionParticle = 0x97110;
 inline constexpr uint32_t kPlayRandomExplosionSound = 0x971BA;
 inline constexpr uint32_t kBossFinalDestructionSequence = 0x971DC;
 inline constexpr uint32_t kSpawnLargeExplosionParticle = 0x9736C;
+}  // namespace entry
+
+
+
+// Shots and script blocks
+// Named by the subsystems that own them.
+using game::camera::kBossEnergyMax;
+using game::flow::kBossPointX;
+using game::flow::kBossPointY;
+using game::flow::kEndingReady;
+using game::flow::kEnemiesSpawnedCount;
+using game::flow::kFinalBattleFlag;
+using game::flow::kLevelStartSpecials;
+using game::flow::kLevelState;
+using game::flow::kPlayerLevelReached;
+using game::flow::kRespawnCameraRequest;
+using game::flow::kSpecialSlotsP1;
+using game::flow::kSpecialSlotsP2;
+using game::loading::kBossPhase2Energy;
+using game::loading::kRouteSpeed;
+
+// ---- EntityRecord overlays of the shots --------------------------------------------------------
+inline constexpr int32_t kShotLineMajor = 0x14;            // word
+inline constexpr int32_t kShotLineMinor = 0x16;            // long, its low word counts
+inline constexpr int32_t kShotLineMinorStep = 0x1A;        // long, packed (x << 16) | y step
+inline constexpr int32_t kShotLineMajorStep = 0x1E;        // long, packed
+inline constexpr int32_t kShotLineError = 0x26;            // long
+inline constexpr int32_t kShotLingerFrames = 0x12;         // word, the lingering shot's impactKind
+inline constexpr int32_t kShotEmitterLife = 0x2E;          // word
+inline constexpr int32_t kShotEmitterFrameDelay = 0x36;    // word
+inline constexpr int32_t kShotChainStepY = 0x12;           // word
+inline constexpr int32_t kShotChainStepX = 0x14;           // word
+inline constexpr int32_t kShotTrailFrameNear = 0x36;       // byte
+inline constexpr int32_t kShotTrailFrameFar = 0x37;        // byte
+inline constexpr int32_t kShotTrailSpacing = 0x50;         // word
+inline constexpr int32_t kSeekerTargetX = 0x4E;            // word, reloadPeriod
+inline constexpr int32_t kSeekerTargetY = 0x50;            // word, reloadTimer
+inline constexpr int32_t kSeekerOwner = 0x54;              // long, muzzleOffsets
+inline constexpr int32_t kStationaryLife = 0x36;           // word, routeNumber
+inline constexpr int32_t kBlastDriftX = 0x34;              // word, routeStep
+inline constexpr int32_t kBlastDriftY = 0x36;              // word, routeNumber
+inline constexpr int32_t kFacingLowByte = 0x3B;            // byte of facing
+inline constexpr int32_t kHopSteps = 0x66;                 // word, stepBurst
+
+// ---- Bits ---------------------------------------------------------------------------------------
+inline constexpr int kShotDrawnBit = 0;                    // stateFlags: drawn in the last frame
+inline constexpr int kShotDyingBit = 3;                    // stateFlags
+inline constexpr int kLeftLevelBit = 4;                    // stateFlags, players
+inline constexpr int kAwaitingRespawnBit = 0;              // drawFlags; the boss's phase flag too
+inline constexpr int kPartnerBit = 5;                      // behaviourFlags
+inline constexpr int kPlayerInLineBit = 3;                 // behaviourFlags
+inline constexpr int kKeepsShotOnHitBit = 6;               // behaviourFlags
+inline constexpr int kRouteFollowerBit = 4;                // behaviourFlags
+inline constexpr int kFacingDownBit = 1;                   // facing
+
+// ---- Game variables (A5 offsets) ----------------------------------------------------------------
+inline constexpr int32_t kPlayerLivesP1 = 0x51;            // byte, low byte of playerLives
+inline constexpr int32_t kPlayerLivesP2 = 0x53;            // byte
+inline constexpr int32_t kProfileSelectedSpecial = 0x18;   // PlayerProfile word
+inline constexpr int32_t kProfileSpecialSlots = 0x1A;      // PlayerProfile 4 bytes
+
+// ---- Values ---------------------------------------------------------------------------------------
+inline constexpr uint32_t kPlayer1Record = kVariables + kPlayer1Entity;  // 0xAA8F0
+inline constexpr uint8_t kGameOver = 0xFB;
+inline constexpr uint16_t kRespawnCameraDelay = 20;
+inline constexpr uint8_t kSeekerDamage = 120;
+inline constexpr uint16_t kSeekerFrameBase = 52;
+inline constexpr uint8_t kFlashFrames = 15;
+inline constexpr uint16_t kSmartBombSound = 82;
+inline constexpr uint16_t kSpawnSound = 36;
+inline constexpr uint16_t kCueSound = 97;
+inline constexpr uint16_t kHopSound = 102;
+inline constexpr uint32_t kSpottingFreeAnimTable = 0xA087C;
+inline constexpr uint32_t kLineLaneMask = 0x0FFF0FFF;
+
+// ---- Tables of the game image -----------------------------------------------------------------------
+inline constexpr uint32_t kHomingOctantFrames = 0x97464;          // 8 bytes
+inline constexpr uint32_t kHomingDirectionOctants = 0x9746C;      // 16 bytes
+inline constexpr uint32_t kUncheckedHomingOctantFrames = 0x97E72;
+inline constexpr uint32_t kUncheckedHomingDirectionOctants = 0x97E7A;
+
+namespace entry {
+// Shots and script blocks
+inline constexpr uint32_t kRangedShotBehaviour = 0x973F8;
+inline constexpr uint32_t kHomingShotBehaviour = 0x9741A;
+inline constexpr uint32_t kHomingShotEnd = 0x9747C;                // a code piece of gameMain
+inline constexpr uint32_t kStraightShotBehaviour = 0x97484;
+inline constexpr uint32_t kUncheckedStraightShotBehaviour = 0x97496;
+inline constexpr uint32_t kSlowRangedShotBehaviour = 0x974B8;
+inline constexpr uint32_t kAnimatedShotBehaviour = 0x974DC;
+inline constexpr uint32_t kLingeringShotBehaviour = 0x97528;
+inline constexpr uint32_t kSplittingShotBehaviour = 0x97596;
+inline constexpr uint32_t kUncheckedStraightShotBehaviourAlt = 0x975D2;
+inline constexpr uint32_t kLineShotBehaviour = 0x975F4;
+inline constexpr uint32_t kUncheckedLineShotBehaviour = 0x97606;
+inline constexpr uint32_t kLineEmitterShotBehaviour = 0x97664;
+inline constexpr uint32_t kChainedShotBehaviour = 0x976A6;
+inline constexpr uint32_t kTwinSpreadShotBehaviour = 0x9774C;
+inline constexpr uint32_t kShotImpactDispatch = 0x977F4;
+inline constexpr uint32_t kShotImpactReturn = 0x97824;
+inline constexpr uint32_t kImpactStubC = 0x97826;                 // the six stubs: gameMain pieces
+inline constexpr uint32_t kImpactStubB = 0x9782C;
+inline constexpr uint32_t kImpactStubH = 0x97832;
+inline constexpr uint32_t kImpactStubA = 0x97838;
+inline constexpr uint32_t kImpactStubAOrB = 0x9783E;
+inline constexpr uint32_t kImpactStubCOrH = 0x97844;
+inline constexpr uint32_t kTargetSeekingShotBehaviour = 0x9784A;
+inline constexpr uint32_t kArcingBombBehaviour = 0x978EC;
+inline constexpr uint32_t kArcingBombReturn = 0x97950;
+inline constexpr uint32_t kArcingBombLanded = 0x97952;            // a code piece of gameMain
+inline constexpr uint32_t kEightWayBombBehaviour = 0x97972;
+inline constexpr uint32_t kBlastSpecialBehaviour = 0x979BA;
+inline constexpr uint32_t kBlastShotBehaviour = 0x979F6;
+inline constexpr uint32_t kSmartBombBehaviour = 0x97AC6;
+inline constexpr uint32_t kUpdateArcFlight = 0x97B6E;
+inline constexpr uint32_t kArcBurstShotBehaviour = 0x97C36;
+inline constexpr uint32_t kTimedStationaryShotBehaviour = 0x97CA0;
+inline constexpr uint32_t kStationaryAnimatedShotBehaviour = 0x97CB6;
+inline constexpr uint32_t kEndShotChain = 0x97D6C;
+inline constexpr uint32_t kCyclingFrameShotBehaviour = 0x97D8C;
+inline constexpr uint32_t kUncheckedCyclingFrameShotBehaviour = 0x97DD4;
+inline constexpr uint32_t kUncheckedLineEmitterShotBehaviour = 0x97E0A;
+inline constexpr uint32_t kUncheckedHomingShotBehaviour = 0x97E3A;
+inline constexpr uint32_t kUncheckedHomingShotEnd = 0x97E8A;       // a code piece of gameMain
+
+inline constexpr uint32_t kPlayerDownScript = 0x9FEBA;             // code address of the block
+inline constexpr uint32_t kPlayerDownCameraRequest = 0x9FFC6;
+inline constexpr uint32_t kPlayerDownPartner = 0x9FFD6;
+inline constexpr uint32_t kFinalBattleRespawnInPlace = 0xA003E;
+inline constexpr uint32_t kFinalBattleRespawnReturn = 0xA0082;
+inline constexpr uint32_t kStartDyingScriptA = 0xA059E;
+inline constexpr uint32_t kStartDyingScriptB = 0xA0658;
+inline constexpr uint32_t kStartDyingScriptC = 0xA06A8;
+inline constexpr uint32_t kCountActivationScript = 0xA05C2;
+inline constexpr uint32_t kCountActivationTail = 0xA05D6;
+inline constexpr uint32_t kActivationAnimScript = 0xA0608;
+inline constexpr uint32_t kFaceUpScript = 0xA0ABE;
+inline constexpr uint32_t kFaceUpRightScript = 0xA0B32;
+inline constexpr uint32_t kFaceRightScript = 0xA0BA6;
+inline constexpr uint32_t kFaceDownRightScript = 0xA0C1A;
+inline constexpr uint32_t kFaceDownScript = 0xA0C8E;
+inline constexpr uint32_t kFaceDownLeftScript = 0xA0D02;
+inline constexpr uint32_t kFaceLeftScript = 0xA0D76;
+inline constexpr uint32_t kFaceUpLeftScript = 0xA0DEA;
+inline constexpr uint32_t kMoveCountScript = 0xA0E14;
+inline constexpr uint32_t kMoveStepScript = 0xA0E42;
+inline constexpr uint32_t kSoundCueScript = 0xA1016;
+inline constexpr uint32_t kLiftOffLayerScript = 0xA1272;
+inline constexpr uint32_t kLandOnLayerScript = 0xA1292;
+inline constexpr uint32_t kBranchOnRouteNumberScript = 0xA1362;
+inline constexpr uint32_t kHopUpScript = 0xA1642;
+inline constexpr uint32_t kHopRightScript = 0xA1650;
+inline constexpr uint32_t kHopDownScript = 0xA165E;
+inline constexpr uint32_t kHopLeftScript = 0xA166C;
+inline constexpr uint32_t kHopStart = 0xA1672;
+inline constexpr uint32_t kHopFrameScript = 0xA16A2;
+inline constexpr uint32_t kHopTakeOffScript = 0xA16CE;
+inline constexpr uint32_t kHopStepScript = 0xA1710;
+inline constexpr uint32_t kFireWeaponKindScript = 0xA1810;
+inline constexpr uint32_t kPlaceStaticShotScriptA = 0xA1B24;
+inline constexpr uint32_t kPlaceStaticShotScriptB = 0xA1B52;
+inline constexpr uint32_t kPlaceStaticShotScriptC = 0xA1B80;
+inline constexpr uint32_t kSpawnerReloadScript = 0xA1F54;
+inline constexpr uint32_t kSpawnOneEnemyScript = 0xA1FD4;
+inline constexpr uint32_t kSpawnEnemyGroupScript = 0xA2042;
+inline constexpr uint32_t kQuietHopUpScript = 0xA239C;
+inline constexpr uint32_t kQuietHopRightScript = 0xA23AA;
+inline constexpr uint32_t kQuietHopDownScript = 0xA23B8;
+inline constexpr uint32_t kQuietHopLeftScript = 0xA23C6;
+inline constexpr uint32_t kQuietHopStart = 0xA23CC;
+inline constexpr uint32_t kQuietHopFrameScript = 0xA23FC;
+inline constexpr uint32_t kQuietHopTakeOffScript = 0xA242A;
+inline constexpr uint32_t kQuietHopStepScript = 0xA2478;
+inline constexpr uint32_t kBossPhaseFlagScript = 0xA2604;
+inline constexpr uint32_t kBossDefeatScript = 0xA2648;
+inline constexpr uint32_t kBossEnergyScript = 0xA26A6;
+
+// Routines of other subsystems.
+inline constexpr uint32_t kMarkAllTilesDirty = 0x82A6C;
+inline constexpr uint32_t kStopSound = 0x83D08;
+inline constexpr uint32_t kStartDitherFreeze = 0x8CE78;
+inline constexpr uint32_t kReplaceWithDitheredCopy = 0x8CE90;
+inline constexpr uint32_t kRegisterActivation = 0x8CFC8;
+inline constexpr uint32_t kFindActivationTarget = 0x8CFF6;
+inline constexpr uint32_t kSpawnEffectAOrB = 0x8E904;
+inline constexpr uint32_t kSpawnEffectB = 0x8E958;
+inline constexpr uint32_t kSpawnEffectCOrH = 0x8E98C;
+inline constexpr uint32_t kSpawnEffectH = 0x8E996;
+inline constexpr uint32_t kSpawnEffectC = 0x8E9D0;
+inline constexpr uint32_t kSpawnEnemy = 0x8EB8E;
+inline constexpr uint32_t kFireWeaponKind = 0x8F202;               // second entry of fireWeapon
+inline constexpr uint32_t kPlaceImpactAtOwner = 0x8F908;
+inline constexpr uint32_t kPlaceEffectAtOwner = 0x8FAA0;
+inline constexpr uint32_t kFireFourWayShots = 0x8FC5C;
+inline constexpr uint32_t kFireEightWayBurst = 0x8FE5C;
+inline constexpr uint32_t kSpecialEightWayBlast = 0x9068C;
+inline constexpr uint32_t kSpecialEightWayFire = 0x90882;
+inline constexpr uint32_t kDestroyAllEnemies = 0x910C2;
+inline constexpr uint32_t kChasePlayersDirection = 0x9390A;
+inline constexpr uint32_t kRespawnPlayer = 0x9510A;
+inline constexpr uint32_t kStepToDirectionBits = 0x97F30;
+inline constexpr uint32_t kStepAlongFacing = 0x982AC;
 }  // namespace entry
 
 }  // namespace game::behaviours
