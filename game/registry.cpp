@@ -18,6 +18,8 @@
 
 #include "game/camera/camera.h"
 
+#include "game/sequences/sequences.h"
+
 namespace game {
 namespace {
 
@@ -162,10 +164,10 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x086432, "printPictureTwoPlaneText", nullptr},
     {0x0864CC, "printSinglePlaneText", nullptr},
     {0x086590, "printTextPage", nullptr},
-    {0x0866D8, "scrollTextPageUp", nullptr},
-    {0x08674C, "fadeOutTextColours", nullptr},
-    {0x0867C4, "resetTextPageScreen", nullptr},
-    {0x08681A, "scrollTextPageOut", nullptr},
+    {0x0866D8, "scrollTextPageUp", &game::sequences::scrollTextPageUp},
+    {0x08674C, "fadeOutTextColours", &game::sequences::fadeOutTextColours},
+    {0x0867C4, "resetTextPageScreen", &game::sequences::resetTextPageScreen},
+    {0x08681A, "scrollTextPageOut", &game::sequences::scrollTextPageOut},
     {0x0868AC, "printMaskedText", nullptr},
     {0x0869DA, "printTwoPlaneText", nullptr},
     {0x086AAA, "clearTextLineStrip", nullptr},
@@ -176,6 +178,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x086CF8, "slideOutHeading", nullptr},
     {0x086D24, "drawHeadingStep", nullptr},
     {0x086DD4, "runEndingSequence", nullptr},
+    {0x087130, "showFinalTextPage", nullptr},
     {0x0871B0, "printEndingCaption", nullptr},
     {0x0871C8, "cycleEndingColours", nullptr},
     {0x08720A, "clearPlayfieldBuffers", nullptr},
