@@ -45,3 +45,11 @@ inline Sim68k::RegisterList windowSave() {
 #define SEQ_FADE_OUT(at)                                                                        \
     SEQ_FADE_OUT_START(at)                                                                      \
     SEQ_FADE_OUT_WAIT((at) + 8)
+
+// The busy bit (DMACONR bit 14, bit 6 of its high byte) must read clear twice in a row; A3 holds
+// the chip base. Four steps.
+#define SEQ_BLITTER_WAIT(at)                                                                    \
+    VX_STEP(at) { btstB(6, chip(kDmaconrOffset)); }                                             \
+    VX_STEP((at) + 2) { if (branchTaken(kNE)) VX_JUMP(at); }                                    \
+    VX_STEP((at) + 4) { btstB(6, chip(kDmaconrOffset)); }                                       \
+    VX_STEP((at) + 6) { if (branchTaken(kNE)) VX_JUMP(at); }
