@@ -10,6 +10,11 @@
 
 namespace game::sequences {
 
+// A game variable too far above A5 for a 16-bit displacement, addressed absolutely.
+inline Sim68k::MemoryLocation& farVar(int32_t offset) {
+    return Sim68k::eaAbsLong(kVariables + static_cast<uint32_t>(offset));
+}
+
 inline Sim68k::RegisterList d0d2() { return range(Sim68k::D(0), Sim68k::D(2)); }
 inline Sim68k::RegisterList d0d3() { return range(Sim68k::D(0), Sim68k::D(3)); }
 // D1/D6-D7/A0-A2: the window scrolls' save.
