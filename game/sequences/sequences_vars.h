@@ -120,7 +120,6 @@ inline constexpr uint32_t kIntroFadeTextColours = 0x85A9E;
 inline constexpr uint32_t kIntroOverlayTextPage = 0x85AAC;
 inline constexpr uint32_t kIntroStartMusic = 0x85ADA;
 inline constexpr uint32_t kIntroWaitForCue = 0x85AFC;
-inline constexpr uint32_t kIntroWaitForCueReturn = 0x85B22;
 inline constexpr uint32_t kIntroWaitFrames = 0x85B30;
 inline constexpr uint32_t kIntroStartMusicFade = 0x85B3E;
 inline constexpr uint32_t kIntroEmptyCommand = 0x85C30;
