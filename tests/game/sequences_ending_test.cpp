@@ -43,7 +43,10 @@ protected:
                            entry::kShowResultsScreen, entry::kPrintTextPage}) {
             fake(e, std::to_string(e));
         }
-        fake(entry::kStartFadeOut, "startFadeOut", [this] { pokeWord(at(kPaletteFadeOut), 0); });
+        fake(entry::kStartFadeOut, "startFadeOut", [this] {
+            fadeRates.push_back(peekByte(at(kFadeRate)));
+            pokeWord(at(kPaletteFadeOut), 0);
+        });
         fake(entry::kFlipPictureScreens, "flip", [this] {
             const uint32_t work = peekLong(at(kPictureWorkScreen));
             pokeLong(at(kPictureWorkScreen), peekLong(at(kPictureScreen)));
@@ -66,12 +69,13 @@ protected:
     }
     std::vector<uint32_t> loads;
     std::vector<Draw> draws;
+    std::vector<uint8_t> fadeRates;
 };
 
 TEST_F(Ending, RunsItsStagesAndTheFigureScript) {
     fakeRoutine(entry::kPrintSinglePlaneText);
-    // Two caption commands in a row, a record with q = 0, a record of ones, the end.
-    pokeBytes(kEndingScript, std::vector<uint8_t>{0, 5, 0, 7, 2, 3, 0, 1, 1, 1, 0x80});
+    // Two caption commands in a row, a record with q = 0, one with p = 0, the end.
+    pokeBytes(kEndingScript, std::vector<uint8_t>{0, 5, 0, 7, 2, 3, 0, 1, 0, 1, 0x80});
     pokeWord(kFinalPageOnly, 1);
     ASSERT_FALSE(call(entry::kRunEndingSequence, 50'000'000).budgetExceeded);
 
@@ -91,7 +95,7 @@ TEST_F(Ending, RunsItsStagesAndTheFigureScript) {
         {g64, 0, kScene, 119, 48},
         {g48, 0, figure, 137, 102},
         {gm, 0, figure + 0x3DE0, 137, 91},
-        {gm, 0, figure + 0x3840, 138, 81},
+        {gm, 255, figure + 0x3840, 138, 81},  // p = 0 likewise
         {g64, 0, kScene, 119, 48},  // the end byte: cleared and redrawn, never flipped
     };
     for (uint32_t k = 1; k <= 6; ++k) want.push_back({g96, k, kScene, 119, 48});
@@ -109,7 +113,7 @@ TEST_F(Ending, RunsItsStagesAndTheFigureScript) {
     EXPECT_EQ(callsOf(entry::kPlayChannelEffect).back().d[1], 101u);
     EXPECT_EQ(callsOf(entry::kStartFadeIn).back().d[0] & 0xFFFF, 37u);
     // Both guarded fade-outs ran: the game's, and the slow one after the closing frames.
-    EXPECT_EQ(count("startFadeOut"), 2u);
+    EXPECT_EQ(fadeRates, (std::vector<uint8_t>{0, 1}));
     EXPECT_EQ(peekByte(at(kFadeRate)), 0);
     EXPECT_EQ(peekByte(at(kLoadingScreenArmed)), 0xFF);
     // Flips: 1 to the first buffer, 1 before the picture load, the picture, the scene, 2 frame

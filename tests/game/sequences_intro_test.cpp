@@ -108,6 +108,7 @@ TEST_F(Intro, PassesRepeatUntilFireIsSeenAtAFireCheck) {
     EXPECT_EQ(count("pressFire"), 1u);
     // moduleInit at each pass start and at each music start, on the module's address.
     EXPECT_EQ(moduleInitA0, (std::vector<uint32_t>(4, kBufferB + 120000)));
+    for (const vxtest::RecordedCall& c : callsOf(entry::kModuleInit)) EXPECT_EQ(c.sr & 0xFFFF, 0x2700u);
     EXPECT_EQ(peekLong(kModulePointer), 0u);
     EXPECT_EQ(peekByte(kTitleMusicState), 0);
     EXPECT_EQ(peekByte(kCiaAPra) & 2, 2);

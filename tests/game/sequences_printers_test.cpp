@@ -203,8 +203,8 @@ TEST_F(Printers, ScrollingTextDrawsEveryLineAtRow190) {
     pokeFont(kFont, 16, 40);
     fake(entry::kSlideInHeading, "slideInHeading");
     fake(entry::kScrollTextWindowUp, "scrollTextWindowUp");
-    pokeText({0, 3, 0, 84, 0x12, 0x34, 'A', ' ', ',', 0xFF, 'B', '.', 0});
-    EXPECT_EQ(callOn(entry::kPrintScrollingText), 13u);
+    pokeText({0, 3, 0, 84, 0x12, 0x34, 'A', ' ', ',', 0xFF, 'B', ' ', '.', 0});
+    EXPECT_EQ(callOn(entry::kPrintScrollingText), 14u);
     EXPECT_EQ(peekWord(at(kShakeScrollX)), 3);
     EXPECT_EQ(count("slideInHeading"), 1u);
     EXPECT_EQ(count("scrollTextWindowUp"), 2u);
@@ -212,7 +212,9 @@ TEST_F(Printers, ScrollingTextDrawsEveryLineAtRow190) {
     for (uint32_t base : {peekLong(at(kPictureWorkScreen)), peekLong(at(kPictureScreen))}) {
         for (uint32_t p = 0; p < 2; ++p) {
             expectCell(base + p * kPlaneBytes, 190, 10, 1, 16, 2, p);
-            expectCell(base + p * kPlaneBytes, 190, 11, 30, 16, 2, p);
+            expectCell(base + p * kPlaneBytes, 190, 12, 30, 16, 2, p);
+            // The space left its cell as the buffer held it (fill bytes, no glyph bytes).
+            for (uint32_t r = 0; r < 8; ++r) EXPECT_EQ(peekByte(base + p * kPlaneBytes + (190 + r) * 40 + 11) & 0x80, 0);
         }
     }
     // Empty text: heading stored, no slide, scroll or wait, the picture still copied.
