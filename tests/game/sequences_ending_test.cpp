@@ -36,11 +36,11 @@ protected:
             pokeLong(at(kPictureWorkScreen), kBufferB);
             pokeLong(at(kPictureScreen), kShown);
         });
-        for (uint32_t e : {entry::kSetTwoPlaneDisplay, entry::kBlitClearPicture,
-                           entry::kBlitCopyPicture, entry::kLoadSequenceMusic, entry::kRestoreFrontEndMusic,
-                           entry::kPlayChannelEffect, entry::kFadeToWhite, entry::kPrepareFadeFromWhite,
-                           entry::kFadeFromWhite, entry::kClearScratchBuffer, entry::kStartFadeIn,
-                           entry::kShowResultsScreen, entry::kPrintTextPage}) {
+        for (uint32_t e : {entry::kSetTwoPlaneDisplay, entry::kBlitClearPicture, entry::kBlitCopyPicture,
+                           entry::kLoadSequenceMusic, entry::kRestoreFrontEndMusic, entry::kPlayChannelEffect,
+                           entry::kFadeToWhite, entry::kPrepareFadeFromWhite, entry::kFadeFromWhite,
+                           entry::kClearScratchBuffer, entry::kStartFadeIn, entry::kShowResultsScreen,
+                           entry::kPrintTextPage}) {
             fake(e, std::to_string(e));
         }
         fake(entry::kStartFadeOut, "startFadeOut", [this] {
@@ -57,8 +57,11 @@ protected:
             loads.push_back(D(0).getWord());
             if (D(0).getWord() == 0x513) D(1).value = (kSceneLength + 1) & ~1u;
         });
-        for (uint32_t e : {entry::kDrawGlyph80x96, entry::kDrawGlyph80x64, entry::kDrawGlyph48x48, entry::kDrawGlyphMedium}) {
-            fakeRoutine(e, [this, e] { draws.push_back({e, D(0).getLong(), A(2).getLong(), D(6).getWord(), D(7).getWord()}); });
+        for (uint32_t e : {entry::kDrawGlyph80x96, entry::kDrawGlyph80x64, entry::kDrawGlyph48x48,
+                           entry::kDrawGlyphMedium}) {
+            fakeRoutine(e, [this, e] {
+                draws.push_back({e, D(0).getLong(), A(2).getLong(), D(6).getWord(), D(7).getWord()});
+            });
         }
         // audioTick's music fade: one step a tick toward 0.
         onTick = [this] {
@@ -96,7 +99,7 @@ TEST_F(Ending, RunsItsStagesAndTheFigureScript) {
         {g48, 0, figure, 137, 102},
         {gm, 0, figure + 0x3DE0, 137, 91},
         {gm, 255, figure + 0x3840, 138, 81},  // p = 0 likewise
-        {g64, 0, kScene, 119, 48},  // the end byte: cleared and redrawn, never flipped
+        {g64, 0, kScene, 119, 48},            // the end byte: cleared and redrawn, never flipped
     };
     for (uint32_t k = 1; k <= 6; ++k) want.push_back({g96, k, kScene, 119, 48});
     EXPECT_EQ(draws, want);

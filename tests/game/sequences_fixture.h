@@ -95,7 +95,8 @@ private:
         ++count_;
         if (framePeriod != 0 && count_ % framePeriod == 0) {
             ++frames;
-            Sim68k::writeByte(at(kVblankToggle()), static_cast<uint8_t>(Sim68k::readByte(at(kVblankToggle())) ^ 0xFF));
+            Sim68k::writeByte(at(kVblankToggle()),
+                              static_cast<uint8_t>(Sim68k::readByte(at(kVblankToggle())) ^ 0xFF));
             Sim68k::writeByte(at(kFlipRequest), 0);
             if (onFrame) onFrame();
         }

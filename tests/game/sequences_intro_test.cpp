@@ -54,10 +54,12 @@ protected:
         };
     }
     void pokeScript(uint32_t address, const std::vector<int16_t>& words) {
-        for (size_t i = 0; i < words.size(); ++i) pokeWord(address + 2 * static_cast<uint32_t>(i), static_cast<uint16_t>(words[i]));
+        for (size_t i = 0; i < words.size(); ++i)
+            pokeWord(address + 2 * static_cast<uint32_t>(i), static_cast<uint16_t>(words[i]));
     }
     void pokeCommands(const std::vector<uint32_t>& entries) {
-        for (size_t i = 0; i < entries.size(); ++i) pokeLong(kIntroCommandTable + 4 * static_cast<uint32_t>(i), entries[i]);
+        for (size_t i = 0; i < entries.size(); ++i)
+            pokeLong(kIntroCommandTable + 4 * static_cast<uint32_t>(i), entries[i]);
     }
     std::vector<Load> loads;
     std::vector<uint8_t> armedAtLoad;
@@ -79,7 +81,8 @@ TEST_F(Intro, PassesRepeatUntilFireIsSeenAtAFireCheck) {
     // In the second pass fire comes at tick 10, inside the wait for cue 0 (tick 30).
     fake(entry::kModuleStop, "moduleStop", [&] { ++pass; });
     onFrame = [&] {
-        if (pass == 1 && peekLong(at(kTimerTicks)) >= 10 && peekWord(kIntroCueIndex) == 1) pokeByte(at(kInputLatch), 0x80);
+        if (pass == 1 && peekLong(at(kTimerTicks)) >= 10 && peekWord(kIntroCueIndex) == 1)
+            pokeByte(at(kInputLatch), 0x80);
     };
     pokeByte(kCiaAPra, 0);
     ASSERT_FALSE(call(entry::kRunIntroSequence, 50'000'000).budgetExceeded);

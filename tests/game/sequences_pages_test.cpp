@@ -35,7 +35,7 @@ TEST_F(TextPages, ScrollMovesTheDisplayByTheRowsOfThePage) {
         uint32_t rows;
     };
     const Case cases[] = {
-        {-1, 0, 118},              // the short scroll: row 0 of the page rests at screen row 82
+        {-1, 0, 118},  // the short scroll: row 0 of the page rests at screen row 82
         {0, 0, 196},
         {3, 5, 196 + 66 + 5},
         {-2, 38, 96 + 44 + 38},

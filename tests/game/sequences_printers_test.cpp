@@ -19,7 +19,9 @@ constexpr uint32_t kText = 0x160000;
 constexpr uint32_t kFontFile = A5 + kTextFontFile;
 
 // Glyph bytes that tell glyph, row and byte apart.
-uint8_t glyphByte(uint32_t glyph, uint32_t index) { return static_cast<uint8_t>(0x80 | ((glyph * 5 + index) & 0x7F)); }
+uint8_t glyphByte(uint32_t glyph, uint32_t index) {
+    return static_cast<uint8_t>(0x80 | ((glyph * 5 + index) & 0x7F));
+}
 
 class Printers : public SequencesTest {
 protected:
@@ -47,8 +49,8 @@ protected:
     }
     // An 8-row one-byte-wide cell of `plane` at (row, column) holds `glyph` of a set with
     // `size`-byte glyphs whose row r takes byte r x stride + offset.
-    void expectCell(uint32_t base, uint32_t row, uint32_t column, uint32_t glyph, uint32_t size, uint32_t stride,
-                    uint32_t offset, uint32_t rows = 8) {
+    void expectCell(uint32_t base, uint32_t row, uint32_t column, uint32_t glyph, uint32_t size,
+                    uint32_t stride, uint32_t offset, uint32_t rows = 8) {
         for (uint32_t r = 0; r < rows; ++r) {
             ASSERT_EQ(peekByte(base + (row + r) * 40 + column), glyphByte(glyph, r * stride + offset))
                 << "row " << row + r << " column " << column << " glyph " << glyph;
@@ -158,15 +160,18 @@ TEST_F(Printers, TextPageScrollControls) {
     };
     std::vector<Call> scrolls;
     fakeRoutine(entry::kScrollTextPageOut, [&] {
-        scrolls.push_back({entry::kScrollTextPageOut, static_cast<int16_t>(D(0).getWord()), static_cast<int16_t>(D(2).getWord())});
+        scrolls.push_back({entry::kScrollTextPageOut, static_cast<int16_t>(D(0).getWord()),
+                           static_cast<int16_t>(D(2).getWord())});
     });
     fakeRoutine(entry::kScrollTextPageUp, [&] {
-        scrolls.push_back({entry::kScrollTextPageUp, static_cast<int16_t>(D(0).getWord()), static_cast<int16_t>(D(2).getWord())});
+        scrolls.push_back({entry::kScrollTextPageUp, static_cast<int16_t>(D(0).getWord()),
+                           static_cast<int16_t>(D(2).getWord())});
     });
     pokeFont(kFont, 64);
     // Two lines and a 16-row gap, page out; a new page whose line is drawn from row 0 again; the
     // short scroll with its two skipped bytes; one more line; the last page.
-    pokeText({1, 'A', 0xFF, 1, 'B', 0xFF, 0xFA, 0xFE, 3, 'C', 0xFF, 0xFB, 'X', 'Y', 5, 'D', 0xFF, 0xFC, 0x55});
+    pokeText(
+        {1, 'A', 0xFF, 1, 'B', 0xFF, 0xFA, 0xFE, 3, 'C', 0xFF, 0xFB, 'X', 'Y', 5, 'D', 0xFF, 0xFC, 0x55});
     EXPECT_EQ(callOn(entry::kPrintTextPage), 18u);
     ASSERT_EQ(scrolls.size(), 3u);
     EXPECT_EQ(scrolls[0].entry, entry::kScrollTextPageOut);
@@ -214,7 +219,8 @@ TEST_F(Printers, ScrollingTextDrawsEveryLineAtRow190) {
             expectCell(base + p * kPlaneBytes, 190, 10, 1, 16, 2, p);
             expectCell(base + p * kPlaneBytes, 190, 12, 30, 16, 2, p);
             // The space left its cell as the buffer held it (fill bytes, no glyph bytes).
-            for (uint32_t r = 0; r < 8; ++r) EXPECT_EQ(peekByte(base + p * kPlaneBytes + (190 + r) * 40 + 11) & 0x80, 0);
+            for (uint32_t r = 0; r < 8; ++r)
+                EXPECT_EQ(peekByte(base + p * kPlaneBytes + (190 + r) * 40 + 11) & 0x80, 0);
         }
     }
     // Empty text: heading stored, no slide, scroll or wait, the picture still copied.

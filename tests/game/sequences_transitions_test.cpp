@@ -18,7 +18,9 @@ uint32_t cell(uint32_t base, uint32_t plane, uint32_t row, uint32_t column) {
     return base + plane * kPlaneBytes + row * 40 + column;
 }
 // The byte of tile t, pixel row y, plane p in the fixture's tile records.
-uint8_t tileByte(uint32_t t, uint32_t y, uint32_t p) { return static_cast<uint8_t>(0x80 | (t * 3 + y * 11 + p)); }
+uint8_t tileByte(uint32_t t, uint32_t y, uint32_t p) {
+    return static_cast<uint8_t>(0x80 | (t * 3 + y * 11 + p));
+}
 
 class Transitions : public SequencesTest {
 protected:
@@ -30,7 +32,8 @@ protected:
         fill(kDrawScratch, 1024, 0xEE);
         // Heading 2: tile number 20 + column + 16 x tile row.
         for (uint32_t k = 0; k < 4; ++k) {
-            for (uint32_t c = 0; c < 16; ++c) pokeByte(kHeadings + 128 + 16 * k + c, static_cast<uint8_t>(20 + c + 16 * k));
+            for (uint32_t c = 0; c < 16; ++c)
+                pokeByte(kHeadings + 128 + 16 * k + c, static_cast<uint8_t>(20 + c + 16 * k));
         }
         for (uint32_t t = 0; t < 117; ++t) {
             for (uint32_t y = 0; y < 8; ++y) {
@@ -45,7 +48,8 @@ protected:
                 for (uint32_t p = 0; p < 3; ++p) {
                     uint8_t want = 0;
                     if (w >= 16 - s) want = tileByte(20 + (w - (16 - s)) + 16 * (r / 8), r % 8, p);
-                    ASSERT_EQ(peekByte(cell(base, p, 12 + r, 21 + w)), want) << "column " << w << " row " << r << " plane " << p;
+                    ASSERT_EQ(peekByte(cell(base, p, 12 + r, 21 + w)), want)
+                        << "column " << w << " row " << r << " plane " << p;
                 }
             }
         }
@@ -122,7 +126,8 @@ TEST_F(Transitions, UpwardScrollTakesTenRowsFurtherDownIntoTheShownPicture) {
     for (uint32_t p = 0; p < 3; ++p) {
         for (uint32_t r = 48; r <= 200; ++r) {
             // Destination row 200 of plane p is row 0 of plane p + 1; source rows run on likewise.
-            ASSERT_EQ(peekByte(kShown + p * kPlaneBytes + r * 40 + 25), workRowByte(p * 200 + r + 10)) << p << " " << r;
+            ASSERT_EQ(peekByte(kShown + p * kPlaneBytes + r * 40 + 25), workRowByte(p * 200 + r + 10))
+                << p << " " << r;
         }
         EXPECT_EQ(peekByte(cell(kShown, p, 47, 25)), 0x77);
         EXPECT_EQ(peekByte(cell(kShown, p, 100, 19)), 0x77);
