@@ -21,6 +21,7 @@ namespace seqtest {
 
 using namespace game::sequences;
 namespace entry = game::sequences::entry;
+using game::display::kVblankToggle;
 using Journal = std::vector<std::string>;
 
 inline constexpr uint32_t A5 = kVariables;
@@ -95,8 +96,8 @@ private:
         ++count_;
         if (framePeriod != 0 && count_ % framePeriod == 0) {
             ++frames;
-            Sim68k::writeByte(at(kVblankToggle()),
-                              static_cast<uint8_t>(Sim68k::readByte(at(kVblankToggle())) ^ 0xFF));
+            const uint8_t toggle = Sim68k::readByte(at(kVblankToggle));
+            Sim68k::writeByte(at(kVblankToggle), static_cast<uint8_t>(toggle ^ 0xFF));
             Sim68k::writeByte(at(kFlipRequest), 0);
             if (onFrame) onFrame();
         }
@@ -105,7 +106,6 @@ private:
             if (onTick) onTick();
         }
     }
-    static constexpr int32_t kVblankToggle() { return game::display::kVblankToggle; }
 
     uint64_t count_ = 0;
     Sim68k::HookClients savedClients_;
