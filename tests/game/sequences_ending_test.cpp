@@ -77,6 +77,8 @@ protected:
 
 TEST_F(Ending, RunsItsStagesAndTheFigureScript) {
     fakeRoutine(entry::kPrintSinglePlaneText);
+    uint32_t ticksAtFlash = 0;
+    fakeRoutine(entry::kPlayChannelEffect, [&] { ticksAtFlash = peekLong(at(kTimerTicks)); });
     // Two caption commands in a row, a record with q = 0, one with p = 0, the end.
     pokeBytes(kEndingScript, std::vector<uint8_t>{0, 5, 0, 7, 2, 3, 0, 1, 0, 1, 0x80});
     pokeWord(kFinalPageOnly, 1);
@@ -114,6 +116,9 @@ TEST_F(Ending, RunsItsStagesAndTheFigureScript) {
     EXPECT_EQ(peekLong(at(kTextFont)), A5 + kTextFontFile + kFontSetPage);
     EXPECT_EQ(callsOf(entry::kPrintTextPage).back().a[0], kFinalTextPage);
     EXPECT_EQ(callsOf(entry::kPlayChannelEffect).back().d[1], 101u);
+    // The picture stays until tick 191 of the timer restarted at stage 3.
+    EXPECT_GE(ticksAtFlash, 191u);
+    EXPECT_LE(ticksAtFlash, 192u);
     EXPECT_EQ(callsOf(entry::kStartFadeIn).back().d[0] & 0xFFFF, 37u);
     // Both guarded fade-outs ran: the game's, and the slow one after the closing frames.
     EXPECT_EQ(fadeRates, (std::vector<uint8_t>{0, 1}));
