@@ -117,8 +117,7 @@ TEST_F(Ending, RunsItsStagesAndTheFigureScript) {
     EXPECT_EQ(callsOf(entry::kPrintTextPage).back().a[0], kFinalTextPage);
     EXPECT_EQ(callsOf(entry::kPlayChannelEffect).back().d[1], 101u);
     // The picture stays until tick 191 of the timer restarted at stage 3.
-    EXPECT_GE(ticksAtFlash, 191u);
-    EXPECT_LE(ticksAtFlash, 192u);
+    EXPECT_EQ(ticksAtFlash, 191u);
     EXPECT_EQ(callsOf(entry::kStartFadeIn).back().d[0] & 0xFFFF, 37u);
     // Both guarded fade-outs ran: the game's, and the slow one after the closing frames.
     EXPECT_EQ(fadeRates, (std::vector<uint8_t>{0, 1}));
