@@ -18,6 +18,8 @@
 
 #include "game/camera/camera.h"
 
+#include "game/party/party.h"
+
 namespace game {
 namespace {
 
@@ -204,9 +206,9 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x0882D2, "selectOwnedSpecial", nullptr},
     {0x0882F0, "selectShopPlayer1", nullptr},
     {0x08835E, "selectShopPlayer2", nullptr},
-    {0x0883CA, "resetCharacterStats", nullptr},
-    {0x088406, "initCharacterStats", nullptr},
-    {0x0884BC, "setUpgradeCaps", nullptr},
+    {0x0883CA, "resetCharacterStats", &game::party::resetCharacterStats},
+    {0x088406, "initCharacterStats", &game::party::initCharacterStats},
+    {0x0884BC, "setUpgradeCaps", &game::party::setUpgradeCaps},
     {0x0885FE, "initShopSession", nullptr},
     {0x0886F6, "drawShopItemTitle", nullptr},
     {0x0887C2, "formatMoneyDigits", nullptr},
