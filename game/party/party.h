@@ -10,4 +10,9 @@ void resetCharacterStats(uint32_t entry);  // 0x883CA, second entry 0x883DE (one
 void initCharacterStats(uint32_t entry);   // 0x88406
 void setUpgradeCaps(uint32_t entry);       // 0x884BC
 
+// Shop item lists: the walker and its entries (0x878E6 drawShopSpecialLists, 0x878F6
+// drawShopMenuList, 0x878FC drawItemList) and the item routines from 0x8792A on.
+void drawOnePlayerShopLists(uint32_t entry);  // 0x878CC
+void setupShopBlit(uint32_t entry);           // 0x87BCA
+
 }  // namespace game::party

@@ -218,6 +218,11 @@ inline constexpr uint32_t kPostDrawHook = 0x8A6FE;
 inline constexpr uint32_t kShowPasswordScreen = 0x8B6BC;
 // Neighbours.
 inline constexpr uint32_t kSetupBlit4Planes16 = game::bobs::entry::kSetupBlit4Planes16;
+inline constexpr uint32_t kSetupBlit4Planes32 = game::bobs::entry::kSetupBlit4Planes32;
+inline constexpr uint32_t kSetupBlit4Planes64 = game::bobs::entry::kSetupBlit4Planes64;
+inline constexpr uint32_t kSetupBlit4Planes80 = game::bobs::entry::kSetupBlit4Planes80;
+inline constexpr uint32_t kSetupBlit5Planes32 = game::bobs::entry::kSetupBlit5Planes32;
+inline constexpr uint32_t kSetupBlit5Planes64 = game::bobs::entry::kSetupBlit5Planes64;
 inline constexpr uint32_t kSetupBlit4Planes48 = game::bobs::entry::kSetupBlit4Planes48;
 inline constexpr uint32_t kSetupBlit5Planes16 = game::bobs::entry::kSetupBlit5Planes16;
 inline constexpr uint32_t kSetupBlit5Planes48 = game::bobs::entry::kSetupBlit5Planes48;

@@ -1,0 +1,29 @@
+// Register lists of the multiple-register moves the party routines use (the common spellings are
+// in game/routine_ops.h).
+#pragma once
+
+#include "game/game_vars.h"
+#include "game/routine_ops.h"
+#include "runtime/ops.h"
+
+namespace game::party {
+
+// A4/A6: the shopper's profile and entity, saved around every blit.
+inline Sim68k::RegisterList a4a6() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterPair(makeSingleRegister(A(4)), makeSingleRegister(A(6))));
+}
+// A2/A4/A6: the item routines that keep their parallel-entry pointer.
+inline Sim68k::RegisterList a2a4a6() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterPair(
+        makeSingleRegister(A(2)), makeRegisterPair(makeSingleRegister(A(4)), makeSingleRegister(A(6)))));
+}
+
+// Sets the masked blitter's fill: `colour` into the upper planes of the next graphic.
+inline void requestFill(uint8_t colour) {
+    Sim68k::moveBImm(colour, var(game::vars::kBobFillColour));
+    Sim68k::moveBImm(0xFF, var(game::vars::kBobFillRequest));
+}
+
+}  // namespace game::party
