@@ -15,4 +15,8 @@ void setUpgradeCaps(uint32_t entry);       // 0x884BC
 void drawOnePlayerShopLists(uint32_t entry);  // 0x878CC
 void setupShopBlit(uint32_t entry);           // 0x87BCA
 
+// Shop texts and digit targets.
+void drawShopItemTitle(uint32_t entry);  // 0x886F6, second entry 0x88714 drawShopMessage
+void formatMoneyDigits(uint32_t entry);  // 0x887C2, second entry 0x887CC formatPriceDigits
+
 }  // namespace game::party

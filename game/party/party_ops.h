@@ -27,3 +27,15 @@ inline void requestFill(uint8_t colour) {
 }
 
 }  // namespace game::party
+
+namespace game::party {
+
+// D0-D3/A3/A4/A6: kept around each glyph of a shop text.
+inline Sim68k::RegisterList glyphSaves() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterPair(
+        makeRegisterRange(D(0), D(3)),
+        makeRegisterPair(makeRegisterRange(A(3), A(4)), makeSingleRegister(A(6)))));
+}
+
+}  // namespace game::party
