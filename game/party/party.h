@@ -19,4 +19,19 @@ void setupShopBlit(uint32_t entry);           // 0x87BCA
 void drawShopItemTitle(uint32_t entry);  // 0x886F6, second entry 0x88714 drawShopMessage
 void formatMoneyDigits(uint32_t entry);  // 0x887C2, second entry 0x887CC formatPriceDigits
 
+// Rolling counters and the lives digits.
+void rollFourDigits(uint32_t entry);         // 0x8880C (rollRevivePriceDigits)
+void rollHirePriceDigits(uint32_t entry);    // 0x8882A
+void rollShopPriceDigits(uint32_t entry);    // 0x88832
+void rollDigits(uint32_t entry);             // 0x8884A
+void rollTwoDigits(uint32_t entry);          // 0x888EE
+void rollPartyFundsDigits(uint32_t entry);   // 0x8894E
+void rollPlayerMoneyDigits(uint32_t entry);  // 0x8896A
+void drawLivesDigits(uint32_t entry);        // 0x889BA
+
+// Charge icons and power bars.
+void drawChargeIcons(uint32_t entry);        // 0x88A40
+void drawWeaponPowerCapBar(uint32_t entry);  // 0x88AFE
+void drawWeaponPowerBar(uint32_t entry);     // 0x88BC4
+
 }  // namespace game::party

@@ -39,3 +39,33 @@ inline Sim68k::RegisterList glyphSaves() {
 }
 
 }  // namespace game::party
+
+namespace game::party {
+
+// D0-D7/A0/A3/A4/A6: kept around each digit of a rolling counter.
+inline Sim68k::RegisterList digitSaves() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterPair(
+        makeRegisterRange(D(0), D(7)),
+        makeRegisterPair(makeSingleRegister(A(0)),
+                         makeRegisterPair(makeRegisterRange(A(3), A(4)), makeSingleRegister(A(6))))));
+}
+
+}  // namespace game::party
+
+// The zero-padded characters at digitTextBuffer, `count` of them, into digit targets from
+// `targets`: (character - '0') x 16 each. Five steps from `pc` (odd); D0, D7, A0 and A3 change.
+#define SHOP_DIGIT_TARGETS(pc, targets, count)                                \
+    VX_STEP(pc) { lea(var(kDigitTextBuffer), A(3)); }                         \
+    VX_STEP((pc) + 2) {                                                       \
+        lea(eaAbsLong(targets), A(0));                                        \
+        moveq((count) - 1, D(7));                                             \
+    }                                                                         \
+    VX_STEP((pc) + 4) {                                                       \
+        moveq(0, D(0));                                                       \
+        moveBEa(eaPostIncB(A(3)), D(0));                                      \
+        subBImm('0', D(0));                                                   \
+        lslW(4, D(0));                                                        \
+    }                                                                         \
+    VX_STEP((pc) + 6) { moveW(D(0).getWord(), eaPostIncW(A(0))); }            \
+    VX_STEP((pc) + 8) { if (dbcc(kF, D(7))) VX_JUMP((pc) + 4); }

@@ -120,18 +120,8 @@ void formatMoneyDigits(uint32_t entryAddress) {
     VX_STEP(0x887DB) { lea(var(kDigitTextBuffer), A(0)); }
     VX_STEP(0x887DD) { bsetB(0, var(kZeroPadFlag)); }
     VX_STEP(0x887DF) { VX_CALL(entry::kFormatDecimal5); }
-    VX_STEP(0x887E1) { lea(var(kDigitTextBuffer), A(3)); }
-    VX_STEP(0x887E3) { lea(eaAbsLong(kPriceDigitTargets), A(0)); }
-    VX_STEP(0x887E5) { moveq(4, D(7)); }
-    VX_STEP(0x887E7) {
-        moveq(0, D(0));
-        moveBEa(eaPostIncB(A(3)), D(0));
-    }
-    VX_STEP(0x887E9) { subBImm('0', D(0)); }
-    VX_STEP(0x887EB) { lslW(4, D(0)); }
-    VX_STEP(0x887ED) { moveW(D(0).getWord(), eaPostIncW(A(0))); }
-    VX_STEP(0x887EF) { if (dbcc(kF, D(7))) VX_JUMP(0x887E7); }
-    VX_STEP(0x887F1) { VX_RETURN; }
+    SHOP_DIGIT_TARGETS(0x887E1, kPriceDigitTargets, 5)
+    VX_STEP(0x887F3) { VX_RETURN; }
     VX_END;
 }
 
