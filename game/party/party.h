@@ -34,4 +34,24 @@ void drawChargeIcons(uint32_t entry);        // 0x88A40
 void drawWeaponPowerCapBar(uint32_t entry);  // 0x88AFE
 void drawWeaponPowerBar(uint32_t entry);     // 0x88BC4
 
+// Shop actions, pending death and the bundle's price.
+void applyPendingDeath(uint32_t entry);
+void priceStandardUpgrades(uint32_t entry);
+void runShopAction(uint32_t entry);
+void buyStandardUpgrades(uint32_t entry);
+void revivePartner(uint32_t entry);
+void buyCharacterLevel(uint32_t entry);
+void leaveShop(uint32_t entry);
+void buyPartnerSkill(uint32_t entry);
+void buySpeedUpgrade(uint32_t entry);
+void buyEnergyUpgrade(uint32_t entry);
+void buyWeaponPower(uint32_t entry);
+void buySpecialCharge(uint32_t entry);
+void buySpecialPower(uint32_t entry);
+void buyExtraLife(uint32_t entry);
+void addLifeWithRevive(uint32_t entry);
+void showNoMoneyMessage(uint32_t entry);
+void showRefusedMessage(uint32_t entry);
+void selectOwnedSpecial(uint32_t entry);
+
 }  // namespace game::party
