@@ -54,4 +54,13 @@ void showNoMoneyMessage(uint32_t entry);
 void showRefusedMessage(uint32_t entry);
 void selectOwnedSpecial(uint32_t entry);
 
+// The shop screen (0x8768E runShopScreenNoPassword, 0x877A0 shopPlayerLoop), its input and
+// the selection of the shopper.
+void runShopScreen(uint32_t entry);
+void highlightShopItem(uint32_t entry);
+void readShopInput(uint32_t entry);
+void selectShopPlayer1(uint32_t entry);
+void selectShopPlayer2(uint32_t entry);
+void initShopSession(uint32_t entry);
+
 }  // namespace game::party
