@@ -23,6 +23,7 @@ protected:
               entry::kBlitMaskedPlanes}) {
             fakeRoutine(routine);
         }
+        fakeHostService(static_cast<int>(kSvcShopCaptionSubtitle));
         // One frame per visit: the action step finds the visit ended.
         fakeRoutine(entry::kComputeCharacterRating, [this] {
             visits.push_back({a(6), peekWord(var(kMenuControlMode)), peekWord(kShopPlayerFrameP1)});
@@ -30,6 +31,7 @@ protected:
         });
         pokeWord(kShopMenuList, 0x8000);
         pokeWord(kShopSpecialOfferList, 0x8000);
+        for (uint32_t i = 0; i < 16; ++i) pokeByte(kMenuDirectionIndex + i, 0xFF);  // no moves
         for (uint32_t k = 0; k < 25; ++k) pokeLong(kShopTextTable + 4 * k, kEmptyText);
         pokeLong(var(kShopPictureBuffer), 0x140000);
         pokeLong(var(kDeepPictureScreen), 0x150000);
@@ -143,6 +145,67 @@ TEST_F(ShopScreen, PlayerOneWithoutACharacterLeavesTheSelectionToPlayerTwo) {
     EXPECT_EQ(peekWord(kShopCharacterFrame), 2);
     EXPECT_EQ(peekWord(kOnePlayerCharacterFrame), 2);
     EXPECT_EQ(peekWord(kShopDeficitFrame), 1);
+}
+
+TEST_F(ShopScreen, TheCursorOnPositionNineBlinksAndNoLivesUseTheirOwnMoves) {
+    // Five frames for player 1; its money is short, so the cursor goes to 9 in the first.
+    int frames = 0;
+    fakeRoutine(entry::kComputeCharacterRating, [&] {
+        if (++frames == 5) pokeByte(var(kMenuExitRequest), 1);
+    });
+    std::vector<uint16_t> blink;
+    std::vector<uint32_t> moves;
+    std::vector<uint16_t> cursors;
+    fakeRoutine(entry::kWaitFrame, [&] {
+        cursors.push_back(peekWord(var(kMenuCursor)));
+        blink.push_back(peekWord(kShopBlinkFrame));
+        moves.push_back(peekLong(var(kMenuMoveTable)));
+    });
+    setMoney(kP1Profile, 100);
+    pokeWord(var(kPlayerLives + 2), 0);
+    pokeWord(var(kPlayerLives), 0x8000);  // a visit, but no lives left in the word's count
+    call(entry::kRunShopScreen);
+    ASSERT_EQ(blink.size(), 5u);
+    for (uint16_t cursor : cursors) EXPECT_EQ(cursor, 9);
+    // The forced move sets the style to 1; every second frame clears it.
+    for (size_t k = 1; k < blink.size(); ++k) EXPECT_NE(blink[k], blink[k - 1]) << k;
+    EXPECT_EQ(blink[0] + blink[1], 1);
+    // The lives word 0x8000 is not 0: the normal moves.
+    for (uint32_t table : moves) EXPECT_EQ(table, kShopMoveTable);
+}
+
+TEST_F(ShopScreen, TheSessionSetUpFindsTheCheapestPriceAndClearsTheMenu) {
+    struct Case {
+        uint32_t first;       // the price at +338, taken even when 0
+        uint32_t lowest;      // one of the ten after it
+        uint32_t cheapest;
+    };
+    const Case cases[] = {{300, 250, 250}, {0, 250, 0}, {300, 0, 300}, {0x80000000, 0x7FFFFFFF, 0x7FFFFFFF}};
+    for (const Case& c : cases) {
+        pokeLong(kTables + 338, c.first);
+        for (uint32_t k = 0; k < 10; ++k) pokeLong(kTables + 342 + 4 * k, 0x90000000);
+        pokeLong(kTables + 342 + 4 * 9, c.lowest);
+        pokeWord(kShopMenuList, 0);
+        for (uint32_t k = 0; k < 25; ++k) pokeWord(kShopMenuFrames + 12 * k, 0x33);
+        pokeWord(kShopMenuList + 12 * 25, 0x8000);
+        pokeWord(kShopMenuFrames + 12 * 25, 0x44);
+        pokeByte(var(kMenuFlags), 0xFF);
+        pokeWord(var(kPlayerLives), 0);
+        call(entry::kInitShopSession);
+        EXPECT_EQ(peekLong(var(kCheapestShopPrice)), c.cheapest) << c.first << " " << c.lowest;
+        EXPECT_EQ(peekByte(var(kMenuFlags)), 0x20);
+        for (uint32_t k = 0; k < 23; ++k) {
+            if (k == 19 || k == 20 || k == 21 || k == 22) continue;
+            EXPECT_EQ(peekWord(kShopMenuFrames + 12 * k), 0) << k;
+        }
+        EXPECT_EQ(peekWord(kShopMenuFrames + 12 * 25), 0x44);
+        EXPECT_EQ(peekWord(kShopP1CharacterFrame), 7);  // player 1 has no lives
+        EXPECT_EQ(peekWord(kShopP2CharacterFrame), 2);
+        EXPECT_EQ(peekWord(var(kMenuCursor)), 2);
+        EXPECT_EQ(peekByte(var(kShopBarLevel)), 0xFF);
+        EXPECT_EQ(peekLong(var(kShopPictureBuffer)), 0x150000u + 64000u);
+        EXPECT_EQ(a(4), kP1Profile);
+    }
 }
 
 }  // namespace
