@@ -21,6 +21,7 @@ using game::bobs::kBlitScratch;
 using game::bobs::kBlitShiftMask;
 using game::bobs::kBlitSourceModulo;
 using game::camera::kDigitTextBuffer;
+using game::camera::kPartnerControlMode;
 using game::camera::kProfileMaxEnergy;
 using game::display::kDeepPictureScreen;
 using game::display::kDeepPictureWorkScreen;
@@ -68,7 +69,6 @@ inline constexpr int32_t kSpecialItemPrices = 374;        // items 12-15 (offere
 inline constexpr int32_t kSpecialPrices = 406;            // long per special id
 inline constexpr int32_t kCharacterSpecials = 466;        // specialsByCharacter: 4 bytes per character
 inline constexpr uint16_t kLevelCount = 10;
-inline constexpr uint16_t kPartnerControlMode = 6;
 
 // ---- Shop variables (A5 offsets) ---------------------------------------------------------------
 inline constexpr int32_t kShopPictureBuffer = 0xA74;       // long
