@@ -174,6 +174,23 @@ TEST_F(ShopScreen, TheCursorOnPositionNineBlinksAndNoLivesUseTheirOwnMoves) {
     for (uint32_t table : moves) EXPECT_EQ(table, kShopMoveTable);
 }
 
+TEST_F(ShopScreen, AVisitEndsOnlyOnceTheShoppersPortIsReleased) {
+    pokeByte(kMenuDirectionIndex + 8, 3);
+    pokeByte(kShopMoveTable + 4 * 7 + 3, 8);  // right from the bundle
+    pokeWord(var(kPlayerLives + 2), 0);
+    pokeWord(kP1Profile + kProfileControlMode, 2);  // port 1
+    pokeByte(var(kJoystickPort1), 0x08);
+    pokeByte(var(kJoystickPort0), 0x08);  // the other port plays no part
+    int frames = 0;
+    fakeRoutine(entry::kWaitFrame, [&] {
+        if (++frames == 3) pokeByte(var(kJoystickPort1), 0);
+    });
+    call(entry::kRunShopScreen);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(visits.size(), 3u);
+    EXPECT_EQ(peekByte(var(kMenuInputHeld)), 0xFF);  // left set for the next menu
+}
+
 TEST_F(ShopScreen, TheSessionSetUpFindsTheCheapestPriceAndClearsTheMenu) {
     struct Case {
         uint32_t first;       // the price at +338, taken even when 0
