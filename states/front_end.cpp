@@ -3,13 +3,17 @@
 #include "audio/audio_manager.h"
 #include "audio/music_manager.h"
 #include "input/joystick_simulator.h"
+#include "online/steam_leaderboard.h"
 #include "online/steam_manager.h"
 #include "online/steam_p2p.h"
 #include "render/display.h"
+#include "render/overlay.h"
+#include "render/text_mesh.h"
 #include "render/texture.h"
 #include "runtime/routine.h"
 #include "runtime/snapshot.h"
 #include "services/game_session.h"
+#include "states/leaderboard_state.h"
 #include "text/subtitles.h"
 
 namespace {
@@ -52,6 +56,26 @@ FrontEndHooks runningServices() {
     h.endGameSession = [](services::GameSession& s) { services::endGameSession(s); };
     h.drawGamePicture = [] {
         if (theDisplay != nullptr) theDisplay->drawGamePicture();
+    };
+    h.drawTextureFullscreen = [](const Texture& texture) {
+        if (theDisplay != nullptr) ::drawTextureFullscreen(*theDisplay, texture);
+    };
+    h.drawTexture = [](float x, float y, const Texture& texture) {
+        if (theDisplay != nullptr) ::drawTexture(*theDisplay, x, y, texture);
+    };
+    h.buildTextMesh = [](TextMesh& mesh, const std::u16string& text) { ::buildTextMesh(mesh, text); };
+    h.releaseTextMesh = [](TextMesh& mesh) { ::releaseTextMesh(mesh); };
+    h.drawText = [](float x, float y, const float* colour, const TextMesh& mesh) {
+        if (theDisplay != nullptr) ::drawText(*theDisplay, x, y, colour, mesh);
+    };
+    h.requestScores = [](const std::string& board, int32_t start, int32_t tag) {
+        if (steamLeaderboard != nullptr) {
+            steamLeaderboard->requestScores(board, start, tag, onLeaderboardScores);
+        }
+    };
+    h.localUserRank = [] { return steamLeaderboard != nullptr ? steamLeaderboard->myRank : -1; };
+    h.isCurrentBoard = [](const std::string& board) {
+        return steamLeaderboard != nullptr && steamLeaderboard->isCurrentBoard(board);
     };
     h.texture = [](const std::string& name) -> Texture* {
         return textureCache != nullptr ? &textureCache->getTexture(name) : nullptr;

@@ -12,6 +12,8 @@
 class SteamLobbyManager;
 class SteamP2P;
 struct Texture;
+struct TextMesh;
+struct LeaderboardPage;
 class Display;
 
 namespace services {
@@ -47,11 +49,23 @@ struct FrontEndHooks {
     std::function<void(services::GameSession&)> endGameSession;
     // The picture composed from the overlay and the game frame (needs the display's GL).
     std::function<void()> drawGamePicture;
+    // Window-resolution draws, after the picture has been composed (need the display's GL).
+    std::function<void(const Texture& texture)> drawTextureFullscreen;
+    std::function<void(float x, float y, const Texture& texture)> drawTexture;
     // The cached texture of a data-folder image; null without a texture cache.
     std::function<Texture*(const std::string& name)> texture;
     std::function<Display*()> display;
     std::function<SteamLobbyManager*()> lobbies;
     std::function<SteamP2P*()> peers;
+    // Text meshes (need the display's GL).
+    std::function<void(TextMesh& mesh, const std::u16string& text)> buildTextMesh;
+    std::function<void(TextMesh& mesh)> releaseTextMesh;
+    std::function<void(float x, float y, const float* colour, const TextMesh& mesh)> drawText;
+    // The leaderboards: a download whose page goes to onLeaderboardScores; the local user's rank
+    // in the last download of the current board (-1 none); whether the named board is current.
+    std::function<void(const std::string& board, int32_t start, int32_t tag)> requestScores;
+    std::function<int32_t()> localUserRank;
+    std::function<bool(const std::string& board)> isCurrentBoard;
     // Sends through the peer channel (reliable, in order).
     std::function<void(const void* data, size_t size)> sendPeerPacket;
 };

@@ -16,6 +16,7 @@
 #include "input/key_char_injector.h"
 #include "platform/frame_timer.h"
 #include "render/display.h"
+#include "render/text_mesh.h"
 #include "render/texture.h"
 #include "runtime/machine.h"
 #include "services/game_session.h"
@@ -106,6 +107,24 @@ protected:
             return &textures[name];
         };
         h.display = [this] { return &display; };
+        h.drawTextureFullscreen = [this](const Texture& t) {
+            log.push_back("fullscreen:" + textureName(t));
+        };
+        h.drawTexture = [this](float x, float y, const Texture& t) {
+            log.push_back("texture:" + textureName(t) + "@" + std::to_string(static_cast<int>(x)) +
+                          "," + std::to_string(static_cast<int>(y)));
+        };
+        h.buildTextMesh = [this](TextMesh& mesh, const std::u16string& text) {
+            meshTexts.push_back(text);
+            mesh.vertexCount = static_cast<int32_t>(text.size());
+        };
+        h.releaseTextMesh = [](TextMesh&) {};
+        h.drawText = [this](float, float, const float*, const TextMesh&) { ++textDraws; };
+        h.requestScores = [this](const std::string& board, int32_t start, int32_t tag) {
+            requests.push_back(board + "/" + std::to_string(start) + "/" + std::to_string(tag));
+        };
+        h.localUserRank = [this] { return userRank; };
+        h.isCurrentBoard = [this](const std::string& board) { return board == currentBoard; };
         h.lobbies = [] { return nullptr; };
         h.peers = [] { return nullptr; };
         h.sendPeerPacket = [this](const void* data, size_t size) {
@@ -142,6 +161,13 @@ protected:
                     corner ? 0u : sheetPixel(y / 16, x / 16);
             }
         }
+    }
+
+    std::string textureName(const Texture& t) const {
+        for (const auto& [name, texture] : textures) {
+            if (&texture == &t) return name;
+        }
+        return "?";
     }
 
     uint32_t overlayAt(int x, int y) const { return display.overlayPixels[y * 320 + x]; }
@@ -199,6 +225,11 @@ protected:
     std::vector<std::string> loads;
     std::vector<std::vector<uint8_t>> sent;
     std::set<std::string> cloudFiles;
+    std::vector<std::u16string> meshTexts;
+    std::vector<std::string> requests;
+    std::string currentBoard;
+    int32_t userRank = -1;
+    int textDraws = 0;
     int refuseLoads = 0;
     int pollsPerLoad = 0;
     int pendingPolls = 0;
