@@ -279,7 +279,7 @@ void LeaderboardState::renderOverlay() {
         }
     }
 
-    if (font != labelFont) {
+    if (!labelsBuilt_ || font != labelFont) {
         releaseMeshes(labelMeshes.data(), labelMeshes.size());
         for (size_t i = 0; i < labelMeshes.size(); ++i) {
             labelMeshes[i].font = font;
@@ -287,6 +287,7 @@ void LeaderboardState::renderOverlay() {
         }
         rowMeshesStale_ = true;
         labelFont = font;
+        labelsBuilt_ = true;
     }
     if (rowMeshesStale_) {
         for (size_t k = 0; k < rowMeshes.size(); ++k) {

@@ -69,6 +69,7 @@ private:
     void releaseMeshes(TextMesh* meshes, size_t count);
     // The texts of the held rows are turned into meshes once per result and per font.
     bool rowMeshesStale_ = false;
+    bool labelsBuilt_ = false;
 };
 
 // The leaderboards' result callback: the page goes to the screen shown, or is dropped.
