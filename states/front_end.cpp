@@ -68,6 +68,12 @@ FrontEndHooks runningServices() {
     h.drawText = [](float x, float y, const float* colour, const TextMesh& mesh) {
         if (theDisplay != nullptr) ::drawText(*theDisplay, x, y, colour, mesh);
     };
+    h.drawTextOutlined = [](float x, float y, const float* colour, const TextMesh& mesh) {
+        if (theDisplay != nullptr) ::drawTextOutlined(*theDisplay, x, y, colour, mesh);
+    };
+    h.subtitleFont = [](int32_t scale) -> const FontRecord* {
+        return subtitles != nullptr ? subtitles->font(scale) : nullptr;
+    };
     h.requestScores = [](const std::string& board, int32_t start, int32_t tag) {
         if (steamLeaderboard != nullptr) {
             steamLeaderboard->requestScores(board, start, tag, onLeaderboardScores);

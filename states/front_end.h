@@ -13,6 +13,7 @@ class SteamLobbyManager;
 class SteamP2P;
 struct Texture;
 struct TextMesh;
+struct FontRecord;
 struct LeaderboardPage;
 class Display;
 
@@ -61,6 +62,9 @@ struct FrontEndHooks {
     std::function<void(TextMesh& mesh, const std::u16string& text)> buildTextMesh;
     std::function<void(TextMesh& mesh)> releaseTextMesh;
     std::function<void(float x, float y, const float* colour, const TextMesh& mesh)> drawText;
+    std::function<void(float x, float y, const float* colour, const TextMesh& mesh)> drawTextOutlined;
+    // The subtitle font of a window scale (1 to 6); null when none is loaded.
+    std::function<const FontRecord*(int32_t scale)> subtitleFont;
     // The leaderboards: a download whose page goes to onLeaderboardScores; the local user's rank
     // in the last download of the current board (-1 none); whether the named board is current.
     std::function<void(const std::string& board, int32_t start, int32_t tag)> requestScores;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -120,6 +121,10 @@ protected:
         };
         h.releaseTextMesh = [](TextMesh&) {};
         h.drawText = [this](float, float, const float*, const TextMesh&) { ++textDraws; };
+        h.drawTextOutlined = [this](float x, float y, const float*, const TextMesh&) {
+            outlined.emplace_back(static_cast<int>(x), static_cast<int>(y));
+        };
+        h.subtitleFont = [this](int32_t scale) { return subtitleFonts[static_cast<size_t>(scale)]; };
         h.requestScores = [this](const std::string& board, int32_t start, int32_t tag) {
             requests.push_back(board + "/" + std::to_string(start) + "/" + std::to_string(tag));
         };
@@ -230,6 +235,9 @@ protected:
     std::string currentBoard;
     int32_t userRank = -1;
     int textDraws = 0;
+    std::vector<std::pair<int, int>> outlined;
+    // Stand-ins for the subtitle fonts by scale; only their addresses matter.
+    std::array<const FontRecord*, 7> subtitleFonts{};
     int refuseLoads = 0;
     int pollsPerLoad = 0;
     int pendingPolls = 0;
