@@ -11,6 +11,7 @@
 #include "input/input_manager.h"
 #include "platform/paths.h"
 #include "render/display.h"
+#include "services/front_end_signals.h"
 #include "states/main_state.h"
 #include "states/menu_state.h"
 #include "tools/fixtures/gl_test_context.h"
@@ -133,6 +134,29 @@ TEST_F(ApplicationFlow, KeysLeadFromTheLogosIntoTheMenuWhosePictureShowsTheMarke
     EXPECT_TRUE(shows(pictureAt(160 - 8 * 13 + 8, 71 + 8), 0, 41))
         << "the marker moved to HOW TO PLAY";
     EXPECT_TRUE(shows(pictureAt(128 + 8, 45 + 8), 0, 'P' - 'A'));
+}
+
+TEST_F(ApplicationFlow, AGameStartedFromTheMenuPausesUnderThePauseMenusPicture) {
+    application->runFrameAt(now_);
+    frames(150);
+    tapKey(kFireKey);  // the title to the menu
+    ASSERT_EQ(main().childId, MainState::kMenu);
+    tapKey(kFireKey);  // PLAY
+    tapKey(kFireKey);  // ONE PLAYER & CPU
+    tapKey(kFireKey);  // START NEW GAME
+    ASSERT_EQ(main().childId, MainState::kGame);
+    // What the game's pause service raises when it sees its pause key.
+    services::pauseMenuSignal = true;
+    frames(1);
+    ASSERT_EQ(main().childId, MainState::kPause);
+    frames(1);
+    EXPECT_TRUE(shows(pictureAt(160 - 8 * 10 + 8, 112 + 8), 0, 41)) << ">CONTINUE<";
+    EXPECT_TRUE(shows(pictureAt(160 - 8 * 4 + 8, 138 + 8), 0, 'Q' - 'A')) << "QUIT unmarked";
+    tapKey(kDownKey);
+    frames(1);
+    EXPECT_TRUE(shows(pictureAt(160 - 8 * 6 + 8, 138 + 8), 0, 41)) << ">QUIT<";
+    tapKey(kFireKey);
+    EXPECT_EQ(main().childId, MainState::kGame);
 }
 
 }  // namespace
