@@ -4,6 +4,7 @@
 // row and cell, so a drawn line can be read back as text.
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +16,9 @@
 
 #include "input/joystick_simulator.h"
 #include "input/key_char_injector.h"
+#include "online/local_network.h"
+#include "online/steam_lobby_manager.h"
+#include "online/steam_p2p.h"
 #include "platform/frame_timer.h"
 #include "render/display.h"
 #include "render/text_mesh.h"
@@ -142,6 +146,21 @@ protected:
         freeReplacedStates();
         resetFrontEndHooks();
         services::destroyGameSession();
+        peers.reset();
+        lobbies.reset();
+        network.reset();
+    }
+
+    // A lobby manager and a peer channel over a loopback network, for the online screens.
+    void useNetwork() {
+        online::NetworkConfig config;
+        config.address = INADDR_LOOPBACK;
+        config.userName = "tester";
+        network = std::make_unique<online::LocalNetwork>(config);
+        lobbies = std::make_unique<SteamLobbyManager>(*network);
+        peers = std::make_unique<SteamP2P>(*network);
+        frontEnd().lobbies = [this] { return lobbies.get(); };
+        frontEnd().peers = [this] { return peers.get(); };
     }
 
     void resetSession() {
@@ -219,6 +238,9 @@ protected:
         return {log.begin() + static_cast<std::ptrdiff_t>(from), log.end()};
     }
 
+    std::unique_ptr<online::LocalNetwork> network;
+    std::unique_ptr<SteamLobbyManager> lobbies;
+    std::unique_ptr<SteamP2P> peers;
     JoystickSimulator simulator;
     KeyCharInjector injector;
     Display display;

@@ -27,14 +27,7 @@ class Flow : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        online::NetworkConfig config;
-        config.address = INADDR_LOOPBACK;
-        config.userName = "tester";
-        network = std::make_unique<online::LocalNetwork>(config);
-        lobbies = std::make_unique<SteamLobbyManager>(*network);
-        peers = std::make_unique<SteamP2P>(*network);
-        frontEnd().lobbies = [this] { return lobbies.get(); };
-        frontEnd().peers = [this] { return peers.get(); };
+        useNetwork();
         for (auto* s : {&demoStartedSignal, &demoEndedSignal, &showMenuSignal, &quitToTitleSignal,
                         &pauseMenuSignal}) {
             *s = false;
@@ -49,9 +42,6 @@ protected:
         Sim68k::gamePaused = false;
         Sim68k::clientMode = false;
         FrontEndTest::TearDown();
-        peers.reset();
-        lobbies.reset();
-        network.reset();
     }
 
     // Past the logos to the game's title (3 x 1.5 s of 0.02 s deltas).
@@ -94,9 +84,6 @@ protected:
     }
 
     MainState main;
-    std::unique_ptr<online::LocalNetwork> network;
-    std::unique_ptr<SteamLobbyManager> lobbies;
-    std::unique_ptr<SteamP2P> peers;
 };
 
 TEST_F(Flow, LogosHoldTheGameThenAHeldFireGoesStraightToTheMenu) {

@@ -27,22 +27,12 @@ class Menus : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        online::NetworkConfig config;
-        config.address = INADDR_LOOPBACK;
-        config.userName = "tester";
-        network = std::make_unique<online::LocalNetwork>(config);
-        lobbies = std::make_unique<SteamLobbyManager>(*network);
-        peers = std::make_unique<SteamP2P>(*network);
-        frontEnd().lobbies = [this] { return lobbies.get(); };
-        frontEnd().peers = [this] { return peers.get(); };
+        useNetwork();
         Sim68k::writeWord(kTitleIdleCountdown, 7);
     }
     void TearDown() override {
         exitChildChain(root);
         FrontEndTest::TearDown();
-        peers.reset();
-        lobbies.reset();
-        network.reset();
     }
 
     MenuState& openMenu(bool resume = false) {
@@ -52,9 +42,6 @@ protected:
     uint16_t countdown() const { return Sim68k::readWord(kTitleIdleCountdown); }
 
     Root root;
-    std::unique_ptr<online::LocalNetwork> network;
-    std::unique_ptr<SteamLobbyManager> lobbies;
-    std::unique_ptr<SteamP2P> peers;
 };
 
 TEST_F(Menus, SelectionMovesWithoutWrappingAndQueuesTheItemSubtitle) {

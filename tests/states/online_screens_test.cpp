@@ -21,21 +21,11 @@ class OnlineScreens : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        online::NetworkConfig config;
-        config.address = INADDR_LOOPBACK;
-        config.userName = "tester";
-        network = std::make_unique<online::LocalNetwork>(config);
-        lobbies = std::make_unique<SteamLobbyManager>(*network);
-        peers = std::make_unique<SteamP2P>(*network);
-        frontEnd().lobbies = [this] { return lobbies.get(); };
-        frontEnd().peers = [this] { return peers.get(); };
+        useNetwork();
     }
     void TearDown() override {
         exitChildChain(root);
         FrontEndTest::TearDown();
-        peers.reset();
-        lobbies.reset();
-        network.reset();
     }
 
     template <class S, class... Args>
@@ -45,9 +35,6 @@ protected:
     }
 
     Root root;
-    std::unique_ptr<online::LocalNetwork> network;
-    std::unique_ptr<SteamLobbyManager> lobbies;
-    std::unique_ptr<SteamP2P> peers;
 };
 
 TEST_F(OnlineScreens, ErrorMessagesComeFromTheLobbyCodeFirstAndConsumeOnlyTheCodeRead) {

@@ -19,26 +19,17 @@ class Pause : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        online::NetworkConfig config;
-        config.address = INADDR_LOOPBACK;
-        config.userName = "tester";
-        network = std::make_unique<online::LocalNetwork>(config);
-        peers = std::make_unique<SteamP2P>(*network);
-        frontEnd().peers = [this] { return peers.get(); };
+        useNetwork();
     }
     void TearDown() override {
         exitChildChain(root);
         FrontEndTest::TearDown();
-        peers.reset();
-        network.reset();
     }
     PauseState& open() {
         setChild(root, 9, std::make_unique<PauseState>());
         return static_cast<PauseState&>(*root.child);
     }
     Root root;
-    std::unique_ptr<online::LocalNetwork> network;
-    std::unique_ptr<SteamP2P> peers;
 };
 
 TEST_F(Pause, DownAndUpInOneUpdateMoveDownThenUpAndQueueBothSubtitles) {
