@@ -186,6 +186,8 @@ void StatsManager::checkCharacterGoals(int32_t character) {
 }
 
 void StatsManager::submitScore(int32_t score1, int32_t character1, int32_t character2, int32_t score2) {
+    // The rows carry the party in details[0]: player 1's character in the low byte, player 2's
+    // above it, as the leaderboard screen reads them.
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (score1 < 1000) unlock("ACH32");
     if (score2 < 1000 && isNetworkHost()) sendTypeAndInt(online::kLowScorePacket, score2);
@@ -194,10 +196,10 @@ void StatsManager::submitScore(int32_t score1, int32_t character1, int32_t chara
     if (twoPlayers) {
         const uint64_t peer = sessionNetworked() && p2p_ != nullptr ? p2p_->peer.load() : 0;
         const auto total = static_cast<int32_t>(static_cast<uint32_t>(score1) + static_cast<uint32_t>(score2));
-        leaderboard_->requestUpload("Multiplayer", total, character1, character2, static_cast<int32_t>(peer & 0xFFFFFFFFu),
+        leaderboard_->requestUpload("Multiplayer", total, character2, character1, static_cast<int32_t>(peer & 0xFFFFFFFFu),
                                     static_cast<int32_t>(peer >> 32));
     } else {
-        leaderboard_->requestUpload("Single player", score1, character1, character2, 0, 0);
+        leaderboard_->requestUpload("Single player", score1, character2, character1, 0, 0);
     }
 }
 

@@ -292,7 +292,7 @@ TEST_F(StatsServices, ScoresReachTheirBoardWithBothCharactersAndWrapWhenAdded) {
     const auto single = rowsOf("Single player");
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].score, 1500);
-    EXPECT_EQ(single[0].details[0], kCharacter1 * 256 + kCharacter2);
+    EXPECT_EQ(single[0].details[0], kCharacter2 * 256 + kCharacter1);
     EXPECT_FALSE(has("ACH32"));
 
     twoPlayers = true;

@@ -1,0 +1,374 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include "front_end_fixture.h"
+#include "online/local_network.h"
+#include "online/steam_lobby_manager.h"
+#include "online/steam_p2p.h"
+#include "runtime/machine.h"
+#include "services/front_end_signals.h"
+#include "states/credits_state.h"
+#include "states/main_state.h"
+#include "states/menu_state.h"
+#include "states/online_screens.h"
+#include "states/pause_state.h"
+#include "states/picture_screens.h"
+
+namespace statestest {
+namespace {
+
+using services::demoEndedSignal;
+using services::demoStartedSignal;
+using services::pauseMenuSignal;
+using services::quitToTitleSignal;
+using services::showMenuSignal;
+
+class Flow : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        useNetwork();
+        for (auto* s : {&demoStartedSignal, &demoEndedSignal, &showMenuSignal, &quitToTitleSignal,
+                        &pauseMenuSignal}) {
+            *s = false;
+        }
+        Sim68k::gamePaused = false;
+        Sim68k::clientMode = false;
+        main.status = 1;
+        main.enter();
+    }
+    void TearDown() override {
+        main.exit();
+        Sim68k::gamePaused = false;
+        Sim68k::clientMode = false;
+        FrontEndTest::TearDown();
+    }
+
+    // Past the logos to the game's title (3 x 1.5 s of 0.02 s deltas).
+    void toTitle() {
+        timer.delta = 0.02;
+        for (int i = 0; i < 240 && main.childId == MainState::kLogos; ++i) tick(main);
+        ASSERT_EQ(main.childId, MainState::kGameTitle);
+    }
+    void toMenu() {
+        if (main.childId == MainState::kMenu) return;
+        toTitle();
+        press(kActionFire);
+        tick(main);
+        releaseAll();
+        ASSERT_EQ(main.childId, MainState::kMenu);
+    }
+    MenuState& menu() { return static_cast<MenuState&>(*main.child); }
+    // Into a game at one machine of the given type.
+    void toGame(int32_t type = 0) {
+        toMenu();
+        services::gameSession->gameType = type;
+        menu().status = 4;
+        tick(main);
+        ASSERT_EQ(main.childId, MainState::kGame);
+    }
+    void receive(std::initializer_list<uint8_t> bytes) {
+        const std::vector<uint8_t> v(bytes);
+        main.onPacket(v.data(), static_cast<int>(v.size()));
+    }
+    // The viewing side of a connected online game.
+    void toClientView() {
+        toMenu();
+        services::gameSession->gameType = 2;
+        services::gameSession->networked = true;
+        peers->isHost = false;
+        peers->connected = true;
+        menu().status = 4;
+        tick(main);
+        ASSERT_EQ(main.childId, MainState::kClientView);
+    }
+
+    MainState main;
+};
+
+TEST_F(Flow, LogosHoldTheGameThenAHeldFireGoesStraightToTheMenu) {
+    EXPECT_TRUE(Sim68k::gamePaused.load());
+    EXPECT_TRUE(peers->hasListener(&main));
+    press(kActionFire);
+    toTitle();
+    EXPECT_FALSE(Sim68k::gamePaused.load());
+    EXPECT_EQ(simulator.mode.load(), SimulatorMode::Suspended);
+    tick(main);
+    EXPECT_EQ(main.childId, MainState::kMenu) << "a held button counts here";
+    EXPECT_EQ(loads, (std::vector<std::string>{"mainmenu.bin"}));
+    EXPECT_EQ(log[log.size() - 2], "endGameSession");
+}
+
+TEST_F(Flow, BackFromTheMenuRestartsTheIntroAndCreditsReloadTheMenu) {
+    toMenu();
+    menu().status = 3;
+    tick(main);
+    EXPECT_EQ(main.childId, MainState::kGameTitle);
+    EXPECT_EQ(loads.back(), "intro.bin");
+
+    press(kActionFire);
+    tick(main);
+    releaseAll();
+    menu().status = 5;
+    tick(main);
+    ASSERT_EQ(main.childId, MainState::kCredits);
+    Sim68k::writeByte(kAttractDemoMask, 0x5A);
+    pollsPerLoad = 3;
+    static_cast<CreditsState&>(*main.child).status = 2;
+    loads.clear();
+    tick(main);
+    EXPECT_EQ(loads, (std::vector<std::string>{"mainmenu.bin"}));
+    EXPECT_EQ(pendingPolls, 0) << "waited for the load";
+    EXPECT_EQ(Sim68k::readByte(kAttractDemoMask), 0x5A);
+    EXPECT_EQ(main.childId, MainState::kMenu);
+
+    menu().status = 6;
+    tick(main);
+    EXPECT_EQ(main.status, 2);
+}
+
+TEST_F(Flow, AttractDemoMaskSurvivesTheReloadAndRefusedRequestsAreRetried) {
+    Sim68k::writeByte(kAttractDemoMask, 0x21);
+    refuseLoads = 2;
+    main.restoreMainMenuSnapshot();
+    EXPECT_EQ(loads, (std::vector<std::string>{"mainmenu.bin"}));
+    EXPECT_EQ(Sim68k::readByte(kAttractDemoMask), 0x21);
+
+    // A load that does not wait is asked for again on the following ticks.
+    toMenu();  // its own load was taken
+    refuseLoads = 2;
+    menu().status = 3;
+    tick(main);
+    EXPECT_EQ(main.deferredLoad, "intro.bin");
+    tick(main);
+    EXPECT_EQ(main.deferredLoad, "intro.bin");
+    tick(main);
+    EXPECT_TRUE(main.deferredLoad.empty());
+    EXPECT_EQ(loads.back(), "intro.bin");
+
+    // A game thread that stops ends every wait.
+    refuseLoads = 1000;
+    gameThreadGone = true;
+    main.restoreMainMenuSnapshot();
+    refuseLoads = 0;
+    pollsPerLoad = 1000;
+    main.restoreMainMenuSnapshot();
+}
+
+TEST_F(Flow, TheIdleMenuLeavesTheCountdownAndTheDemoStartsInTheSameTickAsAChoice) {
+    toTitle();
+    Sim68k::writeWord(kTitleIdleCountdown, 5);
+    tick(main);
+    EXPECT_EQ(Sim68k::readWord(kTitleIdleCountdown), kTitleIdleFrames) << "outside the menu";
+    press(kActionFire);
+    tick(main);
+    releaseAll();
+    Sim68k::writeWord(kTitleIdleCountdown, 5);
+    tick(main);
+    EXPECT_EQ(Sim68k::readWord(kTitleIdleCountdown), 5) << "the idle menu";
+
+    menu().status = 5;
+    demoStartedSignal = true;
+    showMenuSignal = true;
+    tick(main);
+    EXPECT_EQ(main.childId, MainState::kAttractDemo);
+    EXPECT_EQ(simulator.mode.load(), SimulatorMode::Active);
+    EXPECT_FALSE(showMenuSignal.load()) << "discarded at the end of the menu phase";
+    EXPECT_FALSE(demoStartedSignal.load());
+
+    demoEndedSignal = true;
+    tick(main);
+    EXPECT_EQ(main.childId, MainState::kMenu);
+    EXPECT_EQ(simulator.mode.load(), SimulatorMode::Suspended);
+}
+
+TEST_F(Flow, PauseAnswersGoToD0WithHeldActionsLatched) {
+    toGame();
+    EXPECT_EQ(log.back(), "startGameSession");
+    for (int32_t answer : {1, 2}) {
+        pauseMenuSignal = true;
+        tick(main);
+        ASSERT_EQ(main.childId, MainState::kPause);
+        EXPECT_EQ(simulator.mode.load(), SimulatorMode::Suspended);
+        Sim68k::D(0).value = 0;
+        if (answer == 2) tap(main, kActionDown);
+        const int before = latches;
+        tap(main, kActionFire);
+        EXPECT_EQ(main.childId, MainState::kGame);
+        EXPECT_EQ(Sim68k::D(0).value, answer);
+        EXPECT_EQ(latches, before + 1);
+    }
+}
+
+TEST_F(Flow, TheBindingsDialogInjectsThePauseKeyAndKeepsItsMode) {
+    toGame();
+    simulator.mode = SimulatorMode::DialogOpen;
+    tick(main);
+    EXPECT_TRUE(main.bindingsPauseInjected);
+    EXPECT_EQ(injector.heldChar.load(), 'P');
+    EXPECT_EQ(injector.holdCount.load(), 2);
+    injector.heldChar = 0;
+    tick(main);
+    EXPECT_EQ(injector.heldChar.load(), 0) << "injected once";
+    pauseMenuSignal = true;
+    tick(main);
+    EXPECT_EQ(main.childId, MainState::kPause);
+    EXPECT_EQ(simulator.mode.load(), SimulatorMode::DialogOpen) << "the dialog keeps its mode";
+    EXPECT_TRUE(main.bindingsPauseInjected) << "set again by the last test of the tick";
+    EXPECT_EQ(injector.heldChar.load(), 'P');
+}
+
+TEST_F(Flow, QuittingFromThePasswordScreenKeepsTheSession) {
+    toGame(1);
+    services::gameSession->startMode = 2;
+    simulator.fixedKeys = true;
+    quitToTitleSignal = true;
+    tick(main);
+    EXPECT_FALSE(simulator.fixedKeys.load());
+    ASSERT_EQ(main.childId, MainState::kMenu);
+    EXPECT_EQ(menu().childId, MenuState::kStartGame) << "the start screen of the same type";
+    EXPECT_EQ(services::gameSession->gameType.load(), 1);
+
+    menu().status = 4;
+    tick(main);
+    quitToTitleSignal = true;
+    tick(main);
+    EXPECT_EQ(menu().childId, MenuState::kOwnMenu);
+    EXPECT_EQ(log[log.size() - 2], "endGameSession");
+}
+
+TEST_F(Flow, AFailedStartShowsItsReasonAndEndsTheSessionOnce) {
+    startSucceeds = false;
+    toMenu();
+    services::gameSession->startMode = 1;
+    menu().status = 4;
+    const size_t before = log.size();
+    tick(main);
+    ASSERT_EQ(main.childId, MainState::kError);
+    EXPECT_EQ(static_cast<ErrorState&>(*main.child).message, "NO SAVED GAME");
+    tap(main, kActionFire);
+    EXPECT_EQ(main.childId, MainState::kMenu);
+    const std::vector<std::string> tail = logSince(before);
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), "endGameSession"), 1);
+    EXPECT_EQ(menu().childId, MenuState::kOwnMenu);
+}
+
+TEST_F(Flow, AnInvitationDuringAGamePausesThenAsks) {
+    toGame();
+    lobbies->pendingJoin = 0x0110000100000042ull;
+    tick(main);
+    EXPECT_TRUE(main.invitePauseInjected);
+    EXPECT_EQ(injector.heldChar.load(), 'P');
+    injector.heldChar = 0;
+    tick(main);
+    EXPECT_EQ(injector.heldChar.load(), 0);
+    pauseMenuSignal = true;
+    tick(main);
+    EXPECT_EQ(main.childId, MainState::kInvite) << "the pause menu, then at once the question";
+    tap(main, kActionDown);
+    tap(main, kActionFire);  // NO
+    EXPECT_EQ(main.childId, MainState::kPause);
+    EXPECT_EQ(lobbies->pendingJoin, 0u);
+
+    lobbies->pendingJoin = 0x0110000100000042ull;
+    tick(main);
+    ASSERT_EQ(main.childId, MainState::kInvite);
+    loads.clear();
+    tap(main, kActionFire);  // YES
+    EXPECT_EQ(loads, (std::vector<std::string>{"mainmenu.bin"}));
+    ASSERT_EQ(main.childId, MainState::kMenu);
+    EXPECT_EQ(menu().childId, MenuState::kSteamGame);
+    EXPECT_EQ(lobbies->pendingJoin, 0u) << "joined once";
+}
+
+TEST_F(Flow, AnInvitationAtStartEndsTheLogosAndReleasesTheGame) {
+    lobbies->pendingJoin = 0x0110000100000042ull;
+    tick(main);
+    EXPECT_FALSE(Sim68k::gamePaused.load());
+    ASSERT_EQ(main.childId, MainState::kMenu);
+    EXPECT_EQ(menu().childId, MenuState::kSteamGame);
+    EXPECT_EQ(loads, (std::vector<std::string>{"mainmenu.bin"}));
+}
+
+TEST_F(Flow, TheViewingSideMirrorsTheHostsPauseFromWellFormedPacketsOnly) {
+    toClientView();
+    EXPECT_TRUE(Sim68k::clientMode.load());
+    receive({7, 3});
+    EXPECT_EQ(main.childId, MainState::kClientView) << "CONTINUE without a pause menu";
+    receive({7, 1, 0});
+    receive({7});
+    receive({8, 1});
+    EXPECT_EQ(main.childId, MainState::kClientView) << "wrong sizes and types";
+    receive({7, 1});
+    ASSERT_EQ(main.childId, MainState::kPause);
+    auto& pause = static_cast<PauseState&>(*main.child);
+    const uint8_t down[2] = {7, 6};
+    pause.onPacket(down, 2);
+    EXPECT_EQ(pause.selectedItem, 1);
+    const uint8_t up3[3] = {7, 5, 0};
+    pause.onPacket(up3, 3);
+    EXPECT_EQ(pause.selectedItem, 1);
+    // The viewing side does not choose: its Fire is the host's to give.
+    tap(main, kActionFire);
+    EXPECT_EQ(pause.status, 1);
+    receive({7, 1});
+    EXPECT_EQ(main.childId, MainState::kPause) << "a second opening is ignored";
+    receive({7, 3});
+    EXPECT_EQ(main.childId, MainState::kClientView);
+    receive({7, 1});
+    receive({7, 2});
+    EXPECT_EQ(main.childId, MainState::kMenu);
+    EXPECT_FALSE(Sim68k::clientMode.load());
+    EXPECT_EQ(loads.back(), "mainmenu.bin");
+
+    // On the host, and in a game that is not networked, the packets do nothing.
+    toClientView();
+    services::gameSession->networked = false;
+    receive({7, 1});
+    EXPECT_EQ(main.childId, MainState::kClientView);
+}
+
+TEST_F(Flow, TheHostSendsItsPauseMovesAndAGameAtOneMachineSendsNothing) {
+    toGame();
+    pauseMenuSignal = true;
+    tick(main);
+    EXPECT_TRUE(sent.empty());
+    tap(main, kActionFire);
+
+    services::gameSession->gameType = 2;
+    services::gameSession->networked = true;
+    peers->isHost = true;
+    peers->connected = true;
+    pauseMenuSignal = true;
+    tick(main);
+    tap(main, kActionDown);
+    tap(main, kActionDown);
+    tap(main, kActionUp);
+    tap(main, kActionFire);
+    const std::vector<std::vector<uint8_t>> expected = {{7, 1}, {7, 6}, {7, 6}, {7, 5}, {7, 3}};
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(main.childId, MainState::kGame);
+}
+
+TEST_F(Flow, ALostOrFailedPeerEndsTheOnlineGame) {
+    toClientView();
+    peers->connectError = 1;
+    tick(main);
+    ASSERT_EQ(main.childId, MainState::kError);
+    EXPECT_FALSE(Sim68k::clientMode.load());
+    EXPECT_EQ(static_cast<ErrorState&>(*main.child).message, "PEER OFFLINE");
+    tap(main, kActionFire);
+    EXPECT_EQ(main.childId, MainState::kMenu);
+
+    toClientView();
+    peers->connected = false;
+    const size_t before = log.size();
+    tick(main);
+    EXPECT_EQ(main.childId, MainState::kMenu);
+    const std::vector<std::string> tail = logSince(before);
+    EXPECT_NE(std::find(tail.begin(), tail.end(), "stopMusic"), tail.end());
+    EXPECT_NE(std::find(tail.begin(), tail.end(), "endGameSession"), tail.end());
+}
+
+}  // namespace
+}  // namespace statestest

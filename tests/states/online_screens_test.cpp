@@ -1,0 +1,195 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include "front_end_fixture.h"
+#include "online/local_network.h"
+#include "online/steam_lobby_manager.h"
+#include "online/steam_p2p.h"
+#include "states/online_screens.h"
+
+namespace statestest {
+namespace {
+
+// The screens under a root that records the updates chained up to it.
+class Root : public State {
+public:
+    void update(const FrameTimer&) override { ++updates; }
+    int updates = 0;
+};
+
+class OnlineScreens : public FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        useNetwork();
+    }
+    void TearDown() override {
+        exitChildChain(root);
+        FrontEndTest::TearDown();
+    }
+
+    template <class S, class... Args>
+    S& show(Args&&... args) {
+        setChild(root, 1, std::make_unique<S>(std::forward<Args>(args)...));
+        return static_cast<S&>(*root.child);
+    }
+
+    Root root;
+};
+
+TEST_F(OnlineScreens, ErrorMessagesComeFromTheLobbyCodeFirstAndConsumeOnlyTheCodeRead) {
+    const struct {
+        int32_t lobbyCode;
+        int32_t peerCode;
+        const char* message;
+        const char* subtitle;  // null: none queued
+        int32_t lobbyAfter;
+        int32_t peerAfter;
+    } cases[] = {
+        {0, 0, "UNKNOWN ERROR", nullptr, 0, 0},
+        {1, 0, "NO CONNECTION", "subtitle:118", 0, 0},
+        {5, 3, "LIMIT EXCEEDED", "subtitle:122", 0, 3},
+        {6, 2, "PEER LEFT", "subtitle:123", 0, 2},
+        {7, 1, "UNKNOWN ERROR", nullptr, 0, 1},
+        {0, 1, "PEER OFFLINE", "subtitle:124", 0, 0},
+        {0, 4, "TIMEOUT", "subtitle:119", 0, 0},
+        {0, 5, "UNKNOWN ERROR", nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        lobbies->errorCode = c.lobbyCode;
+        peers->connectError = c.peerCode;
+        exitChildChain(root);
+        log.clear();
+        ErrorState& error = show<ErrorState>();
+        EXPECT_EQ(error.message, c.message) << c.lobbyCode << "/" << c.peerCode;
+        EXPECT_EQ(log, c.subtitle ? std::vector<std::string>{c.subtitle} : std::vector<std::string>{});
+        EXPECT_EQ(lobbies->errorCode, c.lobbyAfter);
+        EXPECT_EQ(peers->connectError.load(), c.peerAfter);
+    }
+}
+
+TEST_F(OnlineScreens, ErrorScreenWithAGivenMessageLeavesTheNetworkCodes) {
+    peers->connectError = 2;
+    ErrorState& error = show<ErrorState>(std::string(services::kNoSavedGame));
+    EXPECT_EQ(error.message, "NO SAVED GAME");
+    EXPECT_EQ(peers->connectError.load(), 2);
+    error.render();
+    EXPECT_EQ(textAt(centredX("NO SAVED GAME"), 90, 1), "NO SAVED GAME");
+    EXPECT_EQ(textAt(120, 60, 0), "ERROR");
+    EXPECT_EQ(gamePictures, 1);
+}
+
+TEST_F(OnlineScreens, HeldFireDoesNotDismissTheErrorScreenAndEachUpdateReachesTheParent) {
+    press(kActionFire);
+    ErrorState& error = show<ErrorState>();
+    tick(root);
+    EXPECT_EQ(error.status, 1);
+    release(kActionFire);
+    tick(root);
+    press(kActionBack);
+    tick(root);
+    EXPECT_EQ(error.status, 2);
+    EXPECT_EQ(root.updates, 3);
+}
+
+TEST_F(OnlineScreens, InvitationAnswers) {
+    lobbies->pendingJoin = 0x0110000100000042ull;
+    InviteState& invite = show<InviteState>();
+    EXPECT_EQ(log, (std::vector<std::string>{"subtitle:127"}));
+    // Down and Up in one update: the selection goes down and back, both subtitles in turn.
+    press(kActionDown);
+    press(kActionUp);
+    releaseAll();
+    tick(root);
+    press(kActionDown);
+    press(kActionUp);
+    tick(root);
+    EXPECT_EQ(invite.selectedItem, 0);
+    EXPECT_EQ(logSince(1), (std::vector<std::string>{"subtitle:128", "subtitle:127"}));
+    releaseAll();
+    tap(root, kActionDown);
+    tap(root, kActionDown);
+    EXPECT_EQ(invite.selectedItem, 1) << "Down on NO stays on NO";
+    EXPECT_EQ(log.back(), "subtitle:128");
+    invite.render();
+    EXPECT_EQ(textAt(136, 112), "YES");
+    EXPECT_EQ(textAt(128, 138), ">NO<");
+    EXPECT_EQ(textAt(56, 15, 1), "ACCEPT INVITE");
+    tap(root, kActionFire);
+    EXPECT_EQ(invite.status, 4);
+    EXPECT_EQ(lobbies->pendingJoin, 0u);
+
+    lobbies->pendingJoin = 0x0110000100000042ull;
+    InviteState& again = show<InviteState>();
+    tap(root, kActionFire);
+    EXPECT_EQ(again.status, 3);
+    EXPECT_EQ(lobbies->pendingJoin, 0x0110000100000042ull);
+}
+
+TEST_F(OnlineScreens, WaitingEndsConnectedFailedOrCancelledWithBackWinning) {
+    WaitForPlayerState& wait = show<WaitForPlayerState>();
+    tick(root);
+    EXPECT_EQ(wait.status, 1) << "nobody found yet";
+    lobbies->peerFound = true;
+    lobbies->peer = 0x0110000100000077ull;
+    tick(root);
+    EXPECT_TRUE(peers->handshakeStarted.load());
+    EXPECT_FALSE(peers->isHost.load()) << "not the lobby's owner: the member side";
+    EXPECT_EQ(peers->peer.load(), 0x0110000100000077ull);
+    EXPECT_EQ(wait.status, 1);
+    peers->connected = true;
+    press(kActionBack);
+    tick(root);
+    EXPECT_EQ(wait.status, 3) << "Back in the update that connects";
+    release(kActionBack);
+    wait.status = 1;
+    tick(root);
+    EXPECT_EQ(wait.status, 2);
+    lobbies->errorCode = 6;
+    wait.status = 1;
+    tick(root);
+    EXPECT_EQ(wait.status, 4);
+    EXPECT_EQ(lobbies->errorCode, 6) << "left for the error screen";
+}
+
+TEST_F(OnlineScreens, WaitingDotsStepOnlyWhenMoreThanAPeriodHasGathered) {
+    const struct {
+        double delta;
+        int updatesBeforeStep;
+    } cases[] = {{0.02, 37}, {0.015625, 48}};
+    for (const auto& c : cases) {
+        WaitForPlayerState& wait = show<WaitForPlayerState>();
+        timer.delta = c.delta;
+        for (int i = 0; i < c.updatesBeforeStep; ++i) tick(root);
+        EXPECT_EQ(wait.dotPhase, 0) << c.delta;
+        tick(root);
+        EXPECT_EQ(wait.dotPhase, 1) << c.delta;
+        EXPECT_EQ(log.back(), "subtitle:117");
+    }
+    WaitForPlayerState& wait = show<WaitForPlayerState>();
+    timer.delta = 0.02;
+    for (int i = 0; i < 38; ++i) tick(root);
+    EXPECT_NEAR(wait.dotClock, 0.01, 1e-9);
+    const char* expected[] = {"WAITING.", "WAITING..", "WAITING...", "WAITING"};
+    for (const char* text : expected) {
+        display.overlayPixels.assign(320 * 200, 0);
+        wait.render();
+        EXPECT_EQ(textAt(100, 60), text);
+        timer.delta = 0.75;
+        tick(root);  // with the 0.01 left over, one step
+    }
+    EXPECT_EQ(textAt(64, 90, 1), "FOR PLAYER 2");
+}
+
+TEST_F(OnlineScreens, LeavingTheWaitingScreenLeavesTheLobby) {
+    show<WaitForPlayerState>();
+    lobbies->peerFound = true;
+    lobbies->peer = 5;
+    exitChildChain(root);
+    EXPECT_FALSE(lobbies->peerFound);
+    EXPECT_EQ(lobbies->peer, 0u);
+    EXPECT_EQ(log.back(), "clearSubtitles");
+}
+
+}  // namespace
+}  // namespace statestest
