@@ -284,4 +284,8 @@ inline constexpr int32_t kSoundEffectTable = 0x780;
 inline constexpr int32_t kSoundSequenceTablePtr = 0x784;
 inline constexpr int32_t kZeroPadFlag = 0xF44;           // byte, bit 0 only
 
+// ---- Front-end screens and the shop ----------------------------------------------------------------
+inline constexpr int32_t kTextFont = 0xD84;               // long: font base of the text printers
+inline constexpr int32_t kPriceListOffset = 0x10CC;       // long: price list in the character block
+
 }  // namespace game::vars
