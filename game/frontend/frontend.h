@@ -1,5 +1,6 @@
 // The game's own front end: text lists and the front-end picture buffers, the glyph drawers and
-// blitters, and the level password's encoder and decoder.
+// blitters, the level password's encoder and decoder, the blinking prompt, the message screens and
+// the input waits.
 #pragma once
 
 #include <cstdint>
@@ -42,5 +43,15 @@ void blitGlyph16x16(uint32_t entry);   // 0x8BB5E, holding blit16WideGlyphRows a
 void setupGlyphBlit(uint32_t entry);   // 0x8BB90
 void restoreBackgroundPicture(uint32_t entry);  // 0x8BD68
 void loadFrontEndFont(uint32_t entry);          // 0x8BD8E
+
+// 0x8C430, with the entries showInvalidPasswordScreen 0x8C462 and messageScreenBody 0x8C490.
+void showPlayerModeMismatchScreen(uint32_t entry);
+void drawPromptPairA(uint32_t entry);  // 0x8C5A8
+void drawPromptPairB(uint32_t entry);  // 0x8C5FA
+void blinkPrompt(uint32_t entry);      // 0x8C634
+// 0x8C656, with the entry showTimedTextScreen 0x8C678.
+void waitInputReleased(uint32_t entry);
+void waitKeyPress(uint32_t entry);     // 0x8C6F6
+void waitFireClick(uint32_t entry);    // 0x8C706
 
 }  // namespace game::frontend

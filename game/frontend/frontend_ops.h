@@ -25,6 +25,11 @@ inline Sim68k::RegisterList a0a6() {
 inline Sim68k::RegisterList d6d7() { return range(Sim68k::D(6), Sim68k::D(7)); }
 // A3/A4, kept by characterUpgradeValue.
 inline Sim68k::RegisterList a3a4() { return range(Sim68k::A(3), Sim68k::A(4)); }
+// D0/A6, kept around the subtitle requests.
+inline Sim68k::RegisterList d0a6() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterPair(makeSingleRegister(D(0)), makeSingleRegister(A(6))));
+}
 // D1/A0, kept by clearScratchBuffer.
 inline Sim68k::RegisterList d1a0() {
     using namespace Sim68k;

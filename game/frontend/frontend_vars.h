@@ -22,6 +22,18 @@ inline constexpr int32_t kTextFontFile = 0x4D15A;         // block behind the fr
 using game::display::kPictureScreen;
 using game::loading::kCharacterTables;
 
+// Menus and prompts.
+inline constexpr int32_t kMenuFlags = 0x10BC;             // byte; bit 6 the prompt's blink phase
+inline constexpr int32_t kMenuMessageTimer = 0x10C2;      // byte; the prompt's blink counter
+inline constexpr int kPromptPhaseBit = 6;
+inline constexpr int32_t kTimedScreenFontOffset = 0x728;  // in textFontFile
+
+// Host services: slot i is called at 0xA80000 + 4 i, through the base at 0xA8000C.
+using game::display::serviceDisplacement;
+inline constexpr int kSvcShowSubtitle = 10;
+inline constexpr uint32_t kPromptSubtitle = 134;
+inline constexpr uint8_t kEscape = 27;
+
 // The level password.
 inline constexpr int32_t kPasswordSymbols = kScratchArea; // 12 bytes, symbol 0 first
 inline constexpr int32_t kPasswordTextValid = 0x10BD;     // byte, non-zero: passwordText is current
@@ -114,6 +126,14 @@ inline constexpr uint32_t kBlitGlyph16x16 = 0x8BB5E;
 inline constexpr uint32_t kBlit16WideGlyphRows = 0x8BB70;
 inline constexpr uint32_t kSetupGlyphBlit = 0x8BB90;
 inline constexpr uint32_t kRestoreBackgroundPicture = 0x8BD68;
+inline constexpr uint32_t kDrawPromptPairA = 0x8C5A8;
+inline constexpr uint32_t kDrawPromptPairB = 0x8C5FA;
+inline constexpr uint32_t kBlinkPrompt = 0x8C634;
+inline constexpr uint32_t kWaitInputReleased = 0x8C656;
+inline constexpr uint32_t kShowTimedTextScreen = 0x8C678;
+inline constexpr uint32_t kWaitKeyPress = 0x8C6F6;
+inline constexpr uint32_t kWaitFireClick = 0x8C706;
+inline constexpr uint32_t kTimedScreenText = 0x8C106;     // the masked-text page
 inline constexpr uint32_t kLoadFrontEndFont = 0x8BD8E;
 
 
@@ -125,7 +145,13 @@ using game::bobs::entry::kSetupBlit5Planes32;
 using game::bobs::entry::kSetupBlit5Planes48;
 using game::bobs::entry::kSetupBlit5Planes64;
 using game::bobs::entry::kSetupBlit5Planes80;
+using game::display::entry::kFlipPictureScreens;
+using game::display::entry::kSetPictureDisplay;
+using game::display::entry::kStartFadeIn;
 using game::display::entry::kStartFadeOut;
+using game::display::entry::kWaitFrame;
+inline constexpr uint32_t kPrintMaskedText = 0x868AC;
+inline constexpr uint32_t kQuitToTitle = 0x87636;         // a piece of gameMain, entered by branches
 }  // namespace entry
 
 }  // namespace game::frontend
