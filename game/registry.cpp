@@ -259,7 +259,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x08B228, "startNewGame", nullptr},
     {0x08B296, "runStartChoiceMenu", nullptr},
     {0x08B416, "runPasswordEntry", nullptr},
-    {0x08B6BC, "showPasswordScreen", nullptr},
+    {0x08B6BC, "showPasswordScreen", &game::frontend::showPasswordScreen},
     {0x08B856, "printTextList", &game::frontend::printTextList},
     {0x08B8D8, "drawGlyph80x96", &game::frontend::drawGlyph80x96},
     {0x08B8F2, "drawGlyph80x64", &game::frontend::drawGlyph80x64},

@@ -87,6 +87,7 @@ inline constexpr uint16_t kComputerPartnerMode = 6;       // controlMode
 namespace entry {
 // Front-end screens.
 inline constexpr uint32_t kClearScratchBuffer = 0x8A700;
+inline constexpr uint32_t kShowPasswordScreen = 0x8B6BC;
 inline constexpr uint32_t kEncodePassword = 0x8A71E;
 inline constexpr uint32_t kAccumulateUpgradeValue = 0x8A876;
 inline constexpr uint32_t kPasswordChecksum = 0x8A924;

@@ -281,6 +281,57 @@ TEST_F(Password, MoneyBelowTheBaseValueBecomesZero) {
     EXPECT_EQ(peekWord(at(kPlayerCharacter)), 1);
 }
 
+// The password page: the text the decoder reads back, the world and level digits, and fire only
+// after everything held from the shop was released.
+TEST_F(Password, PageShowsTheTextAndDigitsAndWaitsForANewPress) {
+    constexpr uint32_t kLoadBuffer = 0x1C0000;
+    pokeLong(at(kFileLoadBuffer), kLoadBuffer);
+    pokeLong(at(kPictureScreen), 0x1B0000);
+    poke(0x8B804, {0x00, 0x10, 0x00, 0x08, 0x30, 0x00});                                // heading
+    poke(kPasswordTextList, {0x00, 0x10, 0x00, 0x40});
+    pokeByte(kPasswordTextList + 16, 0);
+    poke(0x8B7EC, {0x00, 0x10, 0x00, 0x60, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x3F, 0x00});  // world
+    poke(0x8B7F8, {0x00, 0x10, 0x00, 0x70, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x3F, 0x00});  // level
+    for (const uint32_t routine : {entry::kLoadFrontEndFont, entry::kSetPictureDisplay, entry::kFlipPictureScreens,
+                                   entry::kWaitFrame, entry::kStartFadeOut}) {
+        fakeRoutine(routine);
+    }
+    fakeHostService(19);
+    fakeHostService(20);
+    for (const uint16_t level : {uint16_t{4}, uint16_t{8}, uint16_t{12}}) {
+        SCOPED_TRACE(level);
+        Party p{level, 17, 6, {5, 2}, {3, 4}, {4321, 1234}, {10, 20}, {2, 3}, {0, 5}, {7, 9}, {{1, 2, 0, 0}, {0, 0, 0, 3}}};
+        setParty(p);
+        pokeByte(at(kPasswordTextValid), 0);
+        pokeByte(at(kMenuInput), 0x80);  // fire still held from the shop
+        uint64_t fadedInAt = 0;
+        fakeRoutine(entry::kStartFadeIn, [this, &fadedInAt] { fadedInAt = instructionsSoFar(); });
+        everyInstructions(1, [this, &fadedInAt] {
+            if (fadedInAt != 0 && instructionsSoFar() == fadedInAt + 400) pokeByte(at(kMenuInput), 0);
+        });
+        int blinks = 0;
+        fakeRoutine(entry::kBlinkPrompt, [this, &blinks] {
+            if (++blinks == 3) pokeByte(at(kMenuInput), 0x80);
+        });
+        call(entry::kShowPasswordScreen);
+        EXPECT_EQ(blinks, 3);
+        EXPECT_EQ(peekByte(0x8B7EC + 10), 48 + level / 4);
+        EXPECT_EQ(peekByte(0x8B7F8 + 10), 48);
+        EXPECT_EQ(peekByte(at(kPasswordTextValid)), 1);
+        EXPECT_EQ(peekByte(at(kLoadingScreenArmed)), 0xFF);
+        EXPECT_EQ(peekByte(at(kScreenFadedOut)) & 1, 1);
+        EXPECT_EQ(peekLong(at(kTextFont)), kLoadBuffer + kFontCopyOffset);
+        // The page's text decodes to the party it was made from.
+        pokeWord(at(kLevelIndex), 0);
+        pokeLong(at(kPlayerCharacter), 0);
+        ASSERT_EQ(decode(), 0);
+        EXPECT_EQ(peekWord(at(kLevelIndex)), level);
+        EXPECT_EQ(peekWord(at(kPlayerCharacter)), 17 / 6 + 1);
+        EXPECT_EQ(peekWord(at(kPlayerCharacter) + 2), 17 % 6 + 1);
+        EXPECT_EQ(peekWord(kP2Profile + kProfileLevel), 4);
+    }
+}
+
 // Each failure in the order of the tests, with what stands written when it is found.
 class PasswordFailures : public Password {
 protected:
