@@ -257,7 +257,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x08ACA8, "showLoadingScreen", nullptr},
     {0x08AE3E, "runTitleMenu", nullptr},
     {0x08B228, "startNewGame", nullptr},
-    {0x08B296, "runStartChoiceMenu", nullptr},
+    {0x08B296, "runStartChoiceMenu", &game::frontend::runStartChoiceMenu},
     {0x08B416, "runPasswordEntry", nullptr},
     {0x08B6BC, "showPasswordScreen", &game::frontend::showPasswordScreen},
     {0x08B856, "printTextList", &game::frontend::printTextList},

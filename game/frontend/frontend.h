@@ -14,6 +14,7 @@ void passwordChecksum(uint32_t entry);       // 0x8A924
 void decodePassword(uint32_t entry);         // 0x8A942
 void characterUpgradeValue(uint32_t entry);  // 0x8AB06
 
+void runStartChoiceMenu(uint32_t entry);  // 0x8B296
 void showPasswordScreen(uint32_t entry);  // 0x8B6BC
 // 0x8B856, with the entries printTextListMediumWide 0x8B866, printTextListMedium 0x8B870,
 // printTextListSmallWide 0x8B880 and printTextListSmall 0x8B88A.

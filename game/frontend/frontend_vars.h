@@ -9,6 +9,7 @@
 #include "game/display/display_vars.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
+#include "game/sound/sound_vars.h"
 
 namespace game::frontend {
 
@@ -25,6 +26,7 @@ using game::loading::kCharacterTables;
 // Menus and prompts.
 inline constexpr int32_t kMenuFlags = 0x10BC;             // byte; bit 6 the prompt's blink phase
 inline constexpr int32_t kMenuMessageTimer = 0x10C2;      // byte; the prompt's blink counter
+inline constexpr int32_t kMenuChoice = 0xA72;             // word: 0 or 4 on the title and start choice
 inline constexpr int kPromptPhaseBit = 6;
 inline constexpr int32_t kTimedScreenFontOffset = 0x728;  // in textFontFile
 
@@ -87,6 +89,7 @@ inline constexpr uint16_t kComputerPartnerMode = 6;       // controlMode
 namespace entry {
 // Front-end screens.
 inline constexpr uint32_t kClearScratchBuffer = 0x8A700;
+inline constexpr uint32_t kRunStartChoiceMenu = 0x8B296;
 inline constexpr uint32_t kShowPasswordScreen = 0x8B6BC;
 inline constexpr uint32_t kEncodePassword = 0x8A71E;
 inline constexpr uint32_t kAccumulateUpgradeValue = 0x8A876;
@@ -151,6 +154,7 @@ using game::display::entry::kSetPictureDisplay;
 using game::display::entry::kStartFadeIn;
 using game::display::entry::kStartFadeOut;
 using game::display::entry::kWaitFrame;
+using game::sound::entry::kPlayChannelEffect;
 inline constexpr uint32_t kPrintMaskedText = 0x868AC;
 inline constexpr uint32_t kQuitToTitle = 0x87636;         // a piece of gameMain, entered by branches
 }  // namespace entry
