@@ -46,6 +46,8 @@ void setupGlyphBlit(uint32_t entry);   // 0x8BB90
 void restoreBackgroundPicture(uint32_t entry);  // 0x8BD68
 void loadFrontEndFont(uint32_t entry);          // 0x8BD8E
 
+void formatNumber(uint32_t entry);      // 0x8C3FE
+void printRightColumn(uint32_t entry);  // 0x8C418
 // 0x8C430, with the entries showInvalidPasswordScreen 0x8C462 and messageScreenBody 0x8C490.
 void showPlayerModeMismatchScreen(uint32_t entry);
 void drawPromptPairA(uint32_t entry);  // 0x8C5A8

@@ -8,6 +8,7 @@
 #include "game/bobs/bobs_vars.h"
 #include "game/display/display_vars.h"
 #include "game/game_vars.h"
+#include "game/helpers/helpers_vars.h"
 #include "game/loading/loading_vars.h"
 #include "game/sound/sound_vars.h"
 
@@ -29,6 +30,10 @@ inline constexpr int32_t kMenuMessageTimer = 0x10C2;      // byte; the prompt's 
 inline constexpr int32_t kMenuChoice = 0xA72;             // word: 0 or 4 on the title and start choice
 inline constexpr int kPromptPhaseBit = 6;
 inline constexpr int32_t kTimedScreenFontOffset = 0x728;  // in textFontFile
+
+// The results screen.
+inline constexpr int32_t kResultsRightFont = 0xD94;       // long: font of player 2's column
+inline constexpr uint16_t kRightColumnShift = 160;
 
 // Host services: slot i is called at 0xA80000 + 4 i, through the base at 0xA8000C.
 using game::display::serviceDisplacement;
@@ -91,6 +96,8 @@ namespace entry {
 inline constexpr uint32_t kClearScratchBuffer = 0x8A700;
 inline constexpr uint32_t kRunStartChoiceMenu = 0x8B296;
 inline constexpr uint32_t kShowPasswordScreen = 0x8B6BC;
+inline constexpr uint32_t kFormatNumber = 0x8C3FE;
+inline constexpr uint32_t kPrintRightColumn = 0x8C418;
 inline constexpr uint32_t kEncodePassword = 0x8A71E;
 inline constexpr uint32_t kAccumulateUpgradeValue = 0x8A876;
 inline constexpr uint32_t kPasswordChecksum = 0x8A924;
@@ -154,6 +161,7 @@ using game::display::entry::kSetPictureDisplay;
 using game::display::entry::kStartFadeIn;
 using game::display::entry::kStartFadeOut;
 using game::display::entry::kWaitFrame;
+using game::helpers::entry::kFormatDecimal;
 using game::sound::entry::kPlayChannelEffect;
 inline constexpr uint32_t kPrintMaskedText = 0x868AC;
 inline constexpr uint32_t kQuitToTitle = 0x87636;         // a piece of gameMain, entered by branches
