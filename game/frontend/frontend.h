@@ -7,6 +7,8 @@
 
 namespace game::frontend {
 
+void hireSelectedCharacter(uint32_t entry);  // 0x8A2F2
+void initHireScreen(uint32_t entry);         // 0x8A426
 void clearScratchBuffer(uint32_t entry);     // 0x8A700
 void encodePassword(uint32_t entry);         // 0x8A71E
 void accumulateUpgradeValue(uint32_t entry); // 0x8A876

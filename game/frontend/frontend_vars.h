@@ -31,6 +31,38 @@ inline constexpr int32_t kMenuChoice = 0xA72;             // word: 0 or 4 on the
 inline constexpr int kPromptPhaseBit = 6;
 inline constexpr int32_t kTimedScreenFontOffset = 0x728;  // in textFontFile
 
+// The hire screen.
+inline constexpr int32_t kPartyFunds = 0xDD6;             // signed long: money left to hire with
+inline constexpr int32_t kHireChoiceP1 = 0x10C4;          // word: 0 or the character picked
+inline constexpr int32_t kHireChoiceP2 = 0x10C6;
+inline constexpr int32_t kHireFundsP1 = 0x10D8;           // long
+inline constexpr int32_t kHireFundsP2 = 0x10DC;           // long
+inline constexpr int32_t kMenuExitRequest = 0x10BB;       // byte
+inline constexpr int32_t kMenuItemTable = 0x10D0;         // long
+inline constexpr int32_t kMenuMoveTable = 0x10D4;         // long
+inline constexpr int32_t kMenuChosenItem = 0x10F4;        // word: cursor + 1, 0 none
+inline constexpr int32_t kMenuCursorStyle = 0x10F6;       // word
+inline constexpr int32_t kMenuCursor = 0x10F8;            // word
+inline constexpr int32_t kP1ProfileControlMode = 0x112C;  // player 1's profile copy of controlMode
+inline constexpr int32_t kP2ProfileControlMode = 0x1154;
+inline constexpr int32_t kP2ControlModeVar = kPlayer2Entity + kEntityControlMode;
+inline constexpr uint32_t kPartnerFeeList = 0x1F2;       // priceListOffset with the computer partner
+inline constexpr uint32_t kHumanFeeList = 0x212;         // and with two players
+inline constexpr uint16_t kHireEndItem = 7;               // menuChosenItem of the last item
+inline constexpr uint16_t kHireMarkFrame = 7;             // a taken character's mark
+inline constexpr uint32_t kItemListEntryBytes = 12;
+inline constexpr uint32_t kHireMenuList = 0x8A4C8;        // ItemListEntry records, ended by a negative x
+inline constexpr uint32_t kHireChoiceP1Frame = 0x8A526;   // frame word of entry 7
+inline constexpr uint32_t kHireChoiceP2Frame = 0x8A532;   // of entry 8
+inline constexpr uint32_t kHireMarkFrames = 0x8A53E;      // of entries 9-14, one per character
+inline constexpr uint32_t kHireMenuFrames = 0x8A5EA;      // the entries' first frame words
+inline constexpr uint32_t kHireMoveTableSet = 0x8A61E;    // seven move tables
+inline constexpr uint32_t kHireMoveTable = 0x8A6E2;       // the live one
+inline constexpr uint32_t kHireMoveTableBytes = 28;
+inline constexpr uint32_t kHireMessageLine = 0x88FC0;     // entry 7 of the shop's title table
+inline constexpr uint32_t kHireFirstMessage = 0x88F7B;
+inline constexpr uint32_t kHireSecondMessage = 0x88F8F;
+
 // The results screen.
 inline constexpr int32_t kResultsRightFont = 0xD94;       // long: font of player 2's column
 inline constexpr uint16_t kRightColumnShift = 160;
@@ -93,6 +125,8 @@ inline constexpr uint16_t kComputerPartnerMode = 6;       // controlMode
 
 namespace entry {
 // Front-end screens.
+inline constexpr uint32_t kHireSelectedCharacter = 0x8A2F2;
+inline constexpr uint32_t kInitHireScreen = 0x8A426;
 inline constexpr uint32_t kClearScratchBuffer = 0x8A700;
 inline constexpr uint32_t kRunStartChoiceMenu = 0x8B296;
 inline constexpr uint32_t kShowPasswordScreen = 0x8B6BC;
@@ -164,6 +198,9 @@ using game::display::entry::kWaitFrame;
 using game::helpers::entry::kFormatDecimal;
 using game::sound::entry::kPlayChannelEffect;
 inline constexpr uint32_t kPrintMaskedText = 0x868AC;
+inline constexpr uint32_t kFormatMoneyDigits = 0x887C2;
+inline constexpr uint32_t kFormatPriceDigits = 0x887CC;    // an entry of formatMoneyDigits
+inline constexpr uint32_t kResetCharacterStats = 0x883CA;
 inline constexpr uint32_t kQuitToTitle = 0x87636;         // a piece of gameMain, entered by branches
 }  // namespace entry
 
