@@ -15,6 +15,8 @@ void accumulateUpgradeValue(uint32_t entry); // 0x8A876
 void passwordChecksum(uint32_t entry);       // 0x8A924
 void decodePassword(uint32_t entry);         // 0x8A942
 void characterUpgradeValue(uint32_t entry);  // 0x8AB06
+void showLoadRetryScreen(uint32_t entry);    // 0x8ABA8
+void showLoadingScreen(uint32_t entry);      // 0x8ACA8
 
 void runStartChoiceMenu(uint32_t entry);  // 0x8B296
 void showPasswordScreen(uint32_t entry);  // 0x8B6BC

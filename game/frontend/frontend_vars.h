@@ -22,7 +22,9 @@ inline constexpr int32_t kFrontEndPicture = 0x3C99A;      // 40000 bytes, five-p
 inline constexpr int32_t kFrontEndFontGraphics = 0x465DA; // 27520 bytes, behind the picture
 inline constexpr int32_t kTextFontFile = 0x4D15A;         // block behind the front-end font
 using game::display::kPictureScreen;
+using game::display::kInputLatch;
 using game::loading::kCharacterTables;
+using game::loading::kPriceAndTitleDataPtr;
 
 // Menus and prompts.
 inline constexpr int32_t kMenuFlags = 0x10BC;             // byte; bit 6 the prompt's blink phase
@@ -128,6 +130,8 @@ namespace entry {
 inline constexpr uint32_t kHireSelectedCharacter = 0x8A2F2;
 inline constexpr uint32_t kInitHireScreen = 0x8A426;
 inline constexpr uint32_t kClearScratchBuffer = 0x8A700;
+inline constexpr uint32_t kShowLoadRetryScreen = 0x8ABA8;
+inline constexpr uint32_t kShowLoadingScreen = 0x8ACA8;
 inline constexpr uint32_t kRunStartChoiceMenu = 0x8B296;
 inline constexpr uint32_t kShowPasswordScreen = 0x8B6BC;
 inline constexpr uint32_t kFormatNumber = 0x8C3FE;
@@ -196,6 +200,7 @@ using game::display::entry::kStartFadeIn;
 using game::display::entry::kStartFadeOut;
 using game::display::entry::kWaitFrame;
 using game::helpers::entry::kFormatDecimal;
+using game::loading::entry::kLoadRetryScreenPicture;
 using game::sound::entry::kPlayChannelEffect;
 inline constexpr uint32_t kPrintMaskedText = 0x868AC;
 inline constexpr uint32_t kFormatMoneyDigits = 0x887C2;
