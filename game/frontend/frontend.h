@@ -9,15 +9,18 @@ namespace game::frontend {
 
 void hireSelectedCharacter(uint32_t entry);  // 0x8A2F2
 void initHireScreen(uint32_t entry);         // 0x8A426
+void postDrawHook(uint32_t entry);           // 0x8A6FE
 void clearScratchBuffer(uint32_t entry);     // 0x8A700
 void encodePassword(uint32_t entry);         // 0x8A71E
 void accumulateUpgradeValue(uint32_t entry); // 0x8A876
 void passwordChecksum(uint32_t entry);       // 0x8A924
 void decodePassword(uint32_t entry);         // 0x8A942
 void characterUpgradeValue(uint32_t entry);  // 0x8AB06
+void frontEndInitHook(uint32_t entry);       // 0x8ABA6
 void showLoadRetryScreen(uint32_t entry);    // 0x8ABA8
 void showLoadingScreen(uint32_t entry);      // 0x8ACA8
 
+void startNewGame(uint32_t entry);        // 0x8B228
 void runStartChoiceMenu(uint32_t entry);  // 0x8B296
 void showPasswordScreen(uint32_t entry);  // 0x8B6BC
 // 0x8B856, with the entries printTextListMediumWide 0x8B866, printTextListMedium 0x8B870,

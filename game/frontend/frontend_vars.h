@@ -7,6 +7,7 @@
 
 #include "game/bobs/bobs_vars.h"
 #include "game/display/display_vars.h"
+#include "game/entities/entities_vars.h"
 #include "game/game_vars.h"
 #include "game/helpers/helpers_vars.h"
 #include "game/loading/loading_vars.h"
@@ -132,6 +133,7 @@ inline constexpr uint32_t kInitHireScreen = 0x8A426;
 inline constexpr uint32_t kClearScratchBuffer = 0x8A700;
 inline constexpr uint32_t kShowLoadRetryScreen = 0x8ABA8;
 inline constexpr uint32_t kShowLoadingScreen = 0x8ACA8;
+inline constexpr uint32_t kStartNewGame = 0x8B228;
 inline constexpr uint32_t kRunStartChoiceMenu = 0x8B296;
 inline constexpr uint32_t kShowPasswordScreen = 0x8B6BC;
 inline constexpr uint32_t kFormatNumber = 0x8C3FE;
@@ -206,6 +208,10 @@ inline constexpr uint32_t kPrintMaskedText = 0x868AC;
 inline constexpr uint32_t kFormatMoneyDigits = 0x887C2;
 inline constexpr uint32_t kFormatPriceDigits = 0x887CC;    // an entry of formatMoneyDigits
 inline constexpr uint32_t kResetCharacterStats = 0x883CA;
+inline constexpr uint32_t kRunShopScreen = 0x87684;
+inline constexpr uint32_t kRunShopScreenNoPassword = 0x8768E;  // an entry of runShopScreen
+inline constexpr uint32_t kRunOnePlayerShop = 0x88FC4;
+using game::entities::entry::kSpawnPlayersForLevel;
 inline constexpr uint32_t kQuitToTitle = 0x87636;         // a piece of gameMain, entered by branches
 }  // namespace entry
 
