@@ -287,4 +287,8 @@ inline constexpr int32_t kZeroPadFlag = 0xF44;           // byte, bit 0 only
 
 // Navigation and weapons: blocking-shot placements, counted down by the navigation grid rebuilds.
 inline constexpr int32_t kStaticShotsPlaced = 0xE44;     // word; its high byte is tested
+
+// ---- Front-end screens and the shop ----------------------------------------------------------------
+inline constexpr int32_t kTextFont = 0xD84;               // long: font base of the text printers
+inline constexpr int32_t kPriceListOffset = 0x10CC;       // long: price list in the character block
 }  // namespace game::vars

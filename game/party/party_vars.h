@@ -80,7 +80,6 @@ inline constexpr int32_t kMenuFlags = 0x10BC;              // byte
 inline constexpr int32_t kMenuControlMode = 0x10C0;        // word; bit 0 of its low byte: port 0
 inline constexpr int32_t kMenuMessageTimer = 0x10C2;       // byte
 inline constexpr int32_t kMenuMessageNumber = 0x10CA;      // word
-inline constexpr int32_t kPriceListOffset = 0x10CC;        // long
 inline constexpr int32_t kMenuItemTable = 0x10D0;          // long
 inline constexpr int32_t kMenuMoveTable = 0x10D4;          // long
 inline constexpr int32_t kMenuActionTable = 0x10E0;        // long

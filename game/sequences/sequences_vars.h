@@ -29,7 +29,6 @@ using game::sound::kTitleMusicState;  // 0xFF play, 0x1F fade, 0 none
 // announce the level.
 
 // ---- Game variables ----------------------------------------------------------------------------
-inline constexpr int32_t kTextFont = 0xD84;                // long, glyph 0 of the current set
 inline constexpr int32_t kPresentationScratch = 0x117E;    // long +0, long +4 (text font file)
 inline constexpr int32_t kEndingCaptionIndex = 0x1186;     // word
 inline constexpr int32_t kEndingFigureGlyphs = 0x1188;     // long

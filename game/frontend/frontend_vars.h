@@ -1,0 +1,218 @@
+// Game variables and fixed 68000 addresses of the front-end screens: text lists and glyph sets,
+// the level password and its tables, and the routines the front end calls in other subsystems.
+// Variables are offsets from A5; everything else is an absolute address.
+#pragma once
+
+#include <cstdint>
+
+#include "game/bobs/bobs_vars.h"
+#include "game/display/display_vars.h"
+#include "game/entities/entities_vars.h"
+#include "game/game_vars.h"
+#include "game/helpers/helpers_vars.h"
+#include "game/loading/loading_vars.h"
+#include "game/sound/sound_vars.h"
+
+namespace game::frontend {
+
+using namespace game::vars;
+
+// ---- Game variables (offsets from A5) ----------------------------------------------------------
+inline constexpr int32_t kTextAdvance = 0xD88;            // word: pen advance per character
+inline constexpr int32_t kFrontEndPicture = 0x3C99A;      // 40000 bytes, five-plane picture
+inline constexpr int32_t kFrontEndFontGraphics = 0x465DA; // 27520 bytes, behind the picture
+inline constexpr int32_t kTextFontFile = 0x4D15A;         // block behind the front-end font
+using game::display::kPictureScreen;
+using game::display::kInputLatch;
+using game::loading::kCharacterTables;
+using game::loading::kPriceAndTitleDataPtr;
+
+// Menus and prompts.
+inline constexpr int32_t kMenuFlags = 0x10BC;             // byte; bit 6 the prompt's blink phase
+inline constexpr int32_t kMenuMessageTimer = 0x10C2;      // byte; the prompt's blink counter
+inline constexpr int32_t kMenuChoice = 0xA72;             // word: 0 or 4 on the title and start choice
+inline constexpr int kPromptPhaseBit = 6;
+inline constexpr int32_t kTimedScreenFontOffset = 0x728;  // in textFontFile
+
+// The hire screen.
+inline constexpr int32_t kPartyFunds = 0xDD6;             // signed long: money left to hire with
+inline constexpr int32_t kHireChoiceP1 = 0x10C4;          // word: 0 or the character picked
+inline constexpr int32_t kHireChoiceP2 = 0x10C6;
+inline constexpr int32_t kHireFundsP1 = 0x10D8;           // long
+inline constexpr int32_t kHireFundsP2 = 0x10DC;           // long
+inline constexpr int32_t kMenuExitRequest = 0x10BB;       // byte
+inline constexpr int32_t kMenuItemTable = 0x10D0;         // long
+inline constexpr int32_t kMenuMoveTable = 0x10D4;         // long
+inline constexpr int32_t kMenuChosenItem = 0x10F4;        // word: cursor + 1, 0 none
+inline constexpr int32_t kMenuCursorStyle = 0x10F6;       // word
+inline constexpr int32_t kMenuCursor = 0x10F8;            // word
+inline constexpr int32_t kP1ProfileControlMode = 0x112C;  // player 1's profile copy of controlMode
+inline constexpr int32_t kP2ProfileControlMode = 0x1154;
+inline constexpr int32_t kP2ControlModeVar = kPlayer2Entity + kEntityControlMode;
+inline constexpr uint32_t kPartnerFeeList = 0x1F2;       // priceListOffset with the computer partner
+inline constexpr uint32_t kHumanFeeList = 0x212;         // and with two players
+inline constexpr uint16_t kHireEndItem = 7;               // menuChosenItem of the last item
+inline constexpr uint16_t kHireMarkFrame = 7;             // a taken character's mark
+inline constexpr uint32_t kItemListEntryBytes = 12;
+inline constexpr uint32_t kHireMenuList = 0x8A4C8;        // ItemListEntry records, ended by a negative x
+inline constexpr uint32_t kHireChoiceP1Frame = 0x8A526;   // frame word of entry 7
+inline constexpr uint32_t kHireChoiceP2Frame = 0x8A532;   // of entry 8
+inline constexpr uint32_t kHireMarkFrames = 0x8A53E;      // of entries 9-14, one per character
+inline constexpr uint32_t kHireMenuFrames = 0x8A5EA;      // the entries' first frame words
+inline constexpr uint32_t kHireMoveTableSet = 0x8A61E;    // seven move tables
+inline constexpr uint32_t kHireMoveTable = 0x8A6E2;       // the live one
+inline constexpr uint32_t kHireMoveTableBytes = 28;
+inline constexpr uint32_t kHireMessageLine = 0x88FC0;     // entry 7 of the shop's title table
+inline constexpr uint32_t kHireFirstMessage = 0x88F7B;
+inline constexpr uint32_t kHireSecondMessage = 0x88F8F;
+
+// The results screen.
+inline constexpr int32_t kResultsRightFont = 0xD94;       // long: font of player 2's column
+inline constexpr uint16_t kRightColumnShift = 160;
+
+// Host services: slot i is called at 0xA80000 + 4 i, through the base at 0xA8000C.
+using game::display::serviceDisplacement;
+inline constexpr int kSvcShowSubtitle = 10;
+inline constexpr uint32_t kPromptSubtitle = 134;
+inline constexpr uint8_t kEscape = 27;
+
+// The level password.
+inline constexpr int32_t kPasswordSymbols = kScratchArea; // 12 bytes, symbol 0 first
+inline constexpr int32_t kPasswordTextValid = 0x10BD;     // byte, non-zero: passwordText is current
+
+// PlayerProfile fields.
+inline constexpr int32_t kProfileMoney = 0x00;            // long
+inline constexpr int32_t kProfileLevel = 0x14;            // word, 0-10
+inline constexpr int32_t kProfileSpecialSlots = 0x1A;     // four bytes, 0 = empty
+
+// ---- Fixed memory ------------------------------------------------------------------------------
+inline constexpr uint32_t kPasswordTextList = 0x8B6AA;    // x word, y word, 12 characters, end
+inline constexpr uint32_t kPasswordText = 0x8B6AE;        // 12 character codes
+inline constexpr uint32_t kPasswordAlphabet = 0x8B80D;    // 36 character codes
+inline constexpr uint32_t kCharacterPairTable = 0x8AB66;  // 32 entries: player 1's, player 2's
+using game::bobs::kBlitShiftMask;
+using game::bobs::kBlitSourceModulo;
+
+// The front-end font: three glyph sets back to back.
+inline constexpr uint32_t kFont32x32Offset = 0x35C0;
+inline constexpr uint32_t kFontPromptOffset = 0x6540;
+inline constexpr uint32_t kFrontEndFontBytes = 27520;
+inline constexpr uint32_t kFontCopyOffset = 40000;        // the copy at [fileLoadBuffer] + 40000
+inline constexpr uint32_t kPictureBytes = 40000;
+inline constexpr uint32_t kScratchClearBytes = 1024;      // the part of drawScratch kept zero
+
+// ---- The password format -----------------------------------------------------------------------
+inline constexpr int kPasswordLength = 12;
+inline constexpr int kAlphabetLength = 36;
+inline constexpr int kPairSearchEntries = 30;             // entries the encoder looks in
+// Constants of the format, the same in encoder and decoder: the check bits are the bits of the
+// check value this mask selects, the rotation of the check sum adds this to the symbols left, and
+// the text step swaps these two symbols before it chains them.
+inline constexpr uint8_t kPasswordCheckMask = 0x5A;
+inline constexpr uint16_t kPasswordRotationAddend = 3;
+inline constexpr int kPasswordSwapFirst = 2;
+inline constexpr int kPasswordSwapSecond = 9;
+
+// Character block at [characterTables]: the shop prices the password values upgrades at.
+inline constexpr int32_t kCharacterStatsRowBytes = 55;
+inline constexpr int32_t kStatPriceListOffset = 330;      // priceListOffset for the stat prices
+inline constexpr int32_t kSpecialPriceListOffset = 406;   // and for the special prices
+inline constexpr int32_t kEnergyPriceOffset = 0x10;       // from the stat list: five energy points
+inline constexpr int32_t kSpeedPriceOffset = 0x14;        // one speed point
+inline constexpr int32_t kPartnerPriceOffset = 0x18;      // one aiLevel point
+inline constexpr int32_t kWeaponPriceOffset = 0x20;       // one weapon-power point
+inline constexpr int32_t kStatsMaxEnergy = 2;             // CharacterStats row bytes
+inline constexpr int32_t kStatsSpeed = 3;
+inline constexpr int32_t kStatsAiLevel = 4;
+inline constexpr uint16_t kComputerPartnerMode = 6;       // controlMode
+
+namespace entry {
+// Front-end screens.
+inline constexpr uint32_t kHireSelectedCharacter = 0x8A2F2;
+inline constexpr uint32_t kInitHireScreen = 0x8A426;
+inline constexpr uint32_t kClearScratchBuffer = 0x8A700;
+inline constexpr uint32_t kShowLoadRetryScreen = 0x8ABA8;
+inline constexpr uint32_t kShowLoadingScreen = 0x8ACA8;
+inline constexpr uint32_t kStartNewGame = 0x8B228;
+inline constexpr uint32_t kRunStartChoiceMenu = 0x8B296;
+inline constexpr uint32_t kShowPasswordScreen = 0x8B6BC;
+inline constexpr uint32_t kFormatNumber = 0x8C3FE;
+inline constexpr uint32_t kPrintRightColumn = 0x8C418;
+inline constexpr uint32_t kEncodePassword = 0x8A71E;
+inline constexpr uint32_t kAccumulateUpgradeValue = 0x8A876;
+inline constexpr uint32_t kPasswordChecksum = 0x8A924;
+inline constexpr uint32_t kDecodePassword = 0x8A942;
+inline constexpr uint32_t kCharacterUpgradeValue = 0x8AB06;
+inline constexpr uint32_t kPrintTextList = 0x8B856;
+inline constexpr uint32_t kPrintTextListMediumWide = 0x8B866;
+inline constexpr uint32_t kPrintTextListMedium = 0x8B870;
+inline constexpr uint32_t kPrintTextListSmallWide = 0x8B880;
+inline constexpr uint32_t kPrintTextListSmall = 0x8B88A;
+inline constexpr uint32_t kDrawGlyph80x96 = 0x8B8D8;
+inline constexpr uint32_t kDrawGlyph80x64 = 0x8B8F2;
+inline constexpr uint32_t kDrawPromptGlyph = 0x8B910;
+inline constexpr uint32_t kDrawGlyph32x32 = 0x8B930;
+inline constexpr uint32_t kDrawGlyph48x48 = 0x8B952;
+inline constexpr uint32_t kDrawGlyphMedium = 0x8B96E;
+inline constexpr uint32_t kDrawGlyph16x16 = 0x8B98A;
+inline constexpr uint32_t kDrawGlyph16x8 = 0x8B9A6;
+inline constexpr uint32_t kBlitGlyph80x24 = 0x8B9C2;
+inline constexpr uint32_t kBlitGlyph80x96 = 0x8B9F4;
+inline constexpr uint32_t kBlitGlyph80Wide = 0x8B9F8;
+inline constexpr uint32_t kBlit80WideGlyphRows = 0x8B9FF; // the 80-wide steps after the offset
+inline constexpr uint32_t kBlitGlyph64x8 = 0x8BA22;
+inline constexpr uint32_t kBlitGlyph64x9 = 0x8BA30;
+inline constexpr uint32_t kBlit64WideGlyphRows = 0x8BA3A;
+inline constexpr uint32_t kBlitGlyph48x16 = 0x8BA5E;
+inline constexpr uint32_t kBlitGlyph48x8 = 0x8BA6C;
+inline constexpr uint32_t kBlitGlyph64x12 = 0x8BA7A;
+inline constexpr uint32_t kBlitGlyph48x48Default = 0x8BAAA;
+inline constexpr uint32_t kBlitGlyph48x48 = 0x8BAAC;
+inline constexpr uint32_t kBlit48WideGlyphRows = 0x8BAB8;
+inline constexpr uint32_t kBlitGlyph32x32 = 0x8BADE;
+inline constexpr uint32_t kBlitGlyph16x19 = 0x8BB10;
+inline constexpr uint32_t kBlitGlyph16x8 = 0x8BB20;
+inline constexpr uint32_t kBlitGlyph16x18Lit = 0x8BB36;
+inline constexpr uint32_t kBlitGlyph16x16 = 0x8BB5E;
+inline constexpr uint32_t kBlit16WideGlyphRows = 0x8BB70;
+inline constexpr uint32_t kSetupGlyphBlit = 0x8BB90;
+inline constexpr uint32_t kRestoreBackgroundPicture = 0x8BD68;
+inline constexpr uint32_t kDrawPromptPairA = 0x8C5A8;
+inline constexpr uint32_t kDrawPromptPairB = 0x8C5FA;
+inline constexpr uint32_t kBlinkPrompt = 0x8C634;
+inline constexpr uint32_t kWaitInputReleased = 0x8C656;
+inline constexpr uint32_t kShowTimedTextScreen = 0x8C678;
+inline constexpr uint32_t kWaitKeyPress = 0x8C6F6;
+inline constexpr uint32_t kWaitFireClick = 0x8C706;
+inline constexpr uint32_t kTimedScreenText = 0x8C106;     // the masked-text page
+inline constexpr uint32_t kLoadFrontEndFont = 0x8BD8E;
+
+
+// Other subsystems.
+using game::bobs::entry::kBlitMaskedPlanes;
+using game::bobs::entry::kDrawBob16x16;
+using game::bobs::entry::kSetupBlit5Planes16;
+using game::bobs::entry::kSetupBlit5Planes32;
+using game::bobs::entry::kSetupBlit5Planes48;
+using game::bobs::entry::kSetupBlit5Planes64;
+using game::bobs::entry::kSetupBlit5Planes80;
+using game::display::entry::kFlipPictureScreens;
+using game::display::entry::kSetPictureDisplay;
+using game::display::entry::kStartFadeIn;
+using game::display::entry::kStartFadeOut;
+using game::display::entry::kWaitFrame;
+using game::helpers::entry::kFormatDecimal;
+using game::loading::entry::kLoadRetryScreenPicture;
+using game::sound::entry::kPlayChannelEffect;
+inline constexpr uint32_t kPrintMaskedText = 0x868AC;
+inline constexpr uint32_t kFormatMoneyDigits = 0x887C2;
+inline constexpr uint32_t kFormatPriceDigits = 0x887CC;    // an entry of formatMoneyDigits
+inline constexpr uint32_t kResetCharacterStats = 0x883CA;
+inline constexpr uint32_t kRunShopScreen = 0x87684;
+inline constexpr uint32_t kRunShopScreenNoPassword = 0x8768E;  // an entry of runShopScreen
+inline constexpr uint32_t kRunOnePlayerShop = 0x88FC4;
+using game::entities::entry::kSpawnPlayersForLevel;
+inline constexpr uint32_t kQuitToTitle = 0x87636;         // a piece of gameMain, entered by branches
+}  // namespace entry
+
+}  // namespace game::frontend
