@@ -11,6 +11,7 @@
 #include "game/loading/loading.h"
 #include "game/map/map.h"
 #include "game/navigation/navigation.h"
+#include "game/party/party.h"
 #include "game/playfield/playfield.h"
 #include "game/sound/sound.h"
 #include "game/weapons/weapons.h"
@@ -223,20 +224,20 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x089344, "drawPartnerShopListA", nullptr},
     {0x089386, "drawPartnerShopListB", nullptr},
     {0x0893C8, "drawHumanShopList", nullptr},
-    {0x0893F8, "computeCharacterRating", nullptr},
-    {0x0894CE, "setStatBarTargets", nullptr},
-    {0x089510, "advanceStatBarCounters", nullptr},
-    {0x0895BE, "drawLargeStatBarGroup", nullptr},
-    {0x08966E, "drawLargeStatBar", nullptr},
-    {0x0896AE, "drawShopStatBars", nullptr},
-    {0x0896BA, "drawStatBarList", nullptr},
-    {0x089784, "drawSmallStatBar", nullptr},
-    {0x089792, "drawSmallStatBarValue", nullptr},
-    {0x0897C4, "blitBarRows", nullptr},
-    {0x08981E, "refreshShopItemTables", nullptr},
-    {0x089978, "spendMoney", nullptr},
+    {0x0893F8, "computeCharacterRating", &game::party::computeCharacterRating},
+    {0x0894CE, "setStatBarTargets", &game::party::setStatBarTargets},
+    {0x089510, "advanceStatBarCounters", &game::party::advanceStatBarCounters},
+    {0x0895BE, "drawLargeStatBarGroup", &game::party::drawLargeStatBarGroup},
+    {0x08966E, "drawLargeStatBar", &game::party::drawLargeStatBar},
+    {0x0896AE, "drawShopStatBars", &game::party::drawShopStatBars},
+    {0x0896BA, "drawStatBarList", &game::party::drawStatBarList},
+    {0x089784, "drawSmallStatBar", &game::party::drawSmallStatBar},
+    {0x089792, "drawSmallStatBarValue", &game::party::drawSmallStatBarValue},
+    {0x0897C4, "blitBarRows", &game::party::blitBarRows},
+    {0x08981E, "refreshShopItemTables", &game::party::refreshShopItemTables},
+    {0x089978, "spendMoney", &game::party::spendMoney},
     {0x089C00, "runLevelEnd", nullptr},
-    {0x08A00E, "averagePercentages", nullptr},
+    {0x08A00E, "averagePercentages", &game::party::averagePercentages},
     {0x08A088, "runCharacterSelect", nullptr},
     {0x08A2F2, "hireSelectedCharacter", nullptr},
     {0x08A426, "initHireScreen", nullptr},

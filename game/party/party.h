@@ -1,0 +1,24 @@
+// Party management: character selection and hiring, the end-of-level tally and money split, and
+// the shop with its upgrades and prices.
+#pragma once
+
+#include <cstdint>
+
+namespace game::party {
+
+// Party screens
+void computeCharacterRating(uint32_t entry);   // 0x893F8
+void setStatBarTargets(uint32_t entry);        // 0x894CE
+void advanceStatBarCounters(uint32_t entry);   // 0x89510, with statBarStepTable at 0x8956E
+void drawLargeStatBarGroup(uint32_t entry);    // 0x895BE, the large-group path of drawStatBarList
+void drawLargeStatBar(uint32_t entry);         // 0x8966E
+void drawShopStatBars(uint32_t entry);         // 0x896AE
+void drawStatBarList(uint32_t entry);          // 0x896BA
+void drawSmallStatBar(uint32_t entry);         // 0x89784
+void drawSmallStatBarValue(uint32_t entry);    // 0x89792
+void blitBarRows(uint32_t entry);              // 0x897C4
+void refreshShopItemTables(uint32_t entry);    // 0x8981E
+void spendMoney(uint32_t entry);               // 0x89978
+void averagePercentages(uint32_t entry);       // 0x8A00E
+
+}  // namespace game::party

@@ -1,0 +1,141 @@
+// Game variables, record fields and fixed addresses of party management. Variables are offsets
+// from A5 (kVariables); tables and entry points are absolute 68000 addresses. Tables that lie in
+// the game image are read where they lie, never built.
+#pragma once
+
+#include <cstdint>
+
+#include "game/bobs/bobs_vars.h"
+#include "game/camera/camera_vars.h"
+#include "game/display/display_vars.h"
+#include "game/flow/flow_vars.h"
+#include "game/game_vars.h"
+#include "game/loading/loading_vars.h"
+
+namespace game::party {
+
+using namespace game::vars;
+
+// Party screens
+using game::bobs::kBlitScratch;
+using game::bobs::kBlitSourceModulo;
+using game::camera::kDigitTextBuffer;
+using game::display::kDeepPictureScreen;
+using game::display::kDeepPictureWorkScreen;
+using game::flow::kPartyFunds;
+using game::flow::kProfileMoney;
+using game::flow::kProfileSelectedSpecial;
+using game::flow::kProfileSpecialSlots;
+using game::loading::kCharacterTables;
+using game::loading::kPriceAndTitleDataPtr;
+
+// ---- PlayerProfile fields (40 bytes) -------------------------------------------------------------
+inline constexpr int32_t kProfileMaxEnergyWord = 0x04;    // word; its low byte is the limit
+inline constexpr int32_t kProfileMaxEnergyLimit = 0x05;   // byte
+inline constexpr int32_t kProfileMaxAiLevel = 0x08;       // word
+inline constexpr int32_t kProfileMaxSpeed = 0x0C;         // word
+inline constexpr int32_t kProfileLevelCount = 0x10;       // word, 10
+inline constexpr int32_t kProfileUnlockedLevel = 0x12;    // word
+inline constexpr int32_t kProfileLevel = 0x14;            // word
+inline constexpr int32_t kProfileLevelLow = 0x15;         // byte
+inline constexpr int32_t kProfileSpecialsOnOffer = 0x1E;  // word, 1-4
+inline constexpr int32_t kProfileSpecialsOnOfferTop = 0x20;  // word
+inline constexpr int32_t kProfileBaseWeaponPower = 0x24;  // word
+inline constexpr int32_t kProfileControlMode = 0x26;      // word, copy of the player's controlMode
+inline constexpr int32_t kEntitySpeedLow = 0x0F;          // byte of EntityRecord speed
+inline constexpr int32_t kEntityAiLevelLow = 0x69;        // byte of EntityRecord aiLevel
+inline constexpr uint16_t kComputerPartner = 6;           // controlMode of the computer partner
+
+// ---- Shop screen variables (A5 offsets) ----------------------------------------------------------
+inline constexpr int32_t kShopArtBuffer = 0xA74;          // long; shopPictureBuffer
+inline constexpr int32_t kMenuInputHeld = 0x10B6;         // byte
+inline constexpr int32_t kMenuExitRequest = 0x10BB;       // byte
+inline constexpr int32_t kMenuFlags = 0x10BC;             // byte
+inline constexpr int32_t kMenuInputModeLow = 0x10C1;      // byte, low byte of menuInputMode
+inline constexpr int32_t kMenuInputMode = 0x10C0;         // word
+inline constexpr int32_t kMenuMessageTimer = 0x10C2;      // byte
+inline constexpr int32_t kHireFrameCounter = 0x10C3;      // byte
+inline constexpr int32_t kHireChoiceP1 = 0x10C4;          // word
+inline constexpr int32_t kHireChoiceP2 = 0x10C6;          // word
+inline constexpr int32_t kPriceListOffset = 0x10CC;       // long
+inline constexpr int32_t kMenuItemTable = 0x10D0;         // long
+inline constexpr int32_t kMenuMoveTable = 0x10D4;         // long
+inline constexpr int32_t kHireFundsP1 = 0x10D8;           // long
+inline constexpr int32_t kHireFundsP2 = 0x10DC;           // long
+inline constexpr int32_t kMenuActionTable = 0x10E0;       // long
+inline constexpr int32_t kShopSheetLength = 0x10E4;       // long
+inline constexpr int32_t kCheapestItemPrice = 0x10E8;     // long; cheapestShopPrice
+inline constexpr int32_t kShopScratchBase = 0x10EC;       // long
+inline constexpr int32_t kMenuChosenItem = 0x10F4;        // word
+inline constexpr int32_t kMenuCursorStyle = 0x10F6;       // word
+inline constexpr int32_t kMenuCursor = 0x10F8;            // word
+inline constexpr int32_t kShopSheetEnd = 0x10FA;          // long
+inline constexpr int32_t kBarMaskTableBase = 0x10FE;      // long
+inline constexpr int32_t kDigitStripOffset = 0x1102;      // long; rollGlyphOffset
+inline constexpr int32_t kTallyMean = 0x116E;             // word
+inline constexpr int32_t kTallyShareP1 = 0x1170;          // word
+inline constexpr int32_t kTallyShareP2 = 0x1172;          // word
+inline constexpr int32_t kTallyFunds = 0x1174;            // word
+inline constexpr int32_t kTallyAmountP1 = 0x1176;         // word
+inline constexpr int32_t kTallyAmountP2 = 0x1178;         // word
+inline constexpr int32_t kQueuedSample = 0x117E;          // word, first of presentationScratch
+inline constexpr int32_t kTallyBars = 0x1180;             // nine pairs {target, shown}
+inline constexpr int32_t kStatBarValues = 0x11B0;         // 4 bytes
+inline constexpr int32_t kFrontBarValue = 0x11B3;         // statBarValues byte 3
+
+inline constexpr int kMoneyBelowCheapestBit = 0;          // menuFlags
+inline constexpr int kDryRunBit = 2;                      // menuFlags
+
+// ---- Shop item tables (game image) ---------------------------------------------------------------
+inline constexpr int32_t kOfferedSpecialPrices = 374;     // characterTables +, four longs
+inline constexpr int32_t kSpecialPrices = 406;            // characterTables +, long per id 0-14
+inline constexpr int32_t kSpecialsByCharacter = 466;      // characterTables +, 4 bytes per character
+inline constexpr uint32_t kShopCharacterWord = 0x87CFE;   // word
+inline constexpr uint32_t kOwnedSpecialWords = 0x87D54;   // specialItemList entries 4-7, 12 apart
+inline constexpr uint32_t kOfferedSpecialTexts = 0x88D1E; // shopItemTexts item 11, eight longs
+inline constexpr uint32_t kOwnedSpecialTexts = 0x88D2E;   // shopItemTexts item 15
+inline constexpr uint32_t kNoItemText = 0x88DE8;
+inline constexpr uint32_t kOwnedSpecialText = 0x88EAE;
+inline constexpr uint32_t kSpecialCaptionTable = 0x897E2; // 15 longs
+inline constexpr uint32_t kOfferedSpecialWordTable = 0x89934;  // 4 longs
+inline constexpr uint16_t kLastSpecialId = 14;
+
+// ---- Stat bars (game image) ----------------------------------------------------------------------
+inline constexpr uint32_t kStatBarStepTable = 0x8956E;    // four {shown offset, stat offset}
+inline constexpr uint32_t kShopStatBarList = 0x8957E;     // four StatBarGroup records
+inline constexpr uint32_t kTallyStatBarList = 0x89B6C;    // eight StatBarGroup records
+// StatBarGroup, 16 bytes
+inline constexpr int32_t kGroupBufferVar = 0x00;          // long, A5 offset of the image pointer
+inline constexpr int32_t kGroupX = 0x04;                  // byte
+inline constexpr int32_t kGroupY = 0x05;                  // byte
+inline constexpr int32_t kGroupBar1 = 0x06;               // word
+inline constexpr int32_t kGroupBar2 = 0x08;               // word
+inline constexpr int32_t kGroupBar3 = 0x0A;               // word
+inline constexpr int32_t kGroupScale = 0x0C;              // word
+inline constexpr int32_t kGroupHeight = 0x0E;             // word: 8 small, 12 large
+inline constexpr int32_t kStatBarGroupSize = 16;
+inline constexpr uint16_t kSmallGroupHeight = 8;
+inline constexpr uint16_t kLargeGroupHeight = 12;
+inline constexpr uint32_t kSmallBarImages = 0x10DC4;      // shopArtBuffer +
+inline constexpr uint32_t kLargeBarImages = 0x15A04;      // shopArtBuffer +
+inline constexpr uint16_t kLastBarMask = 50;              // the table's last entry
+inline constexpr uint8_t kStatBarFillColour = 12;
+inline constexpr uint16_t kStatBarSourceModulo = 24;
+
+// ---- Level-end tally (game image) ----------------------------------------------------------------
+inline constexpr uint16_t kMaxPercentPairs = 64;          // blitScratch words one list may fill
+
+// ---- Entry points --------------------------------------------------------------------------------
+namespace entry {
+inline constexpr uint32_t kSetupBlit4Planes64 = 0x817CE;
+inline constexpr uint32_t kBlitMaskedPlanes = 0x81DE4;
+inline constexpr uint32_t kSetupShopBlit = 0x87BCA;
+inline constexpr uint32_t kDrawLargeStatBarGroup = 0x895BE;
+inline constexpr uint32_t kDrawLargeStatBar = 0x8966E;
+inline constexpr uint32_t kDrawStatBarList = 0x896BA;
+inline constexpr uint32_t kDrawSmallStatBar = 0x89784;
+inline constexpr uint32_t kDrawSmallStatBarValue = 0x89792;
+inline constexpr uint32_t kBlitBarRows = 0x897C4;
+}  // namespace entry
+
+}  // namespace game::party
