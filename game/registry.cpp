@@ -236,7 +236,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x0897C4, "blitBarRows", &game::party::blitBarRows},
     {0x08981E, "refreshShopItemTables", &game::party::refreshShopItemTables},
     {0x089978, "spendMoney", &game::party::spendMoney},
-    {0x089C00, "runLevelEnd", nullptr},
+    {0x089C00, "runLevelEnd", &game::party::runLevelEnd},
     {0x08A00E, "averagePercentages", &game::party::averagePercentages},
     {0x08A088, "runCharacterSelect", nullptr},
     {0x08A2F2, "hireSelectedCharacter", nullptr},

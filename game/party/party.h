@@ -19,6 +19,7 @@ void drawSmallStatBarValue(uint32_t entry);    // 0x89792
 void blitBarRows(uint32_t entry);              // 0x897C4
 void refreshShopItemTables(uint32_t entry);    // 0x8981E
 void spendMoney(uint32_t entry);               // 0x89978
+void runLevelEnd(uint32_t entry);              // 0x89C00
 void averagePercentages(uint32_t entry);       // 0x8A00E
 
 }  // namespace game::party

@@ -124,9 +124,55 @@ inline constexpr uint16_t kStatBarSourceModulo = 24;
 
 // ---- Level-end tally (game image) ----------------------------------------------------------------
 inline constexpr uint16_t kMaxPercentPairs = 64;          // blitScratch words one list may fill
+inline constexpr uint32_t kTallySumTable = 0x899AA;       // TallySum entries {a, b, sum}, 0 ends
+inline constexpr uint16_t kMaxTallySums = 7;              // what the table's 44 bytes hold
+inline constexpr uint32_t kTallyShareList = 0x899D6;      // one PercentList
+inline constexpr uint32_t kTallyBarLists = 0x899F2;       // PercentLists back to back, 0 ends
+inline constexpr uint32_t kTallyBarListsEnd = 0x89A5C;
+inline constexpr uint32_t kTallyCounterTable = 0x89A5C;   // TallyCounter entries, 0 ends
+inline constexpr uint16_t kMaxTallyCounters = 29;
+inline constexpr uint16_t kMaxCounterDigits = 4;
+inline constexpr uint32_t kTallyItemList = 0x89B46;
+inline constexpr uint32_t kTallyEntry0Phase = 0x89B51;    // low byte of entry 0's value word
+inline constexpr uint32_t kTallyPortraitP1 = 0x89B5C;
+inline constexpr uint32_t kTallyPortraitP2 = 0x89B68;
+inline constexpr uint32_t kDigitFormatterTable = 0x89BEC; // long per digit count 1-4
+inline constexpr uint16_t kNoCharacterPortrait = 7;
+inline constexpr int32_t kTallyBarTarget6 = 0x1198;
+inline constexpr int32_t kTallyBarTarget7 = 0x119C;
+inline constexpr int32_t kTallyBarTarget8 = 0x11A0;
+inline constexpr uint16_t kTallyBarPairs = 9;
+inline constexpr int32_t kCounterFlagsBytes = 32;         // shopScratchBase +, then digit buffers
+inline constexpr uint32_t kDigitStripFirst = 0x6784;
+inline constexpr uint32_t kDigitStripSecond = 0x6C84;
+inline constexpr uint16_t kTallyScreenFile = 0x905;
+inline constexpr uint16_t kGraphicsSheetFile = 0x906;
+inline constexpr uint32_t kGraphicsSheetSize = 80000;
+inline constexpr uint32_t kPictureFileSize = 40000;
+inline constexpr uint32_t kArtOffset = 0xFA00;            // screen size; the sheet after the picture
+inline constexpr uint16_t kTallyPalette = 0x2F;
+inline constexpr int32_t kScratchClearBytes = 500;
+inline constexpr int32_t kBarMaskTableBytes = 0x198;
 
 // ---- Entry points --------------------------------------------------------------------------------
 namespace entry {
+inline constexpr uint32_t kSetGameDisplay = 0x83F44;
+inline constexpr uint32_t kSetDeepPictureDisplay = 0x83FA4;
+inline constexpr uint32_t kFlipDeepPictureScreens = 0x84030;
+inline constexpr uint32_t kPlayMusicTrack = 0x83508;
+inline constexpr uint32_t kBlitClearDeepPicture = 0x84816;
+inline constexpr uint32_t kStartFadeIn = 0x848F6;
+inline constexpr uint32_t kStartFadeOut = 0x84936;
+inline constexpr uint32_t kBlitCopyPictureToDeepScreen = 0x84A56;
+inline constexpr uint32_t kRunShopScreen = 0x87684;
+inline constexpr uint32_t kDrawItemList = 0x878FC;
+inline constexpr uint32_t kRollDigits = 0x8884A;
+inline constexpr uint32_t kRunOnePlayerShop = 0x88FC4;
+inline constexpr uint32_t kDrawPartnerShopListA = 0x89344;
+inline constexpr uint32_t kAveragePercentages = 0x8A00E;
+inline constexpr uint32_t kWaitFrames = 0x91E74;
+inline constexpr uint32_t kWaitFrame = 0x91E9A;
+inline constexpr uint32_t kLoadFileById = 0x9298C;
 inline constexpr uint32_t kSetupBlit4Planes64 = 0x817CE;
 inline constexpr uint32_t kBlitMaskedPlanes = 0x81DE4;
 inline constexpr uint32_t kSetupShopBlit = 0x87BCA;

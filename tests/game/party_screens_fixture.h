@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "game/party/party_vars.h"
+#include "game/registry.h"
 #include "runtime/machine.h"
 #include "tests/harness/routine_harness.h"
 
@@ -40,6 +43,17 @@ protected:
     void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     static uint32_t sp() { return static_cast<uint32_t>(Sim68k::registerFile[15].value); }
 
+    // Lets a test fake a routine that the registry knows only as a label inside another one
+    // (drawItemList inside drawOnePlayerShopLists): the registry with a row of its own for it.
+    void registerLabelAsRoutine(uint32_t address, const char* name) {
+        const auto rows = game::routineRegistry();
+        rows_.assign(rows.begin(), rows.end());
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), address,
+                                         [](const Sim68k::RoutineEntry& r, uint32_t a) { return r.entry < a; });
+        rows_.insert(at, Sim68k::RoutineEntry{address, name, nullptr});
+        useRoutines(rows_, game::gameMainPieces());
+    }
+
     // The table the shop and tally set-ups build: entry k has its k leftmost of 64 pixels set.
     void writeBarMaskTable() {
         const uint32_t base = var(kScratchArea);
@@ -50,6 +64,9 @@ protected:
             pokeLong(base + 8 * k + 4, static_cast<uint32_t>(mask));
         }
     }
+
+private:
+    std::vector<Sim68k::RoutineEntry> rows_;
 };
 
 }  // namespace game::party::test
