@@ -7,6 +7,11 @@
 namespace game::party {
 
 // Party screens
+void runOnePlayerShop(uint32_t entry);         // 0x88FC4, with onePlayerShopList at 0x8916E
+void loadShopScreen(uint32_t entry);           // 0x891D0
+void drawPartnerShopListA(uint32_t entry);     // 0x89344
+void drawPartnerShopListB(uint32_t entry);     // 0x89386
+void drawHumanShopList(uint32_t entry);        // 0x893C8
 void computeCharacterRating(uint32_t entry);   // 0x893F8
 void setStatBarTargets(uint32_t entry);        // 0x894CE
 void advanceStatBarCounters(uint32_t entry);   // 0x89510, with statBarStepTable at 0x8956E

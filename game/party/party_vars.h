@@ -122,6 +122,29 @@ inline constexpr uint16_t kLastBarMask = 50;              // the table's last en
 inline constexpr uint8_t kStatBarFillColour = 12;
 inline constexpr uint16_t kStatBarSourceModulo = 24;
 
+// ---- Shop screens (game image) ----------------------------------------------------------------
+inline constexpr uint16_t kTwoPlayerShopFile = 0x500;
+inline constexpr uint16_t kOnePlayerShopFile = 0x50C;
+inline constexpr uint16_t kCharacterSelectFile = 0x91B;
+inline constexpr uint16_t kTwoPlayerShopPalette = 0x2B;
+inline constexpr uint16_t kCharacterSelectPalette = 0x13;
+inline constexpr uint16_t kOnePlayerShopPalette = 0x2D;
+inline constexpr uint16_t kShopMusicTrack = 14;
+inline constexpr int32_t kShopScratchBytes = 480;
+inline constexpr uint8_t kEscape = 0x1B;
+inline constexpr uint32_t kOnePlayerShopList = 0x8916E;
+inline constexpr uint32_t kOnePlayerItemTable = 0x89178;  // value word of entry 0
+inline constexpr uint32_t kOnePlayerSurvivor = 0x89190;
+inline constexpr uint32_t kOnePlayerLostCharacter = 0x8919C;
+inline constexpr uint32_t kOnePlayerLostPicture1 = 0x891C0;
+inline constexpr uint32_t kOnePlayerLostPicture2 = 0x891CC;
+inline constexpr uint32_t kOnePlayerMovesHumans = 0x87E9E;
+inline constexpr uint32_t kOnePlayerMovesPartner = 0x87EA6;
+inline constexpr uint32_t kOnePlayerActions = 0x87F5C;
+inline constexpr uint32_t kPartnerListA = 0x8936C;
+inline constexpr uint32_t kPartnerListB = 0x893AE;
+inline constexpr uint32_t kHumanList = 0x893EA;
+
 // ---- Level-end tally (game image) ----------------------------------------------------------------
 inline constexpr uint16_t kMaxPercentPairs = 64;          // blitScratch words one list may fill
 inline constexpr uint32_t kTallySumTable = 0x899AA;       // TallySum entries {a, b, sum}, 0 ends
@@ -156,6 +179,27 @@ inline constexpr int32_t kBarMaskTableBytes = 0x198;
 
 // ---- Entry points --------------------------------------------------------------------------------
 namespace entry {
+inline constexpr uint32_t kPlayChannelEffect = 0x83608;
+inline constexpr uint32_t kQuitToTitle = 0x87636;
+inline constexpr uint32_t kDrawOnePlayerShopLists = 0x878CC;
+inline constexpr uint32_t kHighlightShopItem = 0x87D7C;
+inline constexpr uint32_t kReadShopInput = 0x87D9E;
+inline constexpr uint32_t kRunShopAction = 0x87F46;
+inline constexpr uint32_t kSelectShopPlayer1 = 0x882F0;
+inline constexpr uint32_t kSelectShopPlayer2 = 0x8835E;
+inline constexpr uint32_t kInitCharacterStats = 0x88406;
+inline constexpr uint32_t kInitShopSession = 0x885FE;
+inline constexpr uint32_t kFormatMoneyDigits = 0x887C2;
+inline constexpr uint32_t kRollRevivePriceDigits = 0x8880C;
+inline constexpr uint32_t kRollPlayerMoneyDigits = 0x8896A;
+inline constexpr uint32_t kDrawLivesDigits = 0x889BA;
+inline constexpr uint32_t kDrawChargeIcons = 0x88A40;
+inline constexpr uint32_t kDrawWeaponPowerBar = 0x88BC4;
+inline constexpr uint32_t kLoadShopScreen = 0x891D0;
+inline constexpr uint32_t kDrawPartnerShopListB = 0x89386;
+inline constexpr uint32_t kDrawHumanShopList = 0x893C8;
+inline constexpr uint32_t kAdvanceStatBarCounters = 0x89510;
+inline constexpr uint32_t kDrawShopStatBars = 0x896AE;
 inline constexpr uint32_t kSetGameDisplay = 0x83F44;
 inline constexpr uint32_t kSetDeepPictureDisplay = 0x83FA4;
 inline constexpr uint32_t kFlipDeepPictureScreens = 0x84030;

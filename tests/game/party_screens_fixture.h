@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "game/party/party_vars.h"
@@ -43,15 +45,21 @@ protected:
     void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     static uint32_t sp() { return static_cast<uint32_t>(Sim68k::registerFile[15].value); }
 
-    // Lets a test fake a routine that the registry knows only as a label inside another one
-    // (drawItemList inside drawOnePlayerShopLists): the registry with a row of its own for it.
-    void registerLabelAsRoutine(uint32_t address, const char* name) {
+    // Lets a test fake routines that the registry knows only as labels inside others (drawItemList
+    // inside drawOnePlayerShopLists, quitToTitle inside gameMain): the registry with rows of their
+    // own for them.
+    void registerLabelsAsRoutines(std::initializer_list<std::pair<uint32_t, const char*>> labels) {
         const auto rows = game::routineRegistry();
         rows_.assign(rows.begin(), rows.end());
-        const auto at = std::lower_bound(rows_.begin(), rows_.end(), address,
-                                         [](const Sim68k::RoutineEntry& r, uint32_t a) { return r.entry < a; });
-        rows_.insert(at, Sim68k::RoutineEntry{address, name, nullptr});
-        useRoutines(rows_, game::gameMainPieces());
+        const auto pieces = game::gameMainPieces();
+        pieces_.assign(pieces.begin(), pieces.end());
+        for (const auto& [address, name] : labels) {
+            const auto at = std::lower_bound(rows_.begin(), rows_.end(), address,
+                                             [](const Sim68k::RoutineEntry& r, uint32_t a) { return r.entry < a; });
+            rows_.insert(at, Sim68k::RoutineEntry{address, name, nullptr});
+            std::erase(pieces_, address);
+        }
+        useRoutines(rows_, pieces_);
     }
 
     // The table the shop and tally set-ups build: entry k has its k leftmost of 64 pixels set.
@@ -67,6 +75,7 @@ protected:
 
 private:
     std::vector<Sim68k::RoutineEntry> rows_;
+    std::vector<uint32_t> pieces_;
 };
 
 }  // namespace game::party::test

@@ -17,7 +17,7 @@ class LevelEnd : public PartyScreensTest {
 protected:
     void SetUp() override {
         PartyScreensTest::SetUp();
-        registerLabelAsRoutine(entry::kDrawItemList, "drawItemList");
+        registerLabelsAsRoutines({{entry::kDrawItemList, "drawItemList"}});
         pokeLong(var(kScreenBuffers), kScreens);
         // tallyShareP1 := kShareWord percent of 100; no sums, no bar lists, no counters.
         pokeWord(var(kHundred), 100);
