@@ -238,7 +238,7 @@ constexpr Sim68k::RoutineEntry kRoutines[] = {
     {0x089978, "spendMoney", &game::party::spendMoney},
     {0x089C00, "runLevelEnd", &game::party::runLevelEnd},
     {0x08A00E, "averagePercentages", &game::party::averagePercentages},
-    {0x08A088, "runCharacterSelect", nullptr},
+    {0x08A088, "runCharacterSelect", &game::party::runCharacterSelect},
     {0x08A2F2, "hireSelectedCharacter", nullptr},
     {0x08A426, "initHireScreen", nullptr},
     {0x08A6FE, "postDrawHook", nullptr},

@@ -26,5 +26,6 @@ void refreshShopItemTables(uint32_t entry);    // 0x8981E
 void spendMoney(uint32_t entry);               // 0x89978
 void runLevelEnd(uint32_t entry);              // 0x89C00
 void averagePercentages(uint32_t entry);       // 0x8A00E
+void runCharacterSelect(uint32_t entry);       // 0x8A088
 
 }  // namespace game::party

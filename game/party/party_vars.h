@@ -145,6 +145,19 @@ inline constexpr uint32_t kPartnerListA = 0x8936C;
 inline constexpr uint32_t kPartnerListB = 0x893AE;
 inline constexpr uint32_t kHumanList = 0x893EA;
 
+// ---- Character selection (game image) ----------------------------------------------------------
+inline constexpr uint16_t kStartItem = 6;
+inline constexpr uint16_t kPromptItem = 7;
+inline constexpr uint32_t kHireScreenList = 0x8A4C8;
+inline constexpr uint32_t kHireCharacterWords = 0x8A4D2;  // entries 0-5, 12 apart
+inline constexpr uint32_t kHireStartWord = 0x8A51A;
+inline constexpr uint32_t kHirePortraitWord1 = 0x8A586;
+inline constexpr uint32_t kHirePortraitWord2 = 0x8A592;
+inline constexpr uint32_t kHireSpecialWord1 = 0x8A59E;
+inline constexpr uint32_t kHireSlotWords = 0x8A5AA;       // entries 18-21, 12 apart
+inline constexpr uint32_t kHireSpecialWord2 = 0x8A5DA;
+inline constexpr uint32_t kHireCursorWord = 0x8A5E6;
+
 // ---- Level-end tally (game image) ----------------------------------------------------------------
 inline constexpr uint16_t kMaxPercentPairs = 64;          // blitScratch words one list may fill
 inline constexpr uint32_t kTallySumTable = 0x899AA;       // TallySum entries {a, b, sum}, 0 ends
@@ -179,6 +192,14 @@ inline constexpr int32_t kBarMaskTableBytes = 0x198;
 
 // ---- Entry points --------------------------------------------------------------------------------
 namespace entry {
+inline constexpr uint32_t kResetCharacterStats = 0x883CA;
+inline constexpr uint32_t kDrawShopItemTitle = 0x886F6;
+inline constexpr uint32_t kRollHirePriceDigits = 0x8882A;
+inline constexpr uint32_t kRollPartyFundsDigits = 0x8894E;
+inline constexpr uint32_t kDrawWeaponPowerCapBar = 0x88AFE;
+inline constexpr uint32_t kHireSelectedCharacter = 0x8A2F2;
+inline constexpr uint32_t kInitHireScreen = 0x8A426;
+inline constexpr uint32_t kSpawnPlayersForLevel = 0x8D55E;
 inline constexpr uint32_t kPlayChannelEffect = 0x83608;
 inline constexpr uint32_t kQuitToTitle = 0x87636;
 inline constexpr uint32_t kDrawOnePlayerShopLists = 0x878CC;
