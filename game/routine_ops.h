@@ -33,4 +33,30 @@ inline Sim68k::RegisterList allButSp() {
     return RegisterList(makeRegisterPair(makeRegisterRange(D(0), D(7)), makeRegisterRange(A(0), A(6))));
 }
 
+// D0-D1/A0: what the set-animation sequence keeps.
+inline Sim68k::RegisterList animationSaveList() {
+    using namespace Sim68k;
+    return RegisterList(makeRegisterPair(makeRegisterRange(D(0), D(1)), makeSingleRegister(A(0))));
+}
+
 }  // namespace game
+
+// Start animation D0.w on A6 from its first script word, when A6 has an animation table; D0, D1
+// and A0 come back. Ten steps from `pc`, two bytes apart. The record fields come from
+// game/game_vars.h, which the expanding file includes.
+#define GAME_SET_ANIMATION(pc)                                                                          \
+    VX_STEP(pc) { ::Sim68k::movemLPredec(::game::animationSaveList(), ::game::sp()); }                    \
+    VX_STEP((pc) + 2) { ::Sim68k::tstL(::Sim68k::eaDisp16(::Sim68k::A(6), kEntityAnimTablePtr)); }       \
+    VX_STEP((pc) + 4) { if (::Sim68k::branchTaken(::Sim68k::kEQ)) VX_JUMP((pc) + 18); }                   \
+    VX_STEP((pc) + 6) {                                                                                   \
+        ::Sim68k::moveWEa(::Sim68k::eaDisp16(::Sim68k::A(6), kEntityAnimIndex),                           \
+                          ::Sim68k::eaDisp16(::Sim68k::A(6), kEntityPrevAnimIndex));                      \
+    }                                                                                                     \
+    VX_STEP((pc) + 8) { ::Sim68k::moveW(::Sim68k::D(0).getWord(), ::Sim68k::eaDisp16(::Sim68k::A(6), kEntityAnimIndex)); } \
+    VX_STEP((pc) + 10) { ::Sim68k::moveaL(::Sim68k::eaDisp16(::Sim68k::A(6), kEntityAnimTablePtr), ::Sim68k::A(0)); } \
+    VX_STEP((pc) + 12) { ::Sim68k::addW(::Sim68k::D(0).getWord(), ::Sim68k::D(0)); }                      \
+    VX_STEP((pc) + 14) {                                                                                  \
+        ::Sim68k::addaWEa(::Sim68k::eaIndexWord(::Sim68k::A(0), 0, ::Sim68k::D(0).getLong()), ::Sim68k::A(0)); \
+    }                                                                                                     \
+    VX_STEP((pc) + 16) { ::Sim68k::moveL(::Sim68k::A(0).getLong(), ::Sim68k::eaDisp16(::Sim68k::A(6), kEntityScriptPtr)); } \
+    VX_STEP((pc) + 18) { ::Sim68k::movemLPostinc(::game::sp(), ::game::animationSaveList()); }

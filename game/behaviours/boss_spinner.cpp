@@ -78,7 +78,7 @@ void bossSpinnerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x95BBF) { if (branchTaken(kPL)) VX_JUMP(0x95BA9); }
     VX_STEP(0x95BC1) { moveWEa(eaDisp16(A(6), kEntityReloadPeriod), eaDisp16(A(6), kEntityReloadTimer)); }
     VX_STEP(0x95BC3) { moveq(3, D(0)); }
-    ENEMY_SET_ANIMATION(0x95BC5)
+    GAME_SET_ANIMATION(0x95BC5)
     VX_STEP(0x95BD9) { VX_RETURN; }
     // chooseBossFramePattern: a pattern other than the current one. The random table repeats
     // after 512 draws, so a table that names fewer than two patterns gets no more than that.

@@ -87,10 +87,10 @@ void steppingChargerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x963AB) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityStepX)); }
     VX_STEP(0x963AD) { moveW(D(1).getWord(), eaDisp16(A(6), kEntityStepY)); }
     VX_STEP(0x963AF) { moveq(6, D(0)); }
-    ENEMY_SET_ANIMATION(0x963B1)
+    GAME_SET_ANIMATION(0x963B1)
     VX_STEP(0x963C5) { VX_RETURN; }
     VX_STEP(0x963C7) { moveq(5, D(0)); }
-    ENEMY_SET_ANIMATION(0x963C9)
+    GAME_SET_ANIMATION(0x963C9)
     VX_STEP(0x963DD) { VX_RETURN; }
     // On a route: a search after every burst, else a burst of 10 along the next byte as it is.
     ENEMY_RELOAD_RETHINK(0x963DF)
@@ -224,7 +224,7 @@ void bounceOffWallsBehaviour(uint32_t entryAddress) {
     VX_STEP(0x96F65) { if (branchTaken(kCC)) VX_JUMP(0x96F81); }
     VX_STEP(0x96F67) { clrB(eaDisp16(A(6), kEntityEnergy)); }
     VX_STEP(0x96F69) { moveq(4, D(0)); }
-    ENEMY_SET_ANIMATION(0x96F6B)
+    GAME_SET_ANIMATION(0x96F6B)
     VX_STEP(0x96F7F) { VX_RETURN; }
     VX_STEP(0x96F81) { moveq(0, D(1)); }
     VX_STEP(0x96F83) { moveBEa(eaDisp16(A(6), kEntityContactBits), D(1)); }

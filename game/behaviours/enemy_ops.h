@@ -11,11 +11,6 @@
 
 namespace game::behaviours {
 
-// D0-D1/A0.
-inline Sim68k::RegisterList animationSaveList() {
-    using namespace Sim68k;
-    return RegisterList(makeRegisterPair(makeRegisterRange(D(0), D(1)), makeSingleRegister(A(0))));
-}
 // D2-D7/A0-A6: what the path requests keep around the search.
 inline Sim68k::RegisterList searchSaveList() {
     using namespace Sim68k;
@@ -34,22 +29,6 @@ inline Sim68k::RegisterList setSaveList() {
 }
 
 }  // namespace game::behaviours
-
-// Start animation D0.w on A6 from its first script word, when A6 has an animation table; D0, D1
-// and A0 come back. Ten steps.
-#define ENEMY_SET_ANIMATION(pc)                                                                 \
-    VX_STEP(pc) { movemLPredec(animationSaveList(), sp()); }                                    \
-    VX_STEP((pc) + 2) { tstL(eaDisp16(A(6), kEntityAnimTablePtr)); }                            \
-    VX_STEP((pc) + 4) { if (branchTaken(kEQ)) VX_JUMP((pc) + 18); }                             \
-    VX_STEP((pc) + 6) {                                                                         \
-        moveWEa(eaDisp16(A(6), kEntityAnimIndex), eaDisp16(A(6), kEntityPrevAnimIndex));       \
-    }                                                                                           \
-    VX_STEP((pc) + 8) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityAnimIndex)); }              \
-    VX_STEP((pc) + 10) { moveaL(eaDisp16(A(6), kEntityAnimTablePtr), A(0)); }                   \
-    VX_STEP((pc) + 12) { addW(D(0).getWord(), D(0)); }                                          \
-    VX_STEP((pc) + 14) { addaWEa(eaIndexWord(A(0), 0, D(0).getLong()), A(0)); }                 \
-    VX_STEP((pc) + 16) { moveL(A(0).getLong(), eaDisp16(A(6), kEntityScriptPtr)); }             \
-    VX_STEP((pc) + 18) { movemLPostinc(sp(), animationSaveList()); }
 
 // The start of a path request: A6's position, size class and layer. Four steps.
 #define ENEMY_PATH_START(pc)                                                                    \

@@ -32,8 +32,8 @@ void aimingTurretBehaviour(uint32_t entryAddress) {
     VX_STEP(0x962BD) { VX_CALL(entry::kDirectionToAnimNumber); }
     VX_STEP(0x962BF) { cmpWEa(eaDisp16(A(6), kEntityAnimIndex), D(0)); }
     VX_STEP(0x962C1) { if (branchTaken(kEQ)) VX_JUMP(0x962D7); }
-    ENEMY_SET_ANIMATION(0x962C3)
-    ENEMY_SET_ANIMATION(0x962D7)
+    GAME_SET_ANIMATION(0x962C3)
+    GAME_SET_ANIMATION(0x962D7)
     VX_STEP(0x962EB) { VX_RETURN; }
     VX_END;
 }
@@ -128,7 +128,7 @@ void proximityAttackBehaviour(uint32_t entryAddress) {
     VX_STEP(0x96BF9) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityFacing)); }
     VX_STEP(0x96BFB) { if (branchTaken(kEQ)) VX_JUMP(0x96C13); }
     VX_STEP(0x96BFD) { moveq(6, D(0)); }
-    ENEMY_SET_ANIMATION(0x96BFF)
+    GAME_SET_ANIMATION(0x96BFF)
     VX_STEP(0x96C13) { VX_RETURN; }
     VX_END;
 }

@@ -135,7 +135,7 @@ void walkerShooterBehaviour(uint32_t entryAddress) {
     VX_STEP(0x9665F) { VX_CALL(entry::kTileAttrAtHotspot); }
     VX_STEP(0x96661) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityLayer)); }
     VX_STEP(0x96663) { moveq(1, D(0)); }
-    ENEMY_SET_ANIMATION(0x96665)
+    GAME_SET_ANIMATION(0x96665)
     VX_STEP(0x96679) { moveL(D(1).getLong(), pushL()); }
     VX_STEP(0x9667B) { moveq(0x65, D(1)); }
     VX_STEP(0x9667D) { VX_CALL(entry::kPlaySound); }
@@ -179,7 +179,7 @@ void walkerShooterBehaviour(uint32_t entryAddress) {
     VX_STEP(0x966C7) { VX_RETURN; }
     // Sink, and stay down for reloadPeriod - 33 to + 27 frames.
     VX_STEP(0x966C9) { moveq(2, D(0)); }
-    ENEMY_SET_ANIMATION(0x966CB)
+    GAME_SET_ANIMATION(0x966CB)
     VX_STEP(0x966DF) { VX_CALL(entry::kRandomByte); }
     VX_STEP(0x966E1) { andWImm(0x3C, D(0)); }
     VX_STEP(0x966E3) { subWImm(0x20, D(0)); }
@@ -302,7 +302,7 @@ void animatedWalkerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x96881) { VX_CALL(entry::kRemapAnimationIfCeaseFire); }
     VX_STEP(0x96883) { cmpWEa(eaDisp16(A(6), kEntityAnimIndex), D(0)); }
     VX_STEP(0x96885) { if (branchTaken(kEQ)) VX_JUMP(0x9689B); }
-    ENEMY_SET_ANIMATION(0x96887)
+    GAME_SET_ANIMATION(0x96887)
     VX_STEP(0x9689B) { VX_RETURN; }
     VX_STEP(0x9689D) { tstW(eaDisp16(A(6), kEntityRouteNumber)); }
     VX_STEP(0x9689F) { if (branchTaken(kEQ)) VX_JUMP(0x968F1); }
@@ -336,7 +336,7 @@ void animatedWalkerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x968F5) { addW(D(0).getWord(), D(0)); }
     VX_STEP(0x968F7) { lea(eaAbsLong(kWalkerStandAnimTable), A(0)); }
     VX_STEP(0x968F9) { moveWEa(eaIndexWord(A(0), 0, D(0).getLong()), D(0)); }
-    ENEMY_SET_ANIMATION(0x968FB)
+    GAME_SET_ANIMATION(0x968FB)
     VX_STEP(0x9690F) { VX_RETURN; }
     VX_END;
 }
@@ -364,7 +364,7 @@ void timedWalkerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x96A73) { subqW(1, eaDisp16(A(6), kEntityReloadPeriod)); }
     VX_STEP(0x96A75) { if (branchTaken(kNE)) VX_JUMP(0x96A8F); }
     VX_STEP(0x96A77) { moveq(4, D(0)); }
-    ENEMY_SET_ANIMATION(0x96A79)
+    GAME_SET_ANIMATION(0x96A79)
     VX_STEP(0x96A8D) { VX_RETURN; }
     VX_STEP(0x96A8F) { VX_JUMP(entry::kAnimatedWalkerBehaviour); }
     VX_END;

@@ -170,7 +170,7 @@ void wallFollowerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x960D9) { VX_CALL(entry::kRemapAnimationIfCeaseFire); }
     VX_STEP(0x960DB) { cmpWEa(eaDisp16(A(6), kEntityAnimIndex), D(0)); }
     VX_STEP(0x960DD) { if (branchTaken(kEQ)) VX_JUMP(0x960F3); }
-    ENEMY_SET_ANIMATION(0x960DF)
+    GAME_SET_ANIMATION(0x960DF)
     VX_STEP(0x960F3) { VX_RETURN; }
     // The pause animation of the facing's octant, restarted; both wall bits set.
     VX_STEP(0x960F5) { moveWEa(eaDisp16(A(6), kEntityFacing), D(0)); }
@@ -179,12 +179,12 @@ void wallFollowerBehaviour(uint32_t entryAddress) {
     VX_STEP(0x960FB) { moveq(0, D(1)); }
     VX_STEP(0x960FD) { moveBEa(eaIndexWord(A(0), 0, D(0).getLong()), D(1)); }
     VX_STEP(0x960FF) { moveW(D(1).getWord(), D(0)); }
-    ENEMY_SET_ANIMATION(0x96101)
+    GAME_SET_ANIMATION(0x96101)
     VX_STEP(0x96115) { orBImm(0x18, eaDisp16(A(6), kEntityDrawFlags)); }
     VX_STEP(0x96117) { VX_RETURN; }
     // endWallFollowerPause: reached only through an address of the game data.
     VX_STEP(0x9625E) { moveq(5, D(0)); }
-    ENEMY_SET_ANIMATION(0x96261)
+    GAME_SET_ANIMATION(0x96261)
     VX_STEP(0x96275) { bclrB(kJunctionPauseBit, eaDisp16(A(6), kEntityDrawFlags)); }
     VX_STEP(0x96277) { VX_RETURN; }
     VX_END;

@@ -16,29 +16,6 @@ namespace game::entities {
 
 using namespace Sim68k;
 
-namespace {
-
-RegisterList animationSaveList() {
-    return RegisterList(makeRegisterPair(makeRegisterRange(D(0), D(1)), makeSingleRegister(A(0))));
-}
-
-}  // namespace
-
-// Set animation D0 on A6 when it has an animation table; D0, D1 and A0 come back.
-#define ENTITIES_SET_ANIMATION(pc)                                                              \
-    VX_STEP(pc) { movemLPredec(animationSaveList(), activeStackPointer()); }                    \
-    VX_STEP((pc) + 2) { tstL(eaDisp16(A(6), kEntityAnimTablePtr)); }                            \
-    VX_STEP((pc) + 4) { if (branchTaken(kEQ)) VX_JUMP((pc) + 18); }                             \
-    VX_STEP((pc) + 6) {                                                                         \
-        moveWEa(eaDisp16(A(6), kEntityAnimIndex), eaDisp16(A(6), kEntityPrevAnimIndex));       \
-    }                                                                                           \
-    VX_STEP((pc) + 8) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityAnimIndex)); }              \
-    VX_STEP((pc) + 10) { moveaL(eaDisp16(A(6), kEntityAnimTablePtr), A(0)); }                   \
-    VX_STEP((pc) + 12) { addW(D(0).getWord(), D(0)); }                                          \
-    VX_STEP((pc) + 14) { addaWEa(eaIndexWord(A(0), 0, D(0).getLong()), A(0)); }                 \
-    VX_STEP((pc) + 16) { moveL(A(0).getLong(), eaDisp16(A(6), kEntityScriptPtr)); }             \
-    VX_STEP((pc) + 18) { movemLPostinc(activeStackPointer(), animationSaveList()); }
-
 // Books the checkpoint, puts the camera and the respawn point on it, and places player 1 16
 // pixels left and player 2 16 pixels right of it (less the size-class-4 hotspot offset).
 void respawnPlayersAtCheckpoint(uint32_t entryAddress) {
@@ -90,7 +67,7 @@ void respawnPlayersAtCheckpoint(uint32_t entryAddress) {
     VX_STEP(0x8D4D1) { moveW(D(7).getWord(), eaDisp16(A(6), kEntityY)); }
     VX_STEP(0x8D4D3) { moveW(D(7).getWord(), eaDisp16(A(6), kEntityPrevY)); }
     VX_STEP(0x8D4D5) { moveq(0, D(0)); }
-    ENTITIES_SET_ANIMATION(0x8D4D7)
+    GAME_SET_ANIMATION(0x8D4D7)
     VX_STEP(0x8D4EB) { moveWImm(1, eaDisp16(A(6), kEntityFacing)); }
     VX_STEP(0x8D4ED) { VX_CALL(entry::kTileAttrAtHotspot); }
     VX_STEP(0x8D4EF) { moveW(D(0).getWord(), eaDisp16(A(6), kEntityLayer)); }
@@ -174,7 +151,7 @@ void spawnPlayersForLevel(uint32_t entryAddress) {
     VX_STEP(0x8D60D) { moveaL(eaIndexWord(A(0), 0, D(0).getLong()), A(0)); }
     VX_STEP(0x8D60F) { moveLEa(eaDisp16(A(0), kCharacterAnimTable), eaDisp16(A(6), kEntityAnimTablePtr)); }
     VX_STEP(0x8D611) { moveq(0, D(0)); }
-    ENTITIES_SET_ANIMATION(0x8D613)
+    GAME_SET_ANIMATION(0x8D613)
     VX_STEP(0x8D627) { moveLImm(entry::kPlayerBehaviour, eaDisp16(A(6), kEntityBehaviourPtr)); }
     VX_STEP(0x8D629) { moveWEa(eaDisp16(A(0), kCharacterWeaponKind), D(0)); }
     VX_STEP(0x8D62B) { moveB(D(0).getLong(), eaDisp16(A(6), kEntityWeaponKind)); }
@@ -248,6 +225,5 @@ void spawnPlayersForLevel(uint32_t entryAddress) {
     VX_END;
 }
 
-#undef ENTITIES_SET_ANIMATION
 
 }  // namespace game::entities
