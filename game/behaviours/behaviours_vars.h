@@ -11,6 +11,7 @@
 #include "game/game_vars.h"
 #include "game/helpers/helpers_vars.h"
 #include "game/loading/loading_vars.h"
+#include "game/navigation/navigation_vars.h"
 
 namespace game::behaviours {
 
@@ -56,15 +57,15 @@ inline constexpr int32_t kBossWeaponFired = 0xD76;       // byte, bit 0
 inline constexpr int32_t kBossWeaponReload = 0xD7A;      // three words
 inline constexpr int32_t kExplosionBaseX = 0xD80;        // word, draw-buffer x
 inline constexpr int32_t kExplosionBaseY = 0xD82;        // word, view y
-inline constexpr int32_t kPathStartX = 0xED8;            // word
-inline constexpr int32_t kPathStartY = 0xEDA;            // word
-inline constexpr int32_t kPathStartSize = 0xEDC;         // word
-inline constexpr int32_t kPathStartLayer = 0xEDE;        // word
-inline constexpr int32_t kProbeFacing = 0xEE0;           // word, written only by the wall follower
-inline constexpr int32_t kPathTargetX = 0xEE2;           // word
-inline constexpr int32_t kPathTargetY = 0xEE4;           // word
-inline constexpr int32_t kPathTargetSize = 0xEE6;        // word
-inline constexpr int32_t kPathTargetLayer = 0xEE8;       // word
+using game::navigation::kPathStartX;  // word
+using game::navigation::kPathStartY;  // word
+using game::navigation::kPathStartSize;  // word
+using game::navigation::kPathStartLayer;  // word
+using game::navigation::kProbeFacing;  // word, written only by the wall follower
+using game::navigation::kPathTargetX;  // word
+using game::navigation::kPathTargetY;  // word
+using game::navigation::kPathTargetSize;  // word
+using game::navigation::kPathTargetLayer;  // word
 inline constexpr int32_t kExplosionParticles = kWorkBuffer;  // 100 ExplosionParticle records
 
 // ExplosionParticle, 6 bytes; free while its first long is -1.

@@ -10,6 +10,7 @@
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
+#include "game/navigation/navigation_vars.h"
 
 namespace game::players {
 
@@ -138,7 +139,7 @@ inline constexpr int32_t kHazardCellY = 0x02;        // word
 inline constexpr int32_t kHazardScriptNumber = 0x0C; // word
 
 // ---- Game variables (A5 offsets) -------------------------------------------------------------------
-inline constexpr int32_t kSpecialTileGoalMasks = 0xE2C;     // long
+using game::navigation::kSpecialTileGoalMasks;  // long
 inline constexpr int32_t kFacingOctant = 0xDEE;             // word
 inline constexpr int32_t kGoalScanCellX = 0xE56;            // word, with goalScanCellY at 0xE58
 inline constexpr int32_t kGoalScanCellY = 0xE58;            // word
@@ -148,25 +149,25 @@ inline constexpr int32_t kThreatShotFacing = 0xE70;         // word
 inline constexpr int32_t kThreatShotDistance = 0xE72;       // word
 inline constexpr int32_t kThreatClass = 0xE74;              // byte
 inline constexpr int32_t kPartnerHoldFrames = 0xE7A;        // word
-inline constexpr int32_t kRayDirectionList = 0xE8C;         // long
-inline constexpr int32_t kScreenEdgeDistances = 0xE90;      // 8 words by direction index
+using game::navigation::kRayDirectionList;  // long
+using game::navigation::kScreenEdgeDistances;  // 8 words by direction index
 inline constexpr int32_t kRecentFacingIndex = 0xEC0;        // word, 0-31
 // The path request of the navigation searches.
-inline constexpr int32_t kPathDepth = 0xEC2;                // word
-inline constexpr int32_t kPathRange = 0xEC4;                // word, cells
-inline constexpr int32_t kPathBudget = 0xECE;               // word
-inline constexpr int32_t kPathBearing = 0xED0;              // word, octant
-inline constexpr int32_t kPathTargetsWanted = 0xED2;        // word
-inline constexpr int32_t kPathStartX = 0xED8;               // word
-inline constexpr int32_t kPathStartY = 0xEDA;
-inline constexpr int32_t kPathStartSize = 0xEDC;
-inline constexpr int32_t kPathStartLayer = 0xEDE;
-inline constexpr int32_t kPathTargetX = 0xEE2;
-inline constexpr int32_t kPathTargetY = 0xEE4;
-inline constexpr int32_t kPathTargetSize = 0xEE6;
-inline constexpr int32_t kPathTargetLayer = 0xEE8;
-inline constexpr int32_t kPathStartCell = 0xEEA;            // long, work-grid address
-inline constexpr int32_t kPathLayer = 0xEFA;                // word
+using game::navigation::kPathDepth;  // word
+using game::navigation::kPathRange;  // word, cells
+using game::navigation::kPathBudget;  // word
+using game::navigation::kPathBearing;  // word, octant
+using game::navigation::kPathTargetsWanted;  // word
+using game::navigation::kPathStartX;  // word
+using game::navigation::kPathStartY;
+using game::navigation::kPathStartSize;
+using game::navigation::kPathStartLayer;
+using game::navigation::kPathTargetX;
+using game::navigation::kPathTargetY;
+using game::navigation::kPathTargetSize;
+using game::navigation::kPathTargetLayer;
+using game::navigation::kPathStartCell;  // long, work-grid address
+using game::navigation::kPathLayer;  // word
 inline constexpr int32_t kNavFirstCell = kScratchArea + 31; // row 1, column 1 of the work grid
 inline constexpr int32_t kProfileFullEnergy = kProfileMaxEnergy + 1;  // byte
 inline constexpr int32_t kPlayer1Energy = kPlayer1Entity + kEntityEnergy;
@@ -202,7 +203,7 @@ inline constexpr uint32_t kHazardAvoidFlags = 0x9579C;      // bytes by hazard s
 inline constexpr uint32_t kShotThreatClassTable = 0x9B432;  // 64 bytes
 inline constexpr uint32_t kPartnerGoalTimeTable = 0x9B482;  // bytes by aiLevel
 inline constexpr uint32_t kSightRayOffsets = 0x9C2E8;       // word pairs, negative first word ends
-inline constexpr uint32_t kRayOffsetLists = 0x9C3C4;        // 8 longs by octant
+using game::navigation::kRayOffsetLists;  // 8 longs by octant
 
 // ---- Host services (the long at kServiceBase3, then JSR d(An)) -------------------------------------
 inline constexpr int32_t kSvcSpecialPowerBegin = serviceDisplacement(8);
