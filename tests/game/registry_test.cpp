@@ -52,6 +52,60 @@ TEST_F(Registry, DispatchTableCoversTheCodeAreaAndNothingBelow) {
     }
 }
 
+// Second entries, shared tails and table-entered entries lie inside another routine's range: they
+// have no row of their own (a row would cut the owner's text in two), yet callers and tables enter
+// them by address, so the owner must hold an instruction label there.
+TEST_F(Registry, EntriesInsideARoutineAreLabelsOfTheirOwner) {
+    struct Case {
+        uint32_t address;
+        uint32_t owner;
+    };
+    const Case cases[] = {
+        {0x814F4, 0x814EA},  // the 16-line bob of drawBob16x8
+        {0x81BEE, 0x81B8E},  // blitFourPlaneRun32 behind setupBlit5Planes32's return
+        {0x82A6C, 0x82A04},  // markAllTilesDirty in resetScrollState
+        {0x82B48, 0x82A80},  // drawFullTileRows in redrawPlayfield
+        {0x845D6, 0x845D2},  // brightenGivenPalette in brightenPaletteStep
+        {0x8768E, 0x87684},  // the shop without the password page
+        {0x878E6, 0x878CC},  // drawShopSpecialLists, drawShopMenuList, drawItemList
+        {0x878F6, 0x878CC},
+        {0x878FC, 0x878CC},
+        {0x883DE, 0x883CA},  // the per-player body of resetCharacterStats
+        {0x8B88A, 0x8B856},  // printTextListSmall
+        {0x8C678, 0x8C656},  // showTimedTextScreen behind waitInputReleased
+        {0x8CD3E, 0x8CB6E},  // drawQueuedRows, the shared tail of the layer passes
+        {0x8D4B8, 0x8D44C},  // placePlayerAtCheckpoint
+        {0x8D5E8, 0x8D55E},  // spawnOnePlayer
+        {0x8EA8C, 0x8EA64},  // spawnColumnEffect, entered by no call but its table
+        {0x8F202, 0x8F1FE},  // fireWeaponKind
+        {0x90242, 0x90202},  // fireWeaponEightWaysAtSetPower, a stored routine address
+        {0x92458, 0x9240C},  // loadSpriteBankRaw
+        {0x9339A, 0x93398},  // pathDirectionTowardsTargets
+        {0x93A7C, 0x93A5A},  // navGridBorderFill
+        {0x93BF8, 0x93AAE},  // navGridFill
+        {0x94A98, 0x94A48},  // applyControlByteDirect
+        {0x9625E, 0x95FBA},  // endWallFollowerPause, held in a script
+        {0x96A64, 0x96934},  // the five walker entries behind requestTargetPathB
+        {0x96A6C, 0x96934},
+        {0x99C44, 0x99BC2},  // hazardNextOp
+        {0x9ACD6, 0x9ACD0},  // collectGold
+        {0x9ACFC, 0x9ACFA},  // addEnergyCapped
+        {0x9D1CA, 0x9D1A8},  // formatDecimal5, 3, 2 and 1
+        {0x9D1EA, 0x9D1A8},
+        {0x9D1FA, 0x9D1A8},
+        {0x9D20A, 0x9D1A8},
+        {0xA003E, 0x9FEB0},  // finalBattleRespawnInPlace inside playerDownScript
+    };
+    for (const Case& c : cases) {
+        const RoutineSlot* slot = routineAt(c.address);
+        ASSERT_NE(slot, nullptr) << std::hex << c.address;
+        EXPECT_EQ(slot->entry, c.owner) << std::hex << c.address << " is held by " << slot->name;
+        if (slot->fn != nullptr) {
+            EXPECT_NE(labelTable[c.address >> 1], kNoLabel) << std::hex << c.address << " in " << slot->name;
+        }
+    }
+}
+
 TEST_F(Registry, UnbuiltGameRoutineFailsTheTestThatReachesIt) {
     for (const RoutineEntry& row : game::routineRegistry()) {
         if (row.fn != nullptr) continue;
