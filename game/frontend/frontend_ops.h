@@ -40,8 +40,9 @@ inline Sim68k::RegisterList d1a0() {
 
 // Front-end flow and title menu
 // The standard front-end fade-out, seven steps from `pc`, two bytes apart: unless the screen is
-// already faded out (or fading), start the fade-out; then wait for it to end. The routine's file
-// includes frontend_vars.h and uses namespace Sim68k.
+// already faded out (or fading), start the fade-out; then wait for it to end. The front-end
+// screens and the shop end with it. It expands where namespace Sim68k is in use and the routine's
+// namespace has the game variables and entry::kStartFadeOut.
 #define FRONTEND_FADE_OUT(pc)                                                                  \
     VX_STEP(pc) { clrB(var(kFadeRate)); }                                                      \
     VX_STEP((pc) + 2) { bsetB(0, var(kScreenFadedOut)); }                                      \
