@@ -11,6 +11,7 @@
 
 #include "game/flow/flow_calls.h"
 #include "game/flow/flow_vars.h"
+#include "game/frontend/frontend.h"
 #include "runtime/dispatch.h"
 #include "runtime/routine.h"
 #include "runtime/snapshot.h"
@@ -256,39 +257,84 @@ TEST_F(FrontEnd, PasswordResultsLeadToTheGameOrToTheirMessageScreen) {
     }
 }
 
-// Through gameMain: a wrong password's message screen leaves through quitToTitle, which goes on at
-// the front-end loop on the saved stack; the abandoned pair is gone and the next pass pushes its
-// own at the same depth.
+// Through gameMain, with the real message screens: a wrong password's screen leaves through
+// quitToTitle, fire with A2 = 0x8C490 for the host and ESC (tested first) with A2 as it was. The
+// quit goes on at the front-end loop on the saved stack; the abandoned pair is gone and the next
+// pass pushes its own at the same depth.
 TEST_F(FrontEnd, WrongPasswordQuitsAndTheNextPassStartsOnTheSavedStack) {
+    constexpr uint32_t kKeptA2 = 0x00C02000;
     const uint32_t top = stackPointer();
     pokeLong(at(game::flow::kSavedStackPtr), top - 4);  // the loop runs below the harness's return address
-    pokeByte(at(kScreenFadedOut), 1);
-    for (const uint32_t routine : {flow::kStartFadeOutAlt, flow::kSetClipWindow, flow::kResetForNewGame}) {
+    for (const uint32_t routine : {flow::kStartFadeOutAlt, flow::kSetClipWindow, flow::kResetForNewGame,
+                                   entry::kLoadFrontEndFont, entry::kSetPictureDisplay,
+                                   entry::kRestoreBackgroundPicture, entry::kPrintTextList, entry::kStartFadeIn,
+                                   entry::kFlipPictureScreens, entry::kBlinkPrompt}) {
         fakeRoutine(routine);
     }
+    Sim68k::replaceRoutine(kMismatchScreen, &game::frontend::showPlayerModeMismatchScreen);
     fakeHostService(16);
-    fakeHostService(kSvcQuitToTitle);
-    fakeRoutine(flow::kChooseCameraMode, [] { Sim68k::runState = Sim68k::Stopping; });
-    track(kMismatchScreen, "messageScreen", [] {
-        setReg(Sim68k::A(2), 0x8C490);
-        Sim68k::jumpTo(static_cast<int32_t>(game::frontend::entry::kQuitToTitle));
+    uint32_t loopStack = 0;  // in the loop, at its call after the front end
+    fakeRoutine(flow::kChooseCameraMode, [&loopStack] {
+        loopStack = stackPointer();
+        Sim68k::runState = Sim68k::Stopping;
     });
-    startChoices = {{0, 4}, {0, 0}};
-    password = {0xFFFFFFFF, true};
+    // The message screen's first subtitle names it; the player's input is held from then on.
+    uint8_t joystickHeld = 0, keyHeld = 0;
+    fakeHostService(kSvcShowSubtitle, [this] {
+        if ((Sim68k::D(0).getLong() & 0x10000) == 0) journal.push_back("subtitle" + std::to_string(Sim68k::D(0).getWord()));
+    });
+    fakeRoutine(entry::kWaitFrame, [this, &joystickHeld, &keyHeld] {
+        pokeByte(at(kMenuInput), joystickHeld);
+        pokeByte(at(kKeyChar), keyHeld);
+    });
+    fakeHostService(kSvcQuitToTitle, [this, &joystickHeld, &keyHeld] {
+        journal.push_back("svc23");
+        joystickHeld = keyHeld = 0;
+    });
+    struct Case {
+        const char* name;
+        uint32_t result;
+        uint8_t joystick, key;
+        const char* subtitle;
+        uint32_t a2;
+    } cases[] = {
+        {"InvalidFire", 0xFFFFFFFF, 0x80, 0, "subtitle106", 0x8C490},
+        {"MismatchEscWithFire", 0xFFFFFFFE, 0x80, kEscape, "subtitle108", kKeptA2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        pairs.clear();
+        choiceStack.clear();
+        const size_t titles = callsOf(entry::kRunTitleMenu).size();
+        startChoices.assign(callsOf(entry::kRunStartChoiceMenu).size(), StartChoice{0, 0});
+        startChoices.push_back({0, 4});
+        startChoices.push_back({0, 0});
+        password = {c.result, true};
+        joystickHeld = c.joystick;
+        keyHeld = c.key;
+        pokeByte(at(kScreenFadedOut), 1);
+        setReg(Sim68k::A(2), kKeptA2);
+        const size_t quits = serviceCalls(kSvcQuitToTitle).size();
 
-    call(flow::kFrontEndLoop);
+        call(flow::kFrontEndLoop);
 
-    const auto& choices = callsOf(entry::kRunStartChoiceMenu);
-    ASSERT_EQ(choices.size(), 2u);
-    EXPECT_EQ(choiceStack, (std::vector<uint32_t>{top - 16, top - 16}));
-    ASSERT_EQ(serviceCalls(kSvcQuitToTitle).size(), 1u);
-    EXPECT_EQ(serviceCalls(kSvcQuitToTitle)[0].a[2], 0x8C490u);
-    EXPECT_EQ(serviceCalls(kSvcRequestSnapshotSave).size(), 2u);
-    ASSERT_EQ(callsOf(entry::kRunCharacterSelect).size(), 1u);
-    EXPECT_EQ(pairs.back(), std::make_pair(uint16_t{0x41}, uint16_t{0x51}));
-    EXPECT_EQ(peekWord(at(kP1ControlModeVar)), 0x41);
-    EXPECT_EQ(peekWord(at(kP2ControlModeVar)), 0x51);
-    EXPECT_EQ(callsOf(flow::kChooseCameraMode).size(), 1u);
+        Journal screens;  // the screens, the message's subtitle and the quit
+        for (const std::string& name : journal) {
+            if (name.rfind("run", 0) == 0 || name.rfind("subtitle", 0) == 0 || name == "svc23") screens.push_back(name);
+        }
+        EXPECT_EQ(screens, (Journal{"runTitleMenu", "runStartChoiceMenu", "runPasswordEntry", c.subtitle, "svc23",
+                                    "runTitleMenu", "runStartChoiceMenu", "runCharacterSelect"}));
+        EXPECT_EQ(choiceStack, (std::vector<uint32_t>{top - 16, top - 16}));
+        ASSERT_EQ(serviceCalls(kSvcQuitToTitle).size(), quits + 1);
+        EXPECT_EQ(serviceCalls(kSvcQuitToTitle).back().a[2], c.a2);
+        const auto k = static_cast<uint16_t>(titles + 1);
+        const std::pair<uint16_t, uint16_t> second{static_cast<uint16_t>(0x40 + k), static_cast<uint16_t>(0x50 + k)};
+        EXPECT_EQ(pairs.back(), second);
+        EXPECT_EQ(peekWord(at(kP1ControlModeVar)), second.first);
+        EXPECT_EQ(peekWord(at(kP2ControlModeVar)), second.second);
+        EXPECT_EQ(loopStack, top - 8);
+    }
 }
 
 // Snapshot files kept in memory, as the host's cloud would keep them.
