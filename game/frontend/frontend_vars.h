@@ -226,7 +226,7 @@ namespace game::frontend {
 // The one-time hook and the frame wait of the front end's entry.
 inline constexpr uint32_t kFrontEndInitDone = 0x8BBD0;    // byte of the image; bit 0 once entered
 inline constexpr int32_t kFrontEndEntered = 0x10B3;       // byte; bit 0 once entered
-// The control modes the title hands on, and the copies the profiles keep of them.
+// Player 1's control mode, which the title sets (player 2's is kP2ControlModeVar).
 inline constexpr int32_t kP1ControlModeVar = kPlayer1Entity + kEntityControlMode;
 // What the front end hands the host: base names of the snapshots it asks for.
 inline constexpr uint32_t kFrontEndSnapshotName = 0x8BC22;  // 14 bytes up to 0x8BC30
@@ -239,8 +239,8 @@ inline constexpr int kSvcQuitToTitle = 23;
 inline constexpr int kSvcPasswordEntryBegin = 29;
 inline constexpr int kSvcPasswordEntryEnd = 30;
 
-// The title screen. The host's menu states know the countdown word as titleDemoCountdown's
-// other name (states/menu_state.h); levelTitlePending (loadingShowsLevel) is kLevelSetupMark and
+// The title screen. Its countdown word keeps the name the host's menu states, which write it, give
+// it (states/menu_state.h); levelTitlePending (also loadingShowsLevel) is kLevelSetupMark, and
 // finalTextPending is kFinalPageOnly.
 inline constexpr uint32_t kTitleIdleCountdown = 0x8AE3A;  // word; titleDemoCountdown
 inline constexpr uint16_t kTitleIdleFrames = 2000;
