@@ -66,3 +66,11 @@ void waitKeyPress(uint32_t entry);     // 0x8C6F6
 void waitFireClick(uint32_t entry);    // 0x8C706
 
 }  // namespace game::frontend
+
+// Front-end flow and title menu
+namespace game::frontend {
+
+void runTitleMenu(uint32_t entry);  // 0x8AE3E
+void runFrontEnd(uint32_t entry);   // 0x8BBD2
+
+}  // namespace game::frontend

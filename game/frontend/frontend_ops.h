@@ -37,3 +37,34 @@ inline Sim68k::RegisterList d1a0() {
 }
 
 }  // namespace game::frontend
+
+// Front-end flow and title menu
+// The standard front-end fade-out, seven steps from `pc`, two bytes apart: unless the screen is
+// already faded out (or fading), start the fade-out; then wait for it to end. The front-end
+// screens and the shop end with it. It expands where namespace Sim68k is in use and the routine's
+// namespace has the game variables and entry::kStartFadeOut.
+#define FRONTEND_FADE_OUT(pc)                                                                  \
+    VX_STEP(pc) { clrB(var(kFadeRate)); }                                                      \
+    VX_STEP((pc) + 2) { bsetB(0, var(kScreenFadedOut)); }                                      \
+    VX_STEP((pc) + 4) { if (branchTaken(kNE)) VX_JUMP((pc) + 8); }                             \
+    VX_STEP((pc) + 6) { VX_CALL(entry::kStartFadeOut); }                                       \
+    VX_STEP((pc) + 8) { tstW(var(kPaletteFadeOut)); }                                          \
+    VX_STEP((pc) + 10) { if (branchTaken(kNE)) VX_JUMP((pc) + 8); }                            \
+    VX_STEP((pc) + 12) { clrB(var(kFadeRate)); }
+
+// The fade-in of a front-end screen to palette slot `slot`, five steps from `pc`: the next file
+// load shows the loading screen.
+#define FRONTEND_FADE_IN(pc, slot)                                                             \
+    VX_STEP(pc) { moveWImm((slot), D(0)); }                                                    \
+    VX_STEP((pc) + 2) { clrB(var(kFadeRate)); }                                                \
+    VX_STEP((pc) + 4) { sccWrite(var(kLoadingScreenArmed), 0xFF); }                            \
+    VX_STEP((pc) + 6) { bclrB(0, var(kScreenFadedOut)); }                                      \
+    VX_STEP((pc) + 8) { VX_CALL(entry::kStartFadeIn); }
+
+// A call of host service `slot` with A6, its base register, kept: four steps from `pc`. Host
+// services leave every other register and the flags as they were.
+#define FRONTEND_SERVICE(pc, slot)                                                             \
+    VX_STEP(pc) { movemLPredec(only(A(6)), sp()); }                                            \
+    VX_STEP((pc) + 2) { moveaL(eaAbsLong(kServiceBase3), A(6)); }                              \
+    VX_STEP((pc) + 4) { jsrEa(eaDisp16(A(6), serviceDisplacement(slot))); }                    \
+    VX_STEP((pc) + 6) { movemLPostinc(sp(), only(A(6))); }

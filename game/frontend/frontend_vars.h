@@ -216,3 +216,67 @@ inline constexpr uint32_t kQuitToTitle = 0x87636;         // a piece of gameMain
 }  // namespace entry
 
 }  // namespace game::frontend
+
+// Front-end flow and title menu
+#include "game/flow/flow_vars.h"
+#include "game/sequences/sequences_vars.h"
+
+namespace game::frontend {
+
+// The one-time hook and the frame wait of the front end's entry.
+inline constexpr uint32_t kFrontEndInitDone = 0x8BBD0;    // byte of the image; bit 0 once entered
+inline constexpr int32_t kFrontEndEntered = 0x10B3;       // byte; bit 0 once entered
+// Player 1's control mode, which the title sets (player 2's is kP2ControlModeVar).
+inline constexpr int32_t kP1ControlModeVar = kPlayer1Entity + kEntityControlMode;
+// What the front end hands the host: base names of the snapshots it asks for.
+inline constexpr uint32_t kFrontEndSnapshotName = 0x8BC22;  // 14 bytes up to 0x8BC30
+inline constexpr uint32_t kPasswordSnapshotName = 0x8BCDA;  // 10 bytes up to 0x8BCE4
+inline constexpr uint32_t kNewGameSnapshotName = 0x8BD4A;   // 8 bytes up to 0x8BD52
+using game::flow::kServiceBase1;
+inline constexpr int kSvcRequestSnapshotSave = 1;
+inline constexpr int kSvcRequestPartySnapshotSave = 2;
+inline constexpr int kSvcQuitToTitle = 23;
+inline constexpr int kSvcPasswordEntryBegin = 29;
+inline constexpr int kSvcPasswordEntryEnd = 30;
+
+// The title screen. Its countdown word keeps the name the host's menu states, which write it, give
+// it (states/menu_state.h); levelTitlePending (also loadingShowsLevel) is kLevelSetupMark, and
+// finalTextPending is kFinalPageOnly.
+inline constexpr uint32_t kTitleIdleCountdown = 0x8AE3A;  // word; titleDemoCountdown
+inline constexpr uint16_t kTitleIdleFrames = 2000;
+using game::sequences::kFinalPageOnly;                    // word; finalTextPending
+inline constexpr uint32_t kTitleControlModes = 0x8B080;   // (player 1, player 2) by menuChoice
+inline constexpr uint32_t kTitleChoiceLists = 0x8B19C;    // two longs, by menuChoice
+inline constexpr uint32_t kKeySequenceTextList = 0x8B1BC;
+inline constexpr uint32_t kTitleTextList = 0x8B1F8;
+inline constexpr uint32_t kTitleHeadingList = 0x8B21E;
+using game::display::kKeySequenceEntered;
+using game::flow::kAttractDemoMask;                       // one bit per demo shown
+inline constexpr uint8_t kDemoMaskCycleStart = 0x83;      // demos 0, 1 and 7 never play
+inline constexpr int32_t kDemoCharacters = 0xDDE;         // two words
+inline constexpr uint16_t kDemoTitlePicture = 0x91C;
+inline constexpr uint16_t kDemoFileBase = 0x700;
+inline constexpr uint16_t kDemoPictureFrames = 200;       // a DBRA count: 201 frames
+
+namespace entry {
+inline constexpr uint32_t kRunTitleMenu = 0x8AE3E;
+inline constexpr uint32_t kRunFrontEnd = 0x8BBD2;
+// Where a restored front-end snapshot goes on: right after each request.
+inline constexpr uint32_t kFrontEndSnapshotResume = 0x8BC37;
+inline constexpr uint32_t kPasswordSnapshotResume = 0x8BCEB;
+inline constexpr uint32_t kNewGameSnapshotResume = 0x8BD59;
+inline constexpr uint32_t kFrontEndInitHook = 0x8ABA6;
+inline constexpr uint32_t kRunPasswordEntry = 0x8B416;
+inline constexpr uint32_t kShowPlayerModeMismatchScreen = 0x8C430;
+inline constexpr uint32_t kShowInvalidPasswordScreen = 0x8C462;
+inline constexpr uint32_t kRunCharacterSelect = 0x8A088;
+using game::display::entry::kBlitClearPicture;
+using game::display::entry::kBlitClearPlayfield;
+using game::display::entry::kClearPanelBitmap;
+using game::display::entry::kSetGameDisplay;
+using game::loading::entry::kLoadFileById;
+using game::sequences::entry::kShowFinalTextPage;
+using game::sound::entry::kPlayMusicTrack;
+}  // namespace entry
+
+}  // namespace game::frontend

@@ -90,13 +90,7 @@ void runStartChoiceMenu(uint32_t entryAddress) {
     VX_STEP(0x8B30B) { movemLPostinc(sp(), d0a6()); }
     VX_STEP(0x8B30D) { VX_JUMP(0x8B2C3); }
     // The standard front-end fade-out.
-    VX_STEP(0x8B30F) { clrB(var(kFadeRate)); }
-    VX_STEP(0x8B311) { bsetB(0, var(kScreenFadedOut)); }
-    VX_STEP(0x8B313) { if (branchTaken(kNE)) VX_JUMP(0x8B317); }
-    VX_STEP(0x8B315) { VX_CALL(entry::kStartFadeOut); }
-    VX_STEP(0x8B317) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x8B319) { if (branchTaken(kNE)) VX_JUMP(0x8B317); }
-    VX_STEP(0x8B31B) { clrB(var(kFadeRate)); }
+    FRONTEND_FADE_OUT(0x8B30F)
     VX_STEP(0x8B31D) { tstW(var(kMenuChoice)); }
     VX_STEP(0x8B31F) { VX_RETURN; }
     VX_END;

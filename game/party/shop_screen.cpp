@@ -4,6 +4,7 @@
 // Steps at odd addresses stand for instructions whose own address is not known.
 #include <cstdint>
 
+#include "game/frontend/frontend_ops.h"
 #include "game/party/party.h"
 #include "game/party/party_ops.h"
 #include "game/party/party_vars.h"
@@ -34,16 +35,6 @@ constexpr int32_t kOtherPrices = 342;       // ten more, zero ones skipped
 constexpr int kFireBit = 7;
 }  // namespace
 
-// The fade-out between and after the visits: started only if the screen is not faded out yet.
-#define SHOP_FADE_OUT(pc)                                                                \
-    VX_STEP(pc) { clrB(var(kFadeRate)); }                                                \
-    VX_STEP((pc) + 2) { bsetB(0, var(kScreenFadedOut)); }                                \
-    VX_STEP((pc) + 4) { if (branchTaken(kNE)) VX_JUMP((pc) + 8); }                       \
-    VX_STEP((pc) + 6) { VX_CALL(entry::kStartFadeOut); }                                 \
-    VX_STEP((pc) + 8) { tstW(var(kPaletteFadeOut)); }                                    \
-    VX_STEP((pc) + 10) { if (branchTaken(kNE)) VX_JUMP((pc) + 8); }                      \
-    VX_STEP((pc) + 12) { clrB(var(kFadeRate)); }
-
 // The start of a visit: the bundle under the cursor, its price, and bit 0 of menuFlags when the
 // shopper's money is already short.
 #define SHOP_VISIT_START(pc)                                                             \
@@ -72,7 +63,7 @@ void runShopScreen(uint32_t entryAddress) {
     VX_STEP(0x876AB) { tstW(var(kPlayerLives)); }
     VX_STEP(0x876AD) { if (branchTaken(kEQ)) VX_JUMP(0x876CD); }
     VX_STEP(0x876AF) { VX_CALL(entry::kShopPlayerLoop); }
-    SHOP_FADE_OUT(0x876B1)
+    FRONTEND_FADE_OUT(0x876B1)
     VX_STEP(0x876BF) { moveBImm(0xFF, var(kLoadingScreenArmed)); }
     VX_STEP(0x876C1) { bclrB(0, var(kScreenFadedOut)); }
     VX_STEP(0x876C3) { moveq(kShopPalette, D(0)); }
@@ -85,7 +76,7 @@ void runShopScreen(uint32_t entryAddress) {
     VX_STEP(0x876DF) { tstW(var(kPlayerLives + 2)); }
     VX_STEP(0x876E1) { if (branchTaken(kEQ)) VX_JUMP(0x876E5); }
     VX_STEP(0x876E3) { VX_CALL(entry::kShopPlayerLoop); }
-    SHOP_FADE_OUT(0x876E5)
+    FRONTEND_FADE_OUT(0x876E5)
     // The password page when the next level is the first of a world, on the first entry only.
     VX_STEP(0x876F3) { btstB(kNoPasswordBit, var(kMenuFlags)); }
     VX_STEP(0x876F5) { if (branchTaken(kNE)) VX_JUMP(0x876FF); }
