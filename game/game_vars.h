@@ -291,4 +291,9 @@ inline constexpr int32_t kStaticShotsPlaced = 0xE44;     // word; its high byte 
 // ---- Front-end screens and the shop ----------------------------------------------------------------
 inline constexpr int32_t kTextFont = 0xD84;               // long: font base of the text printers
 inline constexpr int32_t kPriceListOffset = 0x10CC;       // long: price list in the character block
+inline constexpr int32_t kMenuItemTable = 0x10D0;         // long
+inline constexpr int32_t kMenuMoveTable = 0x10D4;         // long
+inline constexpr int32_t kMenuChosenItem = 0x10F4;        // word: cursor + 1, 0 none
+inline constexpr int32_t kMenuCursorStyle = 0x10F6;       // word
+inline constexpr int32_t kMenuCursor = 0x10F8;            // word, 0-18
 }  // namespace game::vars

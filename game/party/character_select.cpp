@@ -27,7 +27,7 @@ void runCharacterSelect(uint32_t entryAddress) {
     VX_STEP(0x8A091) { moveWEa(var(kPlayer2Profile + kProfileControlMode), pushW()); }
     VX_STEP(0x8A093) { moveWEa(var(kPlayer1Profile + kProfileControlMode), pushW()); }
     VX_STEP(0x8A095) { moveWEa(var(kPlayer1Entity + kEntityControlMode), pushW()); }
-    VX_STEP(0x8A097) { clrW(var(kMenuInputMode)); }
+    VX_STEP(0x8A097) { clrW(var(kMenuControlMode)); }
     VX_STEP(0x8A099) { cmpBImm(kEscape, var(kKeyChar)); }
     VX_STEP(0x8A09B) { if (branchTaken(kNE)) VX_JUMP(0x8A09F); }
     VX_STEP(0x8A09D) { VX_JUMP(entry::kQuitToTitle); }
@@ -146,7 +146,7 @@ void runCharacterSelect(uint32_t entryAddress) {
     VX_STEP(0x8A17F) { moveBEa(var(kMenuInput), D(0)); }
     VX_STEP(0x8A181) { VX_JUMP(0x8A18B); }
     VX_STEP(0x8A183) { moveBEa(var(kJoystickPort1), D(0)); }
-    VX_STEP(0x8A185) { btstB(0, var(kMenuInputModeLow)); }
+    VX_STEP(0x8A185) { btstB(0, var(kMenuControlMode + 1)); }
     VX_STEP(0x8A187) { if (branchTaken(kEQ)) VX_JUMP(0x8A18B); }
     VX_STEP(0x8A189) { moveBEa(var(kJoystickPort0), D(0)); }
     VX_STEP(0x8A18B) { tstB(D(0)); }

@@ -104,7 +104,7 @@ void runOnePlayerShop(uint32_t entryAddress) {
     VX_STEP(0x89057) { if (branchTaken(kNE)) VX_JUMP(0x89071); }
     VX_STEP(0x89059) { VX_JUMP(0x8900B); }
     VX_STEP(0x8905B) { moveBEa(var(kJoystickPort1), D(0)); }
-    VX_STEP(0x8905D) { btstB(0, var(kMenuInputModeLow)); }
+    VX_STEP(0x8905D) { btstB(0, var(kMenuControlMode + 1)); }
     VX_STEP(0x8905F) { if (branchTaken(kEQ)) VX_JUMP(0x89063); }
     VX_STEP(0x89061) { moveBEa(var(kJoystickPort0), D(0)); }
     VX_STEP(0x89063) { tstB(D(0)); }

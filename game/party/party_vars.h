@@ -77,17 +77,12 @@ inline constexpr int32_t kShopBarLevel = 0x10B7;           // byte
 inline constexpr int32_t kShopChargeCount = 0x10B8;        // byte
 inline constexpr int32_t kMenuExitRequest = 0x10BB;        // byte
 inline constexpr int32_t kMenuFlags = 0x10BC;              // byte
-inline constexpr int32_t kMenuControlMode = 0x10C0;        // word; bit 0 of its low byte: port 0
+inline constexpr int32_t kMenuControlMode = 0x10C0;        // word (menuInputMode); bit 0 of its low byte: port 0
 inline constexpr int32_t kMenuMessageTimer = 0x10C2;       // byte
 inline constexpr int32_t kMenuMessageNumber = 0x10CA;      // word
-inline constexpr int32_t kMenuItemTable = 0x10D0;          // long
-inline constexpr int32_t kMenuMoveTable = 0x10D4;          // long
 inline constexpr int32_t kMenuActionTable = 0x10E0;        // long
 inline constexpr int32_t kCheapestShopPrice = 0x10E8;      // long
 inline constexpr int32_t kShopLivesPointer = 0x10F0;       // long
-inline constexpr int32_t kMenuChosenItem = 0x10F4;         // word, cursor + 1, 0 = none
-inline constexpr int32_t kMenuCursorStyle = 0x10F6;        // word
-inline constexpr int32_t kMenuCursor = 0x10F8;             // word, 0-18
 inline constexpr int32_t kRollGlyphOffset = 0x1102;        // long
 inline constexpr int32_t kPresentationScratch = 0x117E;    // word: effect queued for channel 3
 
@@ -260,8 +255,6 @@ inline constexpr uint16_t kComputerPartner = 6;           // controlMode of the 
 
 // ---- Shop screen variables (A5 offsets) ----------------------------------------------------------
 inline constexpr int32_t kShopArtBuffer = 0xA74;          // long; shopPictureBuffer
-inline constexpr int32_t kMenuInputModeLow = 0x10C1;      // byte, low byte of menuInputMode
-inline constexpr int32_t kMenuInputMode = 0x10C0;         // word
 inline constexpr int32_t kHireFrameCounter = 0x10C3;      // byte
 inline constexpr int32_t kHireChoiceP1 = 0x10C4;          // word
 inline constexpr int32_t kHireChoiceP2 = 0x10C6;          // word

@@ -128,7 +128,7 @@ TEST_F(OnePlayerShop, AChosenExitWaitsForTheChoosersStickToBeLetGo) {
         SetUp();
         setParty(1, 0, 500, 0);
         pokeByte(var(kMenuInputHeld), 0xFF);
-        pokeByte(var(kMenuInputModeLow), c.modeLow);
+        pokeByte(var(kMenuControlMode + 1), c.modeLow);
         pokeByte(var(static_cast<int32_t>(c.heldPort)), 0x80);
         pokeByte(var(c.heldPort == kJoystickPort0 ? kJoystickPort1 : kJoystickPort0), 0x01);  // the other stick
         releaseAt_ = 3;
