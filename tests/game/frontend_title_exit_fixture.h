@@ -53,6 +53,7 @@ protected:
         // The vertical blank ends every fade and the audio tick takes every music request a few
         // dozen instructions after they start; a test adds its own input timeline.
         everyInstructions(1, [this] {
+            if (onInstruction) onInstruction();
             if (instructionsSoFar() % 40 == 0) {
                 for (int32_t w = 0; w < 4; w += 2) {
                     pokeWord(at(kPaletteFadeIn + w), 0);
@@ -60,7 +61,6 @@ protected:
                 }
                 if ((peekWord(kMusicTrackRequest) & 0x8000) == 0) pokeWord(kMusicTrackRequest, 0xFFFF);
             }
-            if (onInstruction) onInstruction();
         });
     }
 
