@@ -172,9 +172,11 @@ TEST_F(PasswordEntry, ARedrawPrintsThePageThenTheCursor) {
 
 TEST_F(PasswordEntry, TheCursorWrapsAndTheFirstDirectionWins) {
     EXPECT_TRUE(enter({joy(kUp), joy(kDown), joy(kLeft), joy(kRight), joy(kUp | kLeft), joy(kLeft | kFire),
-                       joy(kRight), joy(kDown), joy(kDown | kRight), joy(kRight | kFire), joy(kLeft)}));
+                       joy(kRight), joy(kDown), joy(kDown | kRight), joy(kRight | kFire), joy(kLeft),
+                       joy(kDown), joy(kDown), joy(kUp), joy(kLeft), joy(kLeft), joy(kRight)}));
     EXPECT_EQ(cursors, (std::vector<Cell>{{0, 0}, {3, 0}, {0, 0}, {0, 8}, {0, 0}, {3, 0}, {3, 8}, {3, 0},
-                                          {0, 0}, {1, 0}, {1, 1}, {1, 0}}));
+                                          {0, 0}, {1, 0}, {1, 1}, {1, 0},
+                                          {2, 0}, {3, 0}, {2, 0}, {2, 8}, {2, 7}, {2, 8}}));
     // Fire held with a direction selected nothing.
     EXPECT_EQ(typed(), 0);
     EXPECT_EQ(text(), std::vector<uint8_t>(12, kUntyped));
