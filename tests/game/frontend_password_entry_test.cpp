@@ -324,6 +324,15 @@ TEST_F(PasswordEntry, EscAndAnEmptyEndLeaveForTheTitle) {
     }
 }
 
+// ESC over and over: every quit comes back to the front-end loop at the same depth.
+TEST_F(PasswordEntry, RepeatedEscKeepsTheStackBalanced) {
+    script.clear();
+    next = 0;
+    runFromTitle(entry::kRunPasswordEntry, 8);
+    EXPECT_EQ(quitsToTitle(), 8u);
+    EXPECT_EQ(cursors.size(), 8u);
+}
+
 // The host hears of every redraw with the cursor's position as whole longs.
 TEST_F(PasswordEntry, EveryRedrawTellsTheHostWhereTheCursorIs) {
     setText({21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32});
