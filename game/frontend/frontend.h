@@ -65,6 +65,11 @@ void waitInputReleased(uint32_t entry);
 void waitKeyPress(uint32_t entry);     // 0x8C6F6
 void waitFireClick(uint32_t entry);    // 0x8C706
 
+// Password entry, results and messages
+void runPasswordEntry(uint32_t entry);   // 0x8B416
+void drawCursorGlyph(uint32_t entry);    // 0x8BBB2
+void showResultsScreen(uint32_t entry);  // 0x8BDDA
+
 }  // namespace game::frontend
 
 // Front-end flow and title menu

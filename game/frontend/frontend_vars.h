@@ -210,6 +210,34 @@ using game::entities::entry::kSpawnPlayersForLevel;
 inline constexpr uint32_t kQuitToTitle = 0x87636;         // a piece of gameMain, entered by branches
 }  // namespace entry
 
+// Password entry, results and messages
+inline constexpr int32_t kPasswordCursorRow = 0xA72;      // byte: the high byte of menuChoice
+inline constexpr int32_t kPasswordCursorColumn = 0xA73;   // byte: the low byte of menuChoice
+inline constexpr uint32_t kPasswordGridList = 0x8B672;    // four rows: x, y, nine cells, 0xFF
+inline constexpr uint32_t kPasswordGridCells = 0x8B676;   // cell (r, c) at + 14 r + c
+inline constexpr uint32_t kPasswordHeadingList = 0x8B804;
+inline constexpr uint32_t kPasswordKeyTable = 0x8B831;    // a key character per cell, row by row
+inline constexpr uint16_t kGridRowBytes = 14;
+inline constexpr uint16_t kGridColumns = 9;
+inline constexpr int kGridCells = 36;
+inline constexpr uint8_t kUntypedCode = 62;               // a password position not typed yet
+inline constexpr uint8_t kDeleteCellCode = 59;
+inline constexpr uint8_t kEndCellCode = 60;
+inline constexpr uint32_t kCursorGlyph = 18;              // of the 32x32 set
+inline constexpr int kSvcSubmitScore = 54;
+inline constexpr int kSvcPasswordCursorMoved = 59;
+inline constexpr int32_t kResultsLeftFont = 0xD90;        // long: font of player 1's column
+inline constexpr uint32_t kSecondGlyphSetOffset = 6880;   // the second set of 16x16 glyphs
+namespace entry {
+inline constexpr uint32_t kRunPasswordEntry = 0x8B416;
+inline constexpr uint32_t kDrawCursorGlyph = 0x8BBB2;
+inline constexpr uint32_t kShowResultsScreen = 0x8BDDA;
+inline constexpr uint32_t kShowPlayerModeMismatchScreen = 0x8C430;
+inline constexpr uint32_t kShowInvalidPasswordScreen = 0x8C462;
+inline constexpr uint32_t kMessageScreenBody = 0x8C490;   // also the A2 the fire exit hands the host
+using game::sound::entry::kPlayMusicTrack;
+}  // namespace entry
+
 }  // namespace game::frontend
 
 // Front-end flow and title menu

@@ -19,7 +19,6 @@ using namespace Sim68k;
 namespace {
 constexpr uint32_t kInvalidPasswordList = 0x8C55A;
 constexpr uint32_t kPlayerModeMismatchList = 0x8C570;
-constexpr uint32_t kMessageScreenBody = 0x8C490;  // also the A2 the fire exit hands the host
 constexpr uint32_t kAddSubtitle = 0x10000;        // bit 16: add to the subtitles shown
 }  // namespace
 
@@ -36,7 +35,7 @@ void showPlayerModeMismatchScreen(uint32_t entryAddress) {
     VX_STEP(0x8C43B) { moveLImm(kAddSubtitle | 107, D(0)); }
     VX_STEP(0x8C43D) { jsrEa(eaDisp16(A(6), serviceDisplacement(kSvcShowSubtitle))); }
     VX_STEP(0x8C43F) { movemLPostinc(sp(), d0a6()); }
-    VX_STEP(0x8C441) { VX_JUMP(kMessageScreenBody); }
+    VX_STEP(0x8C441) { VX_JUMP(entry::kMessageScreenBody); }
     VX_STEP(0x8C462) { moveaLImm(kInvalidPasswordList, A(0)); }
     VX_STEP(0x8C465) { movemLPredec(d0a6(), sp()); }
     VX_STEP(0x8C467) { moveLImm(106, D(0)); }
@@ -82,7 +81,7 @@ void showPlayerModeMismatchScreen(uint32_t entryAddress) {
     VX_STEP(0x8C4D3) { if (branchTaken(kEQ)) VX_JUMP(entry::kQuitToTitle); }
     VX_STEP(0x8C4D5) { btstB(7, var(kMenuInput)); }
     VX_STEP(0x8C4D7) { if (branchTaken(kEQ)) VX_JUMP(0x8C4CD); }
-    VX_STEP(0x8C4D9) { moveaLImm(kMessageScreenBody, A(2)); }
+    VX_STEP(0x8C4D9) { moveaLImm(entry::kMessageScreenBody, A(2)); }
     VX_STEP(0x8C4DB) { VX_JUMP(entry::kQuitToTitle); }
     VX_END;
 }
