@@ -38,9 +38,9 @@ namespace fs = std::filesystem;
 using statestest::ApplicationTest;
 using statestest::cellWord;
 
-constexpr int kMarkerCell = 41;     // ">"
-constexpr int kEndMarkerCell = 39;  // "<"
-constexpr uint32_t kBackground = 0x785028;  // (40, 80, 120) as a picture word
+constexpr int kMarkerCell = 41;              // ">"
+constexpr int kEndMarkerCell = 39;           // "<"
+constexpr uint32_t kBackground = 0x785028;   // (40, 80, 120) as a picture word
 constexpr uint32_t kGameFrame = 0xFF28A0C8;  // (200, 160, 40), opaque
 
 // ---------------------------------------------------------------------------------------------
@@ -152,7 +152,8 @@ using Looks = std::function<bool(uint32_t)>;
 Looks opaque(uint32_t word) {
     return [word](uint32_t pixel) {
         for (int shift : {0, 8, 16}) {
-            const int darker = static_cast<int>((word >> shift) & 0xFF) - static_cast<int>((pixel >> shift) & 0xFF);
+            const int darker = static_cast<int>((word >> shift) & 0xFF) -
+                               static_cast<int>((pixel >> shift) & 0xFF);
             if (darker < -1 || darker > 4) return false;
         }
         return true;
@@ -184,8 +185,9 @@ protected:
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         // Held for the whole test, so that the pad outlives the application's controllers.
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        padIndex_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                              SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 1);
+        padIndex_ =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 1);
         ASSERT_GE(padIndex_, 0) << SDL_GetError();
         pad_ = SDL_JoystickOpen(padIndex_);
         ASSERT_NE(pad_, nullptr) << SDL_GetError();
@@ -195,7 +197,7 @@ protected:
         ApplicationTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_NE(currentOptions, nullptr);
-        // Square pixels: the window shows the picture's colours as they are.
+        // Square pixels and no glow: the window holds the picture's colours.
         currentOptions->visualEnhancements = false;
         SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &windowWidth_, &windowHeight_);
         ASSERT_EQ(windowWidth_ * 200, windowHeight_ * 320) << "a window without bars";
@@ -220,6 +222,7 @@ protected:
         if (pad_ != nullptr) SDL_JoystickClose(pad_);
         if (padIndex_ >= 0) SDL_JoystickDetachVirtual(padIndex_);
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
     }
 
     void writeDataFiles(const fs::path& folder) override {
@@ -292,13 +295,15 @@ protected:
 
     // Whether the 16 by 16 picture cell at (x, y) fills its window rectangle with pixels that
     // `looks` accepts.
-    ::testing::AssertionResult cellShows(const Picture& picture, int x, int y, const Looks& looks) const {
+    ::testing::AssertionResult cellShows(const Picture& picture, int x, int y,
+                                         const Looks& looks) const {
         if (picture.rgb.empty()) return ::testing::AssertionFailure() << "no picture";
         for (int wy = y * scale_; wy < (y + 16) * scale_; ++wy) {
             for (int wx = x * scale_; wx < (x + 16) * scale_; ++wx) {
                 if (!looks(picture.at(wx, wy))) {
-                    return ::testing::AssertionFailure() << "window pixel (" << wx << ", " << wy
-                                                         << ") is " << std::hex << picture.at(wx, wy);
+                    return ::testing::AssertionFailure()
+                           << "window pixel (" << wx << ", " << wy << ") is " << std::hex
+                           << picture.at(wx, wy);
                 }
             }
         }
@@ -306,7 +311,8 @@ protected:
     }
     // An item of `length` characters drawn selected on the row at y: markers around its text,
     // two cells further left than the plain item.
-    void expectMarkedItem(const Picture& picture, int length, int y, int firstCell, const Looks& around) {
+    void expectMarkedItem(const Picture& picture, int length, int y, int firstCell,
+                          const Looks& around) {
         const int x = 160 - 8 * (length + 2);
         EXPECT_TRUE(cellShows(picture, x, y, sheet(0, kMarkerCell))) << "'>' at x " << x;
         EXPECT_TRUE(cellShows(picture, x + 16, y, sheet(0, firstCell)));
@@ -315,7 +321,8 @@ protected:
         EXPECT_TRUE(cellShows(picture, x - 16, y, around)) << "nothing left of '>'";
         EXPECT_TRUE(cellShows(picture, x + 16 * (length + 2), y, around)) << "nothing right of '<'";
     }
-    void expectPlainItem(const Picture& picture, int length, int y, int firstCell, const Looks& around) {
+    void expectPlainItem(const Picture& picture, int length, int y, int firstCell,
+                         const Looks& around) {
         const int x = 160 - 8 * length;
         EXPECT_TRUE(cellShows(picture, x - 16, y, around)) << "no '>' at x " << x - 16;
         EXPECT_TRUE(cellShows(picture, x, y, sheet(0, firstCell)));
@@ -401,8 +408,7 @@ TEST_F(ApplicationDrive, ThePadMovesChoosesAndBacksOutOfTheMenus) {
     tapPad(SDL_CONTROLLER_BUTTON_A);  // PLAY
     ASSERT_EQ(menu().childId, MenuState::kGameType);
     step(1);
-    EXPECT_TRUE(shows(pictureAt(160 - 8 * 18 + 8, 60 + 8), 0, kMarkerCell))
-        << ">ONE PLAYER & CPU<";
+    EXPECT_TRUE(shows(pictureAt(160 - 8 * 18 + 8, 60 + 8), 0, kMarkerCell)) << ">ONE PLAYER & CPU<";
     tapPad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     tapPad(SDL_CONTROLLER_BUTTON_B);  // Back
     ASSERT_EQ(main().childId, MainState::kMenu);
