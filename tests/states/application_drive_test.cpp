@@ -465,7 +465,8 @@ TEST_F(ApplicationDrive, APausedGameTakesThePadsAndTheKeyboardsAnswers) {
     EXPECT_TRUE(stepUntil([] { return (Sim68k::readByte(kCiaAPortA) & 0x80) == 0; }));
     padButton(SDL_CONTROLLER_BUTTON_A, false);
 
-    // The keyboard's pause key, Down and Fire: QUIT, and the game goes back to its title.
+    // The keyboard's pause key, Down and Fire: QUIT; the game quits to its title, which brings
+    // the main menu back.
     lastAnswer = 0;
     pushKey(SDL_SCANCODE_P, true);
     ASSERT_TRUE(stepUntil([] { return pauseKeysSeen.load() == 2; }));
