@@ -1,4 +1,3 @@
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -106,15 +105,12 @@ TEST_F(Registry, EntriesInsideARoutineAreLabelsOfTheirOwner) {
     }
 }
 
-TEST_F(Registry, UnbuiltGameRoutineFailsTheTestThatReachesIt) {
+// The policy for a registered routine that is not built is the runtime's own (tested there with a
+// table of its own); in the game every row must now be a routine that runs.
+TEST_F(Registry, EveryRowIsABuiltRoutine) {
     for (const RoutineEntry& row : game::routineRegistry()) {
-        if (row.fn != nullptr) continue;
-        static std::string name;
-        name = row.name;
-        EXPECT_NONFATAL_FAILURE(call(row.entry), name);
-        return;
+        EXPECT_NE(row.fn, nullptr) << row.name << " is not built";
     }
-    GTEST_SKIP() << "every routine is built";
 }
 
 }  // namespace
