@@ -1,0 +1,271 @@
+#include "tests/harness/synthetic_game.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+
+#include "game/loading/loading_vars.h"
+#include "game/flow/flow_vars.h"
+#include "game/sequences/sequences_vars.h"
+#include "tests/game/level_fixture.h"
+#include "tests/game/rnc_packer.h"
+#include "tests/game/sound_fixture.h"
+
+namespace vxtest {
+
+namespace {
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+}  // namespace
+
+// ---- GameImage ----------------------------------------------------------------------------------
+
+uint8_t* GameImage::at(uint32_t address, size_t length) {
+    const size_t offset = address - kBase;
+    if (address < kBase) throw std::out_of_range("below the game image");
+    if (bytes_.size() < offset + length) bytes_.resize(offset + length, 0);
+    return bytes_.data() + offset;
+}
+
+void GameImage::put(uint32_t address, std::span<const uint8_t> bytes) {
+    if (!bytes.empty()) std::memcpy(at(address, bytes.size()), bytes.data(), bytes.size());
+}
+void GameImage::putByte(uint32_t address, uint8_t v) { *at(address, 1) = v; }
+void GameImage::putWord(uint32_t address, uint16_t v) {
+    uint8_t* p = at(address, 2);
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
+}
+void GameImage::putLong(uint32_t address, uint32_t v) {
+    putWord(address, static_cast<uint16_t>(v >> 16));
+    putWord(address + 2, static_cast<uint16_t>(v));
+}
+void GameImage::putString(uint32_t address, const std::string& s) {
+    put(address, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.c_str()), s.size() + 1));
+}
+void GameImage::putNames(uint32_t address, std::span<const std::string> names) {
+    for (const std::string& n : names) {
+        putString(address, n);
+        address += static_cast<uint32_t>(n.size()) + 1;
+    }
+    putByte(address, 0xFF);
+}
+void GameImage::fill(uint32_t address, size_t length, uint8_t v) {
+    if (length != 0) std::memset(at(address, length), v, length);
+}
+
+// ---- SyntheticGame ------------------------------------------------------------------------------
+
+void SyntheticGame::finish() { files["Game.bin"] = image.bytes(); }
+
+void SyntheticGame::writeTo(const std::filesystem::path& folder) const {
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, bytes] : files) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+// ---- SyntheticDataFolder ------------------------------------------------------------------------
+
+bool SyntheticDataFolder::readDataFile(const std::string& name, std::vector<uint8_t>& data) {
+    requests.push_back(name);
+    for (const auto& [stored, bytes] : files_) {
+        if (upper(stored) == upper(name)) {
+            data = bytes;
+            return true;
+        }
+    }
+    return false;
+}
+bool SyntheticDataFolder::writeDataFile(const std::string&, const std::vector<uint8_t>&) { return false; }
+bool SyntheticDataFolder::dataFileExists(const std::string& name) {
+    for (const auto& entry : files_) {
+        if (upper(entry.first) == upper(name)) return true;
+    }
+    return false;
+}
+bool SyntheticDataFolder::readUserFile(const std::string& name, std::vector<uint8_t>& data) {
+    auto it = userFiles_.find(name);
+    if (it == userFiles_.end()) return false;
+    data = it->second;
+    return true;
+}
+bool SyntheticDataFolder::writeUserFile(const std::string& name, const std::vector<uint8_t>& data) {
+    userFiles_[name] = data;
+    return true;
+}
+bool SyntheticDataFolder::userFileExists(const std::string& name) { return userFiles_.count(name) != 0; }
+
+// ---- The game -----------------------------------------------------------------------------------
+
+namespace {
+
+using namespace game::loading;
+
+// A packed data file, as the loader accepts every file.
+std::vector<uint8_t> packed(const std::vector<uint8_t>& data) { return rnctest::packMethod1(data); }
+
+// The loader's names: the drive path, the name tables by category and the templates.
+void writeFileNames(SyntheticGame& g) {
+    GameImage& im = g.image;
+    im.putString(kDrivePath, "DF0:");
+    im.putString(kCheckFileName2, "check2");
+    im.putString(kCheckFileName, "check");
+    im.putByte(kRequestedDiskDigit, '1');
+    im.putString(kTileSetTemplate, "set?.bin");
+    im.putString(kSubTemplate8, "chapter?.bin");
+    im.putString(kLevelTemplate, "?level.bin");
+    im.putString(kSubTemplate4, "?misc.bin");
+    im.putString(kDemoFileName, "demos.bin");
+    std::vector<std::string> data, sounds;
+    for (int i = 0; i < 40; ++i) data.push_back("data" + std::to_string(i) + ".bin");
+    for (int i = 0; i < 20; ++i) sounds.push_back("sound" + std::to_string(i) + ".bin");
+    im.putNames(kDataNameTable, data);
+    im.putNames(kSoundNameTable, sounds);
+}
+
+// An archive of the 0x900 category: a table of `slots` offsets from its start, then the entries.
+std::vector<uint8_t> archive(size_t slots, const std::map<size_t, std::vector<uint8_t>>& entries) {
+    std::vector<uint8_t> out(4 * slots, 0);
+    for (size_t i = 0; i < slots; ++i) {
+        const auto at = static_cast<uint32_t>(out.size());
+        for (int b = 0; b < 4; ++b) out[4 * i + static_cast<size_t>(b)] = static_cast<uint8_t>(at >> (24 - 8 * b));
+        if (auto it = entries.find(i); it != entries.end()) {
+            out.insert(out.end(), it->second.begin(), it->second.end());
+        } else {
+            out.insert(out.end(), 2, 0);
+        }
+    }
+    return out;
+}
+
+// Bytes of a recognisable pattern.
+std::vector<uint8_t> pattern(size_t size, uint8_t seed) {
+    std::vector<uint8_t> out(size);
+    for (size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 4));
+    return out;
+}
+
+// A title module: one song of one pattern.
+std::vector<uint8_t> titleModule() {
+    soundtest::Module m;
+    m.songs.push_back({0, 0, 0, 0});
+    m.tracks.push_back({0, 0xFF});
+    m.patterns.push_back({0x80});
+    return soundtest::moduleBytes(m);
+}
+
+// The intro: no opening commands; the main script checks fire and ends its pass. Its files:
+// the presentation archive, the text font, the title module and the heading tiles.
+void writeIntro(SyntheticGame& g) {
+    using namespace game::sequences;
+    GameImage& im = g.image;
+    im.putWord(kIntroOpeningScript, 0xFFFF);
+    im.putWord(kIntroMainScript, 0);
+    im.putWord(kIntroMainScript + 2, 0xFFFF);
+    g.files["sound10.bin"] = packed(archive(11, {{7, packed(pattern(0x400, 7))}}));
+    g.files["data22.bin"] = packed(pattern(0x1418, 0x22));
+    g.files["sound5.bin"] = packed(titleModule());
+    g.files["sound0.bin"] = packed(titleModule());  // the first world's music
+    g.files["data10.bin"] = packed(pattern(0x9C40, 0x10));
+    g.files["data11.bin"] = packed(pattern(0x6B80, 0x11));
+}
+
+// One of the two levels: a walled room of floor tiles with the start at its middle.
+levelfixture::LevelFile levelFile(uint16_t index) {
+    using namespace levelfixture;
+    LevelFile f;
+    f.map = MapBlock::filled(32, 24, 1);
+    for (uint16_t x = 0; x < 32; ++x) f.map.at(x, 0) = f.map.at(x, 23) = 2;
+    for (uint16_t y = 0; y < 24; ++y) f.map.at(0, y) = f.map.at(31, y) = 2;
+    f.map.palette = index;
+    f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    f.zoneMap = std::vector<uint8_t>(64, 1);
+    return f;
+}
+
+// The levels' files: map files by level, the tile set, and in the game archive (0x607) the
+// placements by level and the special tiles by tile set.
+void writeLevels(SyntheticGame& g) {
+    using namespace levelfixture;
+    std::vector<Tile> tiles;
+    for (uint16_t n = 0; n < 8; ++n) tiles.push_back(tile(n));
+    g.files["set1.bin"] = packed(tileSetBytes(tiles));
+    std::vector<Tile> specials;
+    for (uint16_t k = 0; k < 40; ++k) specials.push_back(tile(static_cast<uint16_t>(1000 + k)));
+    std::map<size_t, std::vector<uint8_t>> entries;
+    for (uint16_t l = 0; l < 2; ++l) {
+        g.files[std::string(1, static_cast<char>('a' + l)) + "level.bin"] = packed(levelFile(l).bytes());
+        const ParkedEnemy enemy{static_cast<uint16_t>(200 + 16 * l), 120, 0, 0, 0};
+        entries[7 + l] = placementFile(std::span(&enemy, 1));
+    }
+    entries[0x17] = tileSetBytes(specials);
+    g.files["sound7.bin"] = packed(archive(29, entries));
+}
+
+// Big-endian words into a section, from a readable list.
+std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size = 0) {
+    std::vector<uint8_t> out;
+    for (uint16_t v : values) {
+        out.push_back(static_cast<uint8_t>(v >> 8));
+        out.push_back(static_cast<uint8_t>(v));
+    }
+    if (out.size() < size) out.resize(size, 0);
+    return out;
+}
+
+// The game data file (0x503): the two levels' descriptors and the sections every subsystem reads.
+levelfixture::GameData gameData() {
+    using namespace levelfixture;
+    GameData d;
+    LevelDescriptor level;
+    level.enemyTypes = {1};
+    level.checkpoints = std::vector<uint8_t>(16, 0);
+    level.exits = std::vector<uint8_t>(16, 0);
+    level.killScores = std::vector<uint8_t>(16, 1);
+    level.tileSet = 1;
+    d.levels = {level, level};
+    for (size_t i = 1; i < kSectionCount; ++i) d.sections[i] = std::vector<uint8_t>(0x100, 0);
+    // Player set-up: contact damages, route speed, starting lives, lifetimes and durations.
+    d.sections[kPlayerSetup] = words({0, 0, 0, 0, 0, 4, 2, 3, 500, 300, 100, 100, 100, 100, 100,
+                                      100, 50, 50, 3, 100, 500},
+                                     0x100);
+    return d;
+}
+
+// The start-up sprite blocks (0x504) and the game data.
+void writeGameMemory(SyntheticGame& g) {
+    g.files["data4.bin"] = packed(pattern(0x2000, 0x04));
+    g.files["data3.bin"] = packed(gameData().bytes());
+}
+
+// The sample banks: the front end's block and the sample area.
+void writeSoundBanks(SyntheticGame& g) {
+    g.files["sound4.bin"] = packed(pattern(0x800, 0x44));
+    g.files["sound6.bin"] = packed(pattern(0x800, 0x66));
+}
+
+}  // namespace
+
+SyntheticGame buildSyntheticGame() {
+    SyntheticGame g;
+    writeFileNames(g);
+    g.image.putString(game::flow::kBootSnapshotName, "boot.bin");
+    g.image.putString(game::flow::kLevelStartSnapshotName, "levelstart.bin");
+    writeIntro(g);
+    writeSoundBanks(g);
+    writeGameMemory(g);
+    writeLevels(g);
+    g.image.putByte(0xA6000, 0);  // the image reaches the game variables
+    g.finish();
+    return g;
+}
+
+}  // namespace vxtest
