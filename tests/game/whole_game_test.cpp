@@ -52,6 +52,8 @@ const std::vector<Input> kScript = {
     {200, false, 0},
     {330, true, 0},    // starts level 1
     {360, false, 0},
+    {380, false, 3},   // walks right
+    {400, false, 0},
 };
 
 // The state at a boundary of the per-frame loop.
@@ -116,12 +118,19 @@ protected:
     // boundaries, and the stop at the frame asked for.
     void tick() {
         if (runState == Resuming) return;
+        if (vblankAtResume_) {
+            // The saved machine was about to take the vertical blank that the frame's tick raised.
+            vblankAtResume_ = false;
+            vblankPending.store(true);
+            return;
+        }
         if (programCounter == flow::entry::kFrameLoop) {
             boundaries_.push_back({dispatchStack.size(), static_cast<uint32_t>(activeStackPointer().value)});
         }
         if (++sinceFrame_ < kFrameInstructions) return;
         sinceFrame_ = 0;
         ++frames_;
+        player1X_[frames_] = readWord(var(flow::kPlayer1Entity + flow::kEntityX));
         for (const Input& in : kScript) {
             if (in.fromFrame == frames_) {
                 writeByte(kCiaAPra, in.fire ? 0x7F : 0xFF);
@@ -196,7 +205,9 @@ protected:
     uint64_t sinceFrame_ = 0;
     uint64_t stopAtFrame_ = 0;
     uint64_t saveAtFrame_ = 0;
+    bool vblankAtResume_ = false;
     std::vector<Boundary> boundaries_;
+    std::map<uint64_t, uint16_t> player1X_;  // at each frame's vertical blank
 
 private:
     IFileLoader* previousLoader_ = nullptr;
@@ -239,6 +250,18 @@ TEST_F(WholeGame, PlaysLevelOneWithTheSameDepthAtEveryFrame) {
     }
 }
 
+// Needs the front end (runFrontEnd, not built yet): the character it selects, the profile and the
+// lives it sets up are what makes player 1 a live record. Switch on once it lands, entering level
+// 1 through the front end with scripted input instead of enterLevelOne.
+TEST_F(WholeGame, DISABLED_WalksThePlayerChosenInTheFrontEnd) {
+    runTo(420);
+    EXPECT_EQ(readWord(var(flow::kPlayerLives)), 3) << "the starting lives of the game data";
+    EXPECT_NE(readByte(var(flow::kPlayer1Entity + flow::kEntityStateFlags)) & 0x80, 0) << "player 1 is active";
+    EXPECT_EQ(player1X_[380], player1X_[370]) << "player 1 stands until the stick moves";
+    EXPECT_GT(player1X_[400], player1X_[380]) << "the stick to the right walks player 1 right";
+    EXPECT_EQ(player1X_[420], player1X_[405]) << "and player 1 stops when it is let go";
+}
+
 TEST_F(WholeGame, TheSameInputGivesTheSameMemory) {
     runTo(400);
     const std::vector<uint8_t> first = memory();
@@ -246,6 +269,27 @@ TEST_F(WholeGame, TheSameInputGivesTheSameMemory) {
     runTo(400);
     const std::vector<uint8_t> second = memory();
     EXPECT_TRUE(first == second) << firstDifference(first, second);
+}
+
+// A snapshot saved at a frame's vertical blank and loaded into a fresh machine goes on to the
+// same memory as the run that saved it.
+TEST_F(WholeGame, ASnapshotLoadedIntoAFreshMachineGoesOnLikeTheStraightRun) {
+    constexpr uint64_t kSaveFrame = 380;
+    constexpr uint64_t kEndFrame = 420;
+    saveAtFrame_ = kSaveFrame;
+    runTo(kEndFrame);
+    ASSERT_EQ(snapshotFiles.count("whole_game.bin"), 1u);
+    const std::vector<uint8_t> straight = memory();
+
+    freshMachine();
+    ASSERT_TRUE(requestSnapshotLoad("whole_game.bin", true));
+    frames_ = kSaveFrame;
+    vblankAtResume_ = true;
+    stopAtFrame_ = kEndFrame;
+    enter(flow::entry::kGameMain);
+    EXPECT_EQ(frames_, kEndFrame);
+    const std::vector<uint8_t> resumed = memory();
+    EXPECT_TRUE(straight == resumed) << firstDifference(straight, resumed);
 }
 
 }  // namespace

@@ -178,13 +178,14 @@ void writeIntro(SyntheticGame& g) {
     g.files["data11.bin"] = packed(pattern(0x6B80, 0x11));
 }
 
-// One of the two levels: a walled room of floor tiles with the start at its middle.
+// One of the two levels: a walled room of floor tiles around the players' start at (528, 1536).
 levelfixture::LevelFile levelFile(uint16_t index) {
     using namespace levelfixture;
+    constexpr uint16_t kWidth = 48, kHeight = 112;
     LevelFile f;
-    f.map = MapBlock::filled(32, 24, 1);
-    for (uint16_t x = 0; x < 32; ++x) f.map.at(x, 0) = f.map.at(x, 23) = 2;
-    for (uint16_t y = 0; y < 24; ++y) f.map.at(0, y) = f.map.at(31, y) = 2;
+    f.map = MapBlock::filled(kWidth, kHeight, 1);
+    for (uint16_t x = 0; x < kWidth; ++x) f.map.at(x, 0) = f.map.at(x, kHeight - 1) = 2;
+    for (uint16_t y = 0; y < kHeight; ++y) f.map.at(0, y) = f.map.at(kWidth - 1, y) = 2;
     f.map.palette = index;
     f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
     f.zoneMap = std::vector<uint8_t>(64, 1);
@@ -233,9 +234,12 @@ levelfixture::GameData gameData() {
     level.tileSet = 1;
     d.levels = {level, level};
     for (size_t i = 1; i < kSectionCount; ++i) d.sections[i] = std::vector<uint8_t>(0x100, 0);
-    // Player set-up: contact damages, route speed, starting lives, lifetimes and durations.
-    d.sections[kPlayerSetup] = words({0, 0, 0, 0, 0, 4, 2, 3, 500, 300, 100, 100, 100, 100, 100,
-                                      100, 50, 50, 3, 100, 500},
+    // Player set-up, from +0xA: contact damages, route speed, starting lives, the pickup and
+    // timed-object lifetimes, the invulnerability, cease-fire, freeze and boost durations, the
+    // static special's lifetime and arm delay, the partner's damage percent, the eight-way refire
+    // power, the boss's second-phase energy and the exit bonus.
+    d.sections[kPlayerSetup] = words({0, 0, 0, 0, 0, /* +0xA */ 4, 2, 3, 3, 500, 300, 100, 100,
+                                      100, 100, 100, 100, 50, 50, 3, 100, 500},
                                      0x100);
     return d;
 }
