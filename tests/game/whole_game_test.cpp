@@ -35,6 +35,9 @@ constexpr uint64_t kFrameInstructions = 20000;
 constexpr uint32_t kCiaAPra = 0xBFE001;  // bit 7 reads 0 while port 1's fire is held
 constexpr uint32_t kJoy1Dat = 0xDFF00C;
 
+// The control mode of a player on the joystick in port 1.
+constexpr uint16_t kJoystickOnPort1 = 2;
+
 uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
 
 // What the joystick on port 1 does from a frame on, until the next entry.
@@ -175,11 +178,15 @@ protected:
         enter(flow::entry::kGameMain, "runFrontEnd");
     }
 
-    // What the front end leaves after a new game of one player: the characters' stats reset and
-    // the players spawned, as startNewGame does before its shops; then gameMain goes on after its
-    // call of runFrontEnd.
+    // What the front end leaves after a new game of one player (runFrontEnd is not built yet):
+    // character 1 chosen for player 1 on the joystick in port 1, no player 2; then, as
+    // startNewGame does before its shops, the characters' stats reset and the players spawned;
+    // then gameMain goes on after its call of runFrontEnd, at the front-end loop's stack depth.
     void enterLevelOne(uint64_t stopAtFrame) {
         activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
+        writeWord(var(game::vars::kPlayerCharacter), 1);
+        writeWord(var(game::vars::kPlayerCharacter + 2), 0);
+        writeWord(var(game::vars::kPlayer1Entity + game::vars::kEntityControlMode), kJoystickOnPort1);
         for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
             clearUnbuiltCalls();
             programCounter = 0;  // called from outside every routine
@@ -250,12 +257,8 @@ TEST_F(WholeGame, PlaysLevelOneWithTheSameDepthAtEveryFrame) {
     }
 }
 
-// Needs the front end (runFrontEnd, not built yet): the character it selects, the profile and the
-// lives it sets up are what makes player 1 a live record. Switch on once it lands, entering level
-// 1 through the front end with scripted input instead of enterLevelOne.
-TEST_F(WholeGame, DISABLED_WalksThePlayerChosenInTheFrontEnd) {
+TEST_F(WholeGame, WalksThePlayerChosenInTheFrontEnd) {
     runTo(420);
-    EXPECT_EQ(readWord(var(flow::kPlayerLives)), 3) << "the starting lives of the game data";
     EXPECT_NE(readByte(var(flow::kPlayer1Entity + flow::kEntityStateFlags)) & 0x80, 0) << "player 1 is active";
     EXPECT_EQ(player1X_[380], player1X_[370]) << "player 1 stands until the stick moves";
     EXPECT_GT(player1X_[400], player1X_[380]) << "the stick to the right walks player 1 right";

@@ -7,7 +7,11 @@
 
 #include "game/loading/loading_vars.h"
 #include "game/flow/flow_vars.h"
+#include "game/entities/entities_vars.h"
+#include "game/party/party_vars.h"
+#include "game/players/players_vars.h"
 #include "game/sequences/sequences_vars.h"
+#include "game/update/update_vars.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/rnc_packer.h"
 #include "tests/game/sound_fixture.h"
@@ -222,18 +226,52 @@ std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size =
     return out;
 }
 
+// The character tables: each character's 11 stat rows by level, the shop's prices and the specials
+// each character has on offer.
+std::vector<uint8_t> characterTables() {
+    using namespace game::party;
+    struct Row {
+        uint8_t weaponPower, specialsOnOffer, energy, speed, aiLevel;
+    };
+    const Row base[6] = {
+        {1, 1, 100, 2, 3}, {2, 1, 120, 2, 3}, {1, 2, 80, 3, 4},
+        {2, 1, 140, 1, 2}, {3, 1, 160, 1, 2}, {1, 3, 90, 2, 5},
+    };
+    std::vector<uint8_t> t(kCharacterSpecials + 4 * 6, 0);
+    for (size_t c = 0; c < 6; ++c) {
+        for (size_t level = 0; level <= 10; ++level) {
+            const Row& r = base[c];
+            uint8_t* row = &t[c * kCharacterStatsSize + level * kStatRowSize];
+            row[kRowWeaponPower] = static_cast<uint8_t>(r.weaponPower + level / 3);
+            row[kRowSpecialsOnOffer] = r.specialsOnOffer;
+            row[kRowEnergy] = static_cast<uint8_t>(r.energy + 5 * level);
+            row[kRowSpeed] = static_cast<uint8_t>(r.speed + level / 5);
+            row[kRowAiLevel] = r.aiLevel;
+        }
+        t[kCharacterSpecials + 4 * c] = static_cast<uint8_t>(1 + c % 3);
+    }
+    // Shop prices: item n costs 100 n.
+    for (uint32_t item = 1; item <= 19; ++item) {
+        const uint32_t price = 100 * item;
+        for (int b = 0; b < 4; ++b) t[kShopPrices + 4 * item + static_cast<uint32_t>(b)] = static_cast<uint8_t>(price >> (24 - 8 * b));
+    }
+    return t;
+}
+
 // The game data file (0x503): the two levels' descriptors and the sections every subsystem reads.
 levelfixture::GameData gameData() {
     using namespace levelfixture;
     GameData d;
     LevelDescriptor level;
     level.enemyTypes = {1};
-    level.checkpoints = std::vector<uint8_t>(16, 0);
+    // Checkpoint 0, where the players start, in the middle of the room: (384, 800).
+    level.checkpoints = words({384, 800, 384, 800}, 16);
     level.exits = std::vector<uint8_t>(16, 0);
     level.killScores = std::vector<uint8_t>(16, 1);
     level.tileSet = 1;
     d.levels = {level, level};
     for (size_t i = 1; i < kSectionCount; ++i) d.sections[i] = std::vector<uint8_t>(0x100, 0);
+    d.sections[levelfixture::kCharacterTables] = characterTables();
     // Player set-up, from +0xA: contact damages, route speed, starting lives, the pickup and
     // timed-object lifetimes, the invulnerability, cease-fire, freeze and boost durations, the
     // static special's lifetime and arm delay, the partner's damage percent, the eight-way refire
@@ -250,6 +288,81 @@ void writeGameMemory(SyntheticGame& g) {
     g.files["data3.bin"] = packed(gameData().bytes());
 }
 
+// Image data the game's own code never runs over: the synthetic tables that have no fixed
+// address of their own (animation tables, sprite file records) go here, inside gameMain's text.
+constexpr uint32_t kFreeArea = 0x80480;
+constexpr uint32_t kFreeAreaEnd = 0x80880;
+
+// The script command table, the random table and the graphics kinds' frame sizes.
+void writeEngineTables(SyntheticGame& g) {
+    GameImage& im = g.image;
+    for (uint32_t n = 1; n <= 21; ++n) {
+        im.putWord(game::update::kScriptCommandTable + 2 * n,
+                   static_cast<uint16_t>(kScriptHandlers[n - 1] - game::update::kScriptCommandBase));
+    }
+    for (uint32_t i = 0; i < 512; ++i) im.putByte(game::flow::kRandomTable + i, static_cast<uint8_t>(i * 73 + 41));
+    for (uint32_t kind = 0; kind < 16; ++kind) im.putWord(game::vars::kFrameSizeTable + 2 * kind, 0x100);
+    // The players' control modes: none, then the six handlers in address order.
+    namespace players = game::players;
+    const uint32_t handlers[] = {0, players::entry::kControlModeHandler1, players::entry::kControlModeHandler2,
+                                 players::entry::kControlModeHandler3, players::entry::kControlModeHandler4,
+                                 players::entry::kControlModeHandler5, players::entry::kControlModeHandler6};
+    for (uint32_t m = 0; m < 7; ++m) im.putLong(players::kControlModeHandlers + 4 * m, handlers[m]);
+}
+
+// The six characters share one animation table: animation 0 stands on frame 0, 16 + d walks in
+// direction d, 32 + d fires facing d (standing). Muzzle offsets are 0; each character has its
+// own sprite file (files 0 to 5, one frame of kind 0).
+void writeCharacters(SyntheticGame& g) {
+    using namespace game::loading;
+    namespace players = game::players;
+    GameImage& im = g.image;
+    const uint32_t animTable = kFreeArea;
+    const uint32_t standScript = animTable + 2 * 48;
+    const uint32_t walkScripts = standScript + 12;
+    // The behaviour switched on, a frame step (frame 0, no move), then back to the step.
+    const uint16_t standing[] = {0xFC01 /* behaviour on */, 0, 0, 0, 0xFE00 /* goto */, static_cast<uint16_t>(-8)};
+    for (uint32_t i = 0; i < std::size(standing); ++i) im.putWord(standScript + 2 * i, standing[i]);
+    for (uint32_t d = 0; d < 16; ++d) {
+        const uint32_t walk = walkScripts + 8 * d;
+        // A step of the walk in direction d on frame 1, again and again.
+        const uint16_t walking[] = {static_cast<uint16_t>(0xED00 /* walk */ | d), 1, 0xFE00 /* goto */,
+                                    static_cast<uint16_t>(-6)};
+        for (uint32_t i = 0; i < std::size(walking); ++i) im.putWord(walk + 2 * i, walking[i]);
+        im.putWord(animTable + 2 * d, static_cast<uint16_t>(standScript - animTable));
+        im.putWord(animTable + 2 * (16 + d), static_cast<uint16_t>(walk - animTable));
+        im.putWord(animTable + 2 * (32 + d), static_cast<uint16_t>(standScript - animTable));
+        im.putWord(players::kStandAnimations + 2 * d, 0);
+        im.putWord(players::kPartnerStandAnimations + 2 * d, 0);
+        im.putWord(players::kWalkAnimations + 2 * d, static_cast<uint16_t>(16 + d));
+        im.putWord(players::kFireAnimations + 2 * d, static_cast<uint16_t>(32 + d));
+    }
+    const uint32_t script = walkScripts + 8 * 16;
+    const uint32_t muzzles = script;
+    im.fill(muzzles, 32, 0);
+    const uint32_t records = muzzles + 32;
+    uint32_t spriteNames = kSpriteNameTable;
+    for (uint32_t c = 0; c < 6; ++c) {
+        const uint32_t record = records + 6 * c;
+        im.putWord(record + kSpriteFileKind, 0);
+        im.putWord(record + kSpriteFileFrames, 1);
+        im.putWord(record + kSpriteFileNumber, static_cast<uint16_t>(c));
+        im.putLong(kCharacterLinkTable + 12 * c, animTable);
+        im.putLong(kCharacterLinkTable + 12 * c + 4, muzzles);
+        im.putLong(kCharacterLinkTable + 12 * c + 8, record);
+        const std::string name = "hero" + std::to_string(c) + ".bin";
+        im.fill(spriteNames, 8, 0);
+        im.putByte(spriteNames + 6, 9);  // the bob colour
+        im.putString(spriteNames + 8, name);
+        spriteNames += 8 + static_cast<uint32_t>(name.size()) + 1;
+        spriteNames += spriteNames & 1;
+        g.files[name] = packed(pattern(0x100, static_cast<uint8_t>(0x30 + c)));
+    }
+    im.fill(spriteNames, 8, 0);
+    im.putByte(spriteNames + 8, 0xFF);
+    if (records + 36 > kFreeAreaEnd) throw std::length_error("the free area is full");
+}
+
 // The sample banks: the front end's block and the sample area.
 void writeSoundBanks(SyntheticGame& g) {
     g.files["sound4.bin"] = packed(pattern(0x800, 0x44));
@@ -261,6 +374,8 @@ void writeSoundBanks(SyntheticGame& g) {
 SyntheticGame buildSyntheticGame() {
     SyntheticGame g;
     writeFileNames(g);
+    writeEngineTables(g);
+    writeCharacters(g);
     g.image.putString(game::flow::kBootSnapshotName, "boot.bin");
     g.image.putString(game::flow::kLevelStartSnapshotName, "levelstart.bin");
     writeIntro(g);

@@ -17,6 +17,12 @@
 
 namespace vxtest {
 
+// The animation script's command handlers in address order: they serve commands 1 to 21 through
+// the image's table of offsets.
+inline constexpr uint32_t kScriptHandlers[21] = {
+    0x8D806, 0x8D808, 0x8D816, 0x8D846, 0x8D866, 0x8D878, 0x8D87E, 0x8D88E, 0x8D8A2, 0x8D8AC, 0x8D8B4,
+    0x8D8D8, 0x8D912, 0x8D924, 0x8D942, 0x8D97E, 0x8D994, 0x8D99C, 0x8D9AA, 0x8DA02, 0x8DA10};
+
 // The game image as bytes from 0x80000, written at 68000 addresses.
 class GameImage {
 public:
