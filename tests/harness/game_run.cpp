@@ -2,6 +2,7 @@
 
 #include "chips/copper.h"
 #include "game/flow/flow_calls.h"
+#include "game/display/display_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/frontend/frontend_vars.h"
 #include "game/registry.h"
@@ -23,6 +24,8 @@ constexpr uint32_t kJoy1Dat = 0xDFF00C;
 constexpr uint32_t kStackTop = 0x7FF00;
 // The control mode of a player on the joystick in port 1.
 constexpr uint16_t kJoystickOnPort1 = 2;
+// flipScreens' test of the previous flip, which it repeats until a vertical blank has taken it.
+constexpr uint32_t kFlipWait = 0x8468D;
 
 GameRun* current = nullptr;
 
@@ -75,6 +78,7 @@ bool GameRun::freshMachine(std::string* error) {
     registerFile[15].value = static_cast<int32_t>(kStackTop);
     vblankPending.store(false);
     frames = 0;
+    instructions = 0;
     sinceFrame_ = 0;
     boundaries.clear();
     hookProbe = &GameRun::probe;
@@ -87,6 +91,7 @@ void GameRun::probe() {
 
 void GameRun::tick() {
     if (runState == Resuming) return;
+    ++instructions;
     if (vblankAtResume) {
         // The saved machine was about to take the vertical blank that the frame's tick raised.
         vblankAtResume = false;
@@ -95,13 +100,14 @@ void GameRun::tick() {
     }
     if (programCounter == flow::entry::kFrameLoop) {
         boundaries.push_back({dispatchStack.size(), static_cast<uint32_t>(activeStackPointer().value)});
-        if (vblankAtFrameStart) {
-            sinceFrame_ = 0;
-            nextFrame();
-            return;
-        }
     }
-    if (++sinceFrame_ < kFrameInstructions) return;
+    if (blankWhenTheFlipWaits && programCounter == kFlipWait && !vblankPending.load() &&
+        readByte(var(game::display::kFlipRequest)) != 0) {
+        sinceFrame_ = 0;
+        nextFrame();
+        return;
+    }
+    if (++sinceFrame_ < frameInstructions) return;
     sinceFrame_ = 0;
     nextFrame();
 }

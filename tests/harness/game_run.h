@@ -63,8 +63,11 @@ public:
     uint64_t stopAtFrame = 0;
     uint64_t saveAtFrame = 0;       // a snapshot "whole_game.bin" is asked for at this frame
     bool vblankAtResume = false;    // the first instruction after a resume takes the frame's blank
-    bool vblankAtFrameStart = false;  // a blank as soon as a frame starts: no wait for it
+    // A blank as soon as the frame's flip waits for one: a frame then costs only its own work.
+    bool blankWhenTheFlipWaits = false;
     uint64_t frames = 0;            // vertical blanks since the boot
+    uint64_t instructions = 0;      // since the boot, resumes not counted
+    uint64_t frameInstructions = kFrameInstructions;
     std::vector<FrameBoundary> boundaries;
     std::function<void(uint64_t frame)> onFrame;  // at each frame's vertical blank
     std::map<std::string, std::vector<uint8_t>> snapshots;
