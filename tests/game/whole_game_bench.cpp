@@ -42,18 +42,18 @@ int activeRecords() {
     return n;
 }
 
-// Copies of player 1's record without a behaviour, in a ring around it: 20 in the enemy pool,
+// Copies of player 1's record without a behaviour, in rows across the view: 20 in the enemy pool,
 // 10 in the effect pool.
 void addStandingEntities() {
     const uint32_t player = var(flow::kPlayer1Entity);
-    const uint16_t px = readWord(player + game::vars::kEntityX);
-    const uint16_t py = readWord(player + game::vars::kEntityY);
+    const uint16_t cx = readWord(var(game::vars::kCameraX));
+    const uint16_t cy = readWord(var(game::vars::kCameraY));
     for (int i = 0; i < kExtraEntities; ++i) {
         const uint32_t record = i < 20 ? var(flow::kEntityTable + i * game::vars::kEntityRecordSize)
                                        : var(game::vars::kEffectPool + (i - 20) * game::vars::kEntityRecordSize);
         for (int32_t b = 0; b < game::vars::kEntityRecordSize; ++b) writeByte(record + static_cast<uint32_t>(b), readByte(player + static_cast<uint32_t>(b)));
-        const auto x = static_cast<uint16_t>(px - 100 + 22 * (i % 10));
-        const auto y = static_cast<uint16_t>(py - 40 + 40 * (i / 10));
+        const auto x = static_cast<uint16_t>(cx + 24 + 28 * (i % 10));
+        const auto y = static_cast<uint16_t>(cy + 30 + 45 * (i / 10));
         writeWord(record + game::vars::kEntityX, x);
         writeWord(record + game::vars::kEntityPrevX, x);
         writeWord(record + game::vars::kEntityY, y);
