@@ -131,6 +131,24 @@ TEST_F(WholeGame, WalksThePlayerWhileTheStickIsPushed) {
     EXPECT_EQ(player1X_[420], player1X_[405]) << "and player 1 stops when it is let go";
 }
 
+// Needs runFrontEnd and the title menu (runTitleMenu, drawCursorGlyph), not built yet: switch on
+// once they land. Fire on the title menu's first entry starts a new game; fire on the character
+// selection takes the first character; the game then enters level 1 by itself.
+TEST_F(WholeGame, DISABLED_EntersLevelOneThroughTheFrontEnd) {
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+    for (uint64_t f = 250; f < 700; f += 30) {
+        run_.script.push_back({f, true, 0});
+        run_.script.push_back({f + 5, false, 0});
+    }
+    run_.stopAtFrame = 800;
+    check(run_.enter(flow::entry::kGameMain));
+    EXPECT_EQ(run_.frames, 800u);
+    EXPECT_EQ(readWord(var(flow::kLoadedLevel)), 0);
+    EXPECT_NE(readWord(var(game::vars::kPlayerCharacter)), 0) << "a character was chosen";
+    EXPECT_NE(readByte(var(flow::kPlayer1Entity + flow::kEntityStateFlags)) & 0x80, 0) << "player 1 is in level 1";
+    EXPECT_GT(run_.boundaries.size(), 20u) << "the per-frame loop ran";
+}
+
 TEST_F(WholeGame, TheSameInputGivesTheSameMemory) {
     runTo(400);
     const std::vector<uint8_t> first = memory();

@@ -157,6 +157,17 @@ std::vector<uint8_t> pattern(size_t size, uint8_t seed) {
     return out;
 }
 
+// Big-endian words from a readable list, padded with zeros to `size` bytes.
+std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size = 0) {
+    std::vector<uint8_t> out;
+    for (uint16_t v : values) {
+        out.push_back(static_cast<uint8_t>(v >> 8));
+        out.push_back(static_cast<uint8_t>(v));
+    }
+    if (out.size() < size) out.resize(size, 0);
+    return out;
+}
+
 // A title module: one song of one pattern.
 std::vector<uint8_t> titleModule() {
     soundtest::Module m;
@@ -182,7 +193,7 @@ void writeIntro(SyntheticGame& g) {
     g.files["data11.bin"] = packed(pattern(0x6B80, 0x11));
 }
 
-// One of the two levels: a walled room of floor tiles around the players' start at (528, 1536).
+// One of the two levels: a walled room of floor tiles around the players' start.
 levelfixture::LevelFile levelFile(uint16_t index) {
     using namespace levelfixture;
     constexpr uint16_t kWidth = 48, kHeight = 112;
@@ -213,17 +224,6 @@ void writeLevels(SyntheticGame& g) {
     }
     entries[0x17] = tileSetBytes(specials);
     g.files["sound7.bin"] = packed(archive(29, entries));
-}
-
-// Big-endian words into a section, from a readable list.
-std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size = 0) {
-    std::vector<uint8_t> out;
-    for (uint16_t v : values) {
-        out.push_back(static_cast<uint8_t>(v >> 8));
-        out.push_back(static_cast<uint8_t>(v));
-    }
-    if (out.size() < size) out.resize(size, 0);
-    return out;
 }
 
 // The character tables: each character's 11 stat rows by level, the shop's prices and the specials
@@ -266,7 +266,8 @@ levelfixture::GameData gameData() {
     level.enemyTypes = {1};
     // Checkpoint 0, where the players start, in the middle of the room: (384, 800).
     level.checkpoints = words({384, 800, 384, 800}, 16);
-    level.exits = std::vector<uint8_t>(16, 0);
+    // Exit 0 leads to level 2 ('B'), its checkpoint 0.
+    level.exits = words({'B', 0, 0}, 16);
     level.killScores = std::vector<uint8_t>(16, 1);
     level.tileSet = 1;
     d.levels = {level, level};
