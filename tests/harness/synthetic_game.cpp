@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 #include <fstream>
+#include <stdexcept>
 
-#include "game/loading/loading_vars.h"
-#include "game/flow/flow_vars.h"
 #include "game/entities/entities_vars.h"
+#include "game/flow/flow_vars.h"
+#include "game/loading/loading_vars.h"
 #include "game/party/party_vars.h"
 #include "game/players/players_vars.h"
 #include "game/sequences/sequences_vars.h"
 #include "game/update/update_vars.h"
+#include "runtime/boot.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/rnc_packer.h"
 #include "tests/game/sound_fixture.h"
@@ -193,14 +199,16 @@ void writeIntro(SyntheticGame& g) {
     g.files["data11.bin"] = packed(pattern(0x6B80, 0x11));
 }
 
-// One of the two levels: a walled room of floor tiles around the players' start.
+// One of the two levels: a room of floor (tile 1) walled round (tile 2 of the wall class) about
+// the players' start.
 levelfixture::LevelFile levelFile(uint16_t index) {
     using namespace levelfixture;
     constexpr uint16_t kWidth = 48, kHeight = 112;
+    constexpr uint16_t kFloor = 0x0001, kWall = 0x0802;
     LevelFile f;
-    f.map = MapBlock::filled(kWidth, kHeight, 1);
-    for (uint16_t x = 0; x < kWidth; ++x) f.map.at(x, 0) = f.map.at(x, kHeight - 1) = 2;
-    for (uint16_t y = 0; y < kHeight; ++y) f.map.at(0, y) = f.map.at(kWidth - 1, y) = 2;
+    f.map = MapBlock::filled(kWidth, kHeight, kFloor);
+    for (uint16_t x = 0; x < kWidth; ++x) f.map.at(x, 0) = f.map.at(x, kHeight - 1) = kWall;
+    for (uint16_t y = 0; y < kHeight; ++y) f.map.at(0, y) = f.map.at(kWidth - 1, y) = kWall;
     f.map.palette = index;
     f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
     f.zoneMap = std::vector<uint8_t>(64, 1);
@@ -338,8 +346,7 @@ void writeCharacters(SyntheticGame& g) {
         im.putWord(players::kWalkAnimations + 2 * d, static_cast<uint16_t>(16 + d));
         im.putWord(players::kFireAnimations + 2 * d, static_cast<uint16_t>(32 + d));
     }
-    const uint32_t script = walkScripts + 8 * 16;
-    const uint32_t muzzles = script;
+    const uint32_t muzzles = walkScripts + 8 * 16;
     im.fill(muzzles, 32, 0);
     const uint32_t records = muzzles + 32;
     uint32_t spriteNames = kSpriteNameTable;
@@ -370,6 +377,23 @@ void writeSoundBanks(SyntheticGame& g) {
     g.files["sound6.bin"] = packed(pattern(0x800, 0x66));
 }
 
+// The character sprite banks and the shot bank that boot puts in high memory: 48 frames of 0x200
+// bytes each, and 0x2900 bytes of shot frames.
+void writeSpriteBanks(SyntheticGame& g) {
+    const size_t count = std::size(Sim68k::kHighMemoryFiles);
+    for (size_t i = 0; i < count; ++i) {
+        const bool shots = i + 1 == count;
+        g.files[Sim68k::kHighMemoryFiles[i].name] = pattern(shots ? 0x2900 : 48 * 0x200, static_cast<uint8_t>(0x80 + i));
+    }
+}
+
+// The copper list the boot copies for the game's display: empty (the end word), the rest of the
+// template 0, so the image reaches as far as the game reads it.
+void writeCopperTemplate(SyntheticGame& g) {
+    g.image.fill(game::flow::kCopperListTemplate, game::flow::kCopperListBytes, 0);
+    g.image.putLong(game::flow::kCopperListTemplate, 0xFFFFFFFE);
+}
+
 }  // namespace
 
 SyntheticGame buildSyntheticGame() {
@@ -383,7 +407,8 @@ SyntheticGame buildSyntheticGame() {
     writeSoundBanks(g);
     writeGameMemory(g);
     writeLevels(g);
-    g.image.putByte(0xA6000, 0);  // the image reaches the game variables
+    writeSpriteBanks(g);
+    writeCopperTemplate(g);
     g.finish();
     return g;
 }
