@@ -149,6 +149,29 @@ TEST_F(WholeGame, DISABLED_EntersLevelOneThroughTheFrontEnd) {
     EXPECT_GT(run_.boundaries.size(), 20u) << "the per-frame loop ran";
 }
 
+// Fire spawns a shot of player 1's weapon ahead of it, to the right it faces after its walk.
+TEST_F(WholeGame, FireSpawnsAShotOfThePlayersWeapon) {
+    run_.script.push_back({430, true, 0});
+    run_.script.push_back({440, false, 0});
+    std::map<uint64_t, int> shots;
+    std::map<uint64_t, uint16_t> shotX;
+    run_.onFrame = [&](uint64_t frame) {
+        int n = 0;
+        for (int i = 0; i < 50; ++i) {
+            const uint32_t shot = var(flow::kShotPool + i * game::vars::kEntityRecordSize);
+            if ((readByte(shot + game::vars::kEntityStateFlags) & 0x80) == 0) continue;
+            ++n;
+            shotX[frame] = readWord(shot + game::vars::kEntityX);
+        }
+        shots[frame] = n;
+        player1X_[frame] = readWord(var(flow::kPlayer1Entity + flow::kEntityX));
+    };
+    runTo(440);
+    EXPECT_EQ(shots[430], 0);
+    EXPECT_EQ(shots[431], 1) << "one press, one shot";
+    EXPECT_GT(shotX[431], player1X_[431]) << "the shot leaves ahead of player 1";
+}
+
 TEST_F(WholeGame, TheSameInputGivesTheSameMemory) {
     runTo(400);
     const std::vector<uint8_t> first = memory();

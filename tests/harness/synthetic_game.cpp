@@ -17,6 +17,7 @@
 #include "game/players/players_vars.h"
 #include "game/sequences/sequences_vars.h"
 #include "game/update/update_vars.h"
+#include "game/weapons/weapons_vars.h"
 #include "runtime/boot.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/rnc_packer.h"
@@ -281,6 +282,16 @@ levelfixture::GameData gameData() {
     d.levels = {level, level};
     for (size_t i = 1; i < kSectionCount; ++i) d.sections[i] = std::vector<uint8_t>(0x100, 0);
     d.sections[levelfixture::kCharacterTables] = characterTables();
+    // Weapon records, 5 words each: shot speed, a word, range, impact kind, pattern parameter.
+    d.sections[kWeaponDefs] = words({4, 0, 20, 0, 0}, 0x100);
+    // Character data, from +0x18 seven words each: weapon kind, three unused words, the muzzle
+    // word, the partner parameters' row and the reload period.
+    std::vector<uint8_t> characters(0x18, 0);
+    for (int c = 0; c < 6; ++c) {
+        const std::vector<uint8_t> w = words({1, 0, 0, 0, 0, 0, 8});
+        characters.insert(characters.end(), w.begin(), w.end());
+    }
+    d.sections[kCharacterData] = characters;
     // Player set-up, from +0xA: contact damages, route speed, starting lives, the pickup and
     // timed-object lifetimes, the invulnerability, cease-fire, freeze and boost durations, the
     // static special's lifetime and arm delay, the partner's damage percent, the eight-way refire
@@ -317,10 +328,13 @@ void writeEngineTables(SyntheticGame& g) {
                                  players::entry::kControlModeHandler3, players::entry::kControlModeHandler4,
                                  players::entry::kControlModeHandler5, players::entry::kControlModeHandler6};
     for (uint32_t m = 0; m < 7; ++m) im.putLong(players::kControlModeHandlers + 4 * m, handlers[m]);
+    // Weapon kind 1: single animated shots from frame 61.
+    namespace weapons = game::weapons;
+    im.putWord(weapons::kWeaponRoutineTable, static_cast<uint16_t>(weapons::entry::kFireAnimatedShotFrame61 - weapons::kWeaponRoutineTable));
 }
 
 // The six characters share one animation table: animation 0 stands on frame 0, 16 + d walks in
-// direction d, 32 + d fires facing d (standing). Muzzle offsets are 0; each character has its
+// direction d, 32 + d fires facing d (and stands). Muzzle offsets are 0; each character has its
 // own sprite file (files 0 to 5, one frame of kind 0).
 void writeCharacters(SyntheticGame& g) {
     using namespace game::loading;
@@ -328,7 +342,12 @@ void writeCharacters(SyntheticGame& g) {
     GameImage& im = g.image;
     const uint32_t animTable = kFreeArea;
     const uint32_t standScript = animTable + 2 * 48;
-    const uint32_t walkScripts = standScript + 12;
+    const uint32_t fireScript = standScript + 12;
+    // fireWeapon called, then standing on frame 0.
+    const uint16_t firing[] = {0xF800 /* call routine */, 0x0008, 0xF1FE, 0, 0, 0, 0xFE00 /* goto */,
+                               static_cast<uint16_t>(-8)};
+    for (uint32_t i = 0; i < std::size(firing); ++i) im.putWord(fireScript + 2 * i, firing[i]);
+    const uint32_t walkScripts = fireScript + 2 * static_cast<uint32_t>(std::size(firing));
     // The behaviour switched on, a frame step (frame 0, no move), then back to the step.
     const uint16_t standing[] = {0xFC01 /* behaviour on */, 0, 0, 0, 0xFE00 /* goto */, static_cast<uint16_t>(-8)};
     for (uint32_t i = 0; i < std::size(standing); ++i) im.putWord(standScript + 2 * i, standing[i]);
@@ -340,7 +359,7 @@ void writeCharacters(SyntheticGame& g) {
         for (uint32_t i = 0; i < std::size(walking); ++i) im.putWord(walk + 2 * i, walking[i]);
         im.putWord(animTable + 2 * d, static_cast<uint16_t>(standScript - animTable));
         im.putWord(animTable + 2 * (16 + d), static_cast<uint16_t>(walk - animTable));
-        im.putWord(animTable + 2 * (32 + d), static_cast<uint16_t>(standScript - animTable));
+        im.putWord(animTable + 2 * (32 + d), static_cast<uint16_t>(fireScript - animTable));
         im.putWord(players::kStandAnimations + 2 * d, 0);
         im.putWord(players::kPartnerStandAnimations + 2 * d, 0);
         im.putWord(players::kWalkAnimations + 2 * d, static_cast<uint16_t>(16 + d));
