@@ -6,13 +6,12 @@ if(TARGET game_tests)
 endif()
 # Resource loading: the RNC packer and the level fixtures are support code of the game tests; the
 # unpacking benchmark packs its file with the same packer.
+# Both live in the synthetic-game library.
 if(TARGET game_tests)
-  target_sources(game_tests PRIVATE
-    ${CMAKE_CURRENT_SOURCE_DIR}/game/rnc_packer.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/game/level_fixture.cpp)
+  target_link_libraries(game_tests PRIVATE vx_synthetic_game)
 endif()
 if(TARGET game_bench)
-  target_sources(game_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/game/rnc_packer.cpp)
+  target_link_libraries(game_bench PRIVATE vx_synthetic_game)
 endif()
 # The bob drawing and playfield redraw benchmarks run their blits through the emulated blitter.
 if(TARGET game_bench)

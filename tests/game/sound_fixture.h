@@ -57,6 +57,50 @@ struct Module {
     std::vector<std::vector<uint8_t>> patterns;
 };
 
+// The module as bytes: the 8-byte head, then the seven chunks.
+inline std::vector<uint8_t> moduleBytes(const Module& m) {
+    std::vector<uint8_t> out(8, 0xEE);
+    auto word = [&out](uint32_t v) {
+        out.push_back(static_cast<uint8_t>(v >> 8));
+        out.push_back(static_cast<uint8_t>(v));
+    };
+    auto lng = [&](uint32_t v) {
+        word(v >> 16);
+        word(v & 0xFFFF);
+    };
+    auto chunk = [&](const std::vector<uint8_t>& data) {
+        lng(static_cast<uint32_t>(data.size()));
+        out.insert(out.end(), data.begin(), data.end());
+    };
+    std::vector<uint8_t> c1, c2, c3, c4, c5, c6, c7;
+    for (const Instrument& i : m.instruments) {
+        std::vector<uint8_t> e;
+        auto w = [&e](uint32_t v) {
+            e.push_back(static_cast<uint8_t>(v >> 8));
+            e.push_back(static_cast<uint8_t>(v));
+        };
+        w(i.sample >> 16), w(i.sample), w(i.vibrato >> 16), w(i.vibrato), w(i.tremolo >> 16), w(i.tremolo);
+        w(static_cast<uint16_t>(i.envelopeOffset)), w(i.volume), w(i.noteStart), w(i.noteLength);
+        w(i.loopStart), w(i.loopLength), w(i.vibratoLoopStart), w(i.vibratoLength);
+        w(i.tremoloLoopStart), w(i.tremoloLength);
+        c1.insert(c1.end(), e.begin(), e.end());
+    }
+    for (const auto& e : m.envelopes) c2.insert(c2.end(), e.begin(), e.end());
+    for (const auto& s : m.songs) c3.insert(c3.end(), s.begin(), s.end());
+    auto offsets = [](const std::vector<std::vector<uint8_t>>& lists, std::vector<uint8_t>& table,
+                      std::vector<uint8_t>& data) {
+        for (const auto& l : lists) {
+            const auto at = static_cast<uint32_t>(data.size());
+            for (int s = 24; s >= 0; s -= 8) table.push_back(static_cast<uint8_t>(at >> s));
+            data.insert(data.end(), l.begin(), l.end());
+        }
+    };
+    offsets(m.tracks, c4, c6);
+    offsets(m.patterns, c5, c7);
+    for (auto* c : {&c1, &c2, &c3, &c4, &c5, &c6, &c7}) chunk(*c);
+    return out;
+}
+
 class SoundTest : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
@@ -68,49 +112,8 @@ protected:
         for (uint32_t i = 0; i < 0x2000; ++i) Sim68k::writeByte(kSampleBase + i, static_cast<uint8_t>(0x40 + (i & 0x1F)));
     }
 
-    // Writes the module at kModule: the 8-byte head, then the seven chunks.
-    void writeModule(const Module& m) {
-        std::vector<uint8_t> out(8, 0xEE);
-        auto word = [&out](uint32_t v) {
-            out.push_back(static_cast<uint8_t>(v >> 8));
-            out.push_back(static_cast<uint8_t>(v));
-        };
-        auto lng = [&](uint32_t v) {
-            word(v >> 16);
-            word(v & 0xFFFF);
-        };
-        auto chunk = [&](const std::vector<uint8_t>& data) {
-            lng(static_cast<uint32_t>(data.size()));
-            out.insert(out.end(), data.begin(), data.end());
-        };
-        std::vector<uint8_t> c1, c2, c3, c4, c5, c6, c7;
-        for (const Instrument& i : m.instruments) {
-            std::vector<uint8_t> e;
-            auto w = [&e](uint32_t v) {
-                e.push_back(static_cast<uint8_t>(v >> 8));
-                e.push_back(static_cast<uint8_t>(v));
-            };
-            w(i.sample >> 16), w(i.sample), w(i.vibrato >> 16), w(i.vibrato), w(i.tremolo >> 16), w(i.tremolo);
-            w(static_cast<uint16_t>(i.envelopeOffset)), w(i.volume), w(i.noteStart), w(i.noteLength);
-            w(i.loopStart), w(i.loopLength), w(i.vibratoLoopStart), w(i.vibratoLength);
-            w(i.tremoloLoopStart), w(i.tremoloLength);
-            c1.insert(c1.end(), e.begin(), e.end());
-        }
-        for (const auto& e : m.envelopes) c2.insert(c2.end(), e.begin(), e.end());
-        for (const auto& s : m.songs) c3.insert(c3.end(), s.begin(), s.end());
-        auto offsets = [](const std::vector<std::vector<uint8_t>>& lists, std::vector<uint8_t>& table,
-                          std::vector<uint8_t>& data) {
-            for (const auto& l : lists) {
-                const auto at = static_cast<uint32_t>(data.size());
-                for (int s = 24; s >= 0; s -= 8) table.push_back(static_cast<uint8_t>(at >> s));
-                data.insert(data.end(), l.begin(), l.end());
-            }
-        };
-        offsets(m.tracks, c4, c6);
-        offsets(m.patterns, c5, c7);
-        for (auto* c : {&c1, &c2, &c3, &c4, &c5, &c6, &c7}) chunk(*c);
-        pokeBytes(kModule, out);
-    }
+    // Writes the module at kModule.
+    void writeModule(const Module& m) { pokeBytes(kModule, moduleBytes(m)); }
 
     // The address of a chunk's data, as the driver keeps it.
     uint32_t chunkData(int n) const {

@@ -11,6 +11,7 @@
 #include "game/update/update_vars.h"
 #include "runtime/machine.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/harness/synthetic_game.h"
 
 namespace game::update::test {
 
@@ -33,12 +34,9 @@ protected:
     void SetUp() override {
         vxtest::RoutineTest::SetUp();
         prepareGameMachine(A5);
-        // The handlers in address order serve commands 1 to 21.
-        const uint32_t handlers[] = {0x8D806, 0x8D808, 0x8D816, 0x8D846, 0x8D866, 0x8D878, 0x8D87E,
-                                     0x8D88E, 0x8D8A2, 0x8D8AC, 0x8D8B4, 0x8D8D8, 0x8D912, 0x8D924,
-                                     0x8D942, 0x8D97E, 0x8D994, 0x8D99C, 0x8D9AA, 0x8DA02, 0x8DA10};
         for (uint32_t n = 1; n <= 21; ++n) {
-            pokeWord(kScriptCommandTable + 2 * n, static_cast<uint16_t>(handlers[n - 1] - kScriptCommandBase));
+            pokeWord(kScriptCommandTable + 2 * n,
+                     static_cast<uint16_t>(vxtest::kScriptHandlers[n - 1] - kScriptCommandBase));
         }
         pokeWord(var(kFreezeTimer), 0xFFFF);
         pokeWord(var(kCeaseFireTimer), 0xFFFF);

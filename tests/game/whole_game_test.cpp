@@ -1,0 +1,205 @@
+// The whole game on the synthetic game: booted through gameMain as the game thread enters it,
+// with every routine real and the real host services, driven only by scripted joystick input.
+// Any routine not built yet or any label fault fails the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/flow/flow_calls.h"
+#include "game/flow/flow_vars.h"
+#include "runtime/dispatch.h"
+#include "runtime/machine.h"
+#include "runtime/snapshot.h"
+#include "tests/harness/game_run.h"
+#include "tests/harness/routine_harness.h"
+#include "tests/harness/synthetic_game.h"
+
+namespace {
+
+using namespace Sim68k;
+namespace flow = game::flow;
+
+uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+
+// Frame numbers of the synthetic game's run (vertical blanks since the boot): the intro waits
+// 120 frames before it takes fire; the get-ready sequence of level 1 waits for fire.
+const std::vector<vxtest::JoystickInput> kScript = {
+    {0, false, 0},
+    {150, true, 0},    // leaves the intro
+    {200, false, 0},
+    {330, true, 0},    // starts level 1
+    {360, false, 0},
+    {380, false, 3},   // walks right
+    {400, false, 0},
+};
+
+class WholeGame : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        run_.script = kScript;
+        run_.onFrame = [this](uint64_t frame) {
+            player1X_[frame] = readWord(var(flow::kPlayer1Entity + flow::kEntityX));
+        };
+        freshMachine();
+    }
+
+    void freshMachine() {
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+    }
+
+    // Fails on every routine reached that is not built, but `expected`, and on label faults.
+    static void check(const std::vector<UnbuiltCall>& unbuilt, const char* expected = nullptr) {
+        for (const UnbuiltCall& u : unbuilt) {
+            if (expected == nullptr || u.name != expected) {
+                ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+            }
+        }
+        if (expected != nullptr) {
+            EXPECT_FALSE(unbuilt.empty()) << "expected to stop at " << expected;
+        }
+        for (const LabelFault& f : labelFaults()) {
+            ADD_FAILURE() << "label fault in " << f.routine << " at 0x" << std::hex << f.address;
+        }
+    }
+
+    void bootToFrontEnd() { check(run_.bootToFrontEnd(), "runFrontEnd"); }
+
+    // From a fresh machine to `frame` of the scripted run.
+    void runTo(uint64_t frame) {
+        bootToFrontEnd();
+        run_.stopAtFrame = frame;
+        check(run_.enterLevelOne());
+        EXPECT_EQ(run_.frames, frame);
+    }
+
+    std::vector<uint8_t> memory() const { return {emulatedMemory, emulatedMemory + kMemorySize}; }
+
+    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
+    vxtest::GameRun run_{game_};
+    std::map<uint64_t, uint16_t> player1X_;  // at each frame's vertical blank
+};
+
+// The first index of a byte that differs, for the failure message.
+std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i]) {
+            std::ostringstream s;
+            s << std::hex << "first difference at 0x" << i;
+            return s.str();
+        }
+    }
+    return "same";
+}
+
+TEST_F(WholeGame, BootsThroughTheIntroToTheFrontEnd) {
+    bootToFrontEnd();
+    EXPECT_GE(run_.frames, 150u) << "the intro ended before fire was pressed";
+    EXPECT_LT(run_.frames, 330u);
+    // The boot loaded the intro's, the sound banks' and the game data's files.
+    const std::vector<std::string>& asked = run_.folder.requests;
+    for (const char* file : {"Game.bin", "SOUND10.BIN", "SOUND5.BIN", "SOUND4.BIN", "SOUND6.BIN", "DATA3.BIN", "DATA4.BIN"}) {
+        EXPECT_NE(std::find(asked.begin(), asked.end(), file), asked.end()) << file;
+    }
+    EXPECT_EQ(readLong(var(flow::kSavedStackPtr)), flow::kSupervisorStackTop);
+}
+
+TEST_F(WholeGame, PlaysLevelOneWithTheSameDepthAtEveryFrame) {
+    runTo(420);
+    EXPECT_EQ(readWord(var(flow::kLevelIndex)), 0);
+    EXPECT_EQ(readWord(var(flow::kLoadedLevel)), 0);
+    EXPECT_EQ(readByte(var(flow::kLevelState)), 0) << "the level is still running";
+    const std::vector<vxtest::FrameBoundary>& b = run_.boundaries;
+    ASSERT_GT(b.size(), 20u) << "the per-frame loop ran";
+    for (size_t i = 1; i < b.size(); ++i) {
+        ASSERT_EQ(b[i].depth, b[0].depth) << "frame " << i;
+        ASSERT_EQ(b[i].stack, b[0].stack) << "frame " << i;
+    }
+}
+
+TEST_F(WholeGame, WalksThePlayerWhileTheStickIsPushed) {
+    runTo(420);
+    EXPECT_NE(readByte(var(flow::kPlayer1Entity + flow::kEntityStateFlags)) & 0x80, 0) << "player 1 is active";
+    EXPECT_EQ(player1X_[380], player1X_[370]) << "player 1 stands until the stick moves";
+    EXPECT_GT(player1X_[400], player1X_[380]) << "the stick to the right walks player 1 right";
+    EXPECT_EQ(player1X_[420], player1X_[405]) << "and player 1 stops when it is let go";
+}
+
+// Needs runFrontEnd and the title menu (runTitleMenu, drawCursorGlyph), not built yet: switch on
+// once they land. Fire on the title menu's first entry starts a new game; fire on the character
+// selection takes the first character; the game then enters level 1 by itself.
+TEST_F(WholeGame, DISABLED_EntersLevelOneThroughTheFrontEnd) {
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+    for (uint64_t f = 250; f < 700; f += 30) {
+        run_.script.push_back({f, true, 0});
+        run_.script.push_back({f + 5, false, 0});
+    }
+    run_.stopAtFrame = 800;
+    check(run_.enter(flow::entry::kGameMain));
+    EXPECT_EQ(run_.frames, 800u);
+    EXPECT_EQ(readWord(var(flow::kLoadedLevel)), 0);
+    EXPECT_NE(readWord(var(game::vars::kPlayerCharacter)), 0) << "a character was chosen";
+    EXPECT_NE(readByte(var(flow::kPlayer1Entity + flow::kEntityStateFlags)) & 0x80, 0) << "player 1 is in level 1";
+    EXPECT_GT(run_.boundaries.size(), 20u) << "the per-frame loop ran";
+}
+
+// Fire spawns a shot of player 1's weapon ahead of it, to the right it faces after its walk.
+TEST_F(WholeGame, FireSpawnsAShotOfThePlayersWeapon) {
+    run_.script.push_back({430, true, 0});
+    run_.script.push_back({440, false, 0});
+    std::map<uint64_t, int> shots;
+    std::map<uint64_t, uint16_t> shotX;
+    run_.onFrame = [&](uint64_t frame) {
+        int n = 0;
+        for (int i = 0; i < 50; ++i) {
+            const uint32_t shot = var(flow::kShotPool + i * game::vars::kEntityRecordSize);
+            if ((readByte(shot + game::vars::kEntityStateFlags) & 0x80) == 0) continue;
+            ++n;
+            shotX[frame] = readWord(shot + game::vars::kEntityX);
+        }
+        shots[frame] = n;
+        player1X_[frame] = readWord(var(flow::kPlayer1Entity + flow::kEntityX));
+    };
+    runTo(440);
+    EXPECT_EQ(shots[430], 0);
+    EXPECT_EQ(shots[431], 1) << "one press, one shot";
+    EXPECT_GT(shotX[431], player1X_[431]) << "the shot leaves ahead of player 1";
+}
+
+TEST_F(WholeGame, TheSameInputGivesTheSameMemory) {
+    runTo(400);
+    const std::vector<uint8_t> first = memory();
+    freshMachine();
+    runTo(400);
+    const std::vector<uint8_t> second = memory();
+    EXPECT_TRUE(first == second) << firstDifference(first, second);
+}
+
+// A snapshot saved at a frame's vertical blank and loaded into a fresh machine goes on to the
+// same memory as the run that saved it.
+TEST_F(WholeGame, ASnapshotLoadedIntoAFreshMachineGoesOnLikeTheStraightRun) {
+    constexpr uint64_t kSaveFrame = 380;
+    constexpr uint64_t kEndFrame = 420;
+    run_.saveAtFrame = kSaveFrame;
+    runTo(kEndFrame);
+    ASSERT_EQ(run_.snapshots.count("whole_game.bin"), 1u);
+    const std::vector<uint8_t> straight = memory();
+
+    freshMachine();
+    ASSERT_TRUE(requestSnapshotLoad("whole_game.bin", true));
+    run_.frames = kSaveFrame;
+    run_.vblankAtResume = true;
+    run_.stopAtFrame = kEndFrame;
+    check(run_.enter(flow::entry::kGameMain));
+    EXPECT_EQ(run_.frames, kEndFrame);
+    const std::vector<uint8_t> resumed = memory();
+    EXPECT_TRUE(straight == resumed) << firstDifference(straight, resumed);
+}
+
+}  // namespace

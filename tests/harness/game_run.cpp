@@ -1,0 +1,164 @@
+#include "tests/harness/game_run.h"
+
+#include "chips/copper.h"
+#include "game/flow/flow_calls.h"
+#include "game/display/display_vars.h"
+#include "game/flow/flow_vars.h"
+#include "game/frontend/frontend_vars.h"
+#include "game/registry.h"
+#include "platform/file_loader.h"
+#include "runtime/boot.h"
+#include "runtime/machine.h"
+#include "runtime/routine.h"
+#include "services/host_services.h"
+
+namespace vxtest {
+
+namespace {
+
+using namespace Sim68k;
+namespace flow = game::flow;
+
+constexpr uint32_t kCiaAPra = 0xBFE001;  // bit 7 reads 0 while port 1's fire is held
+constexpr uint32_t kJoy1Dat = 0xDFF00C;
+constexpr uint32_t kStackTop = 0x7FF00;
+// The control mode of a player on the joystick in port 1.
+constexpr uint16_t kJoystickOnPort1 = 2;
+// flipScreens' test of the previous flip, which it repeats until a vertical blank has taken it.
+constexpr uint32_t kFlipWait = 0x8468D;
+
+GameRun* current = nullptr;
+
+uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+
+}  // namespace
+
+GameRun::GameRun(const SyntheticGame& game) : folder(game) {
+    current = this;
+    previousLoader_ = fileLoader();
+    setFileLoader(&folder);
+    savedClients_ = hookClients;
+    savedStorage_ = snapshotStorage;
+    snapshotStorage.writeCloudFile = [](const std::string& name, const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        current->snapshots[name].assign(bytes, bytes + size);
+        return true;
+    };
+    snapshotStorage.readCloudFile = [](const std::string& name, std::vector<uint8_t>& data) {
+        auto it = current->snapshots.find(name);
+        if (it == current->snapshots.end()) return false;
+        data = it->second;
+        return true;
+    };
+    snapshotStorage.cloudFileExists = [](const std::string& name) { return current->snapshots.count(name) != 0; };
+    snapshotStorage.storeLevelStartCrc = nullptr;
+}
+
+GameRun::~GameRun() {
+    hookProbe = nullptr;
+    setFileLoader(previousLoader_);
+    hookClients = savedClients_;
+    snapshotStorage = savedStorage_;
+    vblankPending.store(false);
+    inInterrupt.store(false);
+    runState = Running;
+    current = nullptr;
+}
+
+bool GameRun::freshMachine(std::string* error) {
+    resetMachineState();
+    setUnbuiltPolicy(UnbuiltPolicy::RecordAndStop);
+    const BootInstallers installers{&game::installGameRoutines, &services::installHostServices};
+    if (!bootMachine(installers, error)) return false;
+    if (!labelFaults().empty()) {
+        if (error != nullptr) *error = "label fault in " + labelFaults().front().routine;
+        return false;
+    }
+    chips::installChipHooks();
+    registerFile[15].value = static_cast<int32_t>(kStackTop);
+    vblankPending.store(false);
+    frames = 0;
+    instructions = 0;
+    sinceFrame_ = 0;
+    boundaries.clear();
+    hookProbe = &GameRun::probe;
+    return true;
+}
+
+void GameRun::probe() {
+    if (current != nullptr) current->tick();
+}
+
+void GameRun::tick() {
+    if (runState == Resuming) return;
+    ++instructions;
+    if (vblankAtResume) {
+        // The saved machine was about to take the vertical blank that the frame's tick raised.
+        vblankAtResume = false;
+        vblankPending.store(true);
+        return;
+    }
+    if (programCounter == flow::entry::kFrameLoop) {
+        boundaries.push_back({dispatchStack.size(), static_cast<uint32_t>(activeStackPointer().value)});
+    }
+    if (blankWhenTheFlipWaits && programCounter == kFlipWait && !vblankPending.load() &&
+        readByte(var(game::display::kFlipRequest)) != 0) {
+        sinceFrame_ = 0;
+        nextFrame();
+        return;
+    }
+    if (++sinceFrame_ < frameInstructions) return;
+    sinceFrame_ = 0;
+    nextFrame();
+}
+
+void GameRun::nextFrame() {
+    ++frames;
+    for (const JoystickInput& in : script) {
+        if (in.fromFrame == frames) {
+            writeByte(kCiaAPra, in.fire ? 0x7F : 0xFF);
+            writeWord(kJoy1Dat, in.joy1dat);
+        }
+    }
+    if (onFrame) onFrame(frames);
+    if (frames == saveAtFrame) requestSnapshotSave("whole_game.bin", true);
+    if (frames >= stopAtFrame) {
+        runState = Stopping;
+        return;
+    }
+    vblankPending.store(true);
+}
+
+std::vector<UnbuiltCall> GameRun::enter(uint32_t address) {
+    clearUnbuiltCalls();
+    runState = Running;
+    const RoutineSlot* slot = routineAt(flow::entry::kGameMain);
+    if (slot != nullptr && slot->fn != nullptr) slot->fn(address);
+    runState = Running;
+    return unbuiltCalls();
+}
+
+std::vector<UnbuiltCall> GameRun::bootToFrontEnd() {
+    stopAtFrame = 1000;
+    return enter(flow::entry::kGameMain);
+}
+
+std::vector<UnbuiltCall> GameRun::enterLevelOne() {
+    activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
+    writeWord(var(game::vars::kPlayerCharacter), 1);
+    writeWord(var(game::vars::kPlayerCharacter + 2), 0);
+    writeWord(var(game::vars::kPlayer1Entity + game::vars::kEntityControlMode), kJoystickOnPort1);
+    std::vector<UnbuiltCall> unbuilt;
+    for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
+        clearUnbuiltCalls();
+        runState = Running;
+        programCounter = 0;  // called from outside every routine
+        callSubroutine(static_cast<int32_t>(routine));
+        unbuilt.insert(unbuilt.end(), unbuiltCalls().begin(), unbuiltCalls().end());
+    }
+    const std::vector<UnbuiltCall> more = enter(0x80249);
+    unbuilt.insert(unbuilt.end(), more.begin(), more.end());
+    return unbuilt;
+}
+
+}  // namespace vxtest

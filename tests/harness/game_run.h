@@ -1,0 +1,87 @@
+// Test support: the synthetic game run as the program's game thread runs it. A fresh machine is
+// booted from the synthetic data folder with every routine real and the real host services;
+// gameMain's text is entered directly (no dispatch of its own, as the game thread enters it);
+// vertical blanks come at a fixed number of instructions, and a script of joystick input drives
+// port 1 frame by frame. Snapshots go to memory.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/dispatch.h"
+#include "runtime/hook.h"
+#include "runtime/snapshot.h"
+#include "tests/harness/synthetic_game.h"
+
+namespace vxtest {
+
+// What the joystick in port 1 does from a frame on, until the next entry.
+struct JoystickInput {
+    uint64_t fromFrame;
+    bool fire;
+    uint16_t joy1dat;  // the counters of the direction lines
+};
+
+// The dispatch depth and stack pointer where the per-frame loop starts a frame.
+struct FrameBoundary {
+    size_t depth;
+    uint32_t stack;
+};
+
+class GameRun {
+public:
+    // Instructions between two vertical blanks: more than a frame of the synthetic level takes.
+    static constexpr uint64_t kFrameInstructions = 20000;
+
+    explicit GameRun(const SyntheticGame& game);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // A machine as the program boots it, before the game thread starts; false with a message
+    // when the boot fails or a routine's labels are faulty.
+    bool freshMachine(std::string* error);
+
+    // Enters gameMain's text at `address` and runs until `stopAtFrame` or a stop. Returns the
+    // routines reached that are not built yet.
+    std::vector<Sim68k::UnbuiltCall> enter(uint32_t address);
+
+    // Boots to the front end, where the machine stops at runFrontEnd while it is not built.
+    std::vector<Sim68k::UnbuiltCall> bootToFrontEnd();
+
+    // What the front end leaves after a new game of one player (runFrontEnd is not built yet):
+    // character 1 chosen for player 1 on the joystick in port 1, no player 2; then, as
+    // startNewGame does before its shops, the characters' stats reset and the players spawned;
+    // then gameMain goes on after its call of runFrontEnd at the front-end loop's stack depth,
+    // until `stopAtFrame`.
+    std::vector<Sim68k::UnbuiltCall> enterLevelOne();
+
+    std::vector<JoystickInput> script;
+    uint64_t stopAtFrame = 0;
+    uint64_t saveAtFrame = 0;       // a snapshot "whole_game.bin" is asked for at this frame
+    bool vblankAtResume = false;    // the first instruction after a resume takes the frame's blank
+    // A blank as soon as the frame's flip waits for one: a frame then costs only its own work.
+    bool blankWhenTheFlipWaits = false;
+    uint64_t frames = 0;            // vertical blanks since the boot
+    uint64_t instructions = 0;      // since the boot, resumes not counted
+    uint64_t frameInstructions = kFrameInstructions;
+    std::vector<FrameBoundary> boundaries;
+    std::function<void(uint64_t frame)> onFrame;  // at each frame's vertical blank
+    std::map<std::string, std::vector<uint8_t>> snapshots;
+    SyntheticDataFolder folder;
+
+private:
+    static void probe();
+    void tick();
+    void nextFrame();
+
+    uint64_t sinceFrame_ = 0;
+    IFileLoader* previousLoader_ = nullptr;
+    Sim68k::HookClients savedClients_;
+    Sim68k::SnapshotStorage savedStorage_;
+};
+
+}  // namespace vxtest

@@ -1,0 +1,435 @@
+#include "tests/harness/synthetic_game.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+#include <fstream>
+#include <stdexcept>
+
+#include "game/entities/entities_vars.h"
+#include "game/flow/flow_vars.h"
+#include "game/loading/loading_vars.h"
+#include "game/party/party_vars.h"
+#include "game/players/players_vars.h"
+#include "game/sequences/sequences_vars.h"
+#include "game/update/update_vars.h"
+#include "game/weapons/weapons_vars.h"
+#include "runtime/boot.h"
+#include "tests/game/level_fixture.h"
+#include "tests/game/rnc_packer.h"
+#include "tests/game/sound_fixture.h"
+
+namespace vxtest {
+
+namespace {
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+}  // namespace
+
+// ---- GameImage ----------------------------------------------------------------------------------
+
+uint8_t* GameImage::at(uint32_t address, size_t length) {
+    const size_t offset = address - kBase;
+    if (address < kBase) throw std::out_of_range("below the game image");
+    if (bytes_.size() < offset + length) bytes_.resize(offset + length, 0);
+    return bytes_.data() + offset;
+}
+
+void GameImage::put(uint32_t address, std::span<const uint8_t> bytes) {
+    if (!bytes.empty()) std::memcpy(at(address, bytes.size()), bytes.data(), bytes.size());
+}
+void GameImage::putByte(uint32_t address, uint8_t v) { *at(address, 1) = v; }
+void GameImage::putWord(uint32_t address, uint16_t v) {
+    uint8_t* p = at(address, 2);
+    p[0] = static_cast<uint8_t>(v >> 8);
+    p[1] = static_cast<uint8_t>(v);
+}
+void GameImage::putLong(uint32_t address, uint32_t v) {
+    putWord(address, static_cast<uint16_t>(v >> 16));
+    putWord(address + 2, static_cast<uint16_t>(v));
+}
+void GameImage::putString(uint32_t address, const std::string& s) {
+    put(address, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.c_str()), s.size() + 1));
+}
+void GameImage::putNames(uint32_t address, std::span<const std::string> names) {
+    for (const std::string& n : names) {
+        putString(address, n);
+        address += static_cast<uint32_t>(n.size()) + 1;
+    }
+    putByte(address, 0xFF);
+}
+void GameImage::fill(uint32_t address, size_t length, uint8_t v) {
+    if (length != 0) std::memset(at(address, length), v, length);
+}
+
+// ---- SyntheticGame ------------------------------------------------------------------------------
+
+void SyntheticGame::finish() { files["Game.bin"] = image.bytes(); }
+
+void SyntheticGame::writeTo(const std::filesystem::path& folder) const {
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, bytes] : files) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+// ---- SyntheticDataFolder ------------------------------------------------------------------------
+
+bool SyntheticDataFolder::readDataFile(const std::string& name, std::vector<uint8_t>& data) {
+    requests.push_back(name);
+    for (const auto& [stored, bytes] : files_) {
+        if (upper(stored) == upper(name)) {
+            data = bytes;
+            return true;
+        }
+    }
+    return false;
+}
+bool SyntheticDataFolder::writeDataFile(const std::string&, const std::vector<uint8_t>&) { return false; }
+bool SyntheticDataFolder::dataFileExists(const std::string& name) {
+    for (const auto& entry : files_) {
+        if (upper(entry.first) == upper(name)) return true;
+    }
+    return false;
+}
+bool SyntheticDataFolder::readUserFile(const std::string& name, std::vector<uint8_t>& data) {
+    auto it = userFiles_.find(name);
+    if (it == userFiles_.end()) return false;
+    data = it->second;
+    return true;
+}
+bool SyntheticDataFolder::writeUserFile(const std::string& name, const std::vector<uint8_t>& data) {
+    userFiles_[name] = data;
+    return true;
+}
+bool SyntheticDataFolder::userFileExists(const std::string& name) { return userFiles_.count(name) != 0; }
+
+// ---- The game -----------------------------------------------------------------------------------
+
+namespace {
+
+using namespace game::loading;
+
+// A packed data file, as the loader accepts every file.
+std::vector<uint8_t> packed(const std::vector<uint8_t>& data) { return rnctest::packMethod1(data); }
+
+// The loader's names: the drive path, the name tables by category and the templates.
+void writeFileNames(SyntheticGame& g) {
+    GameImage& im = g.image;
+    im.putString(kDrivePath, "DF0:");
+    im.putString(kCheckFileName2, "check2");
+    im.putString(kCheckFileName, "check");
+    im.putByte(kRequestedDiskDigit, '1');
+    im.putString(kTileSetTemplate, "set?.bin");
+    im.putString(kSubTemplate8, "chapter?.bin");
+    im.putString(kLevelTemplate, "?level.bin");
+    im.putString(kSubTemplate4, "?misc.bin");
+    im.putString(kDemoFileName, "demos.bin");
+    std::vector<std::string> data, sounds;
+    for (int i = 0; i < 40; ++i) data.push_back("data" + std::to_string(i) + ".bin");
+    for (int i = 0; i < 20; ++i) sounds.push_back("sound" + std::to_string(i) + ".bin");
+    im.putNames(kDataNameTable, data);
+    im.putNames(kSoundNameTable, sounds);
+}
+
+// An archive of the 0x900 category: a table of `slots` offsets from its start, then the entries.
+std::vector<uint8_t> archive(size_t slots, const std::map<size_t, std::vector<uint8_t>>& entries) {
+    std::vector<uint8_t> out(4 * slots, 0);
+    for (size_t i = 0; i < slots; ++i) {
+        const auto at = static_cast<uint32_t>(out.size());
+        for (int b = 0; b < 4; ++b) out[4 * i + static_cast<size_t>(b)] = static_cast<uint8_t>(at >> (24 - 8 * b));
+        if (auto it = entries.find(i); it != entries.end()) {
+            out.insert(out.end(), it->second.begin(), it->second.end());
+        } else {
+            out.insert(out.end(), 2, 0);
+        }
+    }
+    return out;
+}
+
+// Bytes of a recognisable pattern.
+std::vector<uint8_t> pattern(size_t size, uint8_t seed) {
+    std::vector<uint8_t> out(size);
+    for (size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 4));
+    return out;
+}
+
+// Big-endian words from a readable list, padded with zeros to `size` bytes.
+std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size = 0) {
+    std::vector<uint8_t> out;
+    for (uint16_t v : values) {
+        out.push_back(static_cast<uint8_t>(v >> 8));
+        out.push_back(static_cast<uint8_t>(v));
+    }
+    if (out.size() < size) out.resize(size, 0);
+    return out;
+}
+
+// A title module: one song of one pattern.
+std::vector<uint8_t> titleModule() {
+    soundtest::Module m;
+    m.songs.push_back({0, 0, 0, 0});
+    m.tracks.push_back({0, 0xFF});
+    m.patterns.push_back({0x80});
+    return soundtest::moduleBytes(m);
+}
+
+// The intro: no opening commands; the main script checks fire and ends its pass. Its files:
+// the presentation archive, the text font, the title module and the heading tiles.
+void writeIntro(SyntheticGame& g) {
+    using namespace game::sequences;
+    GameImage& im = g.image;
+    im.putWord(kIntroOpeningScript, 0xFFFF);
+    im.putWord(kIntroMainScript, 0);
+    im.putWord(kIntroMainScript + 2, 0xFFFF);
+    g.files["sound10.bin"] = packed(archive(11, {{7, packed(pattern(0x400, 7))}}));
+    g.files["data22.bin"] = packed(pattern(0x1418, 0x22));
+    g.files["sound5.bin"] = packed(titleModule());
+    g.files["sound0.bin"] = packed(titleModule());  // the first world's music
+    g.files["data10.bin"] = packed(pattern(0x9C40, 0x10));
+    g.files["data11.bin"] = packed(pattern(0x6B80, 0x11));
+}
+
+// One of the two levels: a room of floor (tile 1) walled round (tile 2 of the wall class) about
+// the players' start.
+levelfixture::LevelFile levelFile(uint16_t index) {
+    using namespace levelfixture;
+    constexpr uint16_t kWidth = 48, kHeight = 112;
+    constexpr uint16_t kFloor = 0x0001, kWall = 0x0802;
+    LevelFile f;
+    f.map = MapBlock::filled(kWidth, kHeight, kFloor);
+    for (uint16_t x = 0; x < kWidth; ++x) f.map.at(x, 0) = f.map.at(x, kHeight - 1) = kWall;
+    for (uint16_t y = 0; y < kHeight; ++y) f.map.at(0, y) = f.map.at(kWidth - 1, y) = kWall;
+    f.map.palette = index;
+    f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    f.zoneMap = std::vector<uint8_t>(64, 1);
+    return f;
+}
+
+// The levels' files: map files by level, the tile set, and in the game archive (0x607) the
+// placements by level and the special tiles by tile set.
+void writeLevels(SyntheticGame& g) {
+    using namespace levelfixture;
+    std::vector<Tile> tiles;
+    for (uint16_t n = 0; n < 8; ++n) tiles.push_back(tile(n));
+    g.files["set1.bin"] = packed(tileSetBytes(tiles));
+    std::vector<Tile> specials;
+    for (uint16_t k = 0; k < 40; ++k) specials.push_back(tile(static_cast<uint16_t>(1000 + k)));
+    std::map<size_t, std::vector<uint8_t>> entries;
+    for (uint16_t l = 0; l < 2; ++l) {
+        g.files[std::string(1, static_cast<char>('a' + l)) + "level.bin"] = packed(levelFile(l).bytes());
+        const ParkedEnemy enemy{static_cast<uint16_t>(200 + 16 * l), 120, 0, 0, 0};
+        entries[7 + l] = placementFile(std::span(&enemy, 1));
+    }
+    entries[0x17] = tileSetBytes(specials);
+    g.files["sound7.bin"] = packed(archive(29, entries));
+}
+
+// The character tables: each character's 11 stat rows by level, the shop's prices and the specials
+// each character has on offer.
+std::vector<uint8_t> characterTables() {
+    using namespace game::party;
+    struct Row {
+        uint8_t weaponPower, specialsOnOffer, energy, speed, aiLevel;
+    };
+    const Row base[6] = {
+        {1, 1, 100, 2, 3}, {2, 1, 120, 2, 3}, {1, 2, 80, 3, 4},
+        {2, 1, 140, 1, 2}, {3, 1, 160, 1, 2}, {1, 3, 90, 2, 5},
+    };
+    std::vector<uint8_t> t(kCharacterSpecials + 4 * 6, 0);
+    for (size_t c = 0; c < 6; ++c) {
+        for (size_t level = 0; level <= 10; ++level) {
+            const Row& r = base[c];
+            uint8_t* row = &t[c * kCharacterStatsSize + level * kStatRowSize];
+            row[kRowWeaponPower] = static_cast<uint8_t>(r.weaponPower + level / 3);
+            row[kRowSpecialsOnOffer] = r.specialsOnOffer;
+            row[kRowEnergy] = static_cast<uint8_t>(r.energy + 5 * level);
+            row[kRowSpeed] = static_cast<uint8_t>(r.speed + level / 5);
+            row[kRowAiLevel] = r.aiLevel;
+        }
+        t[kCharacterSpecials + 4 * c] = static_cast<uint8_t>(1 + c % 3);
+    }
+    // Shop prices: item n costs 100 n.
+    for (uint32_t item = 1; item <= 19; ++item) {
+        const uint32_t price = 100 * item;
+        for (int b = 0; b < 4; ++b) t[kShopPrices + 4 * item + static_cast<uint32_t>(b)] = static_cast<uint8_t>(price >> (24 - 8 * b));
+    }
+    return t;
+}
+
+// The game data file (0x503): the two levels' descriptors and the sections every subsystem reads.
+levelfixture::GameData gameData() {
+    using namespace levelfixture;
+    GameData d;
+    LevelDescriptor level;
+    level.enemyTypes = {1};
+    // Checkpoint 0, where the players start, in the middle of the room: (384, 800).
+    level.checkpoints = words({384, 800, 384, 800}, 16);
+    // Exit 0 leads to level 2 ('B'), its checkpoint 0.
+    level.exits = words({'B', 0, 0}, 16);
+    level.killScores = std::vector<uint8_t>(16, 1);
+    level.tileSet = 1;
+    d.levels = {level, level};
+    for (size_t i = 1; i < kSectionCount; ++i) d.sections[i] = std::vector<uint8_t>(0x100, 0);
+    d.sections[levelfixture::kCharacterTables] = characterTables();
+    // Weapon records, 5 words each: shot speed, a word, range, impact kind, pattern parameter.
+    d.sections[kWeaponDefs] = words({4, 0, 20, 0, 0}, 0x100);
+    // Character data, from +0x18 seven words each: weapon kind, three unused words, the muzzle
+    // word, the partner parameters' row and the reload period.
+    std::vector<uint8_t> characters(0x18, 0);
+    for (int c = 0; c < 6; ++c) {
+        const std::vector<uint8_t> w = words({1, 0, 0, 0, 0, 0, 8});
+        characters.insert(characters.end(), w.begin(), w.end());
+    }
+    d.sections[kCharacterData] = characters;
+    // Player set-up, from +0xA: contact damages, route speed, starting lives, the pickup and
+    // timed-object lifetimes, the invulnerability, cease-fire, freeze and boost durations, the
+    // static special's lifetime and arm delay, the partner's damage percent, the eight-way refire
+    // power, the boss's second-phase energy and the exit bonus.
+    d.sections[kPlayerSetup] = words({0, 0, 0, 0, 0, /* +0xA */ 4, 2, 3, 3, 500, 300, 100, 100,
+                                      100, 100, 100, 100, 50, 50, 3, 100, 500},
+                                     0x100);
+    return d;
+}
+
+// The start-up sprite blocks (0x504) and the game data.
+void writeGameMemory(SyntheticGame& g) {
+    g.files["data4.bin"] = packed(pattern(0x2000, 0x04));
+    g.files["data3.bin"] = packed(gameData().bytes());
+}
+
+// Image data the game's own code never runs over: the synthetic tables that have no fixed
+// address of their own (animation tables, sprite file records) go here, inside gameMain's text.
+constexpr uint32_t kFreeArea = 0x80480;
+constexpr uint32_t kFreeAreaEnd = 0x80880;
+
+// The script command table, the random table and the graphics kinds' frame sizes.
+void writeEngineTables(SyntheticGame& g) {
+    GameImage& im = g.image;
+    for (uint32_t n = 1; n <= 21; ++n) {
+        im.putWord(game::update::kScriptCommandTable + 2 * n,
+                   static_cast<uint16_t>(kScriptHandlers[n - 1] - game::update::kScriptCommandBase));
+    }
+    for (uint32_t i = 0; i < 512; ++i) im.putByte(game::flow::kRandomTable + i, static_cast<uint8_t>(i * 73 + 41));
+    for (uint32_t kind = 0; kind < 16; ++kind) im.putWord(game::vars::kFrameSizeTable + 2 * kind, 0x100);
+    // The players' control modes: none, then the six handlers in address order.
+    namespace players = game::players;
+    const uint32_t handlers[] = {0, players::entry::kControlModeHandler1, players::entry::kControlModeHandler2,
+                                 players::entry::kControlModeHandler3, players::entry::kControlModeHandler4,
+                                 players::entry::kControlModeHandler5, players::entry::kControlModeHandler6};
+    for (uint32_t m = 0; m < 7; ++m) im.putLong(players::kControlModeHandlers + 4 * m, handlers[m]);
+    // Weapon kind 1: single animated shots from frame 61.
+    namespace weapons = game::weapons;
+    im.putWord(weapons::kWeaponRoutineTable, static_cast<uint16_t>(weapons::entry::kFireAnimatedShotFrame61 - weapons::kWeaponRoutineTable));
+}
+
+// The six characters share one animation table: animation 0 stands on frame 0, 16 + d walks in
+// direction d, 32 + d fires facing d (and stands). Muzzle offsets are 0; each character has its
+// own sprite file (files 0 to 5, one frame of kind 0).
+void writeCharacters(SyntheticGame& g) {
+    using namespace game::loading;
+    namespace players = game::players;
+    GameImage& im = g.image;
+    const uint32_t animTable = kFreeArea;
+    const uint32_t standScript = animTable + 2 * 48;
+    const uint32_t fireScript = standScript + 12;
+    // fireWeapon called, then standing on frame 0.
+    const uint16_t firing[] = {0xF800 /* call routine */, 0x0008, 0xF1FE, 0, 0, 0, 0xFE00 /* goto */,
+                               static_cast<uint16_t>(-8)};
+    for (uint32_t i = 0; i < std::size(firing); ++i) im.putWord(fireScript + 2 * i, firing[i]);
+    const uint32_t walkScripts = fireScript + 2 * static_cast<uint32_t>(std::size(firing));
+    // The behaviour switched on, a frame step (frame 0, no move), then back to the step.
+    const uint16_t standing[] = {0xFC01 /* behaviour on */, 0, 0, 0, 0xFE00 /* goto */, static_cast<uint16_t>(-8)};
+    for (uint32_t i = 0; i < std::size(standing); ++i) im.putWord(standScript + 2 * i, standing[i]);
+    for (uint32_t d = 0; d < 16; ++d) {
+        const uint32_t walk = walkScripts + 8 * d;
+        // A step of the walk in direction d on frame 1, again and again.
+        const uint16_t walking[] = {static_cast<uint16_t>(0xED00 /* walk */ | d), 1, 0xFE00 /* goto */,
+                                    static_cast<uint16_t>(-6)};
+        for (uint32_t i = 0; i < std::size(walking); ++i) im.putWord(walk + 2 * i, walking[i]);
+        im.putWord(animTable + 2 * d, static_cast<uint16_t>(standScript - animTable));
+        im.putWord(animTable + 2 * (16 + d), static_cast<uint16_t>(walk - animTable));
+        im.putWord(animTable + 2 * (32 + d), static_cast<uint16_t>(fireScript - animTable));
+        im.putWord(players::kStandAnimations + 2 * d, 0);
+        im.putWord(players::kPartnerStandAnimations + 2 * d, 0);
+        im.putWord(players::kWalkAnimations + 2 * d, static_cast<uint16_t>(16 + d));
+        im.putWord(players::kFireAnimations + 2 * d, static_cast<uint16_t>(32 + d));
+    }
+    const uint32_t muzzles = walkScripts + 8 * 16;
+    im.fill(muzzles, 32, 0);
+    const uint32_t records = muzzles + 32;
+    uint32_t spriteNames = kSpriteNameTable;
+    for (uint32_t c = 0; c < 6; ++c) {
+        const uint32_t record = records + 6 * c;
+        im.putWord(record + kSpriteFileKind, 0);
+        im.putWord(record + kSpriteFileFrames, 1);
+        im.putWord(record + kSpriteFileNumber, static_cast<uint16_t>(c));
+        im.putLong(kCharacterLinkTable + 12 * c, animTable);
+        im.putLong(kCharacterLinkTable + 12 * c + 4, muzzles);
+        im.putLong(kCharacterLinkTable + 12 * c + 8, record);
+        const std::string name = "hero" + std::to_string(c) + ".bin";
+        im.fill(spriteNames, 8, 0);
+        im.putByte(spriteNames + 6, 9);  // the bob colour
+        im.putString(spriteNames + 8, name);
+        spriteNames += 8 + static_cast<uint32_t>(name.size()) + 1;
+        spriteNames += spriteNames & 1;
+        g.files[name] = packed(pattern(0x100, static_cast<uint8_t>(0x30 + c)));
+    }
+    im.fill(spriteNames, 8, 0);
+    im.putByte(spriteNames + 8, 0xFF);
+    if (records + 36 > kFreeAreaEnd) throw std::length_error("the free area is full");
+}
+
+// The sample banks: the front end's block and the sample area.
+void writeSoundBanks(SyntheticGame& g) {
+    g.files["sound4.bin"] = packed(pattern(0x800, 0x44));
+    g.files["sound6.bin"] = packed(pattern(0x800, 0x66));
+}
+
+// The character sprite banks and the shot bank that boot puts in high memory: 48 frames of 0x200
+// bytes each, and 0x2900 bytes of shot frames.
+void writeSpriteBanks(SyntheticGame& g) {
+    const size_t count = std::size(Sim68k::kHighMemoryFiles);
+    for (size_t i = 0; i < count; ++i) {
+        const bool shots = i + 1 == count;
+        g.files[Sim68k::kHighMemoryFiles[i].name] = pattern(shots ? 0x2900 : 48 * 0x200, static_cast<uint8_t>(0x80 + i));
+    }
+}
+
+// The copper list the boot copies for the game's display: empty (the end word), the rest of the
+// template 0, so the image reaches as far as the game reads it.
+void writeCopperTemplate(SyntheticGame& g) {
+    g.image.fill(game::flow::kCopperListTemplate, game::flow::kCopperListBytes, 0);
+    g.image.putLong(game::flow::kCopperListTemplate, 0xFFFFFFFE);
+}
+
+}  // namespace
+
+SyntheticGame buildSyntheticGame() {
+    SyntheticGame g;
+    writeFileNames(g);
+    writeEngineTables(g);
+    writeCharacters(g);
+    g.image.putString(game::flow::kBootSnapshotName, "boot.bin");
+    g.image.putString(game::flow::kLevelStartSnapshotName, "levelstart.bin");
+    writeIntro(g);
+    writeSoundBanks(g);
+    writeGameMemory(g);
+    writeLevels(g);
+    writeSpriteBanks(g);
+    writeCopperTemplate(g);
+    g.finish();
+    return g;
+}
+
+}  // namespace vxtest

@@ -1,0 +1,81 @@
+// Test support: a small but complete synthetic game. The game image (Game.bin, loaded at
+// 0x80000) carries the tables the routines read at their addresses; the data folder holds the
+// packed files the loader asks for by name, and the sprite banks boot puts in high memory.
+//
+// Everything is written from readable tables in synthetic_game.cpp; tests that need one more table
+// add it there, so every whole-game test and the program's end-to-end tests see the same game.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/file_loader.h"
+
+namespace vxtest {
+
+// The animation script's command handlers in address order: they serve commands 1 to 21 through
+// the image's table of offsets.
+inline constexpr uint32_t kScriptHandlers[21] = {
+    0x8D806, 0x8D808, 0x8D816, 0x8D846, 0x8D866, 0x8D878, 0x8D87E, 0x8D88E, 0x8D8A2, 0x8D8AC, 0x8D8B4,
+    0x8D8D8, 0x8D912, 0x8D924, 0x8D942, 0x8D97E, 0x8D994, 0x8D99C, 0x8D9AA, 0x8DA02, 0x8DA10};
+
+// The game image as bytes from 0x80000, written at 68000 addresses.
+class GameImage {
+public:
+    static constexpr uint32_t kBase = 0x80000;
+
+    void put(uint32_t address, std::span<const uint8_t> bytes);
+    void putByte(uint32_t address, uint8_t v);
+    void putWord(uint32_t address, uint16_t v);
+    void putLong(uint32_t address, uint32_t v);
+    void putString(uint32_t address, const std::string& s);  // with its terminating 0
+    // Names back to back, each with its 0, then the end mark 0xFF.
+    void putNames(uint32_t address, std::span<const std::string> names);
+    void fill(uint32_t address, size_t length, uint8_t v);
+
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    uint8_t* at(uint32_t address, size_t length);
+    std::vector<uint8_t> bytes_;
+};
+
+struct SyntheticGame {
+    GameImage image;
+    // The data folder: file name (as the host looks it up) to contents.
+    std::map<std::string, std::vector<uint8_t>> files;
+
+    // Game.bin is the image; written here so the folder is complete.
+    void finish();
+    // Writes the data folder below `folder` (created as needed).
+    void writeTo(const std::filesystem::path& folder) const;
+};
+
+// The whole synthetic game: two levels, six characters, their enemies, weapons, sounds and the
+// front end's pictures and texts.
+SyntheticGame buildSyntheticGame();
+
+// A data-folder loader serving a SyntheticGame's files from memory; user files are kept in memory
+// too (the level-start and boot snapshots go there).
+class SyntheticDataFolder final : public IFileLoader {
+public:
+    explicit SyntheticDataFolder(const SyntheticGame& game) : files_(game.files) {}
+    bool readDataFile(const std::string& name, std::vector<uint8_t>& data) override;
+    bool writeDataFile(const std::string& name, const std::vector<uint8_t>& data) override;
+    bool dataFileExists(const std::string& name) override;
+    bool readUserFile(const std::string& name, std::vector<uint8_t>& data) override;
+    bool writeUserFile(const std::string& name, const std::vector<uint8_t>& data) override;
+    bool userFileExists(const std::string& name) override;
+
+    std::vector<std::string> requests;  // every data file asked for, in order
+
+private:
+    std::map<std::string, std::vector<uint8_t>> files_;
+    std::map<std::string, std::vector<uint8_t>> userFiles_;
+};
+
+}  // namespace vxtest
