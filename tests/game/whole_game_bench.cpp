@@ -81,7 +81,7 @@ void BM_WholeGameFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        if (run.bootToFrontEnd().size() != 1) {
+        if (!run.bootToFrontEnd()) {
             state.SkipWithError("the boot did not reach the front end");
             return;
         }

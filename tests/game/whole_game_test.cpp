@@ -69,7 +69,10 @@ protected:
         }
     }
 
-    void bootToFrontEnd() { check(run_.bootToFrontEnd(), "runFrontEnd"); }
+    void bootToFrontEnd() {
+        EXPECT_TRUE(run_.bootToFrontEnd()) << "the boot stopped before the front end";
+        check({});
+    }
 
     // From a fresh machine to `frame` of the scripted run.
     void runTo(uint64_t frame) {
@@ -131,9 +134,10 @@ TEST_F(WholeGame, WalksThePlayerWhileTheStickIsPushed) {
     EXPECT_EQ(player1X_[420], player1X_[405]) << "and player 1 stops when it is let go";
 }
 
-// Needs runFrontEnd and the title menu (runTitleMenu, drawCursorGlyph), not built yet: switch on
-// once they land. Fire on the title menu's first entry starts a new game; fire on the character
-// selection takes the first character; the game then enters level 1 by itself.
+// Off until the synthetic game carries what the front end's screens read: the snapshot names
+// inside runFrontEnd's text, the title's pictures in archive entries that fit their buffers, the
+// character selection's tables. Fire on the title menu's first entry starts a new game; fire on
+// the character selection takes the first character; the game then enters level 1 by itself.
 TEST_F(WholeGame, DISABLED_EntersLevelOneThroughTheFrontEnd) {
     run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
     for (uint64_t f = 250; f < 700; f += 30) {

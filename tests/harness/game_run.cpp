@@ -138,9 +138,24 @@ std::vector<UnbuiltCall> GameRun::enter(uint32_t address) {
     return unbuiltCalls();
 }
 
-std::vector<UnbuiltCall> GameRun::bootToFrontEnd() {
+namespace {
+bool frontEndReached = false;
+
+// Stands in for the front end while a test plays level 1 without passing through its screens:
+// the boot ends where the front end would start.
+void holdAtFrontEnd(uint32_t) {
+    frontEndReached = true;
+    runState = Stopping;
+}
+}  // namespace
+
+bool GameRun::bootToFrontEnd() {
     stopAtFrame = 1000;
-    return enter(flow::entry::kGameMain);
+    frontEndReached = false;
+    const Routine frontEnd = replaceRoutine(game::frontend::entry::kRunFrontEnd, &holdAtFrontEnd);
+    const std::vector<UnbuiltCall> unbuilt = enter(flow::entry::kGameMain);
+    replaceRoutine(game::frontend::entry::kRunFrontEnd, frontEnd);
+    return unbuilt.empty() && frontEndReached;
 }
 
 std::vector<UnbuiltCall> GameRun::enterLevelOne() {

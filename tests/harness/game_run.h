@@ -49,10 +49,11 @@ public:
     // routines reached that are not built yet.
     std::vector<Sim68k::UnbuiltCall> enter(uint32_t address);
 
-    // Boots to the front end, where the machine stops at runFrontEnd while it is not built.
-    std::vector<Sim68k::UnbuiltCall> bootToFrontEnd();
+    // Boots to the front end and stops where runFrontEnd would start; true when it got there
+    // with every routine on the way built.
+    bool bootToFrontEnd();
 
-    // What the front end leaves after a new game of one player (runFrontEnd is not built yet):
+    // What the front end leaves after a new game of one player without running its screens:
     // character 1 chosen for player 1 on the joystick in port 1, no player 2; then, as
     // startNewGame does before its shops, the characters' stats reset and the players spawned;
     // then gameMain goes on after its call of runFrontEnd at the front-end loop's stack depth,
