@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/data_folder.h"
+#include "tests/app/synthetic_data_folder.h"
 
 extern char** environ;
 
@@ -29,27 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 // Generous: the program runs under the sanitizers with a software GL driver.
 constexpr auto kRunLimit = std::chrono::seconds(180);
-
-void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A data folder with what the machine's boot loads: a game image and the sprite banks, each of
-// the smallest size the start-up accepts.
-void writeSyntheticDataFolder(const fs::path& folder) {
-    fs::create_directories(folder);
-    for (const app::DataFileSize& file : app::dataFileSizes()) {
-        std::vector<uint8_t> bytes(file.least, 0x5A);
-        if (file.name == "Game.bin") {
-            for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-                bytes[i] = 0x4E;  // RTS throughout
-                bytes[i + 1] = 0x75;
-            }
-        }
-        writeFile(folder / file.name, bytes);
-    }
-}
 
 struct ProgramRun {
     int status = -1;       // exit status, or -1
@@ -148,7 +127,7 @@ TEST_F(EndToEnd, WithoutADataFolderSaysWhatIsMissingAndWhere) {
 }
 
 TEST_F(EndToEnd, RunsFramesDrawsTheWindowAndEndsCleanly) {
-    writeSyntheticDataFolder(root_ / "Data");
+    syntheticdata::writeSyntheticDataFolder(root_ / "Data");
     const fs::path picture = root_ / "picture.ppm";
     const ProgramRun result = run({"VX_QUIT_AFTER_FRAMES=40", "VX_PICTURE_DUMP=" + picture.string()});
     ASSERT_FALSE(result.timedOut) << result.errors;
@@ -178,7 +157,7 @@ TEST_F(EndToEnd, RunsFramesDrawsTheWindowAndEndsCleanly) {
 }
 
 TEST_F(EndToEnd, EndsCleanlyWhenTheSystemAsksItToQuit) {
-    writeSyntheticDataFolder(root_ / "Data");
+    syntheticdata::writeSyntheticDataFolder(root_ / "Data");
     bool asked = false;
     const ProgramRun result = run({}, [&](pid_t pid) {
         // The settings are written while the application starts; from then on it runs frames.
