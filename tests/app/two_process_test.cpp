@@ -1,7 +1,8 @@
 // Two copies of the real application on loopback, each in a folder of its own: one invites from
 // its online game screen, the other is started with the lobby's id. They meet on the waiting
 // screens, shake hands, start the game on the host and its picture on the viewer; the host's
-// pause menu is mirrored on the viewer, cursor and choice; then the host leaves.
+// pause menu is mirrored on the viewer, cursor and choice; then the host leaves, or stops
+// answering.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,8 @@ public:
     Side& operator=(const Side&) = delete;
 
     bool started() const { return pid_ > 0; }
+    void freeze() { ::kill(pid_, SIGSTOP); }
+    void thaw() { ::kill(pid_, SIGCONT); }
 
     void send(const std::string& command) {
         const std::string line = command + "\n";
@@ -209,29 +214,44 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override {
+        viewer_.reset();
+        host_.reset();
+        fs::remove_all(root_);
+    }
+
+    // The host invites from its online game screen and waits; the viewer is started with the
+    // lobby's id, which skips its logos and menus; both wait, shake hands, and the game starts on
+    // the host and its picture on the viewer.
+    void meet() {
+        host_ = std::make_unique<Side>(root_ / "host", std::vector<std::string>{});
+        ASSERT_TRUE(host_->started());
+        host_->send("invite");
+        std::string invitation;
+        ASSERT_TRUE(host_->sees({"+connect_lobby ", "chain Menu>Menu>SteamGame>WaitForPlayer",
+                                 "screen 60:WAITING|90:FOR PLAYER 2|"},
+                                &invitation))
+            << host_->transcript();
+        const std::string id = invitation.substr(invitation.find("+connect_lobby ") + 15);
+
+        viewer_ = std::make_unique<Side>(root_ / "viewer", std::vector<std::string>{"+connect_lobby", id});
+        ASSERT_TRUE(viewer_->started());
+        ASSERT_TRUE(viewer_->sees({"chain Menu>Menu>SteamGame>WaitForPlayer", "screen 60:WAITING|90:FOR PLAYER 2|"}))
+            << viewer_->transcript();
+        ASSERT_TRUE(viewer_->sees({"connected 1 host 0 error 0", "chain ClientView"})) << viewer_->transcript();
+        ASSERT_TRUE(host_->sees({"connected 1 host 1 error 0", "chain Game"})) << host_->transcript();
+    }
 
     fs::path root_;
+    std::unique_ptr<Side> host_;
+    std::unique_ptr<Side> viewer_;
 };
 
-TEST_F(TwoProcesses, TheViewerJoinsByIdMirrorsTheHostsPauseAndGoesBackToItsMenuWhenTheHostLeaves) {
-    Side host(root_ / "host", {});
-    ASSERT_TRUE(host.started());
-    host.send("invite");
-    std::string invitation;
-    ASSERT_TRUE(host.sees({"+connect_lobby ", "chain Menu>Menu>SteamGame>WaitForPlayer",
-                           "screen 60:WAITING|90:FOR PLAYER 2|"},
-                          &invitation))
-        << host.transcript();
-    const std::string id = invitation.substr(invitation.find("+connect_lobby ") + 15);
-
-    Side viewer(root_ / "viewer", {"+connect_lobby", id});
-    ASSERT_TRUE(viewer.started());
-    // The invitation skips the logos and the menus: the viewer waits, then shakes hands as the
-    // member and shows the host's picture.
-    ASSERT_TRUE(viewer.sees({"chain Menu>Menu>SteamGame>WaitForPlayer"})) << viewer.transcript();
-    ASSERT_TRUE(viewer.sees({"connected 1 host 0 error 0", "chain ClientView"})) << viewer.transcript();
-    ASSERT_TRUE(host.sees({"connected 1 host 1 error 0", "chain Game"})) << host.transcript();
+TEST_F(TwoProcesses, TheViewerMirrorsTheHostsPauseAndGoesBackToItsMenuWhenTheHostLeaves) {
+    meet();
+    if (HasFatalFailure()) return;
+    Side& host = *host_;
+    Side& viewer = *viewer_;
 
     // The host pauses: both show the pause menu, CONTINUE marked.
     host.send("pause");
@@ -251,11 +271,34 @@ TEST_F(TwoProcesses, TheViewerJoinsByIdMirrorsTheHostsPauseAndGoesBackToItsMenuW
     ASSERT_TRUE(host.sees({"chain Game"})) << host.transcript();
     ASSERT_TRUE(viewer.sees({"chain ClientView"})) << viewer.transcript();
 
-    // The host's program ends; the viewer finds the session closed, which is no failure, and
-    // goes back to its main menu with the session ended.
+    // The host's program ends, closing its session: to the viewer a closed session is the peer
+    // gone, no failure; it goes back to its main menu with the session ended.
     host.send("exit");
     EXPECT_EQ(host.finish(), 0) << host.transcript();
     ASSERT_TRUE(viewer.sees({"connected 0 host 0 error 0", "chain Menu>Menu"})) << viewer.transcript();
+    viewer.send("exit");
+    EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
+}
+
+TEST_F(TwoProcesses, AHostThatStopsAnsweringGivesTheViewerTheErrorScreen) {
+    meet();
+    if (HasFatalFailure()) return;
+    Side& host = *host_;
+    Side& viewer = *viewer_;
+
+    // A frozen machine closes nothing: its silence ends the session with a time-out.
+    host.freeze();
+    // The error screen takes the code it shows.
+    ASSERT_TRUE(viewer.sees({"chain Error>Error", "screen 60:ERROR|90:TIMEOUT|", "connected 0 host 0 error 0"}))
+        << viewer.transcript();
+    viewer.send("key fire");
+    ASSERT_TRUE(viewer.sees({"chain Menu>Menu"})) << viewer.transcript();
+
+    // Thawed, the host finds the viewer gone and still ends cleanly.
+    host.thaw();
+    ASSERT_TRUE(host.sees({"connected 0 host 1"})) << host.transcript();
+    host.send("exit");
+    EXPECT_EQ(host.finish(), 0) << host.transcript();
     viewer.send("exit");
     EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
 }
