@@ -57,6 +57,10 @@ void MenuState::enter() {
     showSubtitleClear(kSubtitles[0]);
     lastDown = lastUp = lastFire = lastBack = true;
     if (invitationPending()) {
+        // An invitation is an online game as much as one chosen on the game type screen: the
+        // phases that check the online session (a viewer's pause answered after the host has
+        // gone) go by the game type.
+        if (services::gameSession != nullptr) services::gameSession->gameType = services::kOnlineGame;
         setChild(*this, kSteamGame, std::make_unique<P2PSteamState>());
     } else if (resumeSetup) {
         resumeSetup = false;

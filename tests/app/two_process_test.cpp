@@ -280,6 +280,25 @@ TEST_F(TwoProcesses, TheViewerMirrorsTheHostsPauseAndGoesBackToItsMenuWhenTheHos
     EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
 }
 
+TEST_F(TwoProcesses, AViewerLeftInThePauseMenuChoosesForItselfAndFindsTheSessionGone) {
+    meet();
+    if (HasFatalFailure()) return;
+    Side& host = *host_;
+    Side& viewer = *viewer_;
+    host.send("pause");
+    ASSERT_TRUE(viewer.sees({"chain Pause>Pause", "screen 112:>CONTINUE<|138:QUIT|"})) << viewer.transcript();
+
+    // The host leaves while the viewer mirrors its pause menu: the viewer's own Fire chooses now,
+    // and the choice finds the session gone and ends it.
+    host.send("exit");
+    EXPECT_EQ(host.finish(), 0) << host.transcript();
+    ASSERT_TRUE(viewer.sees({"connected 0 host 0 error 0"})) << viewer.transcript();
+    viewer.send("key fire");
+    ASSERT_TRUE(viewer.sees({"chain Menu>Menu"})) << viewer.transcript();
+    viewer.send("exit");
+    EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
+}
+
 TEST_F(TwoProcesses, AHostThatStopsAnsweringGivesTheViewerTheErrorScreen) {
     meet();
     if (HasFatalFailure()) return;
