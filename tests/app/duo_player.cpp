@@ -26,9 +26,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/application.h"
 #include "app/command_line.h"
@@ -93,13 +93,13 @@ std::string pictureLine(const Display& display, int y) {
         const uint32_t p = pixels[static_cast<size_t>(y + 8) * 320 + static_cast<size_t>(x)];
         return syntheticdata::sheetCellOf(p);
     };
-    int x = 0;
-    while (x < 320 && glyphAt(x) < 0) ++x;
-    if (x == 320) return {};
-    // The glyph cells are whole sheet cells: the first one found lies somewhere in its cell.
-    const int left = x;
+    // Every pixel of a sheet cell shows the cell, so the first one from the left is the left
+    // edge of the line's first cell.
+    int left = 0;
+    while (left < 320 && glyphAt(left) < 0) ++left;
+    if (left == 320) return {};
     std::string text;
-    for (x = left + 8; x < 320; x += 16) {
+    for (int x = left + 8; x < 320; x += 16) {
         const int cell = glyphAt(x);
         if (cell < 0) break;
         text += syntheticdata::sheetCharacter(cell);
