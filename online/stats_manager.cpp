@@ -5,7 +5,7 @@
 #include "online/steam_achievements.h"
 #include "online/steam_leaderboard.h"
 #include "online/steam_manager.h"
-#include "runtime/machine.h"
+#include "runtime/hook.h"
 
 GameSessionView gameSessionView;
 StatsManager* statsManager = nullptr;
@@ -69,7 +69,8 @@ void StatsManager::storeAllStats() {
 }
 
 void StatsManager::tickStats(float seconds) {
-    if (Sim68k::readLong(0x6C) != kInPlayVblankRoutine) return;
+    // The vector itself lives in the game thread's memory.
+    if (Sim68k::lastVblankRoutine.load(std::memory_order_relaxed) != kInPlayVblankRoutine) return;
     std::lock_guard<std::recursive_mutex> guard(lock);
     session.playSeconds += seconds;
     while (session.playSeconds > 60.0f) {

@@ -14,6 +14,7 @@ HookClients hookClients;
 HookProbeSlot hookProbe;
 VblankSleep vblankSleep = &sleepAfterVblank;
 std::atomic<bool> gameThreadStopping{false};
+std::atomic<uint32_t> lastVblankRoutine{0};
 
 namespace {
 
@@ -80,7 +81,9 @@ void callInterruptRoutine(uint32_t vector) {
 
 void deliverVerticalBlank() {
     vblankPending.store(false, std::memory_order_relaxed);
-    if (const uint32_t level3 = readLong(kLevel3Vector); level3 != 0) {
+    const uint32_t level3 = readLong(kLevel3Vector);
+    lastVblankRoutine.store(level3, std::memory_order_relaxed);
+    if (level3 != 0) {
         storeRegister(kIntreqr, kVblankBit);
         callInterruptRoutine(level3);
         if (const uint32_t copperList = readLong(kCop1lc); copperList != 0) {

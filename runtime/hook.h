@@ -1,6 +1,7 @@
 // The per-instruction hook: the one place where the host reaches into the running game.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "runtime/attention.h"
@@ -21,6 +22,10 @@ inline constexpr uint32_t kIntena = 0xDFF09A;  // DMACON is kDmacon in machine.h
 inline constexpr uint32_t kLevel3Vector = 0x6C;
 inline constexpr uint32_t kLevel2Vector = 0x68;
 inline constexpr uint16_t kVblankBit = 0x0020;
+
+// The level-3 routine found in the vector at the last vertical blank the hook delivered, 0 for
+// none: what other threads read instead of the vector in the running game's memory.
+extern std::atomic<uint32_t> lastVblankRoutine;
 
 // The hook's full path: everything the hook does, in its fixed order. Entered only when the
 // attention word is raised.

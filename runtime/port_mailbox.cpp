@@ -24,6 +24,8 @@ uint64_t pack(uint32_t address, unsigned width, uint16_t mask, uint16_t bits) {
 }
 
 std::atomic<uint64_t> slots[kSlots];
+// One pending value per data register: bit 63 pending, the value in bits 0-31.
+std::atomic<uint64_t> dataRegisterSlots[8];
 std::atomic<size_t> slotsPublished{0};
 std::atomic<bool> deferredPosting{false};
 
@@ -108,11 +110,25 @@ void postPortBits(uint32_t address, unsigned width, uint16_t mask, uint16_t bits
     raiseAttention(kAttnPorts);
 }
 
+void postDataRegister(int n, int32_t value) {
+    if (n < 0 || n > 7) return;
+    if (!deferredPosting.load(std::memory_order_acquire)) {
+        D(n).value = value;
+        return;
+    }
+    dataRegisterSlots[n].store(kPending | static_cast<uint32_t>(value), std::memory_order_release);
+    raiseAttention(kAttnPorts);
+}
+
 void applyPostedPorts() {
     const size_t n = slotsPublished.load(std::memory_order_acquire);
     for (size_t i = 0; i < n; ++i) {
         const uint64_t v = slots[i].exchange(0, std::memory_order_acquire);
         if ((v & kPending) != 0) applySlot(v);
+    }
+    for (int r = 0; r < 8; ++r) {
+        const uint64_t v = dataRegisterSlots[r].exchange(0, std::memory_order_acquire);
+        if ((v & kPending) != 0) D(r).value = static_cast<int32_t>(static_cast<uint32_t>(v));
     }
 }
 

@@ -14,6 +14,11 @@ namespace Sim68k {
 // once.
 void postPortBits(uint32_t address, unsigned width, uint16_t mask, uint16_t bits);
 
+// A new value for data register D`n` (0 to 7), such as the pause menu's answer the game loops on:
+// the hook stores it before the next instruction, on the game thread; a later post before then
+// replaces it. Without a game thread it is stored at once.
+void postDataRegister(int n, int32_t value);
+
 // The hook: stores everything posted so far. Game thread only.
 void applyPostedPorts();
 

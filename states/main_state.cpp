@@ -9,6 +9,7 @@
 #include "online/steam_lobby_manager.h"
 #include "render/overlay.h"
 #include "runtime/machine.h"
+#include "runtime/port_mailbox.h"
 #include "services/front_end_signals.h"
 #include "services/game_session.h"
 #include "states/credits_state.h"
@@ -147,7 +148,8 @@ void MainState::startGame() {
 void MainState::answerPause(int32_t answer) {
     setChild(*this, kGame, nullptr);
     frontEnd().latchHeldActions();
-    Sim68k::D(0).value = answer;
+    // The game thread loops on D0: the hook hands it the answer.
+    Sim68k::postDataRegister(0, answer);
 }
 
 void MainState::injectPauseKey() {

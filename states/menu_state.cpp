@@ -6,6 +6,7 @@
 #include "online/steam_lobby_manager.h"
 #include "online/steam_p2p.h"
 #include "runtime/machine.h"
+#include "runtime/port_mailbox.h"
 #include "services/game_session.h"
 #include "states/front_end.h"
 #include "states/leaderboard_state.h"
@@ -32,7 +33,8 @@ int32_t gameType() {
 
 }  // namespace
 
-void refreshTitleCountdown() { Sim68k::writeWord(kTitleIdleCountdown, kTitleIdleFrames); }
+// The game thread counts it down: the hook stores the new value.
+void refreshTitleCountdown() { Sim68k::postPortBits(kTitleIdleCountdown, 2, 0xFFFF, kTitleIdleFrames); }
 
 std::string MenuState::itemText(int32_t index) const {
     return markedItem(kItems[index], index == selectedItem);
@@ -57,6 +59,10 @@ void MenuState::enter() {
     showSubtitleClear(kSubtitles[0]);
     lastDown = lastUp = lastFire = lastBack = true;
     if (invitationPending()) {
+        // An invitation is an online game as much as one chosen on the game type screen: the
+        // phases that check the online session (a viewer's pause answered after the host has
+        // gone) go by the game type.
+        if (services::gameSession != nullptr) services::gameSession->gameType = services::kOnlineGame;
         setChild(*this, kSteamGame, std::make_unique<P2PSteamState>());
     } else if (resumeSetup) {
         resumeSetup = false;

@@ -3,3 +3,8 @@
 target_link_libraries(app_tests PRIVATE vx_fixtures vx_synthetic_game)
 add_dependencies(app_tests vexmoor)
 target_compile_definitions(app_tests PRIVATE VX_PROGRAM_PATH="$<TARGET_FILE:vexmoor>")
+# The two-process online test runs two drivers of the real application that talk over loopback.
+add_executable(app_duo_player ${dir}/duo_player.cpp)
+target_link_libraries(app_duo_player PRIVATE vx_app vx_fixtures)
+add_dependencies(app_tests app_duo_player)
+target_compile_definitions(app_tests PRIVATE VX_DUO_PLAYER="$<TARGET_FILE:app_duo_player>")

@@ -9,6 +9,7 @@
 #include "online/stats_manager.h"
 #include "online/steam_achievements.h"
 #include "online/steam_leaderboard.h"
+#include "runtime/hook.h"
 #include "runtime/machine.h"
 #include "tests/online/online_fixture.h"
 
@@ -331,16 +332,16 @@ TEST_F(Stats, DamageBeforeThe25thKillKeepsBulletDodgerLocked) {
 }
 
 TEST_F(Stats, PlayTimeCountsWholeMinutesOnlyDuringPlay) {
-    Sim68k::writeLong(0x6C, 0);
+    Sim68k::lastVblankRoutine = 0;
     stats_->tickStats(100.0f);
     EXPECT_EQ(stats_->session.playSeconds, 0.0f) << "outside play";
-    Sim68k::writeLong(0x6C, kInPlayVblankRoutine);
+    Sim68k::lastVblankRoutine = kInPlayVblankRoutine;
     stats_->tickStats(60.0f);
     EXPECT_EQ(stats_->totals[online::kTotalMinutesPlayed], 0) << "exactly 60 is no minute yet";
     stats_->tickStats(0.5f);
     EXPECT_EQ(stats_->totals[online::kTotalMinutesPlayed], 1);
     EXPECT_FLOAT_EQ(stats_->session.playSeconds, 0.5f);
-    Sim68k::writeLong(0x6C, 0);
+    Sim68k::lastVblankRoutine = 0;
 }
 
 TEST_F(Stats, TheLastLevelOfAContinuedGameIsNoHardNailed) {

@@ -348,4 +348,24 @@ TEST(PortMailbox, StoresWaitForTheHookWhileAGameThreadExists) {
     EXPECT_EQ(readByte(kPort), 0x3F) << "without a game thread the store is immediate";
 }
 
+// The pause menu's answer, which the game loops on in D0.
+TEST(PortMailbox, APostedDataRegisterWaitsForTheHookAndTheLastPostWins) {
+    resetMachineState();
+    D(0).value = 0;
+    {
+        GameThread thread;
+        postDataRegister(0, 1);
+        postDataRegister(0, 2);
+        postDataRegister(8, 5);  // no such data register
+        EXPECT_EQ(D(0).value, 0) << "the main thread must not store while the game runs";
+        instructionHook();
+        EXPECT_EQ(D(0).value, 2);
+        EXPECT_EQ(A(0).value, 0);
+        postDataRegister(7, -1);
+    }
+    EXPECT_EQ(D(7).value, -1) << "what was still posted is stored when the thread ends";
+    postDataRegister(0, 1);
+    EXPECT_EQ(D(0).value, 1) << "without a game thread the store is immediate";
+}
+
 }  // namespace

@@ -174,6 +174,7 @@ TEST_F(Menus, ResumeAndPendingInvitationsOpenTheStartScreensDirectly) {
     ASSERT_EQ(invited.childId, MenuState::kSteamGame);
     EXPECT_EQ(invited.child->childId, 0) << "joining: the waiting screen";
     EXPECT_EQ(lobbies->pendingJoin, 0u) << "consumed, so it is joined once";
+    EXPECT_EQ(services::gameSession->gameType, 2) << "an invitation is an online game";
 }
 
 TEST_F(Menus, OnlineScreenRunsTheWaitAndItsErrors) {

@@ -1,0 +1,86 @@
+// A data folder the program starts from without any game data: every file the machine's boot
+// loads, at the smallest size the start-up accepts, and a menu font sheet whose every pixel names
+// its cell, so the menu lines drawn from it can be read back as text.
+#pragma once
+
+#include <png.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/data_folder.h"
+
+namespace syntheticdata {
+
+inline void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The game image is RTS throughout.
+inline void writeSyntheticDataFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const app::DataFileSize& file : app::dataFileSizes()) {
+        std::vector<uint8_t> bytes(file.least, 0x5A);
+        if (file.name == "Game.bin") {
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+                bytes[i] = 0x4E;
+                bytes[i + 1] = 0x75;
+            }
+        }
+        writeFile(folder / file.name, bytes);
+    }
+}
+
+// The sheet has three rows of 43 cells of 16 by 16; a cell's pixels are all red = 5 x cell,
+// green = 60 x row, blue = 200, opaque.
+inline constexpr int kSheetCells = 43;
+inline constexpr int kSheetRows = 3;
+
+inline bool writeMenuFontSheet(const std::filesystem::path& folder) {
+    const uint32_t width = kSheetCells * 16;
+    const uint32_t height = kSheetRows * 16;
+    std::vector<uint8_t> rgba(width * height * 4);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            uint8_t* p = &rgba[(y * width + x) * 4];
+            p[0] = static_cast<uint8_t>(x / 16 * 5);
+            p[1] = static_cast<uint8_t>(y / 16 * 60);
+            p[2] = 200;
+            p[3] = 255;
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    const std::string path = (folder / "Menu_big.png").string();
+    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+}
+
+// The sheet cell a pixel of the composed picture (red in the low byte) shows; -1 when it shows
+// none. The composition weighs the overlay by its alpha, which may take one off a channel.
+inline int sheetCellOf(uint32_t pixel) {
+    const int red = static_cast<int>(pixel & 0xFF);
+    const int green = static_cast<int>((pixel >> 8) & 0xFF);
+    const int blue = static_cast<int>((pixel >> 16) & 0xFF);
+    const int cell = (red + 2) / 5;
+    const int row = (green + 2) / 60;
+    const bool near = red <= 5 * cell && 5 * cell - red <= 1 && green <= 60 * row && 60 * row - green <= 1;
+    if (!near || blue < 199 || blue > 200 || cell >= kSheetCells || row >= kSheetRows) return -1;
+    return cell;
+}
+
+// The character the menu font draws from a cell: the letters, a blank, the digits, "&#<*>.".
+inline char sheetCharacter(int cell) {
+    static const char* const kOthers = " 0123456789&#<*>.";
+    if (cell >= 0 && cell < 26) return static_cast<char>('A' + cell);
+    if (cell >= 26 && cell < kSheetCells) return kOthers[cell - 26];
+    return '?';
+}
+
+}  // namespace syntheticdata

@@ -1,0 +1,325 @@
+// Two copies of the real application on loopback, each in a folder of its own: one invites from
+// its online game screen, the other is started with the lobby's id. They meet on the waiting
+// screens, shake hands, start the game on the host and its picture on the viewer; the host's
+// pause menu is mirrored on the viewer, cursor and choice; then the host leaves, or stops
+// answering.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/app/synthetic_data_folder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Per step, generous: two sanitized programs on a software GL driver share a loaded machine.
+constexpr double kStepSeconds = 120;
+
+// A driver of the application (tests/app/duo_player.cpp), its commands on a pipe to its standard
+// input and its report lines read from another.
+class Side {
+public:
+    Side(const fs::path& folder, const std::vector<std::string>& arguments) : folder_(folder) {
+        fs::create_directories(folder / "home");
+        syntheticdata::writeSyntheticDataFolder(folder / "Data");
+        EXPECT_TRUE(syntheticdata::writeMenuFontSheet(folder / "Data"));
+
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
+                entry.rfind("VX_", 0) == 0) {
+                continue;
+            }
+            environment.push_back(entry);
+        }
+        environment.push_back("SDL_VIDEODRIVER=offscreen");
+        environment.push_back("ALSOFT_DRIVERS=null");
+        environment.push_back("LP_NUM_THREADS=0");
+        environment.push_back("XDG_DATA_HOME=" + (folder / "home").string());
+        // Lobbies listen on, and their ids name, the loopback address only.
+        environment.push_back("VX_LOBBY_ADDRESS=127.0.0.1");
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        int in[2];
+        int out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0) return;
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        const std::string errors = (folder / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // The application looks for Data/ below its working directory.
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        std::string program = VX_DUO_PLAYER;
+        std::vector<std::string> args = arguments;
+        std::vector<char*> argv{program.data()};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        commands_ = in[1];
+        reports_ = out[0];
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+            pid_ = -1;
+        }
+    }
+    ~Side() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (commands_ >= 0) ::close(commands_);
+        if (reports_ >= 0) ::close(reports_);
+    }
+    Side(const Side&) = delete;
+    Side& operator=(const Side&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void freeze() { ::kill(pid_, SIGSTOP); }
+    void thaw() { ::kill(pid_, SIGCONT); }
+
+    void send(const std::string& command) {
+        const std::string line = command + "\n";
+        if (::write(commands_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+            ADD_FAILURE() << "cannot send " << command;
+        }
+    }
+
+    // Waits until each text has been part of a report line after the mark, in any order; the
+    // mark then moves past the last of them. The first line found for a text is returned through
+    // `found` (when given). False when the time runs out or the side has ended first.
+    bool sees(std::initializer_list<std::string> texts, std::string* found = nullptr) {
+        const auto end = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+        while (true) {
+            size_t last = mark_;
+            bool all = true;
+            bool first = true;
+            for (const std::string& text : texts) {
+                size_t i = mark_;
+                while (i < lines_.size() && lines_[i].find(text) == std::string::npos) ++i;
+                if (i == lines_.size()) {
+                    all = false;
+                    break;
+                }
+                if (first && found != nullptr) *found = lines_[i];
+                first = false;
+                last = std::max(last, i + 1);
+            }
+            if (all) {
+                mark_ = last;
+                return true;
+            }
+            if (Clock::now() > end || !readMore()) return false;
+        }
+    }
+
+    // The exit status once the side has ended by itself; -1 when it had to be killed after the
+    // time limit, or was ended by a signal.
+    int finish() {
+        if (pid_ <= 0) return -1;
+        const auto end = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+        int status = 0;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (Clock::now() > end) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status, 0);
+                pid_ = -1;
+                return -1;
+            }
+            readMore();
+        }
+        pid_ = -1;
+        while (readMore()) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Everything the side reported and wrote to its standard error, for failure messages.
+    std::string transcript() const {
+        std::string text = "--- " + folder_.filename().string() + " reported:\n";
+        for (const std::string& line : lines_) text += line + "\n";
+        // The synthetic game complains of its files all the while: the end is what tells.
+        std::ifstream in(folder_ / "stderr.txt");
+        std::vector<std::string> errors;
+        for (std::string line; std::getline(in, line);) errors.push_back(line);
+        const size_t shown = std::min<size_t>(errors.size(), 40);
+        text += "--- and wrote to standard error, last " + std::to_string(shown) + " lines:\n";
+        for (size_t i = errors.size() - shown; i < errors.size(); ++i) text += errors[i] + "\n";
+        return text;
+    }
+
+private:
+    // Reads what has arrived within a short while; false once the side's output has ended.
+    bool readMore() {
+        if (reports_ < 0) return false;
+        pollfd p{reports_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) return true;
+        char chunk[4096];
+        const ssize_t n = ::read(reports_, chunk, sizeof chunk);
+        if (n <= 0) return false;
+        partial_.append(chunk, static_cast<size_t>(n));
+        for (size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
+            lines_.push_back(partial_.substr(0, nl));
+            partial_.erase(0, nl + 1);
+        }
+        return true;
+    }
+
+    fs::path folder_;
+    pid_t pid_ = -1;
+    int commands_ = -1;
+    int reports_ = -1;
+    std::string partial_;
+    std::vector<std::string> lines_;
+    size_t mark_ = 0;
+};
+
+class TwoProcesses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A side that ended early must fail the test, not end it through a write to its pipe.
+        ::signal(SIGPIPE, SIG_IGN);
+        root_ = fs::temp_directory_path() / ("vx-duo-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+    }
+    void TearDown() override {
+        viewer_.reset();
+        host_.reset();
+        fs::remove_all(root_);
+    }
+
+    // The host invites from its online game screen and waits; the viewer is started with the
+    // lobby's id, which skips its logos and menus; both wait, shake hands, and the game starts on
+    // the host and its picture on the viewer.
+    void meet() {
+        host_ = std::make_unique<Side>(root_ / "host", std::vector<std::string>{});
+        ASSERT_TRUE(host_->started());
+        host_->send("invite");
+        std::string invitation;
+        ASSERT_TRUE(host_->sees({"+connect_lobby ", "chain Menu>Menu>SteamGame>WaitForPlayer",
+                                 "screen 60:WAITING|90:FOR PLAYER 2|"},
+                                &invitation))
+            << host_->transcript();
+        const std::string id = invitation.substr(invitation.find("+connect_lobby ") + 15);
+
+        viewer_ = std::make_unique<Side>(root_ / "viewer", std::vector<std::string>{"+connect_lobby", id});
+        ASSERT_TRUE(viewer_->started());
+        ASSERT_TRUE(viewer_->sees({"chain Menu>Menu>SteamGame>WaitForPlayer", "screen 60:WAITING|90:FOR PLAYER 2|"}))
+            << viewer_->transcript();
+        ASSERT_TRUE(viewer_->sees({"connected 1 host 0 error 0", "chain ClientView"})) << viewer_->transcript();
+        ASSERT_TRUE(host_->sees({"connected 1 host 1 error 0", "chain Game"})) << host_->transcript();
+    }
+
+    fs::path root_;
+    std::unique_ptr<Side> host_;
+    std::unique_ptr<Side> viewer_;
+};
+
+TEST_F(TwoProcesses, TheViewerMirrorsTheHostsPauseAndGoesBackToItsMenuWhenTheHostLeaves) {
+    meet();
+    if (HasFatalFailure()) return;
+    Side& host = *host_;
+    Side& viewer = *viewer_;
+
+    // The host pauses: both show the pause menu, CONTINUE marked.
+    host.send("pause");
+    const std::string continueMarked = "screen 112:>CONTINUE<|138:QUIT|";
+    const std::string quitMarked = "screen 112:CONTINUE|138:>QUIT<|";
+    ASSERT_TRUE(host.sees({"chain Pause>Pause", continueMarked})) << host.transcript();
+    ASSERT_TRUE(viewer.sees({"chain Pause>Pause", continueMarked})) << viewer.transcript();
+    // Its cursor moves on both.
+    host.send("key down");
+    ASSERT_TRUE(host.sees({quitMarked})) << host.transcript();
+    ASSERT_TRUE(viewer.sees({quitMarked})) << viewer.transcript();
+    host.send("key up");
+    ASSERT_TRUE(host.sees({continueMarked})) << host.transcript();
+    ASSERT_TRUE(viewer.sees({continueMarked})) << viewer.transcript();
+    // CONTINUE takes both back to the game.
+    host.send("key fire");
+    ASSERT_TRUE(host.sees({"chain Game"})) << host.transcript();
+    ASSERT_TRUE(viewer.sees({"chain ClientView"})) << viewer.transcript();
+
+    // The host's program ends, closing its session: to the viewer a closed session is the peer
+    // gone, no failure; it goes back to its main menu with the session ended.
+    host.send("exit");
+    EXPECT_EQ(host.finish(), 0) << host.transcript();
+    ASSERT_TRUE(viewer.sees({"connected 0 host 0 error 0", "chain Menu>Menu"})) << viewer.transcript();
+    viewer.send("exit");
+    EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
+}
+
+TEST_F(TwoProcesses, AViewerLeftInThePauseMenuChoosesForItselfAndFindsTheSessionGone) {
+    meet();
+    if (HasFatalFailure()) return;
+    Side& host = *host_;
+    Side& viewer = *viewer_;
+    host.send("pause");
+    ASSERT_TRUE(viewer.sees({"chain Pause>Pause", "screen 112:>CONTINUE<|138:QUIT|"})) << viewer.transcript();
+
+    // The host leaves while the viewer mirrors its pause menu: the viewer's own Fire chooses now,
+    // and the choice finds the session gone and ends it.
+    host.send("exit");
+    EXPECT_EQ(host.finish(), 0) << host.transcript();
+    ASSERT_TRUE(viewer.sees({"connected 0 host 0 error 0"})) << viewer.transcript();
+    viewer.send("key fire");
+    ASSERT_TRUE(viewer.sees({"chain Menu>Menu"})) << viewer.transcript();
+    viewer.send("exit");
+    EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
+}
+
+TEST_F(TwoProcesses, AHostThatStopsAnsweringGivesTheViewerTheErrorScreen) {
+    meet();
+    if (HasFatalFailure()) return;
+    Side& host = *host_;
+    Side& viewer = *viewer_;
+
+    // A frozen machine closes nothing: its silence ends the session with a time-out.
+    host.freeze();
+    // The error screen takes the code it shows.
+    ASSERT_TRUE(viewer.sees({"chain Error>Error", "screen 60:ERROR|90:TIMEOUT|", "connected 0 host 0 error 0"}))
+        << viewer.transcript();
+    viewer.send("key fire");
+    ASSERT_TRUE(viewer.sees({"chain Menu>Menu"})) << viewer.transcript();
+
+    // Thawed, the host finds the viewer gone and still ends cleanly.
+    host.thaw();
+    ASSERT_TRUE(host.sees({"connected 0 host 1"})) << host.transcript();
+    host.send("exit");
+    EXPECT_EQ(host.finish(), 0) << host.transcript();
+    viewer.send("exit");
+    EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
+}
+
+}  // namespace
