@@ -164,6 +164,7 @@ TEST_F(WholeGame, EntersLevelOneThroughTheFrontEnd) {
     EXPECT_EQ(readWord(var(flow::kLevelIndex)), 0);
     EXPECT_EQ(readWord(var(flow::kLoadedLevel)), 0);
     EXPECT_NE(readByte(var(flow::kPlayer1Entity + flow::kEntityStateFlags)) & 0x80, 0) << "player 1 is in level 1";
+    EXPECT_NE(readByte(var(game::vars::kPlayer2Entity + flow::kEntityStateFlags)) & 0x80, 0) << "and the partner";
     const std::vector<vxtest::FrameBoundary>& b = run_.boundaries;
     ASSERT_GT(b.size(), 20u) << "the per-frame loop ran";
     for (size_t i = 1; i < b.size(); ++i) {
