@@ -134,23 +134,43 @@ TEST_F(WholeGame, WalksThePlayerWhileTheStickIsPushed) {
     EXPECT_EQ(player1X_[420], player1X_[405]) << "and player 1 stops when it is let go";
 }
 
-// Off until the synthetic game carries what the front end's screens read: the snapshot names
-// inside runFrontEnd's text, the title's pictures in archive entries that fit their buffers, the
-// character selection's tables. Fire on the title menu's first entry starts a new game; fire on
-// the character selection takes the first character; the game then enters level 1 by itself.
-TEST_F(WholeGame, DISABLED_EntersLevelOneThroughTheFrontEnd) {
+// Fire now and then from the intro on: it leaves the intro, takes the title's first entry (one
+// player with the computer partner) and the start choice's (a new game), hires the character
+// under the cursor for player 1, then the next for the partner, takes the start item and starts
+// level 1 from its get-ready sequence. Every screen on the way is real.
+std::vector<std::string> savedSnapshots;  // names of the saves taken, in order
+
+TEST_F(WholeGame, EntersLevelOneThroughTheFrontEnd) {
+    savedSnapshots.clear();
+    snapshotStorage.storeLevelStartCrc = [](const std::string& name) { savedSnapshots.push_back(name); };
     run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
-    for (uint64_t f = 250; f < 700; f += 30) {
+    for (uint64_t f = 250; f < 900; f += 30) {
         run_.script.push_back({f, true, 0});
         run_.script.push_back({f + 5, false, 0});
     }
-    run_.stopAtFrame = 800;
+    run_.stopAtFrame = 1000;
     check(run_.enter(flow::entry::kGameMain));
-    EXPECT_EQ(run_.frames, 800u);
+    EXPECT_EQ(run_.frames, 1000u);
+    // The boot's, the front end's hand-over points (a new game with the partner), the level's start.
+    const std::vector<std::string> expectedSaves = {"boot.bin", "frontend.bin", "newgame0.bin", "levelstart.bin"};
+    EXPECT_EQ(savedSnapshots, expectedSaves);
+    EXPECT_EQ(readWord(var(game::vars::kPlayerCharacter)), 1) << "player 1 hired the first character";
+    EXPECT_EQ(readWord(var(game::vars::kPlayerCharacter + 2)), 2) << "and the partner the next";
+    EXPECT_EQ(readWord(var(flow::kPlayer1Entity + flow::kEntityControlMode)), 2) << "joystick in port 1";
+    EXPECT_EQ(readWord(var(game::vars::kPlayer2Entity + flow::kEntityControlMode)), 6) << "computer partner";
+    // The shared funds of 5001 less the fees of 1000 and 1100, split with the odd unit to player 1.
+    EXPECT_EQ(readLong(var(game::vars::kPlayer1Profile)), 1451u);
+    EXPECT_EQ(readLong(var(game::vars::kPlayer2Profile)), 1450u);
+    EXPECT_EQ(readWord(var(flow::kLevelIndex)), 0);
     EXPECT_EQ(readWord(var(flow::kLoadedLevel)), 0);
-    EXPECT_NE(readWord(var(game::vars::kPlayerCharacter)), 0) << "a character was chosen";
     EXPECT_NE(readByte(var(flow::kPlayer1Entity + flow::kEntityStateFlags)) & 0x80, 0) << "player 1 is in level 1";
-    EXPECT_GT(run_.boundaries.size(), 20u) << "the per-frame loop ran";
+    EXPECT_NE(readByte(var(game::vars::kPlayer2Entity + flow::kEntityStateFlags)) & 0x80, 0) << "and the partner";
+    const std::vector<vxtest::FrameBoundary>& b = run_.boundaries;
+    ASSERT_GT(b.size(), 20u) << "the per-frame loop ran";
+    for (size_t i = 1; i < b.size(); ++i) {
+        ASSERT_EQ(b[i].depth, b[0].depth) << "frame " << i;
+        ASSERT_EQ(b[i].stack, b[0].stack) << "frame " << i;
+    }
 }
 
 // Fire spawns a shot of player 1's weapon ahead of it, to the right it faces after its walk.

@@ -232,6 +232,7 @@ void writeLevels(SyntheticGame& g) {
         entries[7 + l] = placementFile(std::span(&enemy, 1));
     }
     entries[0x17] = tileSetBytes(specials);
+    addFrontEndArchiveEntries(entries);
     g.files["sound7.bin"] = packed(archive(29, entries));
 }
 
@@ -259,6 +260,7 @@ std::vector<uint8_t> characterTables() {
         }
         t[kCharacterSpecials + 4 * c] = static_cast<uint8_t>(1 + c % 3);
     }
+    addHireFees(t);
     // Shop prices: item n costs 100 n.
     for (uint32_t item = 1; item <= 19; ++item) {
         const uint32_t price = 100 * item;
@@ -428,6 +430,7 @@ SyntheticGame buildSyntheticGame() {
     writeLevels(g);
     writeSpriteBanks(g);
     writeCopperTemplate(g);
+    writeFrontEnd(g);
     g.finish();
     return g;
 }

@@ -78,4 +78,15 @@ private:
     std::map<std::string, std::vector<uint8_t>> userFiles_;
 };
 
+// Front end
+// The title's, the start choice's and the character selection's tables, the snapshot names inside
+// the front end's text, and the direction tables the computer partner steers by
+// (synthetic_frontend.cpp).
+void writeFrontEnd(SyntheticGame& g);
+// The characters' hire fees and starting funds, appended to the character tables.
+void addHireFees(std::vector<uint8_t>& characterTables);
+// The front end's music, the character selection's picture and the shop screens' graphics sheet,
+// in the game archive.
+void addFrontEndArchiveEntries(std::map<size_t, std::vector<uint8_t>>& entries);
+
 }  // namespace vxtest

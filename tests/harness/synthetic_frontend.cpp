@@ -1,0 +1,184 @@
+// The synthetic game's front end: what the title, the start choice and the character selection
+// read from the game image and the game archive, so that a scripted run goes from the boot
+// through these screens into level 1.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/frontend/frontend_vars.h"
+#include "game/helpers/helpers_vars.h"
+#include "game/party/party_vars.h"
+#include "tests/game/rnc_packer.h"
+#include "tests/game/sound_fixture.h"
+#include "tests/harness/synthetic_game.h"
+
+namespace vxtest {
+
+namespace {
+
+namespace fe = game::frontend;
+namespace party = game::party;
+
+// Control modes: the joystick in port 1, the joystick in port 0, the computer partner.
+constexpr uint16_t kJoystickPort1 = 2;
+constexpr uint16_t kJoystickPort0 = 1;
+constexpr uint16_t kComputerPartner = 6;
+// The front end's music module, in the game archive.
+constexpr uint16_t kFrontEndMusicFile = 0x904;
+
+// Glyph codes of the front-end font: letters from glyph 1 on (a code is its glyph + 20); a space
+// moves the pen without drawing.
+std::vector<uint8_t> glyphCodes(const std::string& s) {
+    std::vector<uint8_t> out;
+    for (char c : s) out.push_back(c == ' ' ? 1 : static_cast<uint8_t>(21 + (c - 'A')));
+    return out;
+}
+
+// A text list of one entry: x and y words, the glyph codes, the end of the list. Returns the
+// address after it.
+uint32_t putTextList(GameImage& im, uint32_t at, uint16_t x, uint16_t y, const std::string& text) {
+    im.putWord(at, x);
+    im.putWord(at + 2, y);
+    const std::vector<uint8_t> codes = glyphCodes(text);
+    im.put(at + 4, codes);
+    const uint32_t end = at + 4 + static_cast<uint32_t>(codes.size());
+    im.putByte(end, 0);
+    return end + 1;
+}
+
+// A menu screen's lists: heading, text, and one list per choice addressed from a table of two
+// longs, the choice lists right after the table.
+struct MenuLists {
+    uint32_t heading, text, choiceTable;
+    const char* headingText;
+    const char* bodyText;
+    const char* choices[2];
+};
+
+void putMenu(GameImage& im, const MenuLists& m) {
+    putTextList(im, m.heading, 32, 16, m.headingText);
+    putTextList(im, m.text, 48, 80, m.bodyText);
+    uint32_t at = m.choiceTable + 8;
+    for (uint32_t i = 0; i < 2; ++i) {
+        im.putLong(m.choiceTable + 4 * i, at);
+        at = putTextList(im, at, 48, static_cast<uint16_t>(112 + 24 * i), m.choices[i]);
+        at += at & 1;
+    }
+}
+
+// A shop text: x and y bytes, then nothing to draw.
+void putEmptyShopText(GameImage& im, uint32_t at) {
+    im.putByte(at, 0);
+    im.putByte(at + 1, 0);
+    im.putByte(at + 2, 0);
+}
+
+// The character selection's item lists and the players' pictures (empty: the screen draws only
+// its background), its move
+// tables (no item reachable by a direction: fire picks the item under the cursor, which the picks
+// themselves move on), the direction columns and the titles.
+void writeCharacterSelect(GameImage& im) {
+    for (uint32_t list : {party::kHireScreenList, party::kHumanList, party::kPartnerListA, party::kPartnerListB}) {
+        im.putWord(list, 0xFFFF);
+    }
+    for (uint32_t i = 0; i < 7 * fe::kHireMoveTableBytes; ++i) im.putByte(fe::kHireMoveTableSet + i, 0xFF);
+    im.fill(fe::kHireMoveTable, fe::kHireMoveTableBytes, 0xFF);
+    im.fill(party::kMenuDirectionIndex, 16, 0xFF);
+    for (uint32_t item = 0; item < 19; ++item) im.putWord(party::kMenuFireFrames + 2 * item, 1);
+    // The prompts of the first and second pick and the start item's title.
+    constexpr uint32_t kStartTitle = 0x88F9E;
+    putEmptyShopText(im, fe::kHireFirstMessage);
+    putEmptyShopText(im, fe::kHireSecondMessage);
+    putEmptyShopText(im, kStartTitle);
+    for (uint32_t item = 0; item < 8; ++item) im.putLong(party::kShopTitleTable + 4 * item, kStartTitle);
+    im.putLong(fe::kHireMessageLine, fe::kHireFirstMessage);
+    // Four small stat bar groups down the left edge, drawn into the shop's scratch: the energy
+    // and speed caps of the profile, then the bar value the group's third word leaves to default.
+    for (uint32_t group = 0; group < 4; ++group) {
+        const uint32_t at = party::kShopStatBarList + group * party::kStatBarGroupSize;
+        im.putLong(at + party::kGroupBufferVar, static_cast<uint32_t>(party::kShopScratchBase));
+        im.putByte(at + party::kGroupX, 2);
+        im.putByte(at + party::kGroupY, static_cast<uint8_t>(100 + 12 * group));
+        im.putWord(at + party::kGroupBar1, static_cast<uint16_t>(party::kProfileMaxEnergyWord));
+        im.putWord(at + party::kGroupBar2, static_cast<uint16_t>(party::kProfileMaxSpeed));
+        im.putWord(at + party::kGroupBar3, 0);
+        im.putWord(at + party::kGroupScale, 1);
+        im.putWord(at + party::kGroupHeight, party::kSmallGroupHeight);
+    }
+}
+
+// The direction tables the computer partner steers by: angles clockwise from up (y grows
+// downward), the octant of an angle to a direction code (bit 0 up, 1 down, 2 left, 3 right) and
+// back, and vectorToAngle's octant handlers by case (bit 0 left, bit 1 up, bit 2 mostly
+// horizontal) with its angles by ratio of the axes.
+void writeDirectionTables(GameImage& im) {
+    namespace helpers = game::helpers;
+    const uint8_t octantCodes[8] = {1, 9, 8, 10, 2, 6, 4, 5};
+    for (uint32_t k = 0; k < 8; ++k) {
+        im.putByte(helpers::kOctantToDirectionTable + k, octantCodes[k]);
+        im.putByte(helpers::kDirectionToOctantTable + octantCodes[k], static_cast<uint8_t>(k));
+    }
+    // 180 - t, 180 + t, t, 360 - t, 90 + t, 270 - t, 90 - t, 270 + t.
+    const uint32_t handlers[8] = {0x9876A, 0x98772, 0x9877A, 0x9877E, 0x9874E, 0x98754, 0x9875C, 0x98762};
+    for (uint32_t c = 0; c < 8; ++c) {
+        im.putWord(helpers::kOctantHandlerOffsets + 2 * c, static_cast<uint16_t>(handlers[c] - helpers::kOctantHandlerOffsets));
+    }
+    // The angle off the major axis for twice the major over the minor difference, from 0 to 11.
+    const uint8_t angles[12] = {0, 63, 45, 34, 27, 22, 18, 16, 14, 13, 11, 5};
+    for (uint32_t q = 0; q < 12; ++q) im.putByte(helpers::kRatioAngles + q, angles[q]);
+}
+
+}  // namespace
+
+void writeFrontEnd(SyntheticGame& g) {
+    GameImage& im = g.image;
+    // The snapshot names the front end hands the host, inside runFrontEnd's text.
+    im.putString(fe::kFrontEndSnapshotName, "frontend.bin");
+    im.putString(fe::kPasswordSnapshotName, "password");
+    im.putString(fe::kNewGameSnapshotName, "newgame");
+    // One player with the computer partner, or two players on the two joysticks.
+    const uint16_t modes[] = {kJoystickPort1, kComputerPartner, kJoystickPort1, kJoystickPort0};
+    for (uint32_t i = 0; i < 4; ++i) im.putWord(fe::kTitleControlModes + 2 * i, modes[i]);
+    im.putWord(fe::kTitleIdleCountdown, fe::kTitleIdleFrames);
+    im.putWord(fe::kFinalPageOnly, 0);
+    putMenu(im, {fe::kTitleHeadingList, fe::kTitleTextList, fe::kTitleChoiceLists, "VX", "TITLE",
+                 {"ONE", "TWO"}});
+    putTextList(im, fe::kKeySequenceTextList, 48, 160, "KEYS");
+    constexpr uint32_t kStartChoiceLists = 0x8B3C4, kStartChoiceText = 0x8B3E4, kStartChoiceHeading = 0x8B40C;
+    putMenu(im, {kStartChoiceHeading, kStartChoiceText, kStartChoiceLists, "GO", "START", {"NEW", "CODE"}});
+    writeCharacterSelect(im);
+    writeDirectionTables(im);
+}
+
+void addHireFees(std::vector<uint8_t>& characterTables) {
+    // The starting funds (the long before each list), then the fee of each character: the partner
+    // game's shared funds pay two fees, each player of two pays one out of his own copy.
+    struct FeeList {
+        uint32_t offset;
+        uint32_t funds;
+    };
+    for (const FeeList& list : {FeeList{fe::kPartnerFeeList, 5001}, FeeList{fe::kHumanFeeList, 3000}}) {
+        const uint32_t end = list.offset + 4 * 7;
+        if (characterTables.size() < end) characterTables.resize(end, 0);
+        auto putLong = [&](uint32_t at, uint32_t v) {
+            for (uint32_t b = 0; b < 4; ++b) characterTables[at + b] = static_cast<uint8_t>(v >> (24 - 8 * b));
+        };
+        putLong(list.offset - 4, list.funds);
+        for (uint32_t c = 0; c < 6; ++c) putLong(list.offset + 4 * c, 1000 + 100 * c);
+    }
+}
+
+void addFrontEndArchiveEntries(std::map<size_t, std::vector<uint8_t>>& entries) {
+    // The front end's music: one pattern, played by every track up to the shops' track 14.
+    soundtest::Module music;
+    for (int track = 0; track <= party::kShopMusicTrack; ++track) music.songs.push_back({0, 0, 0, 0});
+    music.tracks.push_back({0, 0xFF});
+    music.patterns.push_back({0x80});
+    entries[kFrontEndMusicFile & 0xFF] = rnctest::packMethod1(soundtest::moduleBytes(music));
+    // The character selection's background picture and the shop screens' graphics sheet.
+    entries[party::kCharacterSelectFile & 0xFF] = rnctest::packMethod1(std::vector<uint8_t>(party::kPictureFileSize, 0));
+    entries[party::kGraphicsSheetFile & 0xFF] = rnctest::packMethod1(std::vector<uint8_t>(48000, 0));
+}
+
+}  // namespace vxtest
