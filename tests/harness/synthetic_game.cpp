@@ -428,6 +428,7 @@ SyntheticGame buildSyntheticGame() {
     writeLevels(g);
     writeSpriteBanks(g);
     writeCopperTemplate(g);
+    writeLevelContent(g);
     g.finish();
     return g;
 }

@@ -79,3 +79,13 @@ private:
 };
 
 }  // namespace vxtest
+
+namespace vxtest {
+
+// Level content
+
+// The per-size-class tables of the image (how entities are drawn and hit), the enemies, items and
+// exits of the levels; called by buildSyntheticGame.
+void writeLevelContent(SyntheticGame& g);
+
+}  // namespace vxtest
