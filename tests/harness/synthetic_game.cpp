@@ -228,8 +228,7 @@ void writeLevels(SyntheticGame& g) {
     std::map<size_t, std::vector<uint8_t>> entries;
     for (uint16_t l = 0; l < 2; ++l) {
         g.files[std::string(1, static_cast<char>('a' + l)) + "level.bin"] = packed(levelFile(l).bytes());
-        const ParkedEnemy enemy{static_cast<uint16_t>(200 + 16 * l), 120, 0, 0, 0};
-        entries[7 + l] = placementFile(std::span(&enemy, 1));
+        entries[7 + l] = levelPlacements(l);
     }
     entries[0x17] = tileSetBytes(specials);
     g.files["sound7.bin"] = packed(archive(29, entries));

@@ -87,5 +87,7 @@ namespace vxtest {
 // The per-size-class tables of the image (how entities are drawn and hit), the enemies, items and
 // exits of the levels; called by buildSyntheticGame.
 void writeLevelContent(SyntheticGame& g);
+// Level `level`'s file of parked enemies (a length word, then 20-byte records).
+std::vector<uint8_t> levelPlacements(uint16_t level);
 
 }  // namespace vxtest

@@ -1,12 +1,17 @@
 // Test support: what stands in the synthetic levels and how it is drawn and hit: the per-size-class
-// tables of the game image (bob routine, hotspot and foot offsets, target and shot boxes).
+// tables of the game image (bob routine, hotspot and foot offsets, target and shot boxes), the
+// camera's handlers, the enemy type the levels' definitions name and the enemies parked in them.
 #include <cstdint>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
 
 #include "game/bobs/bobs_vars.h"
 #include "game/camera/camera_vars.h"
 #include "game/entities/entities_vars.h"
 #include "game/game_vars.h"
 #include "game/helpers/helpers_vars.h"
+#include "game/loading/loading_vars.h"
 #include "game/update/update_vars.h"
 #include "tests/harness/synthetic_game.h"
 
@@ -64,11 +69,64 @@ void writeCameraModes(GameImage& im) {
     for (uint32_t m = 0; m < 6; ++m) im.putLong(game::camera::kCameraModeTable + 4 * m, handlers[m]);
 }
 
+// Where the enemy's tables go: free image bytes inside gameMain's text, after the characters'.
+constexpr uint32_t kContentArea = 0x80700;
+constexpr uint32_t kContentAreaEnd = 0x80880;
+
+// Enemy type 1, the one the levels' definition 0 names: a standing 16 by 16 target without a
+// behaviour, drawn with player 1's character graphics (sprite bank entry 6). Its animation 0
+// stands; animation 4, which a kill starts, ends the enemy and frees its record.
+constexpr uint16_t kEnemyType = 1;
+constexpr int32_t kEnemySpriteSlot = 0xB3E;
+constexpr uint8_t kEnemyClass = 1;
+// The lone return the per-type initialisation of an enemy without one goes to.
+constexpr uint32_t kInitNothing = 0x8F05C;
+
+void writeEnemyType(GameImage& im) {
+    // A frame step on frame 0, again and again.
+    const uint16_t standing[] = {0, 0, 0, 0xFE00 /* goto */, static_cast<uint16_t>(-8)};
+    // A frame step, then the end that takes the enemy off.
+    const uint16_t dying[] = {0, 0, 0, 0xF900 /* end and deactivate */};
+    const uint32_t animTable = kContentArea;
+    const uint32_t standScript = animTable + 2 * 8;
+    const uint32_t deathScript = standScript + 2 * static_cast<uint32_t>(std::size(standing));
+    for (uint32_t i = 0; i < std::size(standing); ++i) im.putWord(standScript + 2 * i, standing[i]);
+    for (uint32_t i = 0; i < std::size(dying); ++i) im.putWord(deathScript + 2 * i, dying[i]);
+    for (uint32_t a = 0; a < 8; ++a) {
+        im.putWord(animTable + 2 * a, static_cast<uint16_t>((a == 4 ? deathScript : standScript) - animTable));
+    }
+    if (deathScript + 2 * std::size(dying) > kContentAreaEnd) throw std::length_error("the content area is full");
+    using namespace game::loading;
+    const uint32_t type = kEnemyTypeTable + kEnemyTypeSize * kEnemyType;
+    im.fill(type, kEnemyTypeSize, 0);
+    im.putLong(type + 0x0, animTable);
+    im.putWord(type + kEnemyTypeSpriteSlot, static_cast<uint16_t>(kEnemySpriteSlot));
+    im.putByte(type + 0xF, kEnemyClass);
+    for (uint32_t t = 0; t < 43; ++t) im.putLong(game::update::kEnemyTypeInitTable + 4 * t, kInitNothing);
+    im.fill(game::update::kAnimationDirections, 8, 0);
+}
+
 }  // namespace
+
+std::vector<uint8_t> levelPlacements(uint16_t level) {
+    // One enemy of definition 0 with no energy left, so that the first hit kills it, right of
+    // where the players enter, in the row of player 1's shots: (440, 784) in level 1, 16 pixels
+    // further right in level 2.
+    std::vector<uint8_t> record(20, 0);
+    const uint16_t x = static_cast<uint16_t>(440 + 16 * level), y = 784;
+    record[0] = static_cast<uint8_t>(x >> 8);
+    record[1] = static_cast<uint8_t>(x);
+    record[2] = static_cast<uint8_t>(y >> 8);
+    record[3] = static_cast<uint8_t>(y);
+    std::vector<uint8_t> file = {0, static_cast<uint8_t>(record.size())};
+    file.insert(file.end(), record.begin(), record.end());
+    return file;
+}
 
 void writeLevelContent(SyntheticGame& g) {
     writeSizeClasses(g.image);
     writeCameraModes(g.image);
+    writeEnemyType(g.image);
 }
 
 }  // namespace vxtest

@@ -1,0 +1,88 @@
+// The synthetic game's level 1 played with every routine real: what stands in the level reacts to
+// player 1 (its shot kills the parked enemy and scores).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/flow/flow_vars.h"
+#include "runtime/machine.h"
+#include "tests/harness/game_run.h"
+#include "tests/harness/routine_harness.h"
+#include "tests/harness/synthetic_game.h"
+
+namespace {
+
+using namespace Sim68k;
+namespace flow = game::flow;
+
+uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+
+// The records of `count` slots from `first` that are active.
+int activeRecords(int32_t first, int count) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if ((readByte(var(first + i * game::vars::kEntityRecordSize + game::vars::kEntityStateFlags)) & 0x80) != 0) ++n;
+    }
+    return n;
+}
+
+// What the level holds at a frame's vertical blank.
+struct LevelState {
+    int enemies = 0;
+    int shots = 0;
+    uint32_t score = 0;  // player 1's, without the redraw bit
+};
+
+class WholeGameLevel : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        // Through the intro, into level 1, a walk right; then fire from frame 430.
+        run_.script = {{0, false, 0},   {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0},
+                       {380, false, 3}, {400, false, 0}, {430, true, 0},  {434, false, 0}};
+        run_.onFrame = [this](uint64_t frame) {
+            states_[frame] = {activeRecords(game::vars::kEntityTable, 20), activeRecords(flow::kShotPool, 50),
+                              readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF};
+        };
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+    }
+
+    void runTo(uint64_t frame) {
+        ASSERT_TRUE(run_.bootToFrontEnd());
+        run_.stopAtFrame = frame;
+        const std::vector<UnbuiltCall> unbuilt = run_.enterLevelOne();
+        for (const UnbuiltCall& u : unbuilt) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_EQ(run_.frames, frame);
+    }
+
+    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
+    vxtest::GameRun run_{game_};
+    std::map<uint64_t, LevelState> states_;
+};
+
+// The enemy parked right of the players' entry is revived in view; player 1's shot flies into it
+// and kills it: the kill's score (the level's word 0x0101 for definition 0) goes to player 1, the
+// kill is counted, and the enemy's death animation takes it off.
+TEST_F(WholeGameLevel, TheShotKillsTheEnemyAndPlayerOneScores) {
+    runTo(520);
+    EXPECT_EQ(states_[420].enemies, 1) << "the parked enemy stands in the view";
+    EXPECT_EQ(states_[420].score, 0u);
+    EXPECT_EQ(states_[440].shots, 1);
+    EXPECT_EQ(states_[440].enemies, 1);
+    uint64_t killed = 440;
+    while (killed < 520 && states_[killed].score == 0) ++killed;
+    ASSERT_LT(killed, 520u) << "the shot never hit the enemy";
+    EXPECT_EQ(states_[killed].score, 0x101u);
+    EXPECT_EQ(states_[killed].shots, 0) << "the shot ends at its hit";
+    EXPECT_EQ(states_[520].enemies, 0) << "the dead enemy's record is free again";
+    EXPECT_EQ(states_[520].score, 0x101u) << "one kill, one score";
+    EXPECT_EQ(readWord(var(game::vars::kPlayerTallies)), 1) << "player 1's kills";
+    EXPECT_EQ(readWord(var(game::vars::kLevelTotals + 4)), 1) << "the level's kills";
+}
+
+}  // namespace
