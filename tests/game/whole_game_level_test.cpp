@@ -1,5 +1,5 @@
 // The synthetic game's level 1 played with every routine real: what stands in the level reacts to
-// player 1 (its shot kills the parked enemy and scores).
+// player 1 (its shot kills the parked enemy and scores; the exit gate takes it out of the level).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -83,6 +83,36 @@ TEST_F(WholeGameLevel, TheShotKillsTheEnemyAndPlayerOneScores) {
     EXPECT_EQ(states_[520].score, 0x101u) << "one kill, one score";
     EXPECT_EQ(readWord(var(game::vars::kPlayerTallies)), 1) << "player 1's kills";
     EXPECT_EQ(readWord(var(game::vars::kLevelTotals + 4)), 1) << "the level's kills";
+}
+
+// Player 1 walks down from where it enters into the exit gate below: it takes exit 0 (to level 2)
+// with the exit bonus of the player set-up (500), leaves the level, and with no player left the
+// level ends toward level 2, whose index the level end then holds.
+TEST_F(WholeGameLevel, TheExitGateTakesPlayerOneOutOfLevelOne) {
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0},
+                   {380, false, 1 /* down */}};
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    std::map<uint64_t, int16_t> pendingExit;
+    std::map<uint64_t, uint16_t> levelIndex;
+    run_.onFrame = [&](uint64_t frame) {
+        states_[frame] = {0, 0, readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF};
+        pendingExit[frame] = static_cast<int16_t>(readWord(var(flow::kPendingExit)));
+        levelIndex[frame] = readWord(var(flow::kLevelIndex));
+    };
+    runTo(600);
+    EXPECT_EQ(pendingExit[380], -1);
+    uint64_t taken = 380;
+    while (taken < 600 && pendingExit[taken] < 0 && levelIndex[taken] == 0) ++taken;
+    ASSERT_LT(taken, 600u) << "player 1 walked through the gate";
+    EXPECT_EQ(pendingExit[taken], 0) << "exit 0 of the level's table";
+    EXPECT_EQ(states_[taken - 1].score, 0u);
+    EXPECT_EQ(states_[taken].score, 500u) << "the exit bonus";
+    EXPECT_EQ(levelIndex[taken], 0) << "the level ends only when no player is left";
+    EXPECT_EQ(readByte(p1 + game::vars::kEntityStateFlags) & 0x90, 0x10) << "player 1 left the level";
+    EXPECT_EQ(readByte(var(flow::kLevelState)), 1) << "one player gone";
+    EXPECT_LE(readWord(p1 + game::vars::kEntityY) + 16, 51 * 16) << "the gate's cells block";
+    EXPECT_EQ(levelIndex[600], 1) << "the level end goes on to level 2";
+    EXPECT_EQ(pendingExit[600], -1) << "the exit was dealt with";
 }
 
 }  // namespace

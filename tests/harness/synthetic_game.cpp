@@ -213,6 +213,7 @@ levelfixture::LevelFile levelFile(uint16_t index) {
     f.map.palette = index;
     f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
     f.zoneMap = std::vector<uint8_t>(64, 1);
+    addLevelObjects(f, index);
     return f;
 }
 
@@ -370,7 +371,7 @@ void writeCharacters(SyntheticGame& g) {
     uint32_t spriteNames = kSpriteNameTable;
     for (uint32_t c = 0; c < 6; ++c) {
         const uint32_t record = records + 6 * c;
-        im.putWord(record + kSpriteFileKind, 0);
+        im.putWord(record + kSpriteFileKind, kCharacterSizeClass);
         im.putWord(record + kSpriteFileFrames, 1);
         im.putWord(record + kSpriteFileNumber, static_cast<uint16_t>(c));
         im.putLong(kCharacterLinkTable + 12 * c, animTable);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/file_loader.h"
+#include "tests/game/level_fixture.h"
 
 namespace vxtest {
 
@@ -87,6 +88,11 @@ namespace vxtest {
 // The per-size-class tables of the image (how entities are drawn and hit), the enemies, items and
 // exits of the levels; called by buildSyntheticGame.
 void writeLevelContent(SyntheticGame& g);
+// The map objects of level `level` (its exit gate), added to its level file.
+void addLevelObjects(levelfixture::LevelFile& f, uint16_t level);
+// The characters' sprite kind, which becomes the players' size class: 3, the 16 by 16 box that
+// the map collision probes.
+inline constexpr uint16_t kCharacterSizeClass = 3;
 // Level `level`'s file of parked enemies (a length word, then 20-byte records).
 std::vector<uint8_t> levelPlacements(uint16_t level);
 

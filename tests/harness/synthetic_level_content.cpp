@@ -25,11 +25,11 @@ struct SizeClass {
     int16_t width, height;
 };
 
-// The nine size classes: the players' 16 by 16 (class 0), the shots' 16 by 8 (class 3), the
+// The nine size classes: the players' and the shots' 16 by 16 (class 3), the
 // 32-pixel-wide classes 4 and 8 that the dithered draw serves.
 constexpr SizeClass kSizeClasses[9] = {
     {game::bobs::entry::kDrawBob16x16, 16, 16}, {game::bobs::entry::kDrawBob16x24, 16, 24},
-    {game::bobs::entry::kDrawBob16x16, 16, 16}, {game::bobs::entry::kDrawBob16x8, 16, 8},
+    {game::bobs::entry::kDrawBob16x16, 16, 16}, {game::bobs::entry::kDrawBob16x16, 16, 16},
     {game::bobs::entry::kDrawBob32x32, 32, 32}, {game::bobs::entry::kDrawBob16x32, 16, 32},
     {game::bobs::entry::kDrawBob16x48, 16, 48}, {game::bobs::entry::kDrawBobTiny, 8, 4},
     {game::bobs::entry::kDrawBob32x48, 32, 48},
@@ -78,7 +78,7 @@ constexpr uint32_t kContentAreaEnd = 0x80880;
 // stands; animation 4, which a kill starts, ends the enemy and frees its record.
 constexpr uint16_t kEnemyType = 1;
 constexpr int32_t kEnemySpriteSlot = 0xB3E;
-constexpr uint8_t kEnemyClass = 1;
+constexpr uint8_t kEnemyClass = 3;
 // The lone return the per-type initialisation of an enemy without one goes to.
 constexpr uint32_t kInitNothing = 0x8F05C;
 
@@ -121,6 +121,27 @@ std::vector<uint8_t> levelPlacements(uint16_t level) {
     std::vector<uint8_t> file = {0, static_cast<uint8_t>(record.size())};
     file.insert(file.end(), record.begin(), record.end());
     return file;
+}
+
+void addLevelObjects(levelfixture::LevelFile& f, uint16_t level) {
+    // The exit: a 3 by 3 gate over the floor of columns 22-24 and rows 51-53, just below where
+    // the players enter. Its record names the stamp of gate cells (class 0x28) that level start
+    // writes over it; a gate whose stamp byte is left 0 gets the room's floor stamp 0 instead and
+    // is no gate at all. Armed and open, it is exit 0 of the level's table.
+    constexpr uint16_t kGateX = 22, kGateY = 51, kGateCell = 0x2801;
+    constexpr uint16_t kExitIndex = 0;
+    constexpr uint16_t kGateFlags = 0xC000 | kExitIndex << 8;
+    const auto stamp = static_cast<uint8_t>(f.stamps.size());
+    f.stamps.push_back({kGateCell, kGateCell, kGateCell, kGateCell, kGateCell, kGateCell, kGateCell, kGateCell, kGateCell});
+    f.gates.recordSize = 0x1E;
+    std::vector<uint8_t> gate(f.gates.recordSize, 0);
+    gate[0x01] = kGateX;
+    gate[0x03] = kGateY;
+    gate[0x1A] = static_cast<uint8_t>(kGateFlags >> 8);
+    gate[0x1B] = static_cast<uint8_t>(kGateFlags);
+    gate[0x1D] = stamp;
+    f.gates.records.push_back(gate);
+    (void)level;
 }
 
 void writeLevelContent(SyntheticGame& g) {
