@@ -1,5 +1,6 @@
 // The synthetic game's level 1 played with every routine real: what stands in the level reacts to
-// player 1 (its shot kills the parked enemy and scores; the exit gate takes it out of the level).
+// player 1 (its shot kills the parked enemy and scores, the enemy's pickup goes to the funds, the
+// exit gate takes it out of the level).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,18 +21,24 @@ namespace flow = game::flow;
 
 uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
 
-// The records of `count` slots from `first` that are active.
-int activeRecords(int32_t first, int count) {
+constexpr uint8_t kPickupClass = 0x30;
+
+// The records of `count` slots from `first` that are active, of class `entityClass` only or of
+// any class but `notClass`.
+int activeRecords(int32_t first, int count, int entityClass = -1, int notClass = -1) {
     int n = 0;
     for (int i = 0; i < count; ++i) {
-        if ((readByte(var(first + i * game::vars::kEntityRecordSize + game::vars::kEntityStateFlags)) & 0x80) != 0) ++n;
+        const uint32_t e = var(first + i * game::vars::kEntityRecordSize);
+        const int c = readByte(e + game::vars::kEntityClass);
+        if ((readByte(e + game::vars::kEntityStateFlags) & 0x80) == 0) continue;
+        if ((entityClass < 0 || c == entityClass) && c != notClass) ++n;
     }
     return n;
 }
 
 // What the level holds at a frame's vertical blank.
 struct LevelState {
-    int enemies = 0;
+    int enemies = 0;  // records of the enemy pool but pickups
     int shots = 0;
     uint32_t score = 0;  // player 1's, without the redraw bit
 };
@@ -44,7 +51,7 @@ protected:
         run_.script = {{0, false, 0},   {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0},
                        {380, false, 3}, {400, false, 0}, {430, true, 0},  {434, false, 0}};
         run_.onFrame = [this](uint64_t frame) {
-            states_[frame] = {activeRecords(game::vars::kEntityTable, 20), activeRecords(flow::kShotPool, 50),
+            states_[frame] = {activeRecords(game::vars::kEntityTable, 20, -1, kPickupClass), activeRecords(flow::kShotPool, 50),
                               readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF};
         };
         std::string error;
@@ -113,6 +120,29 @@ TEST_F(WholeGameLevel, TheExitGateTakesPlayerOneOutOfLevelOne) {
     EXPECT_LE(readWord(p1 + game::vars::kEntityY) + 16, 51 * 16) << "the gate's cells block";
     EXPECT_EQ(levelIndex[600], 1) << "the level end goes on to level 2";
     EXPECT_EQ(pendingExit[600], -1) << "the exit was dealt with";
+}
+
+// The killed enemy leaves a pickup worth 7 (the value of its 16 by 16 class) at its feet; player
+// 1 walks right to it and down onto it, and collects it into the party's funds.
+TEST_F(WholeGameLevel, PlayerOneCollectsThePickupTheEnemyLeaves) {
+    run_.script.push_back({480, false, 3 /* right */});
+    run_.script.push_back({544, false, 1 /* down */});
+    run_.script.push_back({570, false, 0});
+    std::map<uint64_t, int> pickups;
+    std::map<uint64_t, uint32_t> funds;
+    run_.onFrame = [&](uint64_t frame) {
+        pickups[frame] = activeRecords(game::vars::kEntityTable, 20, kPickupClass);
+        funds[frame] = readLong(var(flow::kPartyFunds));
+    };
+    runTo(620);
+    EXPECT_EQ(pickups[460], 0);
+    EXPECT_EQ(pickups[480], 1) << "the kill dropped a pickup";
+    EXPECT_EQ(funds[540], 0u);
+    EXPECT_EQ(funds[620], 7u) << "the pickup's value";
+    EXPECT_EQ(pickups[620], 0) << "the collected pickup is gone";
+    EXPECT_EQ(activeRecords(game::vars::kEntityTable, 20), 0);
+    EXPECT_EQ(readWord(var(game::vars::kPlayerTallies + 4)), 7) << "player 1's item tally";
+    EXPECT_EQ(readWord(var(game::vars::kLevelTotals)), 7) << "the level's total of dropped items";
 }
 
 }  // namespace

@@ -283,6 +283,7 @@ levelfixture::GameData gameData() {
     for (size_t i = 1; i < kSectionCount; ++i) d.sections[i] = std::vector<uint8_t>(0x100, 0);
     d.sections[levelfixture::kCharacterTables] = characterTables();
     // Weapon records, 5 words each: shot speed, a word, range, impact kind, pattern parameter.
+    d.sections[levelfixture::kDropTable] = dropTable();
     d.sections[kWeaponDefs] = words({4, 0, 20, 0, 0}, 0x100);
     // Character data, from +0x18 seven words each: weapon kind, three unused words, the muzzle
     // word, the partner parameters' row and the reload period.

@@ -79,6 +79,7 @@ constexpr uint32_t kContentAreaEnd = 0x80880;
 constexpr uint16_t kEnemyType = 1;
 constexpr int32_t kEnemySpriteSlot = 0xB3E;
 constexpr uint8_t kEnemyClass = 3;
+constexpr uint8_t kPickupValue = 7;
 // The lone return the per-type initialisation of an enemy without one goes to.
 constexpr uint32_t kInitNothing = 0x8F05C;
 
@@ -104,9 +105,18 @@ void writeEnemyType(GameImage& im) {
     im.putByte(type + 0xF, kEnemyClass);
     for (uint32_t t = 0; t < 43; ++t) im.putLong(game::update::kEnemyTypeInitTable + 4 * t, kInitNothing);
     im.fill(game::update::kAnimationDirections, 8, 0);
+    // A killed enemy of a 16 by 16 class leaves a pickup worth 7.
+    im.fill(game::update::kPickupValueBySize, 9, 0);
+    im.putByte(game::update::kPickupValueBySize + 3, kPickupValue);
 }
 
 }  // namespace
+
+std::vector<uint8_t> dropTable() {
+    std::vector<uint8_t> t(0x100, 0);
+    t[kEnemyType] = 1;
+    return t;
+}
 
 std::vector<uint8_t> levelPlacements(uint16_t level) {
     // One enemy of definition 0 with no energy left, so that the first hit kills it, right of
