@@ -1,6 +1,7 @@
 // Test support: what stands in the synthetic levels and how it is drawn and hit: the per-size-class
 // tables of the game image (bob routine, hotspot and foot offsets, target and shot boxes), the
-// camera's handlers, the enemy type the levels' definitions name and the enemies parked in them.
+// camera's handlers, the enemy type the levels' definitions name, the enemies parked in the levels,
+// the pickup a killed enemy leaves and the levels' exit gates.
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
@@ -25,8 +26,8 @@ struct SizeClass {
     int16_t width, height;
 };
 
-// The nine size classes: the players' and the shots' 16 by 16 (class 3), the
-// 32-pixel-wide classes 4 and 8 that the dithered draw serves.
+// The nine size classes: the players', enemies' and shots' 16 by 16 (class 3, the box the map
+// collision probes), the 32-pixel-wide classes 4 and 8 that the dithered draw serves.
 constexpr SizeClass kSizeClasses[9] = {
     {game::bobs::entry::kDrawBob16x16, 16, 16}, {game::bobs::entry::kDrawBob16x24, 16, 24},
     {game::bobs::entry::kDrawBob16x16, 16, 16}, {game::bobs::entry::kDrawBob16x16, 16, 16},
