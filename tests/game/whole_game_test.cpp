@@ -173,7 +173,8 @@ TEST_F(WholeGame, EntersLevelOneThroughTheFrontEnd) {
     }
 }
 
-// Fire spawns a shot of player 1's weapon ahead of it, to the right it faces after its walk.
+// Fire spawns a shot of player 1's weapon ahead of it, to the right it faces after its walk, and
+// the shot flies on.
 TEST_F(WholeGame, FireSpawnsAShotOfThePlayersWeapon) {
     run_.script.push_back({430, true, 0});
     run_.script.push_back({440, false, 0});
@@ -190,10 +191,16 @@ TEST_F(WholeGame, FireSpawnsAShotOfThePlayersWeapon) {
         shots[frame] = n;
         player1X_[frame] = readWord(var(flow::kPlayer1Entity + flow::kEntityX));
     };
-    runTo(440);
+    runTo(460);
     EXPECT_EQ(shots[430], 0);
-    EXPECT_EQ(shots[431], 1) << "one press, one shot";
-    EXPECT_GT(shotX[431], player1X_[431]) << "the shot leaves ahead of player 1";
+    // The press is taken at the next frame of play, which may be one or two blanks later.
+    uint64_t fired = 431;
+    while (fired < 434 && shots[fired] == 0) ++fired;
+    EXPECT_EQ(shots[fired], 1) << "one press, one shot";
+    EXPECT_GT(shotX[fired], player1X_[fired]) << "the shot leaves ahead of player 1";
+    // It is drawn, so it lives on and flies right while its range lasts.
+    EXPECT_EQ(shots[fired + 20], 1) << "the shot ended early";
+    EXPECT_GT(shotX[fired + 20], shotX[fired] + 16);
 }
 
 TEST_F(WholeGame, TheSameInputGivesTheSameMemory) {

@@ -213,6 +213,7 @@ levelfixture::LevelFile levelFile(uint16_t index) {
     f.map.palette = index;
     f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
     f.zoneMap = std::vector<uint8_t>(64, 1);
+    addLevelObjects(f, index);
     return f;
 }
 
@@ -228,8 +229,7 @@ void writeLevels(SyntheticGame& g) {
     std::map<size_t, std::vector<uint8_t>> entries;
     for (uint16_t l = 0; l < 2; ++l) {
         g.files[std::string(1, static_cast<char>('a' + l)) + "level.bin"] = packed(levelFile(l).bytes());
-        const ParkedEnemy enemy{static_cast<uint16_t>(200 + 16 * l), 120, 0, 0, 0};
-        entries[7 + l] = placementFile(std::span(&enemy, 1));
+        entries[7 + l] = levelPlacements(l);
     }
     entries[0x17] = tileSetBytes(specials);
     addFrontEndArchiveEntries(entries);
@@ -285,6 +285,7 @@ levelfixture::GameData gameData() {
     for (size_t i = 1; i < kSectionCount; ++i) d.sections[i] = std::vector<uint8_t>(0x100, 0);
     d.sections[levelfixture::kCharacterTables] = characterTables();
     // Weapon records, 5 words each: shot speed, a word, range, impact kind, pattern parameter.
+    d.sections[levelfixture::kDropTable] = dropTable();
     d.sections[kWeaponDefs] = words({4, 0, 20, 0, 0}, 0x100);
     // Character data, from +0x18 seven words each: weapon kind, three unused words, the muzzle
     // word, the partner parameters' row and the reload period.
@@ -373,7 +374,7 @@ void writeCharacters(SyntheticGame& g) {
     uint32_t spriteNames = kSpriteNameTable;
     for (uint32_t c = 0; c < 6; ++c) {
         const uint32_t record = records + 6 * c;
-        im.putWord(record + kSpriteFileKind, 0);
+        im.putWord(record + kSpriteFileKind, kCharacterSizeClass);
         im.putWord(record + kSpriteFileFrames, 1);
         im.putWord(record + kSpriteFileNumber, static_cast<uint16_t>(c));
         im.putLong(kCharacterLinkTable + 12 * c, animTable);
@@ -431,6 +432,7 @@ SyntheticGame buildSyntheticGame() {
     writeSpriteBanks(g);
     writeCopperTemplate(g);
     writeFrontEnd(g);
+    writeLevelContent(g);
     g.finish();
     return g;
 }

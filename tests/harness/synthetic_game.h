@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/file_loader.h"
+#include "tests/game/level_fixture.h"
 
 namespace vxtest {
 
@@ -88,5 +89,24 @@ void addHireFees(std::vector<uint8_t>& characterTables);
 // The front end's music, the character selection's picture and the shop screens' graphics sheet,
 // in the game archive.
 void addFrontEndArchiveEntries(std::map<size_t, std::vector<uint8_t>>& entries);
+
+}  // namespace vxtest
+
+namespace vxtest {
+
+// Level content
+
+// The per-size-class tables of the image (how entities are drawn and hit), the enemies, items and
+// exits of the levels; called by buildSyntheticGame.
+void writeLevelContent(SyntheticGame& g);
+// The map objects of level `level` (its exit gate), added to its level file.
+void addLevelObjects(levelfixture::LevelFile& f, uint16_t level);
+// The characters' sprite kind, which becomes the players' size class: 3, the 16 by 16 box that
+// the map collision probes.
+inline constexpr uint16_t kCharacterSizeClass = 3;
+// The drop table of the game data: by enemy type, 1 where a killed enemy leaves a pickup.
+std::vector<uint8_t> dropTable();
+// Level `level`'s file of parked enemies (a length word, then 20-byte records).
+std::vector<uint8_t> levelPlacements(uint16_t level);
 
 }  // namespace vxtest
