@@ -18,9 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
-
-extern char** environ;
 
 namespace {
 
@@ -52,20 +51,7 @@ protected:
     // until the program ends and may signal it.
     ProgramRun run(const std::vector<std::string>& extraEnvironment,
             const std::function<void(pid_t)>& whileRunning = {}) {
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            // No desktop to draw on or to show message boxes on.
-            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
-                entry.rfind("VX_", 0) == 0) {
-                continue;
-            }
-            environment.push_back(entry);
-        }
-        environment.push_back("SDL_VIDEODRIVER=offscreen");
-        environment.push_back("ALSOFT_DRIVERS=null");
-        environment.push_back("XDG_DATA_HOME=" + (root_ / "home").string());
+        std::vector<std::string> environment = syntheticdata::headlessEnvironment(root_ / "home");
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
         std::vector<char*> envp;
         for (std::string& entry : environment) envp.push_back(entry.data());

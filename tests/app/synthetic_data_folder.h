@@ -13,6 +13,8 @@
 
 #include "app/data_folder.h"
 
+extern char** environ;
+
 namespace syntheticdata {
 
 inline void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -81,6 +83,27 @@ inline char sheetCharacter(int cell) {
     if (cell >= 0 && cell < 26) return static_cast<char>('A' + cell);
     if (cell >= 26 && cell < kSheetCells) return kOthers[cell - 26];
     return '?';
+}
+
+// The environment a program started by a test runs in: this one's, without a desktop to draw or
+// show message boxes on and without our own settings, on the offscreen video driver, the null
+// sound driver, single-threaded software GL, and `home` as the user folder.
+inline std::vector<std::string> headlessEnvironment(const std::filesystem::path& home) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+            entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
+            entry.rfind("VX_", 0) == 0) {
+            continue;
+        }
+        environment.push_back(entry);
+    }
+    environment.push_back("SDL_VIDEODRIVER=offscreen");
+    environment.push_back("ALSOFT_DRIVERS=null");
+    environment.push_back("LP_NUM_THREADS=0");
+    environment.push_back("XDG_DATA_HOME=" + home.string());
+    return environment;
 }
 
 }  // namespace syntheticdata

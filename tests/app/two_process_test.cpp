@@ -23,8 +23,6 @@
 
 #include "tests/app/synthetic_data_folder.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,20 +40,7 @@ public:
         syntheticdata::writeSyntheticDataFolder(folder / "Data");
         EXPECT_TRUE(syntheticdata::writeMenuFontSheet(folder / "Data"));
 
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
-                entry.rfind("VX_", 0) == 0) {
-                continue;
-            }
-            environment.push_back(entry);
-        }
-        environment.push_back("SDL_VIDEODRIVER=offscreen");
-        environment.push_back("ALSOFT_DRIVERS=null");
-        environment.push_back("LP_NUM_THREADS=0");
-        environment.push_back("XDG_DATA_HOME=" + (folder / "home").string());
+        std::vector<std::string> environment = syntheticdata::headlessEnvironment(folder / "home");
         // Lobbies listen on, and their ids name, the loopback address only.
         environment.push_back("VX_LOBBY_ADDRESS=127.0.0.1");
         std::vector<char*> envp;
