@@ -106,7 +106,23 @@ TEST_F(WholeGameLevel, TheExitGateTakesPlayerOneOutOfLevelOne) {
         pendingExit[frame] = static_cast<int16_t>(readWord(var(flow::kPendingExit)));
         levelIndex[frame] = readWord(var(flow::kLevelIndex));
     };
+    // The game archive's table of entry addresses: the level start's music set-up must leave it be,
+    // or the level end cannot load the front end's music from it.
+    std::vector<uint32_t> archiveAtStart, archiveAtEnd;
+    auto archiveTable = [] {
+        std::vector<uint32_t> t;
+        const uint32_t table = readLong(var(game::vars::kPackedArchivePtr));
+        for (uint32_t i = 0; i < 29; ++i) t.push_back(readLong(table + 4 * i));
+        return t;
+    };
+    auto levelFrame = run_.onFrame;
+    run_.onFrame = [&](uint64_t frame) {
+        levelFrame(frame);
+        if (frame == 300) archiveAtStart = archiveTable();
+        if (frame == 600) archiveAtEnd = archiveTable();
+    };
     runTo(600);
+    EXPECT_EQ(archiveAtEnd, archiveAtStart);
     EXPECT_EQ(pendingExit[380], -1);
     uint64_t taken = 380;
     while (taken < 600 && pendingExit[taken] < 0 && levelIndex[taken] == 0) ++taken;

@@ -233,6 +233,7 @@ void writeLevels(SyntheticGame& g) {
     }
     entries[0x17] = tileSetBytes(specials);
     addFrontEndArchiveEntries(entries);
+    addLevelEndArchiveEntries(entries);
     g.files["sound7.bin"] = packed(archive(29, entries));
 }
 
@@ -433,6 +434,7 @@ SyntheticGame buildSyntheticGame() {
     writeCopperTemplate(g);
     writeFrontEnd(g);
     writeLevelContent(g);
+    writeLevelEnd(g);
     g.finish();
     return g;
 }

@@ -89,6 +89,8 @@ void addHireFees(std::vector<uint8_t>& characterTables);
 // The front end's music, the character selection's picture and the shop screens' graphics sheet,
 // in the game archive.
 void addFrontEndArchiveEntries(std::map<size_t, std::vector<uint8_t>>& entries);
+// The game archive's entries the level start and the level end read (synthetic_level_end.cpp).
+void addLevelEndArchiveEntries(std::map<size_t, std::vector<uint8_t>>& entries);
 
 }  // namespace vxtest
 
@@ -99,6 +101,8 @@ namespace vxtest {
 // The per-size-class tables of the image (how entities are drawn and hit), the enemies, items and
 // exits of the levels; called by buildSyntheticGame.
 void writeLevelContent(SyntheticGame& g);
+// The level-end tally's tables in the image (synthetic_level_end.cpp).
+void writeLevelEnd(SyntheticGame& g);
 // The map objects of level `level` (its exit gate), added to its level file.
 void addLevelObjects(levelfixture::LevelFile& f, uint16_t level);
 // The characters' sprite kind, which becomes the players' size class: 3, the 16 by 16 box that
