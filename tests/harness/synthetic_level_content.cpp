@@ -123,14 +123,15 @@ std::vector<uint8_t> levelPlacements(uint16_t level) {
     // One enemy of definition 0 with no energy left, so that the first hit kills it, right of
     // where the players enter, in the row of player 1's shots: (440, 784) in level 1, 16 pixels
     // further right in level 2.
-    std::vector<uint8_t> record(20, 0);
+    // The file: its length word, then the 20-byte record.
+    constexpr size_t kRecordSize = 20;
+    std::vector<uint8_t> file(2 + kRecordSize, 0);
     const uint16_t x = static_cast<uint16_t>(440 + 16 * level), y = 784;
-    record[0] = static_cast<uint8_t>(x >> 8);
-    record[1] = static_cast<uint8_t>(x);
-    record[2] = static_cast<uint8_t>(y >> 8);
-    record[3] = static_cast<uint8_t>(y);
-    std::vector<uint8_t> file = {0, static_cast<uint8_t>(record.size())};
-    file.insert(file.end(), record.begin(), record.end());
+    file[1] = static_cast<uint8_t>(kRecordSize);
+    file[2] = static_cast<uint8_t>(x >> 8);
+    file[3] = static_cast<uint8_t>(x);
+    file[4] = static_cast<uint8_t>(y >> 8);
+    file[5] = static_cast<uint8_t>(y);
     return file;
 }
 
