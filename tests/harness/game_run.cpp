@@ -9,7 +9,9 @@
 #include "platform/file_loader.h"
 #include "runtime/boot.h"
 #include "runtime/machine.h"
+#include "runtime/port_mailbox.h"
 #include "runtime/routine.h"
+#include "services/front_end_signals.h"
 #include "services/host_services.h"
 
 namespace vxtest {
@@ -52,6 +54,8 @@ GameRun::GameRun(const SyntheticGame& game) : folder(game) {
     };
     snapshotStorage.cloudFileExists = [](const std::string& name) { return current->snapshots.count(name) != 0; };
     snapshotStorage.storeLevelStartCrc = nullptr;
+    hookClients.injectKeyChar = &GameRun::injectKey;
+    services::pauseMenuSignal.store(false);
 }
 
 GameRun::~GameRun() {
@@ -89,6 +93,10 @@ void GameRun::probe() {
     if (current != nullptr) current->tick();
 }
 
+void GameRun::injectKey() {
+    if (current != nullptr && !current->keys.empty()) writeByte(var(game::vars::kKeyChar), current->heldKey_);
+}
+
 void GameRun::tick() {
     if (runState == Resuming) return;
     ++instructions;
@@ -119,6 +127,13 @@ void GameRun::nextFrame() {
             writeByte(kCiaAPra, in.fire ? 0x7F : 0xFF);
             writeWord(kJoy1Dat, in.joy1dat);
         }
+    }
+    for (const KeyInput& key : keys) {
+        if (key.fromFrame == frames) heldKey_ = key.keyChar;
+    }
+    if (services::pauseMenuSignal.exchange(false)) {
+        ++pauseMenus;
+        if (pauseAnswer != 0) postDataRegister(0, pauseAnswer);
     }
     if (onFrame) onFrame(frames);
     if (frames == saveAtFrame) requestSnapshotSave("whole_game.bin", true);

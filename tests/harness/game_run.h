@@ -25,6 +25,12 @@ struct JoystickInput {
     uint16_t joy1dat;  // the counters of the direction lines
 };
 
+// The key character the game sees from a frame on, until the next entry (0: no key).
+struct KeyInput {
+    uint64_t fromFrame;
+    uint8_t keyChar;
+};
+
 // The dispatch depth and stack pointer where the per-frame loop starts a frame.
 struct FrameBoundary {
     size_t depth;
@@ -61,6 +67,13 @@ public:
     std::vector<Sim68k::UnbuiltCall> enterLevelOne();
 
     std::vector<JoystickInput> script;
+    // Key characters, handed to the game at each vertical blank as the program's key injector
+    // does; with no entries the game's key character is left alone.
+    std::vector<KeyInput> keys;
+    // The answer the pause menu gives when the game opens it: 1 goes on, 2 quits to the title,
+    // 0 leaves the game waiting.
+    int32_t pauseAnswer = 0;
+    uint64_t pauseMenus = 0;        // times the game opened the pause menu
     uint64_t stopAtFrame = 0;
     uint64_t saveAtFrame = 0;       // a snapshot "whole_game.bin" is asked for at this frame
     bool vblankAtResume = false;    // the first instruction after a resume takes the frame's blank
@@ -76,10 +89,12 @@ public:
 
 private:
     static void probe();
+    static void injectKey();
     void tick();
     void nextFrame();
 
     uint64_t sinceFrame_ = 0;
+    uint8_t heldKey_ = 0;
     IFileLoader* previousLoader_ = nullptr;
     Sim68k::HookClients savedClients_;
     Sim68k::SnapshotStorage savedStorage_;

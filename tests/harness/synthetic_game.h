@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/party/party_vars.h"
 #include "platform/file_loader.h"
 #include "tests/game/level_fixture.h"
 
@@ -103,6 +104,16 @@ namespace vxtest {
 void writeLevelContent(SyntheticGame& g);
 // The level-end tally's tables in the image (synthetic_level_end.cpp).
 void writeLevelEnd(SyntheticGame& g);
+// The tally's counters: the word each shows (an A5 offset), its digits and where they stand (bit 0
+// of y picks the second digit strip).
+struct TallyCounter {
+    uint32_t at;  // the entry's address in the image
+    uint16_t value, digits, x, y;
+};
+inline constexpr TallyCounter kTallyCounters[] = {
+    {game::party::kTallyCounterTable, game::party::kTallyFunds, 4, 32, 40},
+    {game::party::kTallyCounterTable + 8, game::vars::kPlayerTallies /* player 1's kills */, 2, 32, 61},
+};
 // The map objects of level `level` (its exit gate), added to its level file.
 void addLevelObjects(levelfixture::LevelFile& f, uint16_t level);
 // The characters' sprite kind, which becomes the players' size class: 3, the 16 by 16 box that

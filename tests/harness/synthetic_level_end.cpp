@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "game/helpers/helpers_vars.h"
 #include "game/party/party_vars.h"
 #include "tests/game/rnc_packer.h"
 #include "tests/game/sound_fixture.h"
@@ -25,9 +26,69 @@ void addLevelEndArchiveEntries(std::map<size_t, std::vector<uint8_t>>& entries) 
     entries[party::kTallyScreenFile & 0xFF] = rnctest::packMethod1(std::vector<uint8_t>(party::kPictureFileSize, 0));
 }
 
+namespace {
+
+// Player 1's kills and items picked up, and the level's kills and dropped items.
+constexpr uint16_t kPlayer1Kills = game::vars::kPlayerTallies;
+constexpr uint16_t kPlayer1Items = game::vars::kPlayerTallies + 4;
+constexpr uint16_t kLevelKills = game::vars::kLevelTotals + 4;
+constexpr uint16_t kLevelItems = game::vars::kLevelTotals;
+
+// A list of {value, total} pairs, its end and the mean's destination; returns the address after.
+uint32_t putPercentList(GameImage& im, uint32_t at, std::initializer_list<std::pair<uint16_t, uint16_t>> pairs,
+                        uint16_t destination) {
+    for (const auto& [value, total] : pairs) {
+        im.putWord(at, value);
+        im.putWord(at + 2, total);
+        at += 4;
+    }
+    im.putWord(at, 0);
+    im.putWord(at + 2, destination);
+    return at + 4;
+}
+
+}  // namespace
+
 void writeLevelEnd(SyntheticGame& g) {
+    GameImage& im = g.image;
+    // No sums; player 1's share of the money is the mean of its shares of the kills and of the
+    // items; the bars of pairs 0 and 1 show those two shares.
+    im.putWord(party::kTallySumTable, 0);
+    putPercentList(im, party::kTallyShareList, {{kPlayer1Kills, kLevelKills}, {kPlayer1Items, kLevelItems}},
+                   static_cast<uint16_t>(party::kTallyShareP1));
+    uint32_t list = putPercentList(im, party::kTallyBarLists, {{kPlayer1Kills, kLevelKills}}, static_cast<uint16_t>(party::kTallyBars));
+    list = putPercentList(im, list, {{kPlayer1Items, kLevelItems}}, static_cast<uint16_t>(party::kTallyBars + 4));
+    im.putWord(list, 0);
+    // Two counters: the funds in four digits, player 1's kills in two from the second digit strip.
+    for (const TallyCounter& c : kTallyCounters) {
+        im.putWord(c.at, c.value);
+        im.putWord(c.at + 2, c.digits);
+        im.putWord(c.at + 4, c.x);
+        im.putWord(c.at + 6, c.y);
+    }
+    im.putWord(party::kTallyCounterTable + 8 * static_cast<uint32_t>(std::size(kTallyCounters)), 0);
+    namespace helpers = game::helpers::entry;
+    const uint32_t formatters[] = {helpers::kFormatDecimal1, helpers::kFormatDecimal2, helpers::kFormatDecimal3,
+                                   helpers::kFormatDecimal4};
+    for (uint32_t n = 1; n <= 4; ++n) im.putLong(party::kDigitFormatterTable + 4 * n, formatters[n - 1]);
     // The tally screen draws no item of the shop's sheet: its item list ends at once.
-    g.image.putWord(party::kTallyItemList, 0xFFFF);
+    im.putWord(party::kTallyItemList, 0xFFFF);
+    // The tally's eight small stat bar groups, one under the other, each composed in the room the
+    // graphics sheet leaves free of the area loaded for it (the shop's scratch holds the counters'
+    // digits): each shows two of the tally's bars and the front bar's default value. A group of
+    // no height is a fault the blitter's set-up stops the game at.
+    for (uint32_t group = 0; group < 8; ++group) {
+        const uint32_t at = party::kTallyStatBarList + group * party::kStatBarGroupSize;
+        const auto shown = [](uint32_t pair) { return static_cast<uint16_t>(party::kTallyBars + 4 * (pair % party::kTallyBarPairs) + 2); };
+        im.putLong(at + party::kGroupBufferVar, static_cast<uint32_t>(party::kShopSheetEnd));
+        im.putByte(at + party::kGroupX, 4);
+        im.putByte(at + party::kGroupY, static_cast<uint8_t>(20 + 20 * group));
+        im.putWord(at + party::kGroupBar1, shown(group));
+        im.putWord(at + party::kGroupBar2, shown(group + 1));
+        im.putWord(at + party::kGroupBar3, 0);
+        im.putWord(at + party::kGroupScale, 1);
+        im.putWord(at + party::kGroupHeight, party::kSmallGroupHeight);
+    }
 }
 
 }  // namespace vxtest

@@ -1,0 +1,237 @@
+// The synthetic game played past level 1 with every routine real: player 1 kills the enemy,
+// collects its pickup and leaves by the exit gate; the tally pays the funds into the profiles;
+// level 2 is loaded and played; the pause menu's quit takes the game back to the title.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/flow/flow_vars.h"
+#include "game/frontend/frontend_vars.h"
+#include "game/party/party_vars.h"
+#include "runtime/dispatch.h"
+#include "runtime/machine.h"
+#include "tests/harness/game_run.h"
+#include "tests/harness/routine_harness.h"
+#include "tests/harness/synthetic_game.h"
+
+namespace {
+
+using namespace Sim68k;
+namespace flow = game::flow;
+namespace party = game::party;
+
+uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+
+constexpr uint8_t kPickupClass = 0x30;
+constexpr uint32_t kRunLevelEnd = 0x89C00;
+constexpr uint16_t kLeft = 0x300, kRight = 3, kDown = 1;
+
+// The frames the script below hands the game its input at; the game waits for each press.
+constexpr uint64_t kTallyFire = 880;       // leaves the tally
+constexpr uint64_t kLevelTwoFire = 1100;   // starts level 2 after its opening
+constexpr uint64_t kPauseKey = 1300;       // opens the pause menu in level 2
+constexpr uint64_t kEnd = 1600;
+
+// Whether `entry`'s routine is running or is a caller of what runs.
+bool routineActive(uint32_t entry) {
+    auto is = [entry](uint32_t address) {
+        const RoutineSlot* slot = routineAt(address);
+        return slot != nullptr && slot->entry == entry;
+    };
+    if (is(programCounter)) return true;
+    for (int32_t a : dispatchStack) {
+        if (is(static_cast<uint32_t>(a))) return true;
+    }
+    return false;
+}
+
+// The active records of `count` slots from `first`: all of them, or those of class `only`, or
+// those of any class but `not`.
+int activeRecords(int32_t first, int count, int only = -1, int notClass = -1) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t e = var(first + i * game::vars::kEntityRecordSize);
+        if ((readByte(e + game::vars::kEntityStateFlags) & 0x80) == 0) continue;
+        const int c = readByte(e + game::vars::kEntityClass);
+        if ((only < 0 || c == only) && c != notClass) ++n;
+    }
+    return n;
+}
+
+// The game at a frame's vertical blank.
+struct Frame {
+    uint16_t levelIndex = 0;
+    int16_t loadedLevel = 0;
+    uint32_t score = 0;  // player 1's, without the redraw bit
+    uint32_t funds = 0;
+    uint32_t money1 = 0, money2 = 0;  // the profiles'
+    uint16_t lives1 = 0;
+    int enemies = 0;  // the enemy pool's records but pickups
+    int shots = 0;
+    bool player1In = false;
+    uint16_t x1 = 0, y1 = 0;  // player 1's position
+    bool levelEnd = false, titleMenu = false;
+    size_t boundaries = 0;  // frame-loop starts so far
+};
+
+class WholeGameCampaign : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        // Through the intro into level 1; a step right, then fire kills the enemy; right and down
+        // onto its pickup, then left until the exit gate below the entry takes player 1.
+        run_.script = {{0, false, 0},        {150, true, 0},       {200, false, 0},       {330, true, 0},
+                       {360, false, 0},      {380, false, kRight}, {400, false, 0},       {430, true, 0},
+                       {434, false, 0},      {480, false, kRight}, {544, false, kDown},   {570, false, 0},
+                       {620, false, kLeft},  {700, false, 0},      {kTallyFire, true, 0}, {kTallyFire + 6, false, 0},
+                       {kLevelTwoFire, true, 0}, {kLevelTwoFire + 6, false, 0}};
+        run_.keys = {{0, 0}, {kPauseKey, flow::kKeyPause}, {kPauseKey + 2, 0}};
+        run_.pauseAnswer = 2;  // quit
+        run_.onFrame = [this](uint64_t frame) {
+            Frame& f = frames_[frame];
+            f.levelIndex = readWord(var(flow::kLevelIndex));
+            f.loadedLevel = static_cast<int16_t>(readWord(var(game::vars::kLoadedLevel)));
+            f.score = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
+            f.funds = readLong(var(flow::kPartyFunds));
+            f.money1 = readLong(var(game::vars::kPlayer1Profile + party::kProfileMoney));
+            f.money2 = readLong(var(game::vars::kPlayer2Profile + party::kProfileMoney));
+            f.lives1 = readWord(var(game::vars::kPlayerLives));
+            f.enemies = activeRecords(game::vars::kEntityTable, 20, -1, kPickupClass);
+            f.shots = activeRecords(flow::kShotPool, 50);
+            f.player1In = (readByte(var(flow::kPlayer1Entity + game::vars::kEntityStateFlags)) & 0x80) != 0;
+            f.x1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntityX));
+            f.y1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntityY));
+            f.levelEnd = routineActive(kRunLevelEnd);
+            f.titleMenu = routineActive(game::frontend::entry::kRunTitleMenu);
+            f.boundaries = run_.boundaries.size();
+            if (frame == kTallyFire - 1) {
+                for (uint32_t i = 0; i < kTallyVarsSize; ++i) tallyVars_.push_back(readByte(var(kTallyVars) + i));
+            }
+        };
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+        ASSERT_TRUE(run_.bootToFrontEnd());
+        run_.stopAtFrame = kEnd;
+        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_EQ(run_.frames, kEnd);
+    }
+
+    // The first frame from `from` on at which `holds` is true; kEnd when none.
+    template <typename Pred>
+    uint64_t firstFrame(uint64_t from, Pred holds) {
+        for (uint64_t f = from; f < kEnd; ++f) {
+            if (holds(frames_[f])) return f;
+        }
+        return kEnd;
+    }
+
+    // A word or byte of the game variables as the tally screen left them just before fire.
+    uint16_t tallyWord(int32_t offset) const {
+        const size_t at = static_cast<size_t>(offset - kTallyVars);
+        return static_cast<uint16_t>(tallyVars_.at(at) << 8 | tallyVars_.at(at + 1));
+    }
+    uint8_t tallyByte(int32_t offset) const { return tallyVars_.at(static_cast<size_t>(offset - kTallyVars)); }
+
+    // From the players' profiles to past the tally's scratch.
+    static constexpr int32_t kTallyVars = 0x1100;
+    static constexpr uint32_t kTallyVarsSize = 0x1500;
+
+    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
+    vxtest::GameRun run_{game_};
+    std::map<uint64_t, Frame> frames_;
+    std::vector<uint8_t> tallyVars_;
+};
+
+// Level 1 ends with the kill's 0x101 and the exit bonus of 500 in the score and the pickup's 7 in
+// the party's funds. Player 1 made the level's only kill and picked up its only item: its share
+// is 100 percent, so the whole 7 goes into its profile and nothing to player 2's. The tally's
+// counters roll to the funds and the kills, its bars grow to the shares; leaving it clears the
+// funds.
+TEST_F(WholeGameCampaign, TheTallyPaysTheFundsIntoTheProfiles) {
+    const uint64_t tally = firstFrame(600, [](const Frame& f) { return f.levelEnd; });
+    ASSERT_LT(tally, kTallyFire) << "level 1 ended";
+    const Frame before = frames_[tally - 1];
+    EXPECT_EQ(before.funds, 7u);
+    EXPECT_EQ(before.score, 0x101u + 500u);
+    EXPECT_EQ(frames_[tally].levelIndex, 1) << "the tally is on the way to level 2";
+    const Frame& shown = frames_[kTallyFire - 1];
+    EXPECT_TRUE(shown.levelEnd) << "the tally waits for fire";
+    EXPECT_EQ(tallyWord(party::kTallyShareP1), 100);
+    EXPECT_EQ(tallyWord(party::kTallyShareP2), 0);
+    EXPECT_EQ(tallyWord(party::kTallyFunds), 7);
+    EXPECT_EQ(tallyWord(party::kTallyAmountP1), 7);
+    EXPECT_EQ(tallyWord(party::kTallyAmountP2), 0);
+    EXPECT_EQ(shown.money1, before.money1 + 7);
+    EXPECT_EQ(shown.money2, before.money2);
+    EXPECT_EQ(shown.funds, 7u) << "the funds stay until the tally is left";
+    // The bars, {target, shown} by pair: the kills' and the items' shares, the mean, player 1's
+    // and player 2's shares; every one has reached its target.
+    const std::vector<std::pair<uint32_t, uint16_t>> bars = {{0, 100}, {1, 100}, {6, 0}, {7, 100}, {8, 0}};
+    for (const auto& [pair, target] : bars) {
+        EXPECT_EQ(tallyWord(party::kTallyBars + 4 * static_cast<int32_t>(pair)), target) << "bar pair " << pair;
+        EXPECT_EQ(tallyWord(party::kTallyBars + 4 * static_cast<int32_t>(pair) + 2), target) << "bar pair " << pair;
+    }
+    // The counters' digits, glyph offsets 16 a digit: N target words, then N shown words that
+    // have rolled to them; "0007" and "01".
+    ASSERT_EQ(readLong(var(party::kShopScratchBase)), var(game::vars::kScratchArea + 0x198));
+    const int32_t scratch = game::vars::kScratchArea + 0x198;
+    const std::vector<uint16_t> digits = {0, 0, 0, 0x70, 0, 0, 0, 0x70, 0, 0x10, 0, 0x10};
+    for (size_t i = 0; i < digits.size(); ++i) {
+        EXPECT_EQ(tallyWord(scratch + 32 + 2 * static_cast<int32_t>(i)), digits[i]) << "digit word " << i;
+    }
+    EXPECT_EQ(tallyByte(scratch) & 2, 2) << "the first counter was formatted";
+    EXPECT_EQ(tallyByte(scratch + 1) & 2, 2);
+    EXPECT_EQ(tallyByte(scratch + 2), 0) << "the table has two counters";
+    const uint64_t left = firstFrame(kTallyFire, [](const Frame& f) { return !f.levelEnd; });
+    ASSERT_LT(left, kLevelTwoFire) << "fire left the tally";
+    EXPECT_EQ(frames_[left].funds, 0u);
+    EXPECT_EQ(frames_[left].money1, shown.money1) << "the profiles keep what the tally paid";
+}
+
+// Level 2 is loaded and played as level 1 was: its own parked enemy stands in the view, player 1
+// is in it at the entry checkpoint with its score and lives, and every frame of both levels starts
+// at the same dispatch depth and stack pointer. A level frame takes two vertical blanks.
+TEST_F(WholeGameCampaign, LevelTwoRunsItsFrames) {
+    const Frame& level1 = frames_[420];
+    EXPECT_EQ(level1.loadedLevel, 0);
+    EXPECT_EQ(level1.enemies, 1);
+    const uint64_t playing = firstFrame(kLevelTwoFire, [](const Frame& f) { return f.loadedLevel == 1; });
+    ASSERT_LT(playing, kPauseKey) << "level 2 was loaded";
+    const Frame& level2 = frames_[kPauseKey - 1];
+    EXPECT_EQ(level2.levelIndex, 1);
+    EXPECT_EQ(level2.loadedLevel, 1);
+    EXPECT_TRUE(level2.player1In);
+    const Frame& entered = frames_[370];  // level 1 before the first step
+    EXPECT_EQ(level2.x1, entered.x1) << "checkpoint 0 of level 2 is where level 1's is";
+    EXPECT_EQ(level2.y1, entered.y1);
+    EXPECT_EQ(level2.enemies, 1) << "level 2's enemy";
+    EXPECT_EQ(level2.shots, 0);
+    EXPECT_EQ(level2.score, 0x101u + 500u) << "the score goes on into level 2";
+    EXPECT_EQ(level2.lives1, level1.lives1);
+    EXPECT_EQ(level2.funds, 0u);
+    EXPECT_GT(level2.boundaries, frames_[kLevelTwoFire].boundaries + 50) << "level 2's frame loop ran";
+    const std::vector<vxtest::FrameBoundary>& b = run_.boundaries;
+    ASSERT_FALSE(b.empty());
+    for (size_t i = 1; i < b.size(); ++i) {
+        ASSERT_EQ(b[i].depth, b[0].depth) << "frame " << i;
+        ASSERT_EQ(b[i].stack, b[0].stack) << "frame " << i;
+    }
+}
+
+// 'P' in level 2 opens the pause menu; its quit unwinds the level and the front end's title menu
+// runs again, its frames no longer the level's.
+TEST_F(WholeGameCampaign, ThePauseMenusQuitReturnsToTheTitle) {
+    EXPECT_FALSE(frames_[kPauseKey - 1].titleMenu);
+    EXPECT_EQ(run_.pauseMenus, 1u);
+    const uint64_t title = firstFrame(kPauseKey, [](const Frame& f) { return f.titleMenu; });
+    ASSERT_LT(title, kEnd) << "the title menu runs";
+    EXPECT_TRUE(frames_[kEnd - 1].titleMenu) << "and keeps running";
+    EXPECT_EQ(frames_[kEnd - 1].boundaries, frames_[title].boundaries) << "no level frame after the quit";
+    EXPECT_LT(dispatchStack.size(), 4u) << "the quit left nothing of the level on the dispatch stack";
+}
+
+}  // namespace
