@@ -73,23 +73,27 @@ struct Frame {
     int shots = 0;
     bool player1In = false;
     uint16_t x1 = 0, y1 = 0;  // player 1's position
-    bool levelEnd = false, titleMenu = false;
+    uint16_t characterLevel1 = 0;
+    uint8_t energy1 = 0;
+    uint16_t speed1 = 0;
+    bool levelEnd = false, shop = false, titleMenu = false;
+    uint16_t cursor = 0;  // the shop's
     size_t boundaries = 0;  // frame-loop starts so far
 };
 
-class WholeGameCampaign : public vxtest::RoutineTest {
+// Runs the synthetic game from the boot into level 1 with a script, recording every frame.
+class CampaignRun : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
         // Through the intro into level 1; a step right, then fire kills the enemy; right and down
-        // onto its pickup, then left until the exit gate below the entry takes player 1.
+        // onto its pickup, then left until the exit gate below the entry takes player 1. Fire
+        // leaves the tally and starts level 2.
         run_.script = {{0, false, 0},        {150, true, 0},       {200, false, 0},       {330, true, 0},
                        {360, false, 0},      {380, false, kRight}, {400, false, 0},       {430, true, 0},
                        {434, false, 0},      {480, false, kRight}, {544, false, kDown},   {570, false, 0},
                        {620, false, kLeft},  {700, false, 0},      {kTallyFire, true, 0}, {kTallyFire + 6, false, 0},
                        {kLevelTwoFire, true, 0}, {kLevelTwoFire + 6, false, 0}};
-        run_.keys = {{0, 0}, {kPauseKey, flow::kKeyPause}, {kPauseKey + 2, 0}};
-        run_.pauseAnswer = 2;  // quit
         run_.onFrame = [this](uint64_t frame) {
             Frame& f = frames_[frame];
             f.levelIndex = readWord(var(flow::kLevelIndex));
@@ -98,35 +102,55 @@ protected:
             f.funds = readLong(var(flow::kPartyFunds));
             f.money1 = readLong(var(game::vars::kPlayer1Profile + party::kProfileMoney));
             f.money2 = readLong(var(game::vars::kPlayer2Profile + party::kProfileMoney));
+            f.characterLevel1 = readWord(var(game::vars::kPlayer1Profile + party::kProfileLevel));
             f.lives1 = readWord(var(game::vars::kPlayerLives));
             f.enemies = activeRecords(game::vars::kEntityTable, 20, -1, kPickupClass);
             f.shots = activeRecords(flow::kShotPool, 50);
             f.player1In = (readByte(var(flow::kPlayer1Entity + game::vars::kEntityStateFlags)) & 0x80) != 0;
             f.x1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntityX));
             f.y1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntityY));
+            f.energy1 = readByte(var(flow::kPlayer1Entity + game::vars::kEntityEnergy));
+            f.speed1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntitySpeed));
             f.levelEnd = routineActive(kRunLevelEnd);
+            f.shop = routineActive(party::entry::kRunShopScreen);
             f.titleMenu = routineActive(game::frontend::entry::kRunTitleMenu);
+            f.cursor = readWord(var(party::kMenuCursor));
             f.boundaries = run_.boundaries.size();
             if (frame == kTallyFire - 1) {
                 for (uint32_t i = 0; i < kTallyVarsSize; ++i) tallyVars_.push_back(readByte(var(kTallyVars) + i));
             }
         };
+    }
+
+    // Plays the script from the boot to frame `end`.
+    void play(uint64_t end) {
+        end_ = end;
         std::string error;
         ASSERT_TRUE(run_.freshMachine(&error)) << error;
         ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = kEnd;
+        run_.stopAtFrame = end;
         for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
         for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
-        ASSERT_EQ(run_.frames, kEnd);
+        ASSERT_EQ(run_.frames, end);
     }
 
-    // The first frame from `from` on at which `holds` is true; kEnd when none.
+    // The first frame from `from` on at which `holds` is true; the end when none.
     template <typename Pred>
     uint64_t firstFrame(uint64_t from, Pred holds) {
-        for (uint64_t f = from; f < kEnd; ++f) {
+        for (uint64_t f = from; f < end_; ++f) {
             if (holds(frames_[f])) return f;
         }
-        return kEnd;
+        return end_;
+    }
+
+    // Every frame of play started at the same dispatch depth and stack pointer.
+    void expectEveryFrameAtOneDepth() const {
+        const std::vector<vxtest::FrameBoundary>& b = run_.boundaries;
+        ASSERT_FALSE(b.empty());
+        for (size_t i = 1; i < b.size(); ++i) {
+            ASSERT_EQ(b[i].depth, b[0].depth) << "frame " << i;
+            ASSERT_EQ(b[i].stack, b[0].stack) << "frame " << i;
+        }
     }
 
     // A word or byte of the game variables as the tally screen left them just before fire.
@@ -144,6 +168,18 @@ protected:
     vxtest::GameRun run_{game_};
     std::map<uint64_t, Frame> frames_;
     std::vector<uint8_t> tallyVars_;
+    uint64_t end_ = 0;
+};
+
+// Level 2 played, then the pause menu's quit.
+class WholeGameCampaign : public CampaignRun {
+protected:
+    void SetUp() override {
+        CampaignRun::SetUp();
+        run_.keys = {{0, 0}, {kPauseKey, flow::kKeyPause}, {kPauseKey + 2, 0}};
+        run_.pauseAnswer = 2;  // quit
+        play(kEnd);
+    }
 };
 
 // Level 1 ends with the kill's 0x101 and the exit bonus of 500 in the score and the pickup's 7 in
@@ -214,12 +250,7 @@ TEST_F(WholeGameCampaign, LevelTwoRunsItsFrames) {
     EXPECT_EQ(level2.lives1, level1.lives1);
     EXPECT_EQ(level2.funds, 0u);
     EXPECT_GT(level2.boundaries, frames_[kLevelTwoFire].boundaries + 50) << "level 2's frame loop ran";
-    const std::vector<vxtest::FrameBoundary>& b = run_.boundaries;
-    ASSERT_FALSE(b.empty());
-    for (size_t i = 1; i < b.size(); ++i) {
-        ASSERT_EQ(b[i].depth, b[0].depth) << "frame " << i;
-        ASSERT_EQ(b[i].stack, b[0].stack) << "frame " << i;
-    }
+    expectEveryFrameAtOneDepth();
 }
 
 // 'P' in level 2 opens the pause menu; its quit unwinds the level and the front end's title menu
@@ -232,6 +263,71 @@ TEST_F(WholeGameCampaign, ThePauseMenusQuitReturnsToTheTitle) {
     EXPECT_TRUE(frames_[kEnd - 1].titleMenu) << "and keeps running";
     EXPECT_EQ(frames_[kEnd - 1].boundaries, frames_[title].boundaries) << "no level frame after the quit";
     EXPECT_LT(dispatchStack.size(), 4u) << "the quit left nothing of the level on the dispatch stack";
+}
+
+// Level 2 left by its exit gate to level 3: its tally, then the shop (the next level's index is
+// even and player 1 has money), then level 3.
+class WholeGameShop : public CampaignRun {
+protected:
+    static constexpr uint64_t kTallyTwoFire = 1500;
+    static constexpr uint64_t kBundleFire = 1700;   // the cursor starts on the bundle
+    static constexpr uint64_t kLeaveFire = 1850;    // after a step right onto the exit
+    static constexpr uint64_t kSecondLeaveFire = 2000;
+    static constexpr uint64_t kLevelThreeFire = 2250;
+    static constexpr uint64_t kShopEnd = 2400;
+
+    void SetUp() override {
+        CampaignRun::SetUp();
+        const std::vector<vxtest::JoystickInput> more = {
+            {kLevelTwoFire + 30, false, kDown},    {kLevelTwoFire + 150, false, 0},
+            {kTallyTwoFire, true, 0},              {kTallyTwoFire + 6, false, 0},
+            {kBundleFire, true, 0},                {kBundleFire + 6, false, 0},
+            {kLeaveFire - 50, false, kRight},      {kLeaveFire - 44, false, 0},
+            {kLeaveFire, true, 0},                 {kLeaveFire + 6, false, 0},
+            {kSecondLeaveFire - 50, false, kRight}, {kSecondLeaveFire - 44, false, 0},
+            {kSecondLeaveFire, true, 0},           {kSecondLeaveFire + 6, false, 0},
+            {kLevelThreeFire, true, 0},            {kLevelThreeFire + 6, false, 0}};
+        run_.script.insert(run_.script.end(), more.begin(), more.end());
+        play(kShopEnd);
+    }
+};
+
+// Player 1 walks down into level 2's gate; its tally pays nothing (no pickup) and the shop opens
+// with the cursor on the bundle of standard upgrades. Fire buys it: of its parts only the
+// character level can be had (energy and speed are at their caps, the computer partner's skill is
+// not for a player), so the 7 pays item 4's price of 4. A step right and fire leave the visit;
+// player 2's visit follows and is left the same way; level 3 is loaded and played with what was
+// bought.
+TEST_F(WholeGameShop, TheShopSellsTheBundleAndLevelThreeFollows) {
+    const uint64_t tally = firstFrame(kLevelTwoFire, [](const Frame& f) { return f.levelEnd; });
+    ASSERT_LT(tally, kTallyTwoFire) << "level 2 ended";
+    EXPECT_EQ(frames_[tally].levelIndex, 2);
+    EXPECT_EQ(frames_[tally].funds, 0u);
+    const uint64_t shop = firstFrame(kTallyTwoFire, [](const Frame& f) { return f.shop; });
+    ASSERT_LT(shop, kBundleFire) << "the shop opened";
+    const Frame& before = frames_[kBundleFire - 1];
+    EXPECT_EQ(before.cursor, 7) << "on the bundle";
+    EXPECT_EQ(before.money1, 7u);
+    EXPECT_EQ(before.characterLevel1, 0);
+    const Frame& bought = frames_[kLeaveFire - 60];
+    EXPECT_EQ(bought.money1, 3u);
+    EXPECT_EQ(bought.characterLevel1, 1);
+    EXPECT_EQ(bought.energy1, before.energy1);
+    EXPECT_EQ(bought.speed1, before.speed1);
+    EXPECT_EQ(frames_[kLeaveFire - 1].cursor, 8) << "right moved the cursor onto the exit";
+    EXPECT_TRUE(frames_[kSecondLeaveFire - 1].shop) << "player 2's visit";
+    EXPECT_EQ(frames_[kSecondLeaveFire - 60].cursor, 7) << "which starts on the bundle again";
+    const uint64_t left = firstFrame(kSecondLeaveFire, [](const Frame& f) { return !f.shop; });
+    ASSERT_LT(left, kLevelThreeFire) << "the shop was left";
+    const Frame& level3 = frames_[kShopEnd - 1];
+    EXPECT_EQ(level3.levelIndex, 2);
+    EXPECT_EQ(level3.loadedLevel, 2);
+    EXPECT_TRUE(level3.player1In);
+    EXPECT_EQ(level3.money1, 3u);
+    EXPECT_EQ(level3.characterLevel1, 1);
+    EXPECT_EQ(level3.enemies, 1) << "level 3's enemy";
+    EXPECT_GT(level3.boundaries, frames_[kLevelThreeFire].boundaries + 30) << "level 3's frame loop ran";
+    expectEveryFrameAtOneDepth();
 }
 
 }  // namespace

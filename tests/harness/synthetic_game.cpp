@@ -227,7 +227,7 @@ void writeLevels(SyntheticGame& g) {
     std::vector<Tile> specials;
     for (uint16_t k = 0; k < 40; ++k) specials.push_back(tile(static_cast<uint16_t>(1000 + k)));
     std::map<size_t, std::vector<uint8_t>> entries;
-    for (uint16_t l = 0; l < 2; ++l) {
+    for (uint16_t l = 0; l < kSyntheticLevels; ++l) {
         g.files[std::string(1, static_cast<char>('a' + l)) + "level.bin"] = packed(levelFile(l).bytes());
         entries[7 + l] = levelPlacements(l);
     }
@@ -262,9 +262,9 @@ std::vector<uint8_t> characterTables() {
         t[kCharacterSpecials + 4 * c] = static_cast<uint8_t>(1 + c % 3);
     }
     addHireFees(t);
-    // Shop prices: item n costs 100 n.
+    // Shop prices: item n costs n, so that a level's pickups buy something.
     for (uint32_t item = 1; item <= 19; ++item) {
-        const uint32_t price = 100 * item;
+        const uint32_t price = item;
         for (int b = 0; b < 4; ++b) t[kShopPrices + 4 * item + static_cast<uint32_t>(b)] = static_cast<uint8_t>(price >> (24 - 8 * b));
     }
     return t;
@@ -278,11 +278,14 @@ levelfixture::GameData gameData() {
     level.enemyTypes = {1};
     // Checkpoint 0, where the players start, in the middle of the room: (384, 800).
     level.checkpoints = words({384, 800, 384, 800}, 16);
-    // Exit 0 leads to level 2 ('B'), its checkpoint 0.
-    level.exits = words({'B', 0, 0}, 16);
     level.killScores = std::vector<uint8_t>(16, 1);
     level.tileSet = 1;
-    d.levels = {level, level};
+    // Exit 0 of each level leads to the next one's checkpoint 0; the last level's back to itself.
+    for (uint16_t l = 0; l < kSyntheticLevels; ++l) {
+        const uint16_t next = std::min<uint16_t>(l + 1, kSyntheticLevels - 1);
+        level.exits = words({static_cast<uint16_t>('A' + next), 0, 0}, 16);
+        d.levels.push_back(level);
+    }
     for (size_t i = 1; i < kSectionCount; ++i) d.sections[i] = std::vector<uint8_t>(0x100, 0);
     d.sections[levelfixture::kCharacterTables] = characterTables();
     // Weapon records, 5 words each: shot speed, a word, range, impact kind, pattern parameter.

@@ -57,7 +57,10 @@ struct SyntheticGame {
     void writeTo(const std::filesystem::path& folder) const;
 };
 
-// The whole synthetic game: two levels, six characters, their enemies, weapons, sounds and the
+// The levels of the synthetic game: one room each, an enemy and an exit gate to the next.
+inline constexpr uint16_t kSyntheticLevels = 3;
+
+// The whole synthetic game: three levels, six characters, their enemies, weapons, sounds and the
 // front end's pictures and texts.
 SyntheticGame buildSyntheticGame();
 

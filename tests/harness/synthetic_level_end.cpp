@@ -28,6 +28,9 @@ void addLevelEndArchiveEntries(std::map<size_t, std::vector<uint8_t>>& entries) 
 
 namespace {
 
+// The joystick byte's right.
+constexpr uint32_t kJoystickRight = 8;
+
 // Player 1's kills and items picked up, and the level's kills and dropped items.
 constexpr uint16_t kPlayer1Kills = game::vars::kPlayerTallies;
 constexpr uint16_t kPlayer1Items = game::vars::kPlayerTallies + 4;
@@ -45,6 +48,38 @@ uint32_t putPercentList(GameImage& im, uint32_t at, std::initializer_list<std::p
     im.putWord(at, 0);
     im.putWord(at + 2, destination);
     return at + 4;
+}
+
+// A routine that only returns, for the frames without a choice (item 0) and the items the shop
+// does not offer.
+constexpr uint32_t kNothing = 0x8F05C;
+
+// The shop between levels: its picture (file 0x500, the data files' first) and its actions by
+// item: item 9 leaves the shop. Item 0 must do nothing: while fire is still held after the
+// choice, the visit runs item 0 every frame before it looks at the exit request.
+void writeShop(SyntheticGame& g) {
+    g.files["data0.bin"] = rnctest::packMethod1(std::vector<uint8_t>(party::kPictureFileSize, 0));
+    namespace e = party::entry;
+    const uint32_t actions[20] = {kNothing,              e::kBuyWeaponPower,    e::kBuySpecialCharge, e::kBuyExtraLife,
+                                  e::kBuyCharacterLevel, e::kBuyEnergyUpgrade,  e::kBuySpeedUpgrade,  e::kBuyPartnerSkill,
+                                  e::kBuyStandardUpgrades, e::kLeaveShop,       kNothing,             kNothing,
+                                  e::kBuySpecialPower,   e::kBuySpecialPower,   e::kBuySpecialPower,  e::kBuySpecialPower,
+                                  e::kSelectOwnedSpecial, e::kSelectOwnedSpecial, e::kSelectOwnedSpecial, e::kSelectOwnedSpecial};
+    for (uint32_t c = 0; c < 20; ++c) g.image.putLong(party::kShopActionTable + 4 * c, actions[c]);
+    // The shop draws no item of the sheet: its menu list, the specials on offer and owned, and
+    // the one-player shop's list end at once (the cursor's highlight words still lie in them).
+    for (uint32_t list : {party::kShopMenuList, party::kShopSpecialOfferList, party::kShopSpecialSlotList,
+                          party::kOnePlayerShopList}) {
+        g.image.putWord(list, 0xFFFF);
+    }
+    // Right (direction column 0 of the menus) takes the cursor from the bundle (position 7) on to
+    // the exit (position 8); no other move goes anywhere, and fire takes the item under the
+    // cursor. The other menus' move tables have no move in column 0.
+    g.image.putByte(party::kMenuDirectionIndex + kJoystickRight, 0);
+    for (uint32_t table : {party::kShopMoveTable, party::kShopMoveTableNoLives}) {
+        g.image.fill(table, 19 * 4, 0xFF);
+        g.image.putByte(table + 4 * 7, 8);
+    }
 }
 
 }  // namespace
@@ -71,6 +106,7 @@ void writeLevelEnd(SyntheticGame& g) {
     const uint32_t formatters[] = {helpers::kFormatDecimal1, helpers::kFormatDecimal2, helpers::kFormatDecimal3,
                                    helpers::kFormatDecimal4};
     for (uint32_t n = 1; n <= 4; ++n) im.putLong(party::kDigitFormatterTable + 4 * n, formatters[n - 1]);
+    writeShop(g);
     // The tally screen draws no item of the shop's sheet: its item list ends at once.
     im.putWord(party::kTallyItemList, 0xFFFF);
     // The tally's eight small stat bar groups, one under the other, each composed in the room the
