@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/camera/camera_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/frontend/frontend_vars.h"
 #include "game/party/party_vars.h"
@@ -61,6 +62,20 @@ int activeRecords(int32_t first, int count, int only = -1, int notClass = -1) {
     return n;
 }
 
+// The digits the status panel last drew at each {x, row}, as text; the panel's fields stand at
+// x 176 (the funds), 16 (player 1's reserve lives) and 56 (player 1's score).
+std::map<std::pair<uint16_t, uint16_t>, std::string> panelDigits;
+Routine drawPanelDigits = nullptr;
+
+void recordPanelDigits(uint32_t entryAddress) {
+    if (entryAddress == game::camera::entry::kDrawPanelDigits) {
+        std::string text;
+        for (uint32_t i = 0; i <= D(5).getWord(); ++i) text += static_cast<char>('0' + readByte(A(0).getLong() + i));
+        panelDigits[{D(6).getWord(), D(7).getWord()}] = text;
+    }
+    drawPanelDigits(entryAddress);
+}
+
 // The game at a frame's vertical blank.
 struct Frame {
     uint16_t levelIndex = 0;
@@ -78,6 +93,7 @@ struct Frame {
     uint16_t speed1 = 0;
     bool levelEnd = false, shop = false, titleMenu = false;
     uint16_t cursor = 0;  // the shop's
+    std::string fundsDigits, livesDigits, scoreDigits;  // player 1's, on the panel
     size_t boundaries = 0;  // frame-loop starts so far
 };
 
@@ -116,6 +132,9 @@ protected:
             f.titleMenu = routineActive(game::frontend::entry::kRunTitleMenu);
             f.cursor = readWord(var(party::kMenuCursor));
             f.boundaries = run_.boundaries.size();
+            f.fundsDigits = panelDigits[{176, 14}];
+            f.livesDigits = panelDigits[{16, 2}];
+            f.scoreDigits = panelDigits[{56, 14}];
             if (frame == kTallyFire - 1) {
                 for (uint32_t i = 0; i < kTallyVarsSize; ++i) tallyVars_.push_back(readByte(var(kTallyVars) + i));
             }
@@ -127,6 +146,8 @@ protected:
         end_ = end;
         std::string error;
         ASSERT_TRUE(run_.freshMachine(&error)) << error;
+        panelDigits.clear();
+        drawPanelDigits = replaceRoutine(game::camera::entry::kDrawPanelDigits, &recordPanelDigits);
         ASSERT_TRUE(run_.bootToFrontEnd());
         run_.stopAtFrame = end;
         for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
@@ -247,10 +268,34 @@ TEST_F(WholeGameCampaign, LevelTwoRunsItsFrames) {
     EXPECT_EQ(level2.enemies, 1) << "level 2's enemy";
     EXPECT_EQ(level2.shots, 0);
     EXPECT_EQ(level2.score, 0x101u + 500u) << "the score goes on into level 2";
-    EXPECT_EQ(level2.lives1, level1.lives1);
+    EXPECT_EQ(level2.lives1, level1.lives1 + 1) << "the exit bonus passed 500 points, the first extra life";
     EXPECT_EQ(level2.funds, 0u);
     EXPECT_GT(level2.boundaries, frames_[kLevelTwoFire].boundaries + 50) << "level 2's frame loop ran";
     expectEveryFrameAtOneDepth();
+}
+
+// The status panel's digits of player 1 follow the run: the kill's score, the pickup's funds,
+// the exit bonus; in level 2 the funds the tally took, and the reserve lives one up with the
+// extra life that the 500 points earn at level 2's first frame of play.
+TEST_F(WholeGameCampaign, ThePanelShowsScoreFundsAndLives) {
+    struct Case {
+        uint64_t frame;
+        const char* funds;
+        const char* lives;
+        const char* score;
+    };
+    const Case cases[] = {
+        {420, "0000", "02", "000000"},            // level 1, before the kill
+        {500, "0000", "02", "000257"},            // the kill's 0x101
+        {600, "0007", "02", "000257"},            // the pickup
+        {700, "0007", "02", "000757"},            // the exit bonus
+        {kPauseKey - 1, "0000", "03", "000757"},  // level 2
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(frames_[c.frame].fundsDigits, c.funds) << "frame " << c.frame;
+        EXPECT_EQ(frames_[c.frame].livesDigits, c.lives) << "frame " << c.frame;
+        EXPECT_EQ(frames_[c.frame].scoreDigits, c.score) << "frame " << c.frame;
+    }
 }
 
 // 'P' in level 2 opens the pause menu; its quit unwinds the level and the front end's title menu

@@ -291,6 +291,9 @@ levelfixture::GameData gameData() {
     // Weapon records, 5 words each: shot speed, a word, range, impact kind, pattern parameter.
     d.sections[levelfixture::kDropTable] = dropTable();
     d.sections[kWeaponDefs] = words({4, 0, 20, 0, 0}, 0x100);
+    // The extra-life thresholds, longs ended by one with bit 31 set: a life at 500 points and at
+    // 5000. Without an end every frame of play would pass a threshold of 0 and give a life.
+    d.sections[kExtraLives] = words({0, 500, 0, 5000, 0xFFFF, 0xFFFF});
     // Character data, from +0x18 seven words each: weapon kind, three unused words, the muzzle
     // word, the partner parameters' row and the reload period.
     std::vector<uint8_t> characters(0x18, 0);

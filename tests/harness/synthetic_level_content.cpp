@@ -10,6 +10,7 @@
 #include "game/bobs/bobs_vars.h"
 #include "game/camera/camera_vars.h"
 #include "game/entities/entities_vars.h"
+#include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/helpers/helpers_vars.h"
 #include "game/loading/loading_vars.h"
@@ -156,8 +157,45 @@ void addLevelObjects(levelfixture::LevelFile& f, uint16_t level) {
     (void)level;
 }
 
+namespace {
+
+// A number field of the status panel: x, row, the A5 offset of its value, the glyphs (the centre
+// field's nine-line digits) and the digits drawn.
+void putNumberField(GameImage& im, uint32_t at, uint16_t x, uint16_t row, int32_t value, uint16_t digits) {
+    const uint16_t words[] = {x, row, static_cast<uint16_t>(value), static_cast<uint16_t>(game::camera::kCentreDigitGlyphs),
+                              0x48, 8, static_cast<uint16_t>(digits - 1)};
+    for (uint32_t i = 0; i < std::size(words); ++i) im.putWord(at + 2 * i, words[i]);
+}
+
+// The status panel's fields: the funds in the middle, then each player's reserve lives, bars,
+// charge icons, score, special icon and down marker, player 1 on the left, player 2 on the right.
+void writePanel(GameImage& im) {
+    namespace camera = game::camera;
+    putNumberField(im, camera::kFundsFieldDescriptor, 176, 14, camera::kDigitTextBuffer, 4);
+    for (uint32_t p = 0; p < 2; ++p) {
+        const uint32_t at = p == 0 ? camera::kPlayer1PanelDescriptor : camera::kPlayer2PanelDescriptor;
+        const auto x = static_cast<uint16_t>(16 + 200 * p);
+        putNumberField(im, at, x, 2, game::vars::kPlayerLives + 2 * static_cast<int32_t>(p), 2);
+        im.putLong(at + 0x0E, 12 * camera::kPanelRowBytes + x / 8);  // the bars
+        im.putWord(at + 0x12, 0);
+        im.putWord(at + 0x14, static_cast<uint16_t>(2 * camera::kPanelRowBytes + x / 8 + 4));  // the charges
+        im.putWord(at + 0x16, 0);
+        putNumberField(im, at + 0x18, static_cast<uint16_t>(x + 40), 14, game::flow::kPlayerScore + 4 * static_cast<int32_t>(p), 6);
+        im.putWord(at + 0x26, static_cast<uint16_t>(x / 8 + 14));  // the special icon's frame and icon
+        im.putWord(at + 0x28, 0);
+        im.putWord(at + 0x2A, static_cast<uint16_t>(x / 8 + 14));
+        im.putWord(at + 0x2C, 0);
+        im.putWord(at + 0x2E, static_cast<uint16_t>(p));  // the down marker's side
+        im.putWord(at + 0x30, static_cast<uint16_t>(game::flow::kPlayerScore + 4 * static_cast<int32_t>(p)));
+        im.putWord(at + 0x32, static_cast<uint16_t>(p));
+    }
+}
+
+}  // namespace
+
 void writeLevelContent(SyntheticGame& g) {
     writeSizeClasses(g.image);
+    writePanel(g.image);
     writeCameraModes(g.image);
     writeEnemyType(g.image);
 }
