@@ -105,7 +105,8 @@ namespace vxtest {
 // The per-size-class tables of the image (how entities are drawn and hit), the enemies, items and
 // exits of the levels; called by buildSyntheticGame.
 void writeLevelContent(SyntheticGame& g);
-// The level-end tally's tables in the image (synthetic_level_end.cpp).
+// The level-end tally's tables and the shop's in the image, the shop's picture in the data folder
+// (synthetic_level_end.cpp).
 void writeLevelEnd(SyntheticGame& g);
 // The tally's counters: the word each shows (an A5 offset), its digits and where they stand (bit 0
 // of y picks the second digit strip).

@@ -1,7 +1,10 @@
-// What the synthetic game's level end reads: the worlds' level music, and the tally's background
-// picture, all in the game archive.
+// What the synthetic game's level end reads: the worlds' level music and the tally's background
+// picture in the game archive; the tally's lists, counters and bar groups, and the shop's picture,
+// actions and moves.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "game/helpers/helpers_vars.h"
