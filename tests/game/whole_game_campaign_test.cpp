@@ -1,6 +1,7 @@
 // The synthetic game played past level 1 with every routine real: player 1 kills the enemy,
 // collects its pickup and leaves by the exit gate; the tally pays the funds into the profiles;
-// level 2 is loaded and played; the pause menu's quit takes the game back to the title.
+// level 2 is loaded and played, the status panel following; the pause menu's quit takes the game
+// back to the title. Or level 2's gate leads on to its tally, the shop and level 3.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "game/camera/camera_vars.h"
+#include "game/flow/flow_calls.h"
 #include "game/flow/flow_vars.h"
 #include "game/frontend/frontend_vars.h"
 #include "game/party/party_vars.h"
@@ -27,7 +29,6 @@ namespace party = game::party;
 uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
 
 constexpr uint8_t kPickupClass = 0x30;
-constexpr uint32_t kRunLevelEnd = 0x89C00;
 constexpr uint16_t kLeft = 0x300, kRight = 3, kDown = 1;
 
 // The frames the script below hands the game its input at; the game waits for each press.
@@ -127,7 +128,7 @@ protected:
             f.y1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntityY));
             f.energy1 = readByte(var(flow::kPlayer1Entity + game::vars::kEntityEnergy));
             f.speed1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntitySpeed));
-            f.levelEnd = routineActive(kRunLevelEnd);
+            f.levelEnd = routineActive(flow::entry::kRunLevelEnd);
             f.shop = routineActive(party::entry::kRunShopScreen);
             f.titleMenu = routineActive(game::frontend::entry::kRunTitleMenu);
             f.cursor = readWord(var(party::kMenuCursor));
