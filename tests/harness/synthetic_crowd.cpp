@@ -29,6 +29,7 @@ constexpr uint32_t kAnimTable = kCrowdArea;            // 128 animations
 constexpr uint32_t kStandScript = kCrowdArea + 0x100;
 constexpr uint32_t kDeathScript = kCrowdArea + 0x110;
 constexpr uint32_t kMuzzleOffsets = kCrowdArea + 0x120;  // all 0
+constexpr uint32_t kWalkScripts = kCrowdArea + 0x180;    // 8 bytes per direction code
 constexpr uint32_t kDefinitions = kCrowdArea + 0x200;
 constexpr uint32_t kAnimations = 128;
 
@@ -74,14 +75,24 @@ void writeDirectionTables() {
     }
 }
 
-// Every animation stands on frame 0; animation 4, which a kill starts, ends the enemy.
+// Animations 8 + d walk in direction code d (the number the behaviours start for a facing, see
+// writeDirectionTables); animation 4, which a kill starts, ends the enemy; every other one holds
+// the frame and leaves the step to the behaviour.
 void writeAnimations() {
-    const uint16_t standing[] = {0, 0, 0, 0xFE00 /* goto */, static_cast<uint16_t>(-8)};
+    const uint16_t holding[] = {0xF600 /* end the frame */, 0xFE00 /* goto */, static_cast<uint16_t>(-4)};
     const uint16_t dying[] = {0, 0, 0, 0xF900 /* end and deactivate */};
-    for (uint32_t i = 0; i < std::size(standing); ++i) writeWord(kStandScript + 2 * i, standing[i]);
+    for (uint32_t i = 0; i < std::size(holding); ++i) writeWord(kStandScript + 2 * i, holding[i]);
     for (uint32_t i = 0; i < std::size(dying); ++i) writeWord(kDeathScript + 2 * i, dying[i]);
+    for (uint32_t d = 0; d < 16; ++d) {
+        const uint16_t walking[] = {static_cast<uint16_t>(0xED00 /* walk */ | d), 0, 0xFE00 /* goto */,
+                                    static_cast<uint16_t>(-6)};
+        for (uint32_t i = 0; i < std::size(walking); ++i) writeWord(kWalkScripts + 8 * d + 2 * i, walking[i]);
+    }
     for (uint32_t a = 0; a < kAnimations; ++a) {
-        writeWord(kAnimTable + 2 * a, static_cast<uint16_t>((a == 4 ? kDeathScript : kStandScript) - kAnimTable));
+        uint32_t script = kStandScript;
+        if (a == 4) script = kDeathScript;
+        if (a >= 8 && a < 24) script = kWalkScripts + 8 * (a - 8);
+        writeWord(kAnimTable + 2 * a, static_cast<uint16_t>(script - kAnimTable));
     }
     for (uint32_t i = 0; i < 64; ++i) writeByte(kMuzzleOffsets + i, 0);
 }
