@@ -1,7 +1,7 @@
 // The synthetic level run frame after frame with a crowd: player 1 walking and firing to a
-// script, 20 enemies of six behaviours (bouncers, turrets that fire, walkers, chargers, wall
-// followers) revived from the parked list by the game itself, copies of ten of them in the effect
-// pool, and the shots they fire. The game thread's whole cost of a frame is measured: every
+// script, 20 enemies of five behaviours (bouncers, two kinds of turret that fire at the player,
+// walkers, chargers) revived from the parked list by the game itself, copies of ten of them in the
+// effect pool, and the shots they fire. The game thread's whole cost of a frame is measured: every
 // translated routine, the blits, the copper capture and its conversion into the picture, and the
 // sound channels.
 //
@@ -96,8 +96,8 @@ public:
     }
 
     uint64_t gameFrames = 0;
-    double start_ = 0;
-    double end_ = 0;
+    double measureStart = 0;
+    double measureEnd = 0;
     int copies = 0;
     int fewestActive = 1000;
     int fewestBehaving = 1000;
@@ -135,9 +135,9 @@ private:
             fewestBehaving = std::min(fewestBehaving, vxtest::behavingEntities());
             activeSum += active;
         }
-        if (gameFrames == kMeasureFrom) start_ = threadSeconds();
+        if (gameFrames == kMeasureFrom) measureStart = threadSeconds();
         if (gameFrames == kMeasureFrom + kMeasuredFrames) {
-            end_ = threadSeconds();
+            measureEnd = threadSeconds();
             runState = Stopping;
             return;
         }
@@ -208,14 +208,14 @@ void BM_WholeGameFrame(benchmark::State& state) {
         };
         const auto unbuilt = run.enterLevelOne();
         if (!unbuilt.empty()) fail("an unbuilt routine was reached: " + unbuilt.front().name);
-        if (level.gameFrames != kMeasureFrom + kMeasuredFrames || level.end_ <= level.start_) {
+        if (level.gameFrames != kMeasureFrom + kMeasuredFrames || level.measureEnd <= level.measureStart) {
             fail("the level did not run its frames");
         }
         if (level.copies != kCopies) fail("the crowd was not revived");
-        if (level.fewestActive < 30) fail("fewer than 30 active entities in a measured frame");
+        if (level.fewestBehaving < 30) fail("fewer than 30 entities ran their behaviours in a measured frame");
         // Two blanks a frame, each capturing and converting the playfield.
         if (playfieldFrames < 2 * kMeasuredFrames) fail("the playfield was not converted in every frame");
-        const double perFrame = (level.end_ - level.start_) / static_cast<double>(kMeasuredFrames);
+        const double perFrame = (level.measureEnd - level.measureStart) / static_cast<double>(kMeasuredFrames);
         state.SetIterationTime(perFrame);
         state.counters["ms_per_frame"] = perFrame * 1e3;
         state.counters["fewest_active"] = level.fewestActive;
