@@ -26,7 +26,7 @@ uint32_t entity(int index) { return var(vars::kEntityTable + index * vars::kEnti
 // synthetic game allocates: its heap ends below 0x200000.
 constexpr uint32_t kCrowdArea = 0x300000;
 constexpr uint32_t kAnimTable = kCrowdArea;            // 128 animations
-constexpr uint32_t kStandScript = kCrowdArea + 0x100;
+constexpr uint32_t kHoldScript = kCrowdArea + 0x100;
 constexpr uint32_t kDeathScript = kCrowdArea + 0x110;
 constexpr uint32_t kMuzzleOffsets = kCrowdArea + 0x120;  // all 0
 constexpr uint32_t kWalkScripts = kCrowdArea + 0x180;    // 8 bytes per direction code
@@ -81,7 +81,7 @@ void writeDirectionTables() {
 void writeAnimations() {
     const uint16_t holding[] = {0xF600 /* end the frame */, 0xFE00 /* goto */, static_cast<uint16_t>(-4)};
     const uint16_t dying[] = {0, 0, 0, 0xF900 /* end and deactivate */};
-    for (uint32_t i = 0; i < std::size(holding); ++i) writeWord(kStandScript + 2 * i, holding[i]);
+    for (uint32_t i = 0; i < std::size(holding); ++i) writeWord(kHoldScript + 2 * i, holding[i]);
     for (uint32_t i = 0; i < std::size(dying); ++i) writeWord(kDeathScript + 2 * i, dying[i]);
     for (uint32_t d = 0; d < 16; ++d) {
         const uint16_t walking[] = {static_cast<uint16_t>(0xED00 /* walk */ | d), 0, 0xFE00 /* goto */,
@@ -89,7 +89,7 @@ void writeAnimations() {
         for (uint32_t i = 0; i < std::size(walking); ++i) writeWord(kWalkScripts + 8 * d + 2 * i, walking[i]);
     }
     for (uint32_t a = 0; a < kAnimations; ++a) {
-        uint32_t script = kStandScript;
+        uint32_t script = kHoldScript;
         if (a == 4) script = kDeathScript;
         if (a >= 8 && a < 24) script = kWalkScripts + 8 * (a - 8);
         writeWord(kAnimTable + 2 * a, static_cast<uint16_t>(script - kAnimTable));

@@ -18,8 +18,8 @@ namespace vxtest {
 void writeInGameCopperList(SyntheticGame& g);
 
 // Writes the crowd's types, tables and definitions, and `count` parked enemies (up to the enemy
-// pool's 20 are revived at once) on a ring around player 1. Call between two frames of play of
-// a level loaded by the synthetic game. False, with a message, when the level's memory reaches
+// pool's 20 are revived at once) in rows of ten across the view, above and below player 1. Call
+// between two frames of play of a level loaded by the synthetic game. False, with a message, when the level's memory reaches
 // the place the crowd's tables go.
 bool parkCrowd(int count, std::string* error);
 
