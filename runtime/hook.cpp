@@ -64,7 +64,7 @@ uint32_t stillPending() {
     return bits;
 }
 
-void instructionHookBody();
+void instructionHookBody(uint32_t seen);
 
 void sleepMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -115,18 +115,24 @@ void instructionHookFull() {
     // next instruction. Acquire pairs with the raiser's release.
     const uint32_t seen = attention.fetch_and(kStateBits, std::memory_order_acq_rel);
     if ((seen & kAttnCustom) != 0) readbacksStale = true;
-    instructionHookBody();
+    instructionHookBody(seen);
     attention.fetch_and(~kStateBits, std::memory_order_acq_rel);
     if (const uint32_t bits = stillPending(); bits != 0) raiseAttention(bits);
 }
 
 namespace {
 
-void instructionHookBody() {
+void instructionHookBody(uint32_t seen) {
     if (HookProbe probe = hookProbe) probe();
-    applyPostedPorts();
+    // Every post raises the bit after its value is in place, so a post not taken now is taken
+    // by the hook its own raise calls.
+    if ((seen & kAttnPorts) != 0) applyPostedPorts();
 
-    if (auto callIns = hookClients.runPeerCallIns; callIns != nullptr && callIns()) return;
+    // The call-ins have nothing to do unless this machine views an online game or one of them
+    // is already running.
+    if (clientMode.load(std::memory_order_relaxed) || inCallIn.load(std::memory_order_relaxed)) {
+        if (auto callIns = hookClients.runPeerCallIns; callIns != nullptr && callIns()) return;
+    }
 
     while (gamePaused.load(std::memory_order_relaxed)) {
         const Thread* thread = currentGameThread.load(std::memory_order_relaxed);

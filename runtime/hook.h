@@ -50,7 +50,8 @@ void updateCustomReadbacks();
 // live outside the runtime (custom chips, audio, input, peer play), so the runtime only knows
 // them through these slots.
 struct HookClients {
-    bool (*runPeerCallIns)() = nullptr;        // true while a peer call-in runs game code
+    // True while a peer call-in runs game code; asked only in client mode or during a call-in.
+    bool (*runPeerCallIns)() = nullptr;
     void (*updateAudioChannels)() = nullptr;   // flush changed sound-channel registers
     void (*runBlit)() = nullptr;               // perform a blit a size-register store started
     void (*captureCopperList)(uint32_t copperList) = nullptr;  // once per delivered vertical blank

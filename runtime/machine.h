@@ -46,12 +46,39 @@ enum RunState : int32_t {
     Resuming = 2,  // a loaded snapshot's chain of routines is being re-entered
 };
 
-// Raises the attention word when a store of `size` bytes at a (24-bit) touches the custom chips:
-// one subtraction and one compare on every store.
+// The custom-chip words the hook reads or rebuilds: the read-backs (DMACONR, VPOSR, INTENAR,
+// INTREQR), the blit sizes that start a blit, DMACON and INTENA. One bit per word of the
+// register block; a store to any other register (blitter pointers and modulos, colours, sound
+// channels) changes nothing the hook does.
+struct WatchedCustomWords {
+    uint64_t bits[kCustomBytes / 2 / 64] = {};
+    constexpr WatchedCustomWords() {
+        for (uint32_t offset : {0x002u, 0x004u, 0x01Cu, 0x01Eu, 0x058u, 0x05Eu, 0x096u, 0x09Au}) {
+            bits[offset / 2 / 64] |= uint64_t{1} << (offset / 2 % 64);
+        }
+    }
+    constexpr bool has(uint32_t word) const { return (bits[word / 64] >> (word % 64) & 1) != 0; }
+};
+inline constexpr WatchedCustomWords kWatchedCustomWords{};
+
+// True when a store of `size` bytes at a (24-bit), which reaches the custom chips, touches a
+// word the hook watches.
+template <uint32_t size>
+constexpr bool touchesWatchedCustomWord(uint32_t a) {
+    const uint32_t first = a < kCustomFirst ? 0 : (a - kCustomFirst) / 2;
+    const uint32_t last = (a + size - 1 - kCustomFirst) / 2;
+    for (uint32_t w = first; w <= last && w < kCustomBytes / 2; ++w) {
+        if (kWatchedCustomWords.has(w)) return true;
+    }
+    return false;
+}
+
+// Raises the attention word when a store of `size` bytes at a (24-bit) touches a custom-chip
+// word the hook watches: one subtraction and one compare on every store outside the chips.
 template <uint32_t size>
 VX_ALWAYS_INLINE void noteStore(uint32_t a) {
     if (a - (kCustomFirst - (size - 1)) < kCustomBytes + (size - 1)) [[unlikely]] {
-        raiseAttention(kAttnCustom);
+        if (touchesWatchedCustomWord<size>(a)) raiseAttention(kAttnCustom);
     }
 }
 

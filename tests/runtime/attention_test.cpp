@@ -247,8 +247,9 @@ TEST_F(Attention, ADisabledVerticalBlankKeepsNothingOnTheFullPath) {
 }
 
 TEST_F(Attention, ReadBacksFollowStoresMadeWithoutAnInstructionInBetween) {
-    // Stores through every accessor that reaches the custom chips bring the read-backs up to
-    // date at the next hook; a store just below them does not call the hook's attention.
+    // Stores through every accessor that reach a register the hook reads or rebuilds bring the
+    // read-backs up to date at the next hook; stores to the chips' other registers, and just
+    // outside the chips, do not call the hook's attention.
     struct Case {
         const char* what;
         void (*store)();
@@ -262,6 +263,12 @@ TEST_F(Attention, ReadBacksFollowStoresMadeWithoutAnInstructionInBetween) {
              const uint8_t bytes[4] = {0x80, 0x40, 0, 0};
              copyToMemory(kDmacon, bytes, sizeof bytes);
          }, true},
+        {"byte store to the low half of BLTSIZE", [] { writeByte(kBltsize + 1, 0x41); }, true},
+        {"long store over BLTSIZV and BLTSIZH", [] { writeLong(kBltsizh - 2, 0x00100001); }, true},
+        {"long store ending in DMACONR", [] { writeLong(kCustomFirst, 0); }, true},
+        {"long store to a blitter pointer", [] { writeLong(0xDFF050, 0x00012345); }, false},
+        {"word store to BLTCON0L, the word after BLTSIZE", [] { writeWord(kBltsize + 2, 0x0028); }, false},
+        {"word store to a colour register", [] { writeWord(0xDFF180, 0x0FFF); }, false},
         {"long store ending just below them", [] { writeLong(kCustomFirst - 4, 0xFFFFFFFF); }, false},
         {"byte store just above them", [] { writeByte(kCustomFirst + kCustomBytes, 0xFF); }, false},
     };

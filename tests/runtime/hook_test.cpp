@@ -320,6 +320,7 @@ TEST_F(Hook, NothingHappensWhileStoppingResumingOrInAPeerCallIn) {
         events.clear();
         runState = c.state;
         peerCallInRunning = c.callIn;
+        inCallIn.store(c.callIn);
         pokeWord(kIntenar, 0x0020);
         pokeWord(kIntena, 0x8008);
         pokeWord(kBltsize, 0x41);
@@ -333,6 +334,7 @@ TEST_F(Hook, NothingHappensWhileStoppingResumingOrInAPeerCallIn) {
     }
     runState = Running;
     peerCallInRunning = false;
+    inCallIn.store(false);
     hookAt();
     EXPECT_EQ(events.front(), "audio");
 }

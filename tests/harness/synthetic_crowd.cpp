@@ -1,0 +1,293 @@
+#include "tests/harness/synthetic_crowd.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "game/behaviours/behaviours_vars.h"
+#include "game/flow/flow_vars.h"
+#include "game/game_vars.h"
+#include "game/helpers/helpers_vars.h"
+#include "game/loading/loading_vars.h"
+#include "game/update/update_vars.h"
+#include "runtime/machine.h"
+
+namespace vxtest {
+
+namespace {
+
+using namespace Sim68k;
+namespace vars = game::vars;
+namespace be = game::behaviours::entry;
+
+uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
+uint32_t entity(int index) { return var(vars::kEntityTable + index * vars::kEntityRecordSize); }
+
+// The crowd's own tables (animations, muzzle offsets, definitions) lie above everything the
+// synthetic game allocates: its heap ends below 0x200000.
+constexpr uint32_t kCrowdArea = 0x300000;
+constexpr uint32_t kAnimTable = kCrowdArea;            // 128 animations
+constexpr uint32_t kHoldScript = kCrowdArea + 0x100;
+constexpr uint32_t kDeathScript = kCrowdArea + 0x110;
+constexpr uint32_t kMuzzleOffsets = kCrowdArea + 0x120;  // all 0
+constexpr uint32_t kWalkScripts = kCrowdArea + 0x180;    // 8 bytes per direction code
+constexpr uint32_t kDefinitions = kCrowdArea + 0x200;
+constexpr uint32_t kAnimations = 128;
+
+// A kind of crowd enemy: its behaviour and what its parked record gives it.
+struct Kind {
+    uint32_t behaviour;
+    uint8_t speed;
+    uint8_t weaponKind;  // 0: never fires
+    uint8_t reloadPeriod;
+};
+// Enemy types 2 onwards, one per kind, each with definition 1 onwards (definition 0 stays the
+// level's own).
+constexpr Kind kKinds[] = {
+    {be::kBounceOffWallsBehaviour, 2, 0, 0},
+    {be::kRotatingTurretBehaviour, 0, 1, 40},
+    {be::kTurretBehaviour, 0, 1, 30},
+    {be::kAnimatedWalkerBehaviour, 1, 0, 25},
+    {be::kSteppingChargerBehaviour, 2, 0, 25},
+};
+constexpr uint16_t kFirstType = 2;
+constexpr uint8_t kEnergy = 60;
+constexpr uint8_t kAiLevel = 3;
+constexpr uint8_t kShotSpeed = 3;
+constexpr uint8_t kShotRange = 8;
+constexpr int32_t kSpriteSlot = vars::kPlayer1SpriteGraphics;  // player 1's character graphics
+constexpr uint8_t kEnemyClass = 3;
+
+// Direction codes: bit 0 up, 1 down, 2 left, 3 right.
+uint16_t opposite(uint16_t code) {
+    return static_cast<uint16_t>(((code & 1) << 1) | ((code & 2) >> 1) | ((code & 4) << 1) | ((code & 8) >> 1));
+}
+
+// The direction tables the behaviours read from the game image.
+void writeDirectionTables() {
+    for (uint32_t code = 0; code < 16; ++code) {
+        writeByte(game::behaviours::kTurretFrameTable + code, static_cast<uint8_t>(code));
+        writeByte(game::behaviours::kRotatingTurretFrameTable + code, static_cast<uint8_t>(code));
+        // A wall above or below turns the vertical part round, one left or right the horizontal.
+        const uint8_t reflect = static_cast<uint8_t>(((code & 3) != 0 ? 3 : 0) | ((code & 12) != 0 ? 12 : 0));
+        writeByte(game::behaviours::kWallReflectionTable + code, reflect);
+        writeWord(game::helpers::kReverseTable + 2 * code, opposite(static_cast<uint16_t>(code)));
+        writeWord(game::helpers::kAnimNumberTable + 2 * code, static_cast<uint16_t>(8 + code));
+    }
+}
+
+// Animations 8 + d walk in direction code d (the number the behaviours start for a facing, see
+// writeDirectionTables); animation 4, which a kill starts, ends the enemy; every other one holds
+// the frame and leaves the step to the behaviour.
+void writeAnimations() {
+    const uint16_t holding[] = {0xF600 /* end the frame */, 0xFE00 /* goto */, static_cast<uint16_t>(-4)};
+    const uint16_t dying[] = {0, 0, 0, 0xF900 /* end and deactivate */};
+    for (uint32_t i = 0; i < std::size(holding); ++i) writeWord(kHoldScript + 2 * i, holding[i]);
+    for (uint32_t i = 0; i < std::size(dying); ++i) writeWord(kDeathScript + 2 * i, dying[i]);
+    for (uint32_t d = 0; d < 16; ++d) {
+        const uint16_t walking[] = {static_cast<uint16_t>(0xED00 /* walk */ | d), 0, 0xFE00 /* goto */,
+                                    static_cast<uint16_t>(-6)};
+        for (uint32_t i = 0; i < std::size(walking); ++i) writeWord(kWalkScripts + 8 * d + 2 * i, walking[i]);
+    }
+    for (uint32_t a = 0; a < kAnimations; ++a) {
+        uint32_t script = kHoldScript;
+        if (a == 4) script = kDeathScript;
+        if (a >= 8 && a < 24) script = kWalkScripts + 8 * (a - 8);
+        writeWord(kAnimTable + 2 * a, static_cast<uint16_t>(script - kAnimTable));
+    }
+    for (uint32_t i = 0; i < 64; ++i) writeByte(kMuzzleOffsets + i, 0);
+}
+
+void writeTypes() {
+    using namespace game::loading;
+    for (uint32_t k = 0; k < std::size(kKinds); ++k) {
+        const uint32_t t = kFirstType + k;
+        const uint32_t type = kEnemyTypeTable + kEnemyTypeSize * t;
+        for (uint32_t b = 0; b < kEnemyTypeSize; ++b) writeByte(type + b, 0);
+        writeLong(type + 0x00, kAnimTable);
+        writeLong(type + 0x04, kKinds[k].behaviour);
+        writeWord(type + kEnemyTypeSpriteSlot, static_cast<uint16_t>(kSpriteSlot));
+        writeByte(type + 0x0F, kEnemyClass);
+        writeLong(type + 0x16, kMuzzleOffsets);
+        // The per-type initialisation switches the behaviour on.
+        writeLong(game::update::kEnemyTypeInitTable + 4 * t, game::update::entry::kInitEnemyEnableBehaviour);
+    }
+}
+
+// Definition 0 is the level's own; 1 onwards name the crowd's types. The level's pointer is
+// turned to this table.
+void writeDefinitions() {
+    const uint32_t level = readLong(var(vars::kEnemyDefsPtr));
+    for (uint32_t b = 0; b < vars::kEnemyDefinitionSize; ++b) writeByte(kDefinitions + b, readByte(level + b));
+    uint32_t at = kDefinitions + vars::kEnemyDefinitionSize;
+    for (uint32_t k = 0; k < std::size(kKinds); ++k, at += vars::kEnemyDefinitionSize) {
+        for (uint32_t b = 0; b < vars::kEnemyDefinitionSize; ++b) writeByte(at + b, 0);
+        writeWord(at, static_cast<uint16_t>(kFirstType + k));
+    }
+    writeWord(at, 0xFFFF);
+    writeLong(var(vars::kEnemyDefsPtr), kDefinitions);
+}
+
+// Copper instructions, written at their address in the game's copy of the list; the template
+// lies kTemplateShift below it.
+constexpr uint32_t kTemplateShift = game::vars::kGameCopperList - game::flow::kCopperListTemplate;
+constexpr uint16_t kNoOp = 0x1FE;
+constexpr uint16_t kBplcon0 = 0x100, kBplcon1 = 0x102, kBplcon3 = 0x106, kBpl1mod = 0x108, kBpl2mod = 0x10A;
+constexpr uint16_t kDiwstrt = 0x08E, kDiwstop = 0x090, kDdfstrt = 0x092, kFmode = 0x1FC, kColour0 = 0x180;
+constexpr uint16_t kFirstLine = 0x29;  // the boot's first copper line on this machine, plus one
+
+class CopperWriter {
+public:
+    CopperWriter(GameImage& im, uint32_t at) : im_(im), at_(at - kTemplateShift) {}
+    void move(uint16_t reg, uint16_t value) {
+        im_.putWord(at_, reg);
+        im_.putWord(at_ + 2, value);
+        at_ += 4;
+    }
+    void wait(uint8_t line) {
+        im_.putWord(at_, static_cast<uint16_t>(line << 8 | 0x01));
+        im_.putWord(at_ + 2, 0xFF00);
+        at_ += 4;
+    }
+    void end() {
+        im_.putLong(at_, 0xFFFFFFFE);
+        at_ += 4;
+    }
+    // No-ops up to the game's address `to`.
+    void padTo(uint32_t to) {
+        while (at_ < to - kTemplateShift) move(kNoOp, 0);
+    }
+    // 32 colours for each bank, first the high nibbles of every bank, then the low ones.
+    void colours(int banks) {
+        for (uint16_t loct : {uint16_t{0}, uint16_t{0x0200}}) {
+            for (int bank = 0; bank < banks; ++bank) {
+                move(kBplcon3, static_cast<uint16_t>(bank << 13 | loct));
+                for (uint16_t c = 0; c < 32; ++c) move(static_cast<uint16_t>(kColour0 + 2 * c), 0);
+            }
+        }
+    }
+    void planePointers(int planes) {
+        for (int k = 0; k < planes; ++k) {
+            move(static_cast<uint16_t>(0x0E0 + 4 * k), 0);
+            move(static_cast<uint16_t>(0x0E2 + 4 * k), 0);
+        }
+    }
+
+private:
+    GameImage& im_;
+    uint32_t at_;
+};
+
+}  // namespace
+
+void writeInGameCopperList(SyntheticGame& g) {
+    GameImage& im = g.image;
+    im.fill(game::flow::kCopperListTemplate, game::flow::kCopperListBytes, 0);
+    CopperWriter c(im, game::vars::kGameCopperList);
+    c.move(kBplcon0, 0x0210);  // 8 planes
+    c.move(kDiwstrt, static_cast<uint16_t>(kFirstLine << 8 | 0x81));
+    c.move(kDiwstop, static_cast<uint16_t>((kFirstLine + 200 - 256) << 8 | 0xC1));
+    c.colours(8);                              // 0x10518A
+    c.move(kFmode, 1);                         // 0x1059CA: wide fetch, lines of 48 bytes
+    c.move(kBpl1mod, 0);                       // 0x1059CE: modulos, scroll delay, fetch start
+    c.move(kBpl2mod, 0);
+    c.move(kBplcon1, 0);
+    c.move(kDdfstrt, 0x38);
+    c.padTo(0x1059E2);
+    c.planePointers(8);
+    c.padTo(0x105A3A);
+    c.wait(0);                                 // the split line, less one
+    c.move(kBpl1mod, 0);
+    c.move(kBpl2mod, 0);
+    c.wait(0);                                 // the split line
+    c.move(kBpl1mod, 0);
+    c.move(kBpl2mod, 0);
+    c.wait(static_cast<uint8_t>(kFirstLine + 176 - 1));  // the status panel
+    c.move(kBplcon0, 0x5200);                  // 5 planes
+    c.planePointers(5);                        // 0x105A5A
+    c.move(kBplcon1, 0);
+    c.move(kBplcon3, 0);
+    c.padTo(0x105AAA);
+    for (uint16_t i = 0; i < 32; ++i) c.move(static_cast<uint16_t>(kColour0 + 2 * i), 0);
+    c.move(kBplcon3, 0x0200);
+    for (uint16_t i = 0; i < 32; ++i) c.move(static_cast<uint16_t>(kColour0 + 2 * i), 0);
+    c.end();
+    for (uint32_t list : {0x105BC6u, 0x105D3Eu, 0x106606u}) CopperWriter(im, list).end();
+}
+
+bool parkCrowd(int count, std::string* error) {
+    if (readLong(var(vars::kHeapFreePtr)) >= kCrowdArea || readLong(var(vars::kHeapTop)) >= kCrowdArea) {
+        if (error != nullptr) *error = "the level's heap reaches the crowd's tables";
+        return false;
+    }
+    const uint32_t list = readLong(var(vars::kParkedListPtr));
+    const uint16_t used = readWord(var(vars::kParkedListCount));
+    if (list == 0 || used + count > vars::kParkedCapacity) {
+        if (error != nullptr) *error = "no room in the parked list";
+        return false;
+    }
+    writeDirectionTables();
+    writeAnimations();
+    writeTypes();
+    writeDefinitions();
+    // Two rows of ten across the view, one above player 1 and one below it.
+    const uint32_t player = var(vars::kPlayer1Entity);
+    const uint16_t px = readWord(player + vars::kEntityX);
+    const uint16_t py = readWord(player + vars::kEntityY);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t r = list + static_cast<uint32_t>((used + i) * vars::kParkedSize);
+        for (uint32_t b = 0; b < vars::kParkedSize; ++b) writeByte(r + b, 0);
+        const Kind& kind = kKinds[static_cast<size_t>(i) % std::size(kKinds)];
+        const int column = i % 10;
+        const int row = (i / 10) % 2;
+        writeWord(r + vars::kParkedX, static_cast<uint16_t>(px - 135 + 30 * column));
+        writeWord(r + vars::kParkedY, static_cast<uint16_t>(py + (row == 0 ? -56 : 56) + 8 * (i / 20)));
+        writeByte(r + vars::kParkedEnergy, kEnergy);
+        writeByte(r + vars::kParkedSpeed, kind.speed);
+        writeByte(r + vars::kParkedAiLevel, kAiLevel);
+        writeByte(r + vars::kParkedDefinition, static_cast<uint8_t>(1 + static_cast<size_t>(i) % std::size(kKinds)));
+        writeByte(r + vars::kParkedWeaponKind, kind.weaponKind);
+        writeByte(r + vars::kParkedReloadPeriod, kind.reloadPeriod);
+        writeByte(r + vars::kParkedShotSpeed, kShotSpeed);
+        writeByte(r + vars::kParkedShotRange, kShotRange);
+    }
+    writeWord(var(vars::kParkedListCount), static_cast<uint16_t>(used + count));
+    return true;
+}
+
+int cloneCrowdIntoEffectPool(int count) {
+    int placed = 0;
+    for (int i = 0; i < vars::kEnemyPoolSize && placed < count; ++i) {
+        const uint32_t enemy = entity(i);
+        if ((readByte(enemy + vars::kEntityStateFlags) & 0x80) == 0 || readLong(enemy + vars::kEntityBehaviourPtr) == 0) continue;
+        const uint32_t copy = var(vars::kEffectPool + placed * vars::kEntityRecordSize);
+        for (int32_t b = 0; b < vars::kEntityRecordSize; ++b) {
+            writeByte(copy + static_cast<uint32_t>(b), readByte(enemy + static_cast<uint32_t>(b)));
+        }
+        const auto x = static_cast<uint16_t>(readWord(enemy + vars::kEntityX) + 12);
+        const auto y = static_cast<uint16_t>(readWord(enemy + vars::kEntityY) + (i % 2 == 0 ? 24 : -24));
+        writeWord(copy + vars::kEntityX, x);
+        writeWord(copy + vars::kEntityPrevX, x);
+        writeWord(copy + vars::kEntityY, y);
+        writeWord(copy + vars::kEntityPrevY, y);
+        ++placed;
+    }
+    return placed;
+}
+
+int activeEntities() {
+    int n = 0;
+    for (int i = 0; i < vars::kScannedRecords; ++i) n += (readByte(entity(i) + vars::kEntityStateFlags) & 0x80) != 0;
+    return n;
+}
+
+int behavingEntities() {
+    int n = 0;
+    for (int i = 0; i < vars::kScannedRecords; ++i) {
+        const uint32_t r = entity(i);
+        n += (readByte(r + vars::kEntityStateFlags) & 0x80) != 0 && (readByte(r + vars::kEntityBehaviourFlags) & 1) != 0 &&
+             readLong(r + vars::kEntityBehaviourPtr) != 0;
+    }
+    return n;
+}
+
+}  // namespace vxtest

@@ -1,0 +1,36 @@
+// Test support: a crowd of behaving enemies for the synthetic level, put into a level that is
+// running. Enemy types with real behaviours (bouncers, turrets, walkers, chargers) and their
+// definitions are written into emulated memory, and their enemies are parked around the view, so
+// the game's own revival brings them to life in the next frame of play.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tests/harness/synthetic_game.h"
+
+namespace vxtest {
+
+// The in-game copper list of the game image as the display expects it: the 8-plane playfield
+// with its 256 colours, the split line's waits and modulos, then the 5-plane status panel with
+// its 32 colours. The game's handlers patch the value words and wait lines; everything else comes
+// from here. The other lists start with their end marker. Call g.finish() afterwards.
+void writeInGameCopperList(SyntheticGame& g);
+
+// Writes the crowd's types, tables and definitions, and `count` parked enemies (up to the enemy
+// pool's 20 are revived at once) in rows of ten across the view, above and below player 1. Call
+// between two frames of play of a level loaded by the synthetic game. False, with a message, when the level's memory reaches
+// the place the crowd's tables go.
+bool parkCrowd(int count, std::string* error);
+
+// After the revival: copies of the first `count` live crowd enemies, with their behaviours, in
+// the effect pool (which the update loop steps like the enemy pool), each a little way from its
+// original. Returns how many were placed.
+int cloneCrowdIntoEffectPool(int count);
+
+// Records 0 to 99 of the entity table that are active (what the update loop steps).
+int activeEntities();
+// Active records 0 to 99 whose behaviour routine runs.
+int behavingEntities();
+
+}  // namespace vxtest
