@@ -191,9 +191,7 @@ private:
 
 void BM_WholeGameFrame(benchmark::State& state) {
     for (auto _ : state) {
-        vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
-        vxtest::writeInGameCopperList(game);
-        game.finish();
+        const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
         vxtest::GameRun run(game);
         // Fire leaves the intro and starts the level.
         run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {335, false, 0}};

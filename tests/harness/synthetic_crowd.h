@@ -11,12 +11,6 @@
 
 namespace vxtest {
 
-// The in-game copper list of the game image as the display expects it: the 8-plane playfield
-// with its 256 colours, the split line's waits and modulos, then the 5-plane status panel with
-// its 32 colours. The game's handlers patch the value words and wait lines; everything else comes
-// from here. The other lists start with their end marker. Call g.finish() afterwards.
-void writeInGameCopperList(SyntheticGame& g);
-
 // Writes the crowd's types, tables and definitions, and `count` parked enemies (up to the enemy
 // pool's 20 are revived at once) in rows of ten across the view, above and below player 1. Call
 // between two frames of play of a level loaded by the synthetic game. False, with a message, when the level's memory reaches

@@ -416,11 +416,94 @@ void writeSpriteBanks(SyntheticGame& g) {
     }
 }
 
-// The copper list the boot copies for the game's display: empty (the end word), the rest of the
-// template 0, so the image reaches as far as the game reads it.
+// Copper instructions, written at their address in the game's copy of the list; the template
+// lies kTemplateShift below it.
+constexpr uint32_t kTemplateShift = game::vars::kGameCopperList - game::flow::kCopperListTemplate;
+constexpr uint16_t kNoOp = 0x1FE;
+constexpr uint16_t kBplcon0 = 0x100, kBplcon1 = 0x102, kBplcon3 = 0x106, kBpl1mod = 0x108, kBpl2mod = 0x10A;
+constexpr uint16_t kDiwstrt = 0x08E, kDiwstop = 0x090, kDdfstrt = 0x092, kFmode = 0x1FC, kColour0 = 0x180;
+constexpr uint16_t kFirstLine = 0x29;  // the boot's first copper line on this machine, plus one
+
+class CopperWriter {
+public:
+    CopperWriter(GameImage& im, uint32_t at) : im_(im), at_(at - kTemplateShift) {}
+    void move(uint16_t reg, uint16_t value) {
+        im_.putWord(at_, reg);
+        im_.putWord(at_ + 2, value);
+        at_ += 4;
+    }
+    void wait(uint8_t line) {
+        im_.putWord(at_, static_cast<uint16_t>(line << 8 | 0x01));
+        im_.putWord(at_ + 2, 0xFF00);
+        at_ += 4;
+    }
+    void end() {
+        im_.putLong(at_, 0xFFFFFFFE);
+        at_ += 4;
+    }
+    // No-ops up to the game's address `to`.
+    void padTo(uint32_t to) {
+        while (at_ < to - kTemplateShift) move(kNoOp, 0);
+    }
+    // 32 colours for each bank, first the high nibbles of every bank, then the low ones.
+    void colours(int banks) {
+        for (uint16_t loct : {uint16_t{0}, uint16_t{0x0200}}) {
+            for (int bank = 0; bank < banks; ++bank) {
+                move(kBplcon3, static_cast<uint16_t>(bank << 13 | loct));
+                for (uint16_t c = 0; c < 32; ++c) move(static_cast<uint16_t>(kColour0 + 2 * c), 0);
+            }
+        }
+    }
+    void planePointers(int planes) {
+        for (int k = 0; k < planes; ++k) {
+            move(static_cast<uint16_t>(0x0E0 + 4 * k), 0);
+            move(static_cast<uint16_t>(0x0E2 + 4 * k), 0);
+        }
+    }
+
+private:
+    GameImage& im_;
+    uint32_t at_;
+};
+
+
+// The in-game copper list as the display expects it: the 8-plane playfield with its 256 colours,
+// the split line's waits and modulos, then the 5-plane status panel with its 32 colours. The
+// game's handlers patch the value words and wait lines; everything else comes from here. The
+// other lists start with their end marker.
 void writeCopperTemplate(SyntheticGame& g) {
-    g.image.fill(game::flow::kCopperListTemplate, game::flow::kCopperListBytes, 0);
-    g.image.putLong(game::flow::kCopperListTemplate, 0xFFFFFFFE);
+    GameImage& im = g.image;
+    im.fill(game::flow::kCopperListTemplate, game::flow::kCopperListBytes, 0);
+    CopperWriter c(im, game::vars::kGameCopperList);
+    c.move(kBplcon0, 0x0210);  // 8 planes
+    c.move(kDiwstrt, static_cast<uint16_t>(kFirstLine << 8 | 0x81));
+    c.move(kDiwstop, static_cast<uint16_t>((kFirstLine + 200 - 256) << 8 | 0xC1));
+    c.colours(8);                              // 0x10518A
+    c.move(kFmode, 1);                         // 0x1059CA: wide fetch, lines of 48 bytes
+    c.move(kBpl1mod, 0);                       // 0x1059CE: modulos, scroll delay, fetch start
+    c.move(kBpl2mod, 0);
+    c.move(kBplcon1, 0);
+    c.move(kDdfstrt, 0x38);
+    c.padTo(0x1059E2);
+    c.planePointers(8);
+    c.padTo(0x105A3A);
+    c.wait(0);                                 // the split line, less one
+    c.move(kBpl1mod, 0);
+    c.move(kBpl2mod, 0);
+    c.wait(0);                                 // the split line
+    c.move(kBpl1mod, 0);
+    c.move(kBpl2mod, 0);
+    c.wait(static_cast<uint8_t>(kFirstLine + 176 - 1));  // the status panel
+    c.move(kBplcon0, 0x5200);                  // 5 planes
+    c.planePointers(5);                        // 0x105A5A
+    c.move(kBplcon1, 0);
+    c.move(kBplcon3, 0);
+    c.padTo(0x105AAA);
+    for (uint16_t i = 0; i < 32; ++i) c.move(static_cast<uint16_t>(kColour0 + 2 * i), 0);
+    c.move(kBplcon3, 0x0200);
+    for (uint16_t i = 0; i < 32; ++i) c.move(static_cast<uint16_t>(kColour0 + 2 * i), 0);
+    c.end();
+    for (uint32_t list : {0x105BC6u, 0x105D3Eu, 0x106606u}) CopperWriter(im, list).end();
 }
 
 }  // namespace
