@@ -20,9 +20,10 @@
 //                   138, read back from the synthetic font sheet), when they change
 //   connected C host H error E   the peer channel's state, when it changes
 //   picture N full|delta|palettes HASH   the host's picture (the game's 320 by 200 picture as
-//                   it converted it) when a frame or palette packet went out for it, N counting
+//                   it converted it, below its top line) when a frame or palette packet went out for it, N counting
 //                   those packets; the kind of the frame packet, or palettes when only they changed
-//   shown N HASH    the picture the viewer painted, after N frame and palette packets received
+//   shown N HASH    the picture the viewer painted (below its top line), after N frame and
+//                   palette packets received
 //   port0 JOY FIRE  player 2's joystick as the host's game reads it (JOY0DAT's direction bits,
 //                   1 while its fire line is down), when it changes
 //   sound sent|got BYTES   a music or effect packet the host sent or the viewer received, in hex
@@ -112,9 +113,13 @@ std::string hex(const uint8_t* data, size_t size) {
     return text;
 }
 
+// The picture below its top line. A band of one line gives the viewer no palette of its own, so
+// it paints that line with the band below; the game's copper list makes such a band of the top
+// line while its palette changes, and that line then differs by design.
 uint64_t pictureHash(const std::vector<uint32_t>& pixels) {
     uint64_t h = 14695981039346656037ull;
-    for (uint32_t p : pixels) {
+    for (size_t i = 320; i < pixels.size(); ++i) {
+        const uint32_t p = pixels[i];
         for (int shift = 0; shift < 32; shift += 8) {
             h = (h ^ ((p >> shift) & 0xFF)) * 1099511628211ull;
         }
