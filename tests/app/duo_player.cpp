@@ -8,7 +8,7 @@
 // Commands, one a line:
 //   invite      from the game's title: PLAY, TWO PLAYER STEAM, INVITE FRIEND
 //   pause       the game's own pause request (what its pause service raises on the pause key;
-//               the synthetic game image never gets as far as its pause check)
+//               the tests keep the game in its front end, short of its pause check)
 //   key NAME    taps up, down, left, right, fire or back of the game's player 1
 //   hold NAME   presses that key and keeps it down
 //   let NAME    lets it go

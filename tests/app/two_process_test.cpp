@@ -1,8 +1,10 @@
-// Two copies of the real application on loopback, each in a folder of its own: one invites from
-// its online game screen, the other is started with the lobby's id. They meet on the waiting
-// screens, shake hands, start the game on the host and its picture on the viewer; the host's
-// pause menu is mirrored on the viewer, cursor and choice; then the host leaves, or stops
-// answering.
+// Two copies of the real application on the synthetic game, on loopback, each in a folder of its
+// own: one invites from its online game screen, the other is started with the lobby's id. They
+// meet on the waiting screens, shake hands, start the game on the host and its picture on the
+// viewer. The viewer's player steers the host's player 2; every picture the viewer shows is the
+// host's picture it was made from, and the host's music and effect commands reach it in order.
+// The host's pause menu is mirrored on the viewer, cursor and choice; then the host leaves, or
+// stops answering.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
