@@ -59,6 +59,30 @@ public:
     }
 };
 
+// The viewing player's input travels to the machine that runs the game: the simulator sends
+// through the peer channel and hears it as one of its listeners.
+class JoystickPeerLink final : public INetworkListener {
+public:
+    JoystickPeerLink(JoystickSimulator& simulator, SteamP2P& p2p) : simulator_(simulator), p2p_(p2p) {
+        p2p_.addListener(this);
+        simulator_.sendPacket = [this](const uint8_t* data, size_t size) { p2p_.send(data, size); };
+    }
+    ~JoystickPeerLink() override {
+        simulator_.sendPacket = nullptr;
+        p2p_.removeListener(this);
+    }
+    JoystickPeerLink(const JoystickPeerLink&) = delete;
+    JoystickPeerLink& operator=(const JoystickPeerLink&) = delete;
+
+    void onPacket(const uint8_t* data, int size) override {
+        if (size > 0) simulator_.onPacket(data, static_cast<size_t>(size));
+    }
+
+private:
+    JoystickSimulator& simulator_;
+    SteamP2P& p2p_;
+};
+
 // Which services this application made; one that was there before (a test's) is left alone.
 struct Created {
     bool steamManager = false;
@@ -80,6 +104,7 @@ struct Created {
 };
 Created created;
 chips::Blitter* blitter = nullptr;
+JoystickPeerLink* joystickPeerLink = nullptr;
 
 template <class T>
 void destroyCreated(T*& instance, bool& wasCreated) {
@@ -175,6 +200,9 @@ Application::Application() {
         joystickSimulator->movement360 = [] {
             return currentOptions != nullptr && currentOptions->movement360;
         };
+    }
+    if (joystickPeerLink == nullptr && steamManager != nullptr && steamManager->p2p != nullptr) {
+        joystickPeerLink = new JoystickPeerLink(*joystickSimulator, *steamManager->p2p);
     }
     // The sound channels, which open the audio device and load the sound bank.
     if (chips::audioChannels == nullptr) {
@@ -286,6 +314,8 @@ Application::~Application() {
     }
     Sim68k::hookClients.updateAudioChannels = nullptr;
     Sim68k::hookClients.reapVoices = nullptr;
+    delete joystickPeerLink;
+    joystickPeerLink = nullptr;
     destroyCreated(joystickSimulator, created.joystickSimulator);
     Sim68k::hookClients.injectKeyChar = nullptr;
     destroyCreated(keyCharInjector, created.keyCharInjector);

@@ -76,7 +76,11 @@ void SteamP2P::update() {
     }
 }
 
-bool SteamP2P::send(const void* data, size_t size) { return network_.sendP2PPacket(peer.load(), data, size); }
+bool SteamP2P::send(const void* data, size_t size) {
+    const bool taken = network_.sendP2PPacket(peer.load(), data, size);
+    if (sentPacketObserver != nullptr) sentPacketObserver(static_cast<const uint8_t*>(data), size, taken);
+    return taken;
+}
 
 void SteamP2P::closeSession() {
     const uint64_t p = peer.load();

@@ -59,6 +59,9 @@ public:
     online::LocalNetwork& network() const { return network_; }
     // Tests: packets that were dropped for their size or direction.
     uint64_t refusedPackets() const { return refused_.load(); }
+    // Tests: told of every packet given to `send`, on the sending thread, with whether the network
+    // took it. Set before any thread sends; unset in the program.
+    void (*sentPacketObserver)(const uint8_t* data, size_t size, bool taken) = nullptr;
 
 private:
     online::LocalNetwork& network_;

@@ -4,11 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/application.h"
 #include "app/options.h"
 #include "runtime/game_thread.h"
 #include "app/share.h"
+#include "input/input_manager.h"
+#include "input/joystick_simulator.h"
+#include "online/steam_manager.h"
+#include "online/steam_p2p.h"
 #include "platform/paths.h"
 #include "render/display.h"
 #include "states/state.h"
@@ -120,6 +125,49 @@ TEST_F(ApplicationTest, ServicesLiveAsLongAsTheApplication) {
     EXPECT_EQ(currentOptions, nullptr);
     EXPECT_EQ(shareInfo, nullptr);
     EXPECT_EQ(applicationTimer, nullptr);
+}
+
+std::vector<std::vector<uint8_t>> sentPackets;
+
+// The viewing machine sends its player's actions to the machine that runs the game, where they
+// are the game's player 2.
+TEST_F(ApplicationTest, TheViewingPlayersActionsTravelThroughThePeerChannel) {
+    ASSERT_NE(steamManager, nullptr);
+    ASSERT_NE(steamManager->p2p, nullptr);
+    ASSERT_NE(joystickSimulator, nullptr);
+    SteamP2P& p2p = *steamManager->p2p;
+    JoystickSimulator& simulator = *joystickSimulator;
+    sentPackets.clear();
+    p2p.sentPacketObserver = [](const uint8_t* data, size_t size, bool) { sentPackets.emplace_back(data, data + size); };
+
+    // Viewing: set 1's Right and Fire keys held, one tick of the simulator.
+    simulator.role = SimulatorRole::SendsInput;
+    simulator.mode = SimulatorMode::Active;
+    inputManager->queueKeyDown(39);
+    inputManager->queueKeyDown(4);
+    inputManager->updateInput();
+    simulator.updateSimulator();
+    ASSERT_EQ(sentPackets.size(), 1u) << "one packet a tick";
+    const std::optional<RemoteInputPacket> sent = decodeRemoteInput(sentPackets[0].data(), sentPackets[0].size());
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->actionBits & 0x3FF, 1u << 1 | 1u << 4);
+
+    // Running the game: the peer's packet is set 0's actions.
+    inputManager->queueKeyUp(39);
+    inputManager->queueKeyUp(4);
+    inputManager->updateInput();
+    simulator.role = SimulatorRole::ReceivesInput;
+    p2p.isHost = true;
+    const auto packet = encodeRemoteInput(RemoteInputPacket{1u << 0 | 1u << 4, 0});
+    p2p.dispatchPacket(packet.data(), static_cast<int>(packet.size()));
+    EXPECT_EQ(simulator.isActionDown(PlayerAction::Left, 0), 1);
+    EXPECT_EQ(simulator.isActionDown(PlayerAction::Fire, 0), 1);
+    EXPECT_EQ(simulator.isActionDown(PlayerAction::Right, 0), 0);
+    EXPECT_EQ(simulator.isActionDown(PlayerAction::Left, 1), 0) << "player 1 stays the local one";
+
+    simulator.role = SimulatorRole::Local;
+    p2p.isHost = false;
+    p2p.sentPacketObserver = nullptr;
 }
 
 }  // namespace

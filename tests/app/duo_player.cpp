@@ -8,8 +8,10 @@
 // Commands, one a line:
 //   invite      from the game's title: PLAY, TWO PLAYER STEAM, INVITE FRIEND
 //   pause       the game's own pause request (what its pause service raises on the pause key;
-//               the synthetic game image never gets as far as its pause check)
-//   key NAME    taps up, down, fire or back of the game's player 1
+//               the tests keep the game in its front end, short of its pause check)
+//   key NAME    taps up, down, left, right, fire or back of the game's player 1
+//   hold NAME   presses that key and keeps it down
+//   let NAME    lets it go
 //   exit        leaves the loop and ends the application as the program does
 //
 // Report lines:
@@ -17,26 +19,43 @@
 //   screen Y:TEXT|  the menu-font lines drawn in the composed picture (rows 15, 60, 90, 112 and
 //                   138, read back from the synthetic font sheet), when they change
 //   connected C host H error E   the peer channel's state, when it changes
+//   picture N full|delta|palettes HASH   the host's picture (the game's 320 by 200 picture as
+//                   it converted it, below its top line) when a frame or palette packet went out for it, N counting
+//                   those packets; the kind of the frame packet, or palettes when only they changed
+//   shown N HASH    the picture the viewer painted (below its top line), after N frame and
+//                   palette packets received
+//   port0 JOY FIRE  player 2's joystick as the host's game reads it (JOY0DAT's direction bits,
+//                   1 while its fire line is down), when it changes
+//   sound sent|got BYTES   a music or effect packet the host sent or the viewer received, in hex
+//   unsent TYPE     a packet the network did not take
 //   fail TEXT       a command could not be carried out; the program then ends with status 3
 // and the invitation line the lobby prints itself ("... +connect_lobby <id>").
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "chips/copper.h"
 #include "input/input_manager.h"
+#include "input/joystick_simulator.h"
+#include "online/display_replicator.h"
+#include "online/packets.h"
 #include "online/steam_lobby_manager.h"
 #include "online/steam_manager.h"
 #include "online/steam_p2p.h"
 #include "render/display.h"
+#include "runtime/machine.h"
 #include "services/front_end_signals.h"
 #include "states/credits_state.h"
 #include "states/leaderboard_state.h"
@@ -60,8 +79,143 @@ constexpr int kCommandFrames = 30 * 60 * 5;
 // game, set 0 is the remote player's.
 constexpr int kUpKey = 58;
 constexpr int kDownKey = 54;
+constexpr int kLeftKey = 36;
+constexpr int kRightKey = 39;
 constexpr int kFireKey = 4;
 constexpr int kBackKey = 5;
+
+int keyNamed(const std::string& name) {
+    return name == "up"      ? kUpKey
+           : name == "down"  ? kDownKey
+           : name == "left"  ? kLeftKey
+           : name == "right" ? kRightKey
+           : name == "fire"  ? kFireKey
+           : name == "back"  ? kBackKey
+                             : -1;
+}
+
+// Report lines made on the game thread or inside the peer channel, reported by the main thread.
+std::mutex pendingLock;
+std::vector<std::string> pendingLines;
+
+void queueLine(std::string line) {
+    std::lock_guard<std::mutex> guard(pendingLock);
+    pendingLines.push_back(std::move(line));
+}
+
+std::string hex(const uint8_t* data, size_t size) {
+    std::string text;
+    char two[3];
+    for (size_t i = 0; i < size; ++i) {
+        std::snprintf(two, sizeof two, "%02x", data[i]);
+        text += two;
+    }
+    return text;
+}
+
+// The picture below its top line. A band of one line gives the viewer no palette of its own, so
+// it paints that line with the band below; the game's copper list makes such a band of the top
+// line while its palette changes, and that line then differs by design.
+uint64_t pictureHash(const std::vector<uint32_t>& pixels) {
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 320; i < pixels.size(); ++i) {
+        const uint32_t p = pixels[i];
+        for (int shift = 0; shift < 32; shift += 8) {
+            h = (h ^ ((p >> shift) & 0xFF)) * 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+std::string pictureText(uint32_t number, const char* kind, uint64_t hash) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%u %s%s%016llx", number, kind, *kind != 0 ? " " : "",
+                  static_cast<unsigned long long>(hash));
+    return text;
+}
+
+bool isSoundPacket(uint8_t type) { return type >= online::kMusicPlayPacket && type <= online::kMusicRoutinePacket; }
+bool isPicturePacket(uint8_t type) {
+    return type == online::kSegmentPalettesPacket || type == online::kFullFramePacket || type == online::kDeltaFramePacket;
+}
+
+// ---- The host: what goes out ----
+std::atomic<uint32_t> picturesSent{0};
+std::atomic<uint8_t> lastFrameKind{0};
+
+// Any thread, inside the peer channel's send.
+void observeSent(const uint8_t* data, size_t size, bool taken) {
+    if (size == 0) return;
+    const uint8_t type = data[0];
+    if (!taken) {
+        queueLine("unsent " + std::to_string(type));
+        return;
+    }
+    if (isPicturePacket(type)) {
+        if (type != online::kSegmentPalettesPacket) lastFrameKind.store(type);
+        picturesSent.fetch_add(1);
+    } else if (isSoundPacket(type)) {
+        queueLine("sound sent " + hex(data, size));
+    }
+}
+
+// The game thread, display semaphore held: the frame as the program converts and sends it, then
+// the picture that went out and what the game reads of player 2's joystick.
+uint32_t lastPort0 = 0xFFFFFFFF;
+void convertRecordedFrame(const chips::SegmentList& segments) {
+    const uint32_t before = picturesSent.load();
+    lastFrameKind.store(0);
+    convertAndReplicateFrame(segments);
+    const uint32_t after = picturesSent.load();
+    if (after != before && theDisplay != nullptr) {
+        const uint8_t frame = lastFrameKind.load();
+        const char* kind = frame == online::kFullFramePacket    ? "full"
+                           : frame == online::kDeltaFramePacket ? "delta"
+                                                                : "palettes";
+        queueLine("picture " + pictureText(after, kind, pictureHash(theDisplay->framePixels)));
+    }
+    const uint32_t port0 = static_cast<uint32_t>(Sim68k::readWord(kJoy0Dat) & 0x0303) << 1 |
+                           ((Sim68k::readByte(kCiaAPortA) & 0x40) == 0 ? 1u : 0u);
+    if (port0 != lastPort0) {
+        lastPort0 = port0;
+        char text[32];
+        std::snprintf(text, sizeof text, "port0 %04x %u", port0 >> 1, port0 & 1);
+        queueLine(text);
+    }
+}
+
+// ---- The viewer: what comes in and what it shows ----
+uint32_t picturesReceived = 0;  // main thread
+
+class Receiver final : public INetworkListener {
+public:
+    void onPacket(const uint8_t* data, int size) override {
+        if (size <= 0) return;
+        if (isPicturePacket(data[0])) ++picturesReceived;
+        if (isSoundPacket(data[0])) queueLine("sound got " + hex(data, static_cast<size_t>(size)));
+    }
+};
+
+// The main thread, display semaphore held: the received frame painted as the program paints it.
+void paintRecordedFrame(Display& display) {
+    paintReceivedFrame(display);
+    if (displayReplicator == nullptr || displayReplicator->role() != DisplayReplicator::kReceiving) return;
+    queueLine("shown " + pictureText(picturesReceived, "", pictureHash(display.framePixels)));
+}
+
+// In place of the program's own: the picture's converter and painter, and a listener and an
+// observer on the peer channel. The converter is read under the display semaphore by the game
+// thread.
+void installRecorders(Receiver& receiver) {
+    if (steamManager != nullptr && steamManager->p2p != nullptr) steamManager->p2p->addListener(&receiver);
+    if (theDisplay != nullptr) theDisplay->receivedFramePainter = &paintRecordedFrame;
+    std::lock_guard<std::mutex> guard(chips::displaySemaphore);
+    if (chips::copperState != nullptr) chips::copperState->consumer = &convertRecordedFrame;
+}
+
+void removeRecorders(Receiver& receiver) {
+    if (steamManager != nullptr && steamManager->p2p != nullptr) steamManager->p2p->removeListener(&receiver);
+}
 
 const char* phaseName(int32_t id) {
     static const char* const kNames[] = {"Logos", "GameTitle", "Menu",  "AttractDemo", "Game",
@@ -180,6 +334,14 @@ private:
         }
         emitIfChanged(screen_, "screen " + screen);
 
+        std::vector<std::string> lines;
+        {
+            std::lock_guard<std::mutex> guard(pendingLock);
+            lines.swap(pendingLines);
+        }
+        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+        if (!lines.empty()) std::fflush(stdout);
+
         if (steamManager != nullptr && steamManager->p2p != nullptr) {
             const SteamP2P& p = *steamManager->p2p;
             emitIfChanged(peer_, "connected " + std::to_string(p.connected.load() ? 1 : 0) + " host " +
@@ -237,17 +399,17 @@ bool run(Player& player) {
             done = player.invite();
         } else if (verb == "pause") {
             done = player.pause();
-        } else if (verb == "key") {
-            const int key = argument == "up"     ? kUpKey
-                            : argument == "down" ? kDownKey
-                            : argument == "fire" ? kFireKey
-                            : argument == "back" ? kBackKey
-                                                 : -1;
+        } else if (verb == "key" || verb == "hold" || verb == "let") {
+            const int key = keyNamed(argument);
             if (key < 0) {
                 std::printf("fail unknown key %s\n", argument.c_str());
                 done = false;
-            } else {
+            } else if (verb == "key") {
                 player.tapKey(key);
+            } else if (verb == "hold") {
+                inputManager->queueKeyDown(key);
+            } else {
+                inputManager->queueKeyUp(key);
             }
         } else {
             std::printf("fail unknown command %s\n", command.c_str());
@@ -265,15 +427,24 @@ int main(int argc, char** argv) {
     if (!fixtures::ensureGlContext()) return 2;
     const std::optional<uint64_t> lobby = app::lobbyToJoin(app::joinArguments(argc, argv));
     bool ok = false;
+    // The peer channel exists before the application, which leaves it alone, so the observer of
+    // what it sends is in place before any thread sends.
+    steamManager = new SteamManager();
+    if (steamManager->p2p != nullptr) steamManager->p2p->sentPacketObserver = &observeSent;
     {
         auto application = std::make_unique<Application>();
         // As the program does once the services stand.
         if (lobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
             steamManager->lobbyManager->setCommandLineLobby(std::to_string(*lobby));
         }
+        Receiver receiver;
+        installRecorders(receiver);
         Player player(std::move(application));
         ok = run(player);
+        removeRecorders(receiver);
     }
+    delete steamManager;
+    steamManager = nullptr;
     std::printf("ended\n");
     std::fflush(stdout);
     return ok ? 0 : 3;

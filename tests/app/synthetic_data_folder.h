@@ -1,41 +1,18 @@
-// A data folder the program starts from without any game data: every file the machine's boot
-// loads, at the smallest size the start-up accepts, and a menu font sheet whose every pixel names
-// its cell, so the menu lines drawn from it can be read back as text.
+// What the programs started by the app tests share: a menu font sheet whose every pixel names its
+// cell, so the menu lines drawn from it can be read back as text, and the headless environment
+// they run in. Their data folder is the synthetic game's (tests/harness/synthetic_game.h).
 #pragma once
 
 #include <png.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include "app/data_folder.h"
 
 extern char** environ;
 
 namespace syntheticdata {
-
-inline void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The game image is RTS throughout.
-inline void writeSyntheticDataFolder(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    for (const app::DataFileSize& file : app::dataFileSizes()) {
-        std::vector<uint8_t> bytes(file.least, 0x5A);
-        if (file.name == "Game.bin") {
-            for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-                bytes[i] = 0x4E;
-                bytes[i + 1] = 0x75;
-            }
-        }
-        writeFile(folder / file.name, bytes);
-    }
-}
 
 // The sheet has three rows of 43 cells of 16 by 16; a cell's pixels are all red = 5 x cell,
 // green = 60 x row, blue = 200, opaque.

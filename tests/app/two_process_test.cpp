@@ -1,8 +1,10 @@
-// Two copies of the real application on loopback, each in a folder of its own: one invites from
-// its online game screen, the other is started with the lobby's id. They meet on the waiting
-// screens, shake hands, start the game on the host and its picture on the viewer; the host's
-// pause menu is mirrored on the viewer, cursor and choice; then the host leaves, or stops
-// answering.
+// Two copies of the real application on the synthetic game, on loopback, each in a folder of its
+// own: one invites from its online game screen, the other is started with the lobby's id. They
+// meet on the waiting screens, shake hands, start the game on the host and its picture on the
+// viewer. The viewer's player steers the host's player 2; every picture the viewer shows is the
+// host's picture it was made from, and the host's music and effect commands reach it in order.
+// The host's pause menu is mirrored on the viewer, cursor and choice; then the host leaves, or
+// stops answering.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,12 +18,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/synthetic_game.h"
 
 namespace {
 
@@ -37,7 +44,9 @@ class Side {
 public:
     Side(const fs::path& folder, const std::vector<std::string>& arguments) : folder_(folder) {
         fs::create_directories(folder / "home");
-        syntheticdata::writeSyntheticDataFolder(folder / "Data");
+        static const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+        game.writeTo(folder / "Data");
+        // The menus are read back from the picture through this sheet.
         EXPECT_TRUE(syntheticdata::writeMenuFontSheet(folder / "Data"));
 
         std::vector<std::string> environment = syntheticdata::headlessEnvironment(folder / "home");
@@ -128,6 +137,17 @@ public:
             if (Clock::now() > end || !readMore()) return false;
         }
     }
+
+    // Waits until `done` holds for the report lines so far; false when the time runs out or the
+    // side has ended first.
+    bool reports(const std::function<bool(const std::vector<std::string>&)>& done) {
+        const auto end = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+        while (!done(lines_)) {
+            if (Clock::now() > end || !readMore()) return false;
+        }
+        return true;
+    }
+    const std::vector<std::string>& lines() const { return lines_; }
 
     // The exit status once the side has ended by itself; -1 when it had to be killed after the
     // time limit, or was ended by a signal.
@@ -231,6 +251,101 @@ protected:
     std::unique_ptr<Side> host_;
     std::unique_ptr<Side> viewer_;
 };
+
+// The report lines of a side that start with `prefix`, without it, split at the blanks.
+std::vector<std::vector<std::string>> fields(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::vector<std::string>> found;
+    for (const std::string& line : lines) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::istringstream words(line.substr(prefix.size()));
+        std::vector<std::string> row;
+        for (std::string word; words >> word;) row.push_back(word);
+        found.push_back(row);
+    }
+    return found;
+}
+
+// Enough pictures shown to see a drift through the frames: many more than the frames a
+// difference takes to go wrong.
+constexpr size_t kShownPictures = 200;
+
+TEST_F(TwoProcesses, TheViewerShowsTheHostsPicturesHearsItsSoundAndSteersItsPlayerTwo) {
+    meet();
+    if (HasFatalFailure()) return;
+    Side& host = *host_;
+    Side& viewer = *viewer_;
+
+    // The viewer's player 1 keys are player 2's joystick in the host's game: its direction lines
+    // as the game reads them (right, then right and down), and its fire line.
+    viewer.send("hold right");
+    ASSERT_TRUE(host.sees({"port0 0003 0"})) << host.transcript();
+    viewer.send("hold down");
+    ASSERT_TRUE(host.sees({"port0 0002 0"})) << host.transcript();
+    viewer.send("hold fire");
+    ASSERT_TRUE(host.sees({"port0 0002 1"})) << host.transcript();
+    viewer.send("let right");
+    viewer.send("let down");
+    viewer.send("let fire");
+    ASSERT_TRUE(host.sees({"port0 0000 0"})) << host.transcript();
+
+    // The host's player takes the game out of its intro, a new picture.
+    host.send("hold fire");
+    ASSERT_TRUE(host.reports([](const std::vector<std::string>& lines) {
+        std::set<std::string> pictures;
+        for (const std::vector<std::string>& row : fields(lines, "picture ")) pictures.insert(row.back());
+        return pictures.size() >= 2;
+    })) << host.transcript();
+    host.send("let fire");
+
+    // Every picture the viewer shows is the host's picture it was made from, by the number of
+    // frame and palette packets that made it.
+    auto shown = [](const std::vector<std::string>& lines) {
+        size_t n = 0;
+        for (const std::vector<std::string>& row : fields(lines, "shown ")) n += row.size() == 2 && row[0] != "0";
+        return n;
+    };
+    ASSERT_TRUE(viewer.reports([&](const std::vector<std::string>& lines) { return shown(lines) >= kShownPictures; }))
+        << viewer.transcript();
+    uint32_t newest = 0;
+    for (const std::vector<std::string>& row : fields(viewer.lines(), "shown ")) {
+        newest = std::max<uint32_t>(newest, static_cast<uint32_t>(std::stoul(row.at(0))));
+    }
+    ASSERT_TRUE(host.reports([&](const std::vector<std::string>& lines) {
+        return fields(lines, "picture " + std::to_string(newest) + " ").size() == 1;
+    })) << host.transcript();
+    std::map<std::string, std::string> sent;
+    std::set<std::string> kinds;
+    for (const std::vector<std::string>& row : fields(host.lines(), "picture ")) {
+        ASSERT_EQ(row.size(), 3u);
+        sent[row[0]] = row[2];
+        kinds.insert(row[1]);
+    }
+    size_t compared = 0;
+    for (const std::vector<std::string>& row : fields(viewer.lines(), "shown ")) {
+        if (row.at(0) == "0") continue;
+        ASSERT_EQ(sent.count(row[0]), 1u) << "frame " << row[0] << " was never sent";
+        ASSERT_EQ(row.at(1), sent[row[0]]) << "frame " << row[0] << " differs\n" << viewer.transcript();
+        ++compared;
+    }
+    EXPECT_GE(compared, kShownPictures);
+    EXPECT_GE(sent.size(), 2u) << "the picture changed";
+    EXPECT_EQ(kinds.count("full"), 1u);
+    EXPECT_TRUE(fields(host.lines(), "unsent ").empty()) << host.transcript();
+
+    // The viewer got the host's music and effect commands, in the host's order.
+    const std::vector<std::vector<std::string>> played = fields(host.lines(), "sound sent ");
+    ASSERT_FALSE(played.empty()) << "the host's game made no sound" << host.transcript();
+    ASSERT_TRUE(viewer.reports([&](const std::vector<std::string>& lines) {
+        return fields(lines, "sound got ").size() >= played.size();
+    })) << viewer.transcript();
+    const std::vector<std::vector<std::string>> heard = fields(viewer.lines(), "sound got ");
+    for (size_t i = 0; i < played.size(); ++i) EXPECT_EQ(heard.at(i), played[i]) << "command " << i;
+
+    host.send("exit");
+    EXPECT_EQ(host.finish(), 0) << host.transcript();
+    viewer.send("exit");
+    EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
+}
 
 TEST_F(TwoProcesses, TheViewerMirrorsTheHostsPauseAndGoesBackToItsMenuWhenTheHostLeaves) {
     meet();

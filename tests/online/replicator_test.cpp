@@ -148,6 +148,55 @@ TEST_F(Picture, ScrolledFramesCostOnlyTheUncoveredStrip) {
     EXPECT_EQ(receiver_->indexFrame(1 - receiver_->currentFrame()), after);
 }
 
+// A camera over a level wider and taller than the playfield, steps of every size the stream
+// knows (none, small, the largest it shifts, and larger ones it takes as none), a sprite that
+// moves and a panel counter that changes: every frame the viewer rebuilds, difference after
+// difference, is the host's, so an error would carry on to every later frame.
+TEST_F(Picture, ALongRunOfDifferencesRebuildsEveryFrameWithoutDrift) {
+    constexpr int kLevelWidth = 640;
+    constexpr int kLevelHeight = 400;
+    const Frame level = [] {
+        Frame l = noise(9);
+        l.resize(static_cast<size_t>(kLevelWidth) * kLevelHeight);
+        std::mt19937 random(10);
+        for (auto& b : l) b = static_cast<uint8_t>(random() % 16 * 16);  // runs that compress
+        return l;
+    }();
+    struct Step {
+        int dx, dy;
+    };
+    const Step steps[] = {{0, 0}, {1, 0}, {0, 1}, {-1, -1}, {7, -3}, {20, 20}, {-20, -20}, {21, 0}, {0, -25}, {3, 28}};
+    int cameraX = 100;
+    int cameraY = 100;
+    size_t deltas = 0;
+    for (int frameNumber = 0; frameNumber < 60; ++frameNumber) {
+        const Step step = steps[static_cast<size_t>(frameNumber) % std::size(steps)];
+        cameraX += step.dx;
+        cameraY += step.dy;
+        Frame frame(kFrameBytes);
+        for (int y = 0; y < kFrameHeight; ++y) {
+            for (int x = 0; x < kFrameWidth; ++x) {
+                const size_t at = static_cast<size_t>(y * kFrameWidth + x);
+                frame[at] = y < kScrollRows ? level[static_cast<size_t>((cameraY + y) * kLevelWidth + cameraX + x)]
+                                            : static_cast<uint8_t>(x / 8 == frameNumber % 40 ? 200 : 1);
+            }
+        }
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) frame[static_cast<size_t>((60 + frameNumber + y) * kFrameWidth + 5 * frameNumber + x)] = 255;
+        }
+        scrollX = step.dx;
+        scrollY = step.dy;
+        const size_t before = heard_.packets.size();
+        sendPicture(frame);
+        ASSERT_TRUE(pumpUntil(machines(), [&] {
+            return heard_.packets.size() > before && heard_.packets.back()[0] != online::kSegmentPalettesPacket;
+        })) << "frame " << frameNumber;
+        deltas += heard_.packets.back()[0] == online::kDeltaFramePacket;
+        ASSERT_EQ(receiver_->indexFrame(1 - receiver_->currentFrame()), frame) << "frame " << frameNumber;
+    }
+    EXPECT_GT(deltas, 30u) << "most frames go as differences";
+}
+
 TEST(DeltaFrames, TheShiftRuleAndItsInverse) {
     const Frame previous = noise(3);
     const Frame current = noise(4);
