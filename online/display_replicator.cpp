@@ -89,7 +89,9 @@ void DisplayReplicator::beginFrame() {
 
 void DisplayReplicator::recordSegmentPalette(int start, int end, const uint32_t* colours, int count) {
     if (role_.load() != kSending || colours == nullptr) return;
-    if (end <= start || end <= 0) return;
+    // A band of one line (start == end) is painted by the converter, so its palette is sent too;
+    // otherwise the viewer paints that line with the band below it.
+    if (end < start || end < 0) return;
     if (start < 0) start = 0;
     count = std::clamp(count, 0, 256);
     const auto first = static_cast<uint8_t>(std::min(start, 255));

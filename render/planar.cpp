@@ -103,7 +103,7 @@ void planarToChunky(const chips::SegmentList& segments, const ChunkyFrame& frame
         const int displayTop = lineOf(static_cast<uint16_t>(s.diwStart));
         const int start = std::max(0, lineOf(s.startPosition) - displayTop + 1);
         const int end = lineOf(s.endPosition) - displayTop;
-        if (frame.recordSegmentPalette != nullptr && end > start && start < kPictureHeight) {
+        if (frame.recordSegmentPalette != nullptr && end >= start && start < kPictureHeight) {
             frame.recordSegmentPalette(frame.context, start, end, rgba, 1 << planes);
         }
 

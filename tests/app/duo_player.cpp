@@ -113,9 +113,9 @@ std::string hex(const uint8_t* data, size_t size) {
     return text;
 }
 
-// The picture below its top line. A band of one line gives the viewer no palette of its own, so
-// it paints that line with the band below; the game's copper list makes such a band of the top
-// line while its palette changes, and that line then differs by design.
+// The picture below its top line. The synthetic front end's copper lists open no display window
+// (its start is line 0), and a list's first band begins one line below its start, so the host's
+// converter never paints line 0 and it keeps whatever it held; the viewer paints every line.
 uint64_t pictureHash(const std::vector<uint32_t>& pixels) {
     uint64_t h = 14695981039346656037ull;
     for (size_t i = 320; i < pixels.size(); ++i) {

@@ -324,7 +324,7 @@ TEST_F(TwoProcesses, TheViewerShowsTheHostsPicturesHearsItsSoundAndSteersItsPlay
     for (const std::vector<std::string>& row : fields(viewer.lines(), "shown ")) {
         if (row.at(0) == "0") continue;
         ASSERT_EQ(sent.count(row[0]), 1u) << "frame " << row[0] << " was never sent";
-        ASSERT_EQ(row.at(1), sent[row[0]]) << "frame " << row[0] << " differs\n" << viewer.transcript();
+        ASSERT_EQ(row.at(1), sent[row[0]]) << "frame " << row[0] << " differs\n" << viewer.transcript() << host.transcript();
         ++compared;
     }
     EXPECT_GE(compared, kShownPictures);

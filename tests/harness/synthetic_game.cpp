@@ -470,7 +470,7 @@ private:
 // The in-game copper list as the display expects it: the 8-plane playfield with its 256 colours,
 // the split line's waits and modulos, then the 5-plane status panel with its 32 colours. The
 // game's handlers patch the value words and wait lines; everything else comes from here. The
-// other lists start with their end marker.
+// rest of the template, the front end's lists among it, stays 0.
 void writeCopperTemplate(SyntheticGame& g) {
     GameImage& im = g.image;
     im.fill(game::flow::kCopperListTemplate, game::flow::kCopperListBytes, 0);
@@ -503,7 +503,6 @@ void writeCopperTemplate(SyntheticGame& g) {
     c.move(kBplcon3, 0x0200);
     for (uint16_t i = 0; i < 32; ++i) c.move(static_cast<uint16_t>(kColour0 + 2 * i), 0);
     c.end();
-    for (uint32_t list : {0x105BC6u, 0x105D3Eu, 0x106606u}) CopperWriter(im, list).end();
 }
 
 }  // namespace

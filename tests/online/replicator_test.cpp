@@ -264,6 +264,32 @@ TEST_F(Picture, BandPalettesGoOnceEachFromTheirFirstLine) {
     EXPECT_EQ(palettes[4 + 4], 0) << "firstLine";
 }
 
+TEST_F(Picture, ABandOfOneLineKeepsItsOwnPalette) {
+    // The converter paints a band whose start and end line are equal; the viewer must paint that
+    // line with the band's palette, not with the next band's. A band that ends above the picture
+    // or before it starts paints nothing and sends nothing.
+    Frame frame(kFrameBytes, 7);
+    sender_->beginFrame();
+    std::memcpy(sender_->currentIndexFrame(), frame.data(), frame.size());
+    const auto top = palette(40);
+    const auto rest = palette(50);
+    const auto unused = palette(60);
+    sender_->recordSegmentPalette(-3, -1, unused.data(), 256);
+    sender_->recordSegmentPalette(0, 0, top.data(), 256);
+    sender_->recordSegmentPalette(4, 3, unused.data(), 256);
+    sender_->recordSegmentPalette(1, 199, rest.data(), 256);
+    sender_->sendSegmentPalettes();
+    sender_->sendFrame();
+    ASSERT_TRUE(received(2));
+    EXPECT_EQ(receiver_->receivedPaletteCount(), 2);
+    std::vector<uint32_t> pixels(kFrameBytes, 0);
+    receiver_->renderReceivedFrame(pixels.data());
+    EXPECT_EQ(pixels[0], top[7]);
+    EXPECT_EQ(pixels[319], top[7]);
+    EXPECT_EQ(pixels[320], rest[7]);
+    EXPECT_EQ(pixels[199 * 320], rest[7]);
+}
+
 TEST_F(Picture, WithoutPalettesNothingIsPainted) {
     sendPicture(stripes(0));
     ASSERT_TRUE(received(2));

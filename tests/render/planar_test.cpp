@@ -118,12 +118,14 @@ TEST_F(PlanarTest, BandsContinueFromThePointersTheBandBeforeLeft) {
         EXPECT_EQ(pixel(0, line), kUntouched) << line;
         EXPECT_EQ(index(0, line), 0xEE) << line;
     }
-    // Only bands of more than one line give the peer a palette.
-    ASSERT_EQ(recorded.size(), 2u);
+    // Every band that paints a line gives the peer its palette, a band of one line too.
+    ASSERT_EQ(recorded.size(), 3u);
     EXPECT_EQ(recorded[0].start, 0);
     EXPECT_EQ(recorded[0].end, 1);
     EXPECT_EQ(recorded[0].count, 2);
-    EXPECT_EQ(recorded[1].start, 8);
+    EXPECT_EQ(recorded[1].start, 5);
+    EXPECT_EQ(recorded[1].end, 5);
+    EXPECT_EQ(recorded[2].start, 8);
 }
 
 TEST_F(PlanarTest, ScrollPicksBitsFurtherAlongThePlane) {
