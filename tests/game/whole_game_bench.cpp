@@ -39,9 +39,6 @@ using namespace Sim68k;
 
 namespace vars = game::vars;
 
-// The program's sound output: OpenAL Soft's null driver, chosen before any device is opened.
-const bool kNullAudioDriver = (setenv("ALSOFT_DRIVERS", "null", 0), true);
-
 constexpr uint64_t kLevelStart = 340;      // vertical blanks; level 1 runs from here
 constexpr uint64_t kMeasureFrom = 30;      // game frames
 constexpr uint64_t kMeasuredFrames = 250;
@@ -165,7 +162,8 @@ void convertFrame(const chips::SegmentList& segments) {
 class HostOutputs {
 public:
     HostOutputs() {
-        (void)kNullAudioDriver;
+        // OpenAL Soft's null driver, chosen before the sound channels open their device.
+        setenv("ALSOFT_DRIVERS", "null", 0);
         overrideDataFolder("/nonexistent-vexmoor-data");
         chips::initAudioChannels();
         chips::installAudioHooks();
