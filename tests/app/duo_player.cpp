@@ -20,10 +20,9 @@
 //                   138, read back from the synthetic font sheet), when they change
 //   connected C host H error E   the peer channel's state, when it changes
 //   picture N full|delta|palettes HASH   the host's picture (the game's 320 by 200 picture as
-//                   it converted it, below its top line) when a frame or palette packet went out for it, N counting
+//                   it converted it) when a frame or palette packet went out for it, N counting
 //                   those packets; the kind of the frame packet, or palettes when only they changed
-//   shown N HASH    the picture the viewer painted (below its top line), after N frame and
-//                   palette packets received
+//   shown N HASH    the picture the viewer painted, after N frame and palette packets received
 //   port0 JOY FIRE  player 2's joystick as the host's game reads it (JOY0DAT's direction bits,
 //                   1 while its fire line is down), when it changes
 //   sound sent|got BYTES   a music or effect packet the host sent or the viewer received, in hex
@@ -113,12 +112,9 @@ std::string hex(const uint8_t* data, size_t size) {
     return text;
 }
 
-// The picture below its top line. The synthetic front end's copper lists open no display window
-// (its start is line 0), and a list's first band begins one line below its start, so the host's
-// converter never paints line 0 and it keeps whatever it held; the viewer paints every line.
 uint64_t pictureHash(const std::vector<uint32_t>& pixels) {
     uint64_t h = 14695981039346656037ull;
-    for (size_t i = 320; i < pixels.size(); ++i) {
+    for (size_t i = 0; i < pixels.size(); ++i) {
         const uint32_t p = pixels[i];
         for (int shift = 0; shift < 32; shift += 8) {
             h = (h ^ ((p >> shift) & 0xFF)) * 1099511628211ull;

@@ -7,14 +7,15 @@
 // stops answering.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +23,11 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/synthetic_data_folder.h"
@@ -39,12 +42,18 @@ using Clock = std::chrono::steady_clock;
 constexpr double kStepSeconds = 120;
 
 // A driver of the application (tests/app/duo_player.cpp), its commands on a pipe to its standard
-// input and its report lines read from another.
+// input and its report lines read from another. The lines are read as they come, on a thread of
+// their own: a side whose output is left unread while the test waits on the other would block on
+// its full pipe and stop answering its peer.
 class Side {
 public:
     Side(const fs::path& folder, const std::vector<std::string>& arguments) : folder_(folder) {
         fs::create_directories(folder / "home");
-        static const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+        static const vxtest::SyntheticGame game = [] {
+            vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
+            vxtest::showChangingIntroPictures(g);
+            return g;
+        }();
         game.writeTo(folder / "Data");
         // The menus are read back from the picture through this sheet.
         EXPECT_TRUE(syntheticdata::writeMenuFontSheet(folder / "Data"));
@@ -87,6 +96,7 @@ public:
             ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
             pid_ = -1;
         }
+        reader_ = std::thread([this] { readReports(); });
     }
     ~Side() {
         if (pid_ > 0) {
@@ -94,6 +104,8 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
         if (commands_ >= 0) ::close(commands_);
+        // The side's end of the pipe closed with it: the reader has met the end of its output.
+        if (reader_.joinable()) reader_.join();
         if (reports_ >= 0) ::close(reports_);
     }
     Side(const Side&) = delete;
@@ -171,7 +183,8 @@ public:
     }
 
     // Everything the side reported and wrote to its standard error, for failure messages.
-    std::string transcript() const {
+    std::string transcript() {
+        readMore();
         std::string text = "--- " + folder_.filename().string() + " reported:\n";
         for (const std::string& line : lines_) text += line + "\n";
         // The synthetic game complains of its files all the while: the end is what tells.
@@ -185,19 +198,35 @@ public:
     }
 
 private:
-    // Reads what has arrived within a short while; false once the side's output has ended.
-    bool readMore() {
-        if (reports_ < 0) return false;
-        pollfd p{reports_, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0) return true;
+    // The reader's thread: every line of the side's output, until it ends.
+    void readReports() {
+        std::string partial;
         char chunk[4096];
-        const ssize_t n = ::read(reports_, chunk, sizeof chunk);
-        if (n <= 0) return false;
-        partial_.append(chunk, static_cast<size_t>(n));
-        for (size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
-            lines_.push_back(partial_.substr(0, nl));
-            partial_.erase(0, nl + 1);
+        while (true) {
+            const ssize_t n = ::read(reports_, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            partial.append(chunk, static_cast<size_t>(n));
+            std::lock_guard<std::mutex> guard(incomingLock_);
+            for (size_t nl; (nl = partial.find('\n')) != std::string::npos;) {
+                incoming_.push_back(partial.substr(0, nl));
+                partial.erase(0, nl + 1);
+            }
+            arrived_.notify_all();
         }
+        std::lock_guard<std::mutex> guard(incomingLock_);
+        ended_ = true;
+        arrived_.notify_all();
+    }
+
+    // Takes the lines that arrive within a short while; false once the side's output has ended
+    // and every line of it has been taken.
+    bool readMore() {
+        std::unique_lock<std::mutex> guard(incomingLock_);
+        arrived_.wait_for(guard, std::chrono::milliseconds(50), [this] { return !incoming_.empty() || ended_; });
+        if (incoming_.empty()) return !ended_;
+        for (std::string& line : incoming_) lines_.push_back(std::move(line));
+        incoming_.clear();
         return true;
     }
 
@@ -205,9 +234,13 @@ private:
     pid_t pid_ = -1;
     int commands_ = -1;
     int reports_ = -1;
-    std::string partial_;
-    std::vector<std::string> lines_;
+    std::vector<std::string> lines_;  // the test's thread only
     size_t mark_ = 0;
+    std::mutex incomingLock_;
+    std::condition_variable arrived_;
+    std::vector<std::string> incoming_;
+    bool ended_ = false;
+    std::thread reader_;
 };
 
 class TwoProcesses : public ::testing::Test {
@@ -288,28 +321,37 @@ TEST_F(TwoProcesses, TheViewerShowsTheHostsPicturesHearsItsSoundAndSteersItsPlay
     viewer.send("let fire");
     ASSERT_TRUE(host.sees({"port0 0000 0"})) << host.transcript();
 
-    // The host's player takes the game out of its intro, a new picture.
-    host.send("hold fire");
-    ASSERT_TRUE(host.reports([](const std::vector<std::string>& lines) {
-        std::set<std::string> pictures;
-        for (const std::vector<std::string>& row : fields(lines, "picture ")) pictures.insert(row.back());
-        return pictures.size() >= 2;
-    })) << host.transcript();
-    host.send("let fire");
+    // The host's game stays in its intro, whose picture changes a little every few frames: the
+    // changes go out as differences from the picture before.
+    auto deltas = [](const std::vector<std::string>& lines) {
+        std::vector<uint32_t> numbers;
+        for (const std::vector<std::string>& row : fields(lines, "picture ")) {
+            if (row.size() == 3 && row[1] == "delta") numbers.push_back(static_cast<uint32_t>(std::stoul(row[0])));
+        }
+        return numbers;
+    };
+    ASSERT_TRUE(host.reports([&](const std::vector<std::string>& lines) { return deltas(lines).size() >= 3; }))
+        << host.transcript();
+    const uint32_t thirdDelta = deltas(host.lines()).at(2);
 
     // Every picture the viewer shows is the host's picture it was made from, by the number of
-    // frame and palette packets that made it.
+    // frame and palette packets that made it: many pictures, and past the third difference.
+    auto newestShown = [](const std::vector<std::string>& lines) {
+        uint32_t newest = 0;
+        for (const std::vector<std::string>& row : fields(lines, "shown ")) {
+            newest = std::max<uint32_t>(newest, static_cast<uint32_t>(std::stoul(row.at(0))));
+        }
+        return newest;
+    };
     auto shown = [](const std::vector<std::string>& lines) {
         size_t n = 0;
         for (const std::vector<std::string>& row : fields(lines, "shown ")) n += row.size() == 2 && row[0] != "0";
         return n;
     };
-    ASSERT_TRUE(viewer.reports([&](const std::vector<std::string>& lines) { return shown(lines) >= kShownPictures; }))
-        << viewer.transcript();
-    uint32_t newest = 0;
-    for (const std::vector<std::string>& row : fields(viewer.lines(), "shown ")) {
-        newest = std::max<uint32_t>(newest, static_cast<uint32_t>(std::stoul(row.at(0))));
-    }
+    ASSERT_TRUE(viewer.reports([&](const std::vector<std::string>& lines) {
+        return shown(lines) >= kShownPictures && newestShown(lines) >= thirdDelta;
+    })) << viewer.transcript();
+    const uint32_t newest = newestShown(viewer.lines());
     ASSERT_TRUE(host.reports([&](const std::vector<std::string>& lines) {
         return fields(lines, "picture " + std::to_string(newest) + " ").size() == 1;
     })) << host.transcript();
@@ -321,15 +363,18 @@ TEST_F(TwoProcesses, TheViewerShowsTheHostsPicturesHearsItsSoundAndSteersItsPlay
         kinds.insert(row[1]);
     }
     size_t compared = 0;
+    std::set<std::string> picturesShown;
     for (const std::vector<std::string>& row : fields(viewer.lines(), "shown ")) {
         if (row.at(0) == "0") continue;
         ASSERT_EQ(sent.count(row[0]), 1u) << "frame " << row[0] << " was never sent";
         ASSERT_EQ(row.at(1), sent[row[0]]) << "frame " << row[0] << " differs\n" << viewer.transcript() << host.transcript();
         ++compared;
+        picturesShown.insert(row[1]);
     }
     EXPECT_GE(compared, kShownPictures);
-    EXPECT_GE(sent.size(), 2u) << "the picture changed";
+    EXPECT_GE(picturesShown.size(), 3u) << "the viewer's picture changed with the host's";
     EXPECT_EQ(kinds.count("full"), 1u);
+    EXPECT_EQ(kinds.count("delta"), 1u);
     EXPECT_TRUE(fields(host.lines(), "unsent ").empty()) << host.transcript();
 
     // The viewer got the host's music and effect commands, in the host's order.

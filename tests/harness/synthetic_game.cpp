@@ -10,6 +10,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "game/display/display_vars.h"
 #include "game/entities/entities_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/loading/loading_vars.h"
@@ -467,10 +468,11 @@ private:
 };
 
 
-// The in-game copper list as the display expects it: the 8-plane playfield with its 256 colours,
-// the split line's waits and modulos, then the 5-plane status panel with its 32 colours. The
-// game's handlers patch the value words and wait lines; everything else comes from here. The
-// rest of the template, the front end's lists among it, stays 0.
+// The copper lists as the display expects them. In game: the 8-plane playfield with its 256
+// colours, the split line's waits and modulos, then the 5-plane status panel with its 32 colours.
+// The front end's 5-plane pictures: one band of 32 colours. The game's handlers patch the value
+// words and wait lines; everything else comes from here. The rest of the template (the 8-plane and
+// two-plane pictures' lists) stays 0.
 void writeCopperTemplate(SyntheticGame& g) {
     GameImage& im = g.image;
     im.fill(game::flow::kCopperListTemplate, game::flow::kCopperListBytes, 0);
@@ -503,9 +505,65 @@ void writeCopperTemplate(SyntheticGame& g) {
     c.move(kBplcon3, 0x0200);
     for (uint16_t i = 0; i < 32; ++i) c.move(static_cast<uint16_t>(kColour0 + 2 * i), 0);
     c.end();
+
+    CopperWriter picture(im, game::display::kPictureCopperList);
+    picture.move(kBplcon0, 0x5200);
+    picture.move(kDiwstrt, static_cast<uint16_t>(kFirstLine << 8 | 0x81));
+    picture.colours(1);  // from kPictureColours on
+    picture.move(kDiwstop, static_cast<uint16_t>((kFirstLine + 200 - 256) << 8 | 0xC1));
+    picture.move(kFmode, 0);
+    picture.move(kBpl1mod, 0);
+    picture.move(kBpl2mod, 0);
+    picture.move(kBplcon1, 0);
+    picture.move(kDdfstrt, 0x38);
+    picture.padTo(game::display::kPicturePlanePointers);
+    picture.planePointers(5);
+    picture.end();
+}
+
+// The colour table of every palette slot left empty, the front end's among them: 32 distinct
+// colours (a count word, then red, green and blue bytes), so that what its screens draw shows.
+void writeDefaultColours(SyntheticGame& g) {
+    constexpr uint16_t kColours = 32;
+    g.image.putWord(game::display::kDefaultColourTable, kColours);
+    for (uint32_t k = 0; k < kColours; ++k) {
+        const uint32_t at = game::display::kDefaultColourTable + 2 + 3 * k;
+        g.image.putByte(at, static_cast<uint8_t>(8 * k));
+        g.image.putByte(at + 1, static_cast<uint8_t>(255 - 8 * k));
+        g.image.putByte(at + 2, static_cast<uint8_t>(64 + 4 * k));
+    }
 }
 
 }  // namespace
+
+void showChangingIntroPictures(SyntheticGame& game) {
+    using namespace game::sequences;
+    GameImage& im = game.image;
+    // The intro's commands, by the numbers the script below uses.
+    enum : uint16_t { kLoadPicture = 1, kFadeIn, kWaitFrames };
+    const uint32_t commands[] = {game::sequences::entry::kIntroLoadPicture, game::sequences::entry::kIntroFadeIn,
+                                 game::sequences::entry::kIntroWaitFrames};
+    for (uint32_t i = 0; i < 3; ++i) im.putLong(kIntroCommandTable + 4 * i, commands[i]);
+    // Two pictures of five planes, files 0x519 and 0x51A; the second has a block of 4 bytes by
+    // 16 lines changed in each plane.
+    constexpr uint16_t kFirstPicture = 0x519, kSecondPicture = 0x51A, kPaletteSlot = 11;
+    constexpr size_t kPlaneBytes = 8000, kLineBytes = 40;
+    std::vector<uint8_t> first = pattern(5 * kPlaneBytes, 0x30);
+    std::vector<uint8_t> second = first;
+    for (size_t plane = 0; plane < 5; ++plane) {
+        for (size_t line = 80; line < 96; ++line) {
+            for (size_t b = 18; b < 22; ++b) second[plane * kPlaneBytes + line * kLineBytes + b] ^= 0xFF;
+        }
+    }
+    game.files["data25.bin"] = packed(first);
+    game.files["data26.bin"] = packed(second);
+    // Fire is checked between every two commands: a press is seen within one wait.
+    const std::vector<uint16_t> script = {
+        0, kLoadPicture, kFirstPicture, 0, kFadeIn, kPaletteSlot, 0, kWaitFrames,
+        0, kLoadPicture, kSecondPicture, 0, kFadeIn, kPaletteSlot, 0, kWaitFrames, 0, 0xFFFF};
+    for (size_t i = 0; i < script.size(); ++i) im.putWord(kIntroMainScript + 2 * static_cast<uint32_t>(i), script[i]);
+    game.finish();
+}
 
 SyntheticGame buildSyntheticGame() {
     SyntheticGame g;
@@ -520,6 +578,7 @@ SyntheticGame buildSyntheticGame() {
     writeLevels(g);
     writeSpriteBanks(g);
     writeCopperTemplate(g);
+    writeDefaultColours(g);
     writeFrontEnd(g);
     writeLevelContent(g);
     writeLevelEnd(g);

@@ -64,6 +64,11 @@ inline constexpr uint16_t kSyntheticLevels = 3;
 // front end's pictures and texts.
 SyntheticGame buildSyntheticGame();
 
+// The intro's pass made to show two pictures in turn, some frames apart, the second the first
+// with one small block changed: while the intro waits for fire its picture keeps changing a
+// little. Game.bin is written again.
+void showChangingIntroPictures(SyntheticGame& game);
+
 // A data-folder loader serving a SyntheticGame's files from memory; user files are kept in memory
 // too (the level-start and boot snapshots go there).
 class SyntheticDataFolder final : public IFileLoader {
