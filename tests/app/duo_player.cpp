@@ -23,8 +23,8 @@
 //                   it converted it) when a frame or palette packet went out for it, N counting
 //                   those packets; the kind of the frame packet, or palettes when only they changed
 //   shown N HASH    the picture the viewer painted, after N frame and palette packets received
-//   port0 JOY FIRE  player 2's joystick as the host's game reads it (JOY0DAT's direction bits,
-//                   1 while its fire line is down), when it changes
+//   portP JOY FIRE  a joystick as the host's game reads it, port 0 player 2's, port 1 player 1's
+//                   (JOYnDAT's direction bits, 1 while its fire line is down), when it changes
 //   sound sent|got BYTES   a music or effect packet the host sent or the viewer received, in hex
 //   unsent TYPE     a packet the network did not take
 //   fail TEXT       a command could not be carried out; the program then ends with status 3
@@ -156,8 +156,8 @@ void observeSent(const uint8_t* data, size_t size, bool taken) {
 }
 
 // The game thread, display semaphore held: the frame as the program converts and sends it, then
-// the picture that went out and what the game reads of player 2's joystick.
-uint32_t lastPort0 = 0xFFFFFFFF;
+// the picture that went out and what the game reads of the joysticks.
+uint32_t lastPorts[2] = {0xFFFFFFFF, 0xFFFFFFFF};
 void convertRecordedFrame(const chips::SegmentList& segments) {
     const uint32_t before = picturesSent.load();
     lastFrameKind.store(0);
@@ -170,12 +170,15 @@ void convertRecordedFrame(const chips::SegmentList& segments) {
                                                                 : "palettes";
         queueLine("picture " + pictureText(after, kind, pictureHash(theDisplay->framePixels)));
     }
-    const uint32_t port0 = static_cast<uint32_t>(Sim68k::readWord(kJoy0Dat) & 0x0303) << 1 |
-                           ((Sim68k::readByte(kCiaAPortA) & 0x40) == 0 ? 1u : 0u);
-    if (port0 != lastPort0) {
-        lastPort0 = port0;
+    // Port 0's fire line is CIA-A's bit 6, port 1's bit 7; low while pressed.
+    const uint32_t directions[2] = {kJoy0Dat, kJoy1Dat};
+    for (int port = 0; port < 2; ++port) {
+        const uint32_t state = static_cast<uint32_t>(Sim68k::readWord(directions[port]) & 0x0303) << 1 |
+                               ((Sim68k::readByte(kCiaAPortA) & (0x40 << port)) == 0 ? 1u : 0u);
+        if (state == lastPorts[port]) continue;
+        lastPorts[port] = state;
         char text[32];
-        std::snprintf(text, sizeof text, "port0 %04x %u", port0 >> 1, port0 & 1);
+        std::snprintf(text, sizeof text, "port%d %04x %u", port, state >> 1, state & 1);
         queueLine(text);
     }
 }

@@ -386,6 +386,15 @@ TEST_F(TwoProcesses, TheViewerShowsTheHostsPicturesHearsItsSoundAndSteersItsPlay
     const std::vector<std::vector<std::string>> heard = fields(viewer.lines(), "sound got ");
     for (size_t i = 0; i < played.size(); ++i) EXPECT_EQ(heard.at(i), played[i]) << "command " << i;
 
+    // The host's own keys are player 1's joystick in its game, the other port; its fire, last,
+    // ends the intro.
+    host.send("hold left");
+    ASSERT_TRUE(host.sees({"port1 0300 0"})) << host.transcript();
+    host.send("let left");
+    host.send("hold fire");
+    ASSERT_TRUE(host.sees({"port1 0000 1"})) << host.transcript();
+    host.send("let fire");
+
     host.send("exit");
     EXPECT_EQ(host.finish(), 0) << host.transcript();
     viewer.send("exit");
