@@ -536,18 +536,18 @@ void writeDefaultColours(SyntheticGame& g) {
 
 }  // namespace
 
-void showChangingIntroPictures(SyntheticGame& game) {
-    using namespace game::sequences;
-    GameImage& im = game.image;
+void showChangingIntroPictures(SyntheticGame& g) {
+    namespace sequences = game::sequences;
+    GameImage& im = g.image;
     // The intro's commands, by the numbers the script below uses.
     enum : uint16_t { kLoadPicture = 1, kFadeIn, kWaitFrames };
-    const uint32_t commands[] = {game::sequences::entry::kIntroLoadPicture, game::sequences::entry::kIntroFadeIn,
-                                 game::sequences::entry::kIntroWaitFrames};
-    for (uint32_t i = 0; i < 3; ++i) im.putLong(kIntroCommandTable + 4 * i, commands[i]);
+    const uint32_t commands[] = {sequences::entry::kIntroLoadPicture, sequences::entry::kIntroFadeIn,
+                                 sequences::entry::kIntroWaitFrames};
+    for (uint32_t i = 0; i < std::size(commands); ++i) im.putLong(sequences::kIntroCommandTable + 4 * i, commands[i]);
     // Two pictures of five planes, files 0x519 and 0x51A; the second has a block of 4 bytes by
     // 16 lines changed in each plane.
     constexpr uint16_t kFirstPicture = 0x519, kSecondPicture = 0x51A, kPaletteSlot = 11;
-    constexpr size_t kPlaneBytes = 8000, kLineBytes = 40;
+    constexpr size_t kPlaneBytes = sequences::kPlaneBytes, kLineBytes = 40;
     std::vector<uint8_t> first = pattern(5 * kPlaneBytes, 0x30);
     std::vector<uint8_t> second = first;
     for (size_t plane = 0; plane < 5; ++plane) {
@@ -555,14 +555,16 @@ void showChangingIntroPictures(SyntheticGame& game) {
             for (size_t b = 18; b < 22; ++b) second[plane * kPlaneBytes + line * kLineBytes + b] ^= 0xFF;
         }
     }
-    game.files["data25.bin"] = packed(first);
-    game.files["data26.bin"] = packed(second);
+    g.files["data25.bin"] = packed(first);
+    g.files["data26.bin"] = packed(second);
     // Fire is checked between every two commands: a press is seen within one wait.
     const std::vector<uint16_t> script = {
         0, kLoadPicture, kFirstPicture, 0, kFadeIn, kPaletteSlot, 0, kWaitFrames,
         0, kLoadPicture, kSecondPicture, 0, kFadeIn, kPaletteSlot, 0, kWaitFrames, 0, 0xFFFF};
-    for (size_t i = 0; i < script.size(); ++i) im.putWord(kIntroMainScript + 2 * static_cast<uint32_t>(i), script[i]);
-    game.finish();
+    for (size_t i = 0; i < script.size(); ++i) {
+        im.putWord(sequences::kIntroMainScript + 2 * static_cast<uint32_t>(i), script[i]);
+    }
+    g.finish();
 }
 
 SyntheticGame buildSyntheticGame() {

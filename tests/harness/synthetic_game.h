@@ -67,7 +67,7 @@ SyntheticGame buildSyntheticGame();
 // The intro's pass made to show two pictures in turn, some frames apart, the second the first
 // with one small block changed: while the intro waits for fire its picture keeps changing a
 // little. Game.bin is written again.
-void showChangingIntroPictures(SyntheticGame& game);
+void showChangingIntroPictures(SyntheticGame& g);
 
 // A data-folder loader serving a SyntheticGame's files from memory; user files are kept in memory
 // too (the level-start and boot snapshots go there).
