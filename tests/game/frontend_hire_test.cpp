@@ -124,6 +124,31 @@ TEST_F(Hire, ThePartnerIsPaidFromWhatPlayer1Left) {
     EXPECT_EQ(peekWord(at(kHireChoiceP2)), 6);
 }
 
+// Player 1's pick too may spend all that is left, and no more, in either mode.
+TEST_F(Hire, Player1MayPayTheWholeSum) {
+    const struct {
+        uint16_t p2Mode;
+        uint32_t feeList, fee;
+        bool taken;
+    } cases[] = {{1, kHumanFeeList, 1000, true}, {1, kHumanFeeList, 1001, false},
+                 {6, kPartnerFeeList, 800, true}, {6, kPartnerFeeList, 801, false}};
+    for (const auto& c : cases) {
+        pokeLong(kBlock + c.feeList + 4 * 2, c.fee);
+        open(c.p2Mode);
+        const uint32_t funds = peekLong(at(kPartyFunds));
+        pokeLong(at(kHireFundsP1), 0x12345678);
+        pick(2, 3);
+        EXPECT_EQ(peekWord(at(kHireChoiceP1)), c.taken ? 3 : 0) << c.fee;
+        EXPECT_EQ(peekWord(at(kMenuCursor)), c.taken ? 0 : 2) << c.fee;
+        if (c.p2Mode == 1) {
+            EXPECT_EQ(peekLong(at(kPartyFunds)), funds) << c.fee;
+            EXPECT_EQ(peekLong(at(kHireFundsP1)), c.taken ? 0u : 0x12345678u) << c.fee;
+        } else {
+            EXPECT_EQ(peekLong(at(kPartyFunds)), c.taken ? 0u : funds) << c.fee;
+        }
+    }
+}
+
 // The last item is no character: before both have picked it is refused, not recorded.
 TEST_F(Hire, TheEndItemIsNoCharacter) {
     open(1);

@@ -258,6 +258,14 @@ TEST_F(EntitiesAgainstTheMap, CellsBeyondTheMapBlockWithoutReachingTheCallback) 
     EXPECT_EQ(judgedCells, (std::vector<uint32_t>{}));
     EXPECT_EQ(b(kEntityContactBits), kDirDown);
     EXPECT_EQ(w(kEntityY), 0x70);
+    // Moving right in the last row with the old y off the grid: the side's lower cell lies
+    // below the map, a wall, whatever the memory behind the map holds.
+    setCell(3, 8, 0);  // the word after the last row
+    move(0x23, 0x72, 0x25, 0x72);
+    collide();
+    EXPECT_EQ(judgedCells, (std::vector<uint32_t>{cell(3, 7)}));
+    EXPECT_EQ(b(kEntityContactBits), kDirRight);
+    EXPECT_EQ(w(kEntityX), 0x20);
 }
 
 class Slides : public EntitiesAgainstTheMap {

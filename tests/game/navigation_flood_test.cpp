@@ -162,6 +162,43 @@ TEST_F(FloodSearch, AStartBranchMeetsATargetRayAroundTwoCorners) {
     EXPECT_EQ(peekByte(work(cellIndex(10, 8))), 8 + 2);  // the branch carries the first leg's mark
 }
 
+TEST_F(FloodSearch, ATargetBranchMeetsTheStartSideAroundThreeCorners) {
+    // Everything blocked but corridors: from the start (5, 5) column 5 down to row 9 and row 5
+    // right to column 17; row 7 from column 6 to 17; column 17 from row 5 to row 12; row 12 from
+    // column 14 to the target (20, 12). Bearing down: the start ray down leaves its midpoint at
+    // (5, 7), whose branch right marks row 7; the start ray right marks row 5 with its steps;
+    // the target ray left leaves its midpoint at (17, 12), whose branch up crosses row 7 (marked
+    // by a branch: distance 0) and then row 5 (marked by the ray: 12 steps).
+    auto corridors = [this] {
+        for (int i = 0; i < kGridCells; ++i) block(0, i);
+        for (int r = 5; r <= 9; ++r) block(0, cellIndex(5, r), 0);
+        for (int c = 5; c <= 17; ++c) block(0, cellIndex(c, 5), 0);
+        for (int c = 6; c <= 17; ++c) block(0, cellIndex(c, 7), 0);
+        for (int r = 5; r <= 12; ++r) block(0, cellIndex(17, r), 0);
+        for (int c = 14; c <= 20; ++c) block(0, cellIndex(c, 12), 0);
+    };
+    // Wanted meetings 0 or below are never reached: the search runs to its end (charged 80) and
+    // answers the last meeting.
+    const struct {
+        int16_t wanted;
+        uint32_t direction, distance;
+        int16_t charged, wantedLeft;
+    } cases[] = {
+        {1, 2, 0, 60, 0}, {2, 8, 12, 60, 0}, {0, 8, 12, 80, -2}, {-1, 8, 12, 80, -3},
+    };
+    for (const auto& c : cases) {
+        corridors();
+        pokeWord(var(kPathBudget), 200);
+        search(cellIndex(5, 5), cellIndex(20, 12), 4, 20, 4, static_cast<uint16_t>(c.wanted));
+        expectAnswer(c.direction, c.distance, 3);
+        EXPECT_EQ(budget(), 200 - c.charged) << c.wanted;
+        EXPECT_EQ(static_cast<int16_t>(peekWord(var(kPathTargetsWanted))), c.wantedLeft) << c.wanted;
+        EXPECT_EQ(depthLeft(), 0) << c.wanted;
+        EXPECT_EQ(peekWord(var(kPathRayPhase)), 3u);
+        EXPECT_EQ(peekByte(work(cellIndex(12, 7))), 8 + 4);  // the branch carries the first leg's mark
+    }
+}
+
 TEST_F(FloodSearch, RaysFromATargetOnTheBorderStayInsideTheGrid) {
     // The target in the bottom border row: its downward rays would leave the 600 cells.
     const int target = cellIndex(10, 19);

@@ -243,6 +243,42 @@ TEST_F(AcrossHeights, OneUsableLinkIsWalkedToOrTakenAtOnce) {
     EXPECT_EQ(d(1) & 0xFFFF, 1u);
 }
 
+TEST_F(AcrossHeights, StandingOnALinksUpperEndGoesDown) {
+    strip(10, 4, 3, 0, 1);  // top (window 10, 3) on layer 0; bottom (10, 6) on layer 1
+    // Start on layer 0 on the upper end; target on layer 1 at (4, 6), in line with the lower end.
+    request(10, 3, 0, 4, 6, 1);
+    EXPECT_EQ(d(0) & 0xFFFF, 2u);
+    EXPECT_EQ(d(1) & 0xFFFF, 1u);
+    EXPECT_EQ(peekLong(var(kPathTargetCell)), window(10, 3));
+}
+
+TEST_F(AcrossHeights, OfSeveralUsableLinksTheFirstWhoseEndSeesTheStartIsTaken) {
+    strip(3, 4, 3, 1, 0);   // top (3, 3) on layer 1, bottom (3, 6) on layer 0
+    strip(15, 4, 3, 1, 0);  // top (15, 3) on layer 1, bottom (15, 6) on layer 0
+    // The target on layer 1 at (9, 3) sees both upper ends. On the open layer 0 both lower ends
+    // see the start at (15, 12) (the first over a corner); a blocked end sees nothing.
+    const struct {
+        bool blockFirst, blockSecond;
+        int taken;  // column of the lower end taken, -1: none
+    } cases[] = {{false, false, 3}, {true, false, 15}, {true, true, -1}};
+    for (const auto& c : cases) {
+        openGrid(0);
+        if (c.blockFirst) block(0, 31 + 30 * 6 + 3);
+        if (c.blockSecond) block(0, 31 + 30 * 6 + 15);
+        request(15, 12, 0, 9, 3, 1);
+        if (c.taken < 0) {
+            EXPECT_EQ(d(0) & 0xFFFF, 0u);
+            EXPECT_EQ(peekLong(var(kPathTargetCell)), window(15, 12));
+        } else {
+            EXPECT_EQ(static_cast<int16_t>(d(0)), -2) << c.taken;
+            EXPECT_EQ(peekLong(var(kPathTargetCell)), window(c.taken, 6));
+        }
+        EXPECT_EQ(d(2), 2u) << c.taken;  // both links usable
+        EXPECT_EQ(peekLong(var(kPathStartCell)), window(15, 12));
+        EXPECT_EQ(peekWord(var(kPathLayer)), 0u);
+    }
+}
+
 TEST_F(AcrossHeights, NoLinkBetweenTheLayersGivesNothing) {
     strip(10, 4, 3, 2, 3);
     request(4, 6, 1, 10, 1, 0);

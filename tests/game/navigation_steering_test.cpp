@@ -208,6 +208,48 @@ TEST_F(Steering, AWantedGoalCellIsRoutedToWithABudgetOfItsOwn) {
     }
 }
 
+TEST_F(Steering, AViewEdgeBehindTheHotspotCountsAsFarForTheDiagonals) {
+    // Distances in cells, in the order up, up-right, right, down-right, down, down-left, left,
+    // up-left; a side whose edge lies behind the hotspot is negative.
+    const struct {
+        uint16_t x, y, cameraX, cameraY;
+        int16_t edges[8];
+    } cases[] = {
+        {88, 104, 0, 0, {6, 6, 15, 5, 5, 5, 5, 5}},
+        {88, 104, 0, 0x80, {-2, 15, 15, 13, 13, 5, 5, 5}},
+        {88, 104, 0x70, 0, {6, 6, 22, 5, 5, 5, -2, 6}},
+        {88, 104, 0x70, 0x80, {-2, 22, 22, 13, 13, 13, -2, -2}},
+        {400, 300, 0, 0, {18, 18, -5, -7, -7, 25, 25, 18}},
+    };
+    for (const auto& c : cases) {
+        stand(c.x, c.y);
+        pokeWord(var(kCameraX), c.cameraX);
+        pokeWord(var(kCameraY), c.cameraY);
+        steer(2);
+        for (uint32_t k = 0; k < 8; ++k) {
+            EXPECT_EQ(static_cast<int16_t>(peekWord(var(kScreenEdgeDistances) + 2 * k)), c.edges[k])
+                << c.x << "," << c.y << " camera " << c.cameraX << "," << c.cameraY << " octant " << k;
+        }
+    }
+}
+
+TEST_F(Steering, AGoalCellHoldingAMarkedPickupIsRoutedToHalfACellLower) {
+    pokeWord(mapCell(12, 3), 0x0200);  // plain floor of layer 1
+    pickup(4, 196, 52);                // point (200, 56): cell (12, 3)
+    pokeWord(var(kPartnerGoalCellX), 12);
+    pokeWord(var(kPartnerGoalCellY), 3);
+    pokeWord(var(kPartnerGoalTimer), 5);
+    steer(1);
+    EXPECT_EQ(d(0), 4u);  // the route's answer
+    EXPECT_EQ(d(1), 7u);
+    EXPECT_TRUE(scanStarts_.empty());
+    EXPECT_EQ(floodWanted_, 1u);
+    EXPECT_EQ(peekWord(var(kPathTargetX)), 12u * 16);
+    EXPECT_EQ(peekWord(var(kPathTargetY)), 3u * 16 + 8);
+    EXPECT_EQ(peekWord(var(kPathTargetLayer)), 1u);
+    EXPECT_EQ(peekWord(mapCell(12, 3)), 0x0200u);
+}
+
 // The wall follower's probes from window cell (10, 10), facing right; side A is up, side B down.
 class Probes : public NavigationTest {
 protected:

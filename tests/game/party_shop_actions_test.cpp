@@ -17,7 +17,9 @@ TEST_F(Purchases, EnergyStopsAtOneHundredAndAtTheLevelCap) {
         uint8_t after;
         bool goal;
     };
-    const Case cases[] = {{97, 120, 100, false}, {60, 62, 62, true}, {50, 120, 55, false}};
+    // Bought exactly up to the cap (65, then 100) reaches the goal as well as one cut back to it.
+    const Case cases[] = {{97, 120, 100, false}, {60, 62, 62, true}, {50, 120, 55, false},
+                          {60, 65, 65, true},    {95, 100, 100, true}};
     for (const Case& c : cases) {
         const size_t goals = serviceCalls(51).size();
         pokeByte(kP1Entity + kEntityEnergy, c.energy);

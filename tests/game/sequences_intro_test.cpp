@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "tests/game/sequences_fixture.h"
@@ -123,6 +124,28 @@ TEST_F(Intro, PassesRepeatUntilFireIsSeenAtAFireCheck) {
     EXPECT_EQ(peekWord(at(kClipRight)), 320);
     EXPECT_EQ(Sim68k::A(5).getLong(), A5);
     EXPECT_EQ(Sim68k::statusRegister & 0xFFFF, 0x2000u);
+}
+
+TEST_F(Intro, ACueEndsOnTheFirstTickAfterItsTime) {
+    pokeLong(kIntroCueTimes, 2);
+    pokeLong(kIntroCueTimes + 4, 7);
+    for (const auto& [start, end] : {std::pair<uint32_t, uint32_t>{3, 8}, {7, 8}, {9, 9}}) {
+        pokeWord(kIntroCueIndex, 1);
+        pokeLong(at(kTimerTicks), start);
+        A(0).value = 0x4444;
+        ASSERT_FALSE(call(entry::kIntroWaitForCue).budgetExceeded);
+        EXPECT_EQ(peekLong(at(kTimerTicks)), end) << start;
+        EXPECT_EQ(peekWord(kIntroCueIndex), 2) << start;
+        EXPECT_EQ(A(0).getLong(), 0x4444u);
+    }
+}
+
+TEST_F(Intro, TheFrameWaitLasts21FrameChanges) {
+    D(0).value = 0x12345678;
+    const uint64_t before = frames;
+    call(entry::kIntroWaitFrames);
+    EXPECT_EQ(frames - before, 21u);
+    EXPECT_EQ(D(0).getLong(), 0x12345678u);
 }
 
 TEST_F(Intro, FireBeforeTheMusicEndsWithoutWaitingForIt) {

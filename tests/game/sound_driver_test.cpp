@@ -125,6 +125,21 @@ TEST_F(SoundDriver, SongUsesTheLowSixBitsAndAZeroLeavesTheChannelAlone) {
     EXPECT_EQ(d(0), 65u);
 }
 
+TEST_F(SoundDriver, ASongStartsATrackOnEachOfTheFourChannels) {
+    Module m = twoInstruments();
+    m.songs = {{4, 3, 2, 1}};
+    m.tracks = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 0, 0}};
+    m.patterns = {{0x80}, {0x80}, {0x80}, {0x80}};
+    init(m);
+    driverCall(entry::kSoundStartSong, 0);
+    const int patterns[4] = {0, 3, 2, 1};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(field32(c, kPatternPos), patternAddress(patterns[c])) << c;
+        EXPECT_EQ(field8(c, kMusicActive), 0xFF) << c;
+    }
+    EXPECT_EQ(state8(kDriverPlayingBits), 0x0F);
+}
+
 TEST_F(SoundDriver, ATracksFirstByteIsItsFirstPatternEvenWhenZero) {
     Module m = twoInstruments();
     m.tracks = {{0, 0, 0}};

@@ -213,6 +213,39 @@ TEST_F(SoundEffects, StopSoundSilencesTheLastChannelTestingTwoFirst) {
     EXPECT_EQ(d(1), 1u);
 }
 
+TEST_F(SoundEffects, StopSoundFindsTheSoundOnEitherChannel) {
+    effect(1, 0, 12, 30, 1);
+    effect(2, 0, 13, 30, 1);
+    effect(3, 0, 14, 30, 1);
+    play(1);  // channel 3
+    newTick();
+    play(2);  // channel 2
+    ASSERT_EQ(played, (std::vector<Pair>{{3, 12}, {2, 13}}));
+    for (const auto& [number, channel] : {std::pair<uint32_t, uint32_t>{1, 3}, {2, 2}, {3, 0}}) {
+        played.clear();
+        setD(1, number);
+        call(entry::kStopSound);
+        if (channel == 0) {
+            EXPECT_TRUE(played.empty()) << number;
+        } else {
+            EXPECT_EQ(played, (std::vector<Pair>{{channel, 37}})) << number;
+        }
+    }
+}
+
+TEST_F(SoundEffects, ASequencePairOfEffectZeroPlaysOnlyANegativeWordEndsTheSequence) {
+    effect(1, 0x40, 3, 0, 1);
+    list(3, 0x40, {0, 40, 0, 41, 0x8000});
+    play(1);
+    call(entry::kRunSoundSequenceB);
+    EXPECT_EQ(played, (std::vector<Pair>{{3, 0}, {3, 0}}));
+    EXPECT_EQ(volumes, (std::vector<Pair>{{3, 40}, {3, 41}}));
+    call(entry::kRunSoundSequenceB);
+    EXPECT_EQ(played.size(), 2u);
+    EXPECT_EQ(volumes.back(), Pair(3, 64));
+    EXPECT_EQ(peekLong(var(kSfxSequencePtrs + 4)), kSequences + 0x48);
+}
+
 TEST_F(SoundEffects, TheResetIdlesBothSequencesAndClearsPrioritiesAndBusyChannels) {
     pokeLong(var(kSfxSequencePtrs), 1);
     pokeLong(var(kSfxSequencePtrs + 4), 2);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "input/input_manager.h"
 #include "input/joystick_simulator.h"
@@ -93,6 +94,19 @@ TEST_F(AnalogMovement, PlayerFramesFaceTheirOctant) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
         EXPECT_EQ(playerFrameDirection16(c.frame), c.direction);
+    }
+}
+
+TEST_F(AnalogMovement, HalfAStepApartIsOneDirectionEitherWayAroundTheCircle) {
+    const struct {
+        int a, b;
+        bool apart;
+    } cases[] = {{0, 15, true},  {15, 0, true},  {0, 1, true},   {1, 0, true},   {14, 15, true},
+                 {7, 8, true},   {0, 0, false},  {0, 2, false},  {0, 14, false}, {14, 0, false},
+                 {1, 15, false}, {15, 1, false}, {3, 11, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + "," + std::to_string(c.b));
+        EXPECT_EQ(halfStepApart(c.a, c.b), c.apart);
     }
 }
 

@@ -155,6 +155,25 @@ TEST_F(Flow, AttractDemoMaskSurvivesTheReloadAndRefusedRequestsAreRetried) {
     main.restoreMainMenuSnapshot();
 }
 
+TEST_F(Flow, TheMenuSnapshotsOwnDemoMaskGivesWayToTheOneBeforeTheReload) {
+    // The load brings the mask the snapshot was saved with, once it is done.
+    FrontEndHooks& h = frontEnd();
+    h.snapshotPending = [this] {
+        if (pendingPolls > 0) {
+            --pendingPolls;
+            return true;
+        }
+        Sim68k::writeByte(kAttractDemoMask, 0x01);
+        return false;
+    };
+    Sim68k::writeByte(kAttractDemoMask, 0x36);
+    pollsPerLoad = 2;
+    main.restoreMainMenuSnapshot();
+    EXPECT_EQ(loads, (std::vector<std::string>{"mainmenu.bin"}));
+    EXPECT_EQ(pendingPolls, 0);
+    EXPECT_EQ(Sim68k::readByte(kAttractDemoMask), 0x36);
+}
+
 TEST_F(Flow, TheIdleMenuLeavesTheCountdownAndTheDemoStartsInTheSameTickAsAChoice) {
     toTitle();
     Sim68k::writeWord(kTitleIdleCountdown, 5);
