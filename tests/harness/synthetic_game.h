@@ -69,6 +69,24 @@ SyntheticGame buildSyntheticGame();
 // little. Game.bin is written again.
 void showChangingIntroPictures(SyntheticGame& g);
 
+// An archive file: a table of `slots` big-endian offsets from its start, then the entries; an
+// absent entry is two zero bytes.
+std::vector<uint8_t> archive(size_t slots, const std::map<size_t, std::vector<uint8_t>>& entries);
+
+// The intro made to run every command of its command table in each pass (synthetic_sequences.cpp):
+// the title music, cue 0 at kIntroFirstCue ticks, the captioned picture (file 0x901), a scrolling
+// text of two lines under heading kIntroHeading, the wipe, a page text of three pages with gaps
+// and a block of 8x8 lines, the fades, and fire checks after the cue and before the music's fade.
+// Game.bin is written again.
+inline constexpr uint16_t kIntroCaptionedPicture = 0x901;
+inline constexpr uint32_t kIntroFirstCue = 60;
+inline constexpr uint16_t kIntroHeading = 1;
+inline constexpr uint8_t kIntroScrollingColumn = 21;  // the scrolling text's byte column
+inline constexpr uint8_t kIntroPageColumn = 6;        // the 16x16 lines' byte column
+void playWholeIntro(SyntheticGame& g);
+// The captioned picture's five planes, as the intro loads them.
+std::vector<uint8_t> introCaptionedPictureBytes();
+
 // A data-folder loader serving a SyntheticGame's files from memory; user files are kept in memory
 // too (the level-start and boot snapshots go there).
 class SyntheticDataFolder final : public IFileLoader {
