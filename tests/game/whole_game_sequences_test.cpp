@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/flow_calls.h"
 #include "game/flow/flow_vars.h"
+#include "game/frontend/frontend_vars.h"
 #include "game/sequences/sequences_vars.h"
+#include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "services/music_services.h"
 #include "tests/harness/game_run.h"
@@ -63,7 +66,9 @@ struct IntroWatch {
     uint32_t deepestScroll = 0;       // rows the page display has moved down, at most
 };
 
-class WholeGameSequences : public vxtest::RoutineTest {
+// A whole-game run on the synthetic game, or on the one `Variant` makes of it.
+template <void (*Variant)(vxtest::SyntheticGame&) = nullptr>
+class WholeGameOf : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
@@ -71,17 +76,20 @@ protected:
         ASSERT_TRUE(run_.freshMachine(&error)) << error;
     }
 
-    static vxtest::SyntheticGame withWholeIntro() {
+    static vxtest::SyntheticGame made() {
         vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
-        vxtest::playWholeIntro(g);
+        if (Variant != nullptr) Variant(g);
         return g;
     }
 
-    vxtest::SyntheticGame game_ = withWholeIntro();
+    vxtest::SyntheticGame game_ = made();
     vxtest::GameRun run_{game_};
 };
 
-TEST_F(WholeGameSequences, TheIntroRunsEveryCommandPassAfterPassUntilFire) {
+using WholeGameSequences = WholeGameOf<>;
+using WholeGameIntro = WholeGameOf<&vxtest::playWholeIntro>;
+
+TEST_F(WholeGameIntro, TheIntroRunsEveryCommandPassAfterPassUntilFire) {
     const std::vector<uint8_t> picture = vxtest::introCaptionedPictureBytes();
     const uint32_t font = var(seq::kTextFontFile);
     IntroWatch w;
@@ -181,6 +189,84 @@ TEST_F(WholeGameSequences, TheIntroRunsEveryCommandPassAfterPassUntilFire) {
     EXPECT_NE(readByte(var(seq::kInputLatch)) & 0x80, 0);
     const std::vector<std::string>& asked = run_.folder.requests;
     EXPECT_NE(std::find(asked.begin(), asked.end(), "SOUND7.BIN"), asked.end()) << "the game archive";
+}
+
+// Stands in for the front end: the run ends where the game hands over to it.
+bool frontEndEntered = false;
+void holdAtFrontEnd(uint32_t) {
+    frontEndEntered = true;
+    runState = Stopping;
+}
+
+// The ending, started as the final battle's end starts it: gameMain sees both flags at a frame of
+// play. Nothing the player does shortens it; fire on the results screen ends it, and the game goes
+// back to its front end.
+TEST_F(WholeGameSequences, TheEndingPlaysToTheResultsAndTheGameReturnsToTheFrontEnd) {
+    namespace fe = game::frontend;
+    // Fire leaves the intro and starts level 1 from its get-ready sequence.
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+    ASSERT_TRUE(run_.bootToFrontEnd());
+    constexpr uint64_t kFinalBattleWon = 420;
+    writeLong(var(game::flow::kPlayerScore), 0x80000000u | 4321);  // bit 31: the panel's redraw request
+    const uint32_t font = var(seq::kTextFontFile);
+    const std::vector<uint8_t> flash(emulatedMemory + seq::kEndingPaletteColours,
+                                     emulatedMemory + seq::kEndingPaletteColours + 96);
+    bool cycled = false, finalPage = false, results = false;
+    uint64_t resultsAt = 0;
+    run_.onFrame = [&](uint64_t frame) {
+        if (frame == kFinalBattleWon) {
+            // The results show scores, worlds and levels only beside a second player's column: a
+            // partner that reached level 7 (world 1, level 2) with its own score.
+            writeWord(var(game::vars::kPlayerCharacter + 2), 2);
+            writeWord(var(game::flow::kPlayerLevelReached + 2), 6);
+            writeLong(var(game::flow::kPlayerScore + 4), 98765);
+            writeByte(var(game::flow::kFinalBattleFlag), 1);
+            writeByte(var(game::flow::kEndingReady), 1);
+        }
+        // Colour 16 of the ending palette holding colour 17 of the flash: the colours turn.
+        if (std::equal(flash.begin() + 51, flash.begin() + 54, emulatedMemory + seq::kEndingPalette + 2 + 48)) {
+            cycled = true;
+        }
+        const uint32_t buffer = readLong(var(game::vars::kScreenBuffers));
+        if (hasPageGlyph(buffer + seq::kPlaneBytes, font + seq::kFontSetPage, 'Z', vxtest::kEndingPageColumn, 0) &&
+            hasPageGlyph(buffer + seq::kPlaneBytes, font + seq::kFontSetPage, 'Y', vxtest::kEndingPageColumn + 2, 0)) {
+            finalPage = true;
+        }
+        // The results screen waits for fire with the prompt blinking; fire a little later.
+        if (!results && programCounter >= fe::entry::kShowResultsScreen && programCounter < 0x8C080) {
+            results = true;
+            resultsAt = frame;
+            run_.script.push_back({frame + 30, true, 0});
+            run_.script.push_back({frame + 40, false, 0});
+        }
+    };
+    frontEndEntered = false;
+    const Routine frontEnd = replaceRoutine(fe::entry::kRunFrontEnd, &holdAtFrontEnd);
+    run_.stopAtFrame = 4000;
+    const std::vector<UnbuiltCall> unbuilt = run_.enterLevelOne();
+    replaceRoutine(fe::entry::kRunFrontEnd, frontEnd);
+    EXPECT_TRUE(unbuilt.empty());
+    ASSERT_TRUE(frontEndEntered) << "the game did not return to its front end, frame " << run_.frames;
+
+    EXPECT_TRUE(cycled) << "the flash turned the colours";
+    EXPECT_TRUE(std::equal(std::begin(vxtest::kEndingSceneColours), std::end(vxtest::kEndingSceneColours),
+                           emulatedMemory + seq::kEndingPalette + 2))
+        << "the flash faded down to the scene's colours";
+    EXPECT_EQ(readWord(var(seq::kEndingCaptionIndex)), 2) << "the script's last caption";
+    EXPECT_TRUE(finalPage) << "the final page's line";
+    ASSERT_TRUE(results) << "the results screen";
+    EXPECT_GT(resultsAt, kFinalBattleWon + 600) << "the ending's stages take their time";
+    // The results: the columns are printed left then right, so the lists keep the partner's
+    // score as 47 + digit, its world and level as '0' + n.
+    const std::string score(reinterpret_cast<const char*>(emulatedMemory + fe::kResultsScoreDigits), 6);
+    EXPECT_EQ(score, "/87654");
+    EXPECT_EQ(readByte(fe::kResultsWorldDigit), '1');
+    EXPECT_EQ(readByte(fe::kResultsLevelDigit), '2');
+    // The front-end loop's reset for a new game clears both flags; the ending cleared the final
+    // page's flag.
+    EXPECT_EQ(readByte(var(game::flow::kFinalBattleFlag)), 0);
+    EXPECT_EQ(readByte(var(game::flow::kEndingReady)), 0);
+    EXPECT_EQ(readWord(seq::kFinalPageOnly), 0);
 }
 
 }  // namespace

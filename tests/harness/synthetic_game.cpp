@@ -583,6 +583,7 @@ SyntheticGame buildSyntheticGame() {
     writeFrontEnd(g);
     writeLevelContent(g);
     writeLevelEnd(g);
+    writeEnding(g);
     g.finish();
     return g;
 }

@@ -8,6 +8,7 @@
 
 #include "game/sequences/sequences_vars.h"
 #include "tests/game/rnc_packer.h"
+#include "tests/game/sound_fixture.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace vxtest {
@@ -105,6 +106,43 @@ void playWholeIntro(SyntheticGame& g) {
                                                  {7, rnctest::packMethod1(headings)}}));
     g.files["data22.bin"] = rnctest::packMethod1(distinctBytes(0x1418, 0x22));
     g.finish();
+}
+
+std::vector<uint8_t> endingSceneBytes() { return distinctBytes(7 * 0x12C0, 0x13); }
+
+void writeEnding(SyntheticGame& g) {
+    GameImage& im = g.image;
+    // The figure script: a caption, three frame records (lower part, top part, middle part), a
+    // second caption, the end.
+    const std::vector<uint8_t> script = {0, 1, 1, 1, 1, 2, 2, 1, 0, 2, 3, 1, 2, 0x80};
+    im.put(seq::kEndingScript, script);
+    constexpr uint32_t kCaptions = 0x87240;
+    for (uint32_t n = 0; n < 3; ++n) {
+        im.putLong(seq::kEndingCaptionTable + 4 * n, kCaptions + 8 * n);
+        const std::vector<uint8_t> caption = {150, 4, static_cast<uint8_t>('A' + n), 0};
+        im.put(kCaptions + 8 * n, caption);
+    }
+    // The palettes: the flash's colours, the palette they are copied into and cycled in, and the
+    // scene's colours the flash fades down to.
+    const std::vector<uint8_t> flash = distinctBytes(96, 0x40);
+    im.put(seq::kEndingPaletteColours, flash);
+    im.putWord(seq::kEndingPalette, 32);
+    im.putWord(seq::kEndingScenePalette, 32);
+    im.put(seq::kEndingScenePalette + 2, kEndingSceneColours);
+    // The final text page: one line of 16x16 glyphs, held and faded.
+    const std::vector<uint8_t> page = {kEndingPageColumn, 'Z', 'Y', 0xFF, 0xFC};
+    im.put(seq::kFinalTextPage, page);
+    // The scene's glyph block (the scene, then six closing frames), the figures' block, the
+    // picture shown first, and the sequence's samples and module (tracks up to 20).
+    g.files["data19.bin"] = rnctest::packMethod1(endingSceneBytes());
+    g.files["data24.bin"] = rnctest::packMethod1(distinctBytes(0x3DE0 + 4 * 0x1E0, 0x18));
+    g.files["data18.bin"] = rnctest::packMethod1(distinctBytes(5 * seq::kPlaneBytes, 0x12));
+    g.files["sound8.bin"] = rnctest::packMethod1(distinctBytes(0x800, 0x08));
+    soundtest::Module music;
+    for (int track = 0; track <= 20; ++track) music.songs.push_back({0, 0, 0, 0});
+    music.tracks.push_back({0, 0xFF});
+    music.patterns.push_back({0x80});
+    g.files["sound9.bin"] = rnctest::packMethod1(soundtest::moduleBytes(music));
 }
 
 }  // namespace vxtest
