@@ -121,6 +121,17 @@ inline constexpr int32_t kStatsSpeed = 3;
 inline constexpr int32_t kStatsAiLevel = 4;
 inline constexpr uint16_t kComputerPartnerMode = 6;       // controlMode
 
+// The results screen's text lists. The score list's six digits are written by formatNumber; its
+// end is the first byte of the world list, whose x word's high byte is 0.
+inline constexpr uint32_t kResultsHeadingList = 0x8C3F4;
+inline constexpr uint32_t kCharacterNameLists = 0x8C080;  // a list address per character, 1 first
+inline constexpr uint32_t kResultsScoreList = 0x8C0E4;
+inline constexpr uint32_t kResultsScoreDigits = 0x8C0E8;
+inline constexpr uint32_t kResultsWorldList = 0x8C0EE;
+inline constexpr uint32_t kResultsWorldDigit = 0x8C0F8;
+inline constexpr uint32_t kResultsLevelList = 0x8C0FA;
+inline constexpr uint32_t kResultsLevelDigit = 0x8C104;
+
 namespace entry {
 // Front-end screens.
 inline constexpr uint32_t kHireSelectedCharacter = 0x8A2F2;

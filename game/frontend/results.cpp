@@ -23,14 +23,6 @@ using game::flow::kPlayerLevelReached;
 using game::flow::kPlayerScore;
 
 namespace {
-constexpr uint32_t kResultsHeadingList = 0x8C3F4;
-constexpr uint32_t kCharacterNameLists = 0x8C080;  // a list address per character, 1 first
-constexpr uint32_t kResultsScoreList = 0x8C0E4;
-constexpr uint32_t kResultsScoreDigits = 0x8C0E8;
-constexpr uint32_t kResultsWorldList = 0x8C0EE;
-constexpr uint32_t kResultsWorldDigit = 0x8C0F8;
-constexpr uint32_t kResultsLevelList = 0x8C0FA;
-constexpr uint32_t kResultsLevelDigit = 0x8C104;
 constexpr uint32_t kScoreMask = 0x7FFFFFFF;        // bit 31 is the panel's redraw request
 constexpr uint32_t kLargestScore = 999999;         // six digits
 constexpr uint32_t kResultsMusicTrack = 2;

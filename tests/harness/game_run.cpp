@@ -164,8 +164,8 @@ void holdAtFrontEnd(uint32_t) {
 }
 }  // namespace
 
-bool GameRun::bootToFrontEnd() {
-    stopAtFrame = 1000;
+bool GameRun::bootToFrontEnd(uint64_t lastFrame) {
+    stopAtFrame = lastFrame;
     frontEndReached = false;
     const Routine frontEnd = replaceRoutine(game::frontend::entry::kRunFrontEnd, &holdAtFrontEnd);
     const std::vector<UnbuiltCall> unbuilt = enter(flow::entry::kGameMain);

@@ -57,7 +57,7 @@ public:
 
     // Boots to the front end and stops where runFrontEnd would start; true when it got there
     // with every routine on the way built.
-    bool bootToFrontEnd();
+    bool bootToFrontEnd(uint64_t lastFrame = 1000);
 
     // What the front end leaves after a new game of one player without running its screens:
     // character 1 chosen for player 1 on the joystick in port 1, no player 2; then, as

@@ -129,6 +129,24 @@ void writeDirectionTables(GameImage& im) {
     for (uint32_t q = 0; q < 12; ++q) im.putByte(helpers::kRatioAngles + q, angles[q]);
 }
 
+// The results screen's lists: the heading; a name list per character, behind the final text page;
+// the score list, whose six digits the screen writes and whose end is the world list's first
+// byte (its x below 256); the world and the level lists, each with its digit as the seventh
+// character.
+void writeResultsLists(GameImage& im) {
+    putTextList(im, fe::kResultsHeadingList, 96, 8, "END");
+    const char* names[6] = {"AXE", "BOW", "CAT", "DART", "EEL", "FOX"};
+    uint32_t at = 0x8C300;
+    for (uint32_t c = 0; c < 6; ++c) {
+        im.putLong(fe::kCharacterNameLists + 4 * c, at);
+        at = putTextList(im, at, 16, 48, names[c]);
+    }
+    im.putWord(fe::kResultsScoreList, 16);
+    im.putWord(fe::kResultsScoreList + 2, 80);
+    putTextList(im, fe::kResultsWorldList, 16, 104, "WORLD X");
+    putTextList(im, fe::kResultsLevelList, 16, 128, "LEVEL X");
+}
+
 }  // namespace
 
 void writeFrontEnd(SyntheticGame& g) {
@@ -149,6 +167,7 @@ void writeFrontEnd(SyntheticGame& g) {
     putMenu(im, {kStartChoiceHeading, kStartChoiceText, kStartChoiceLists, "GO", "START", {"NEW", "CODE"}});
     writeCharacterSelect(im);
     writeDirectionTables(im);
+    writeResultsLists(im);
 }
 
 void addHireFees(std::vector<uint8_t>& characterTables) {

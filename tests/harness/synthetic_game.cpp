@@ -115,6 +115,20 @@ bool SyntheticDataFolder::writeUserFile(const std::string& name, const std::vect
 }
 bool SyntheticDataFolder::userFileExists(const std::string& name) { return userFiles_.count(name) != 0; }
 
+std::vector<uint8_t> archive(size_t slots, const std::map<size_t, std::vector<uint8_t>>& entries) {
+    std::vector<uint8_t> out(4 * slots, 0);
+    for (size_t i = 0; i < slots; ++i) {
+        const auto at = static_cast<uint32_t>(out.size());
+        for (int b = 0; b < 4; ++b) out[4 * i + static_cast<size_t>(b)] = static_cast<uint8_t>(at >> (24 - 8 * b));
+        if (auto it = entries.find(i); it != entries.end()) {
+            out.insert(out.end(), it->second.begin(), it->second.end());
+        } else {
+            out.insert(out.end(), 2, 0);
+        }
+    }
+    return out;
+}
+
 // ---- The game -----------------------------------------------------------------------------------
 
 namespace {
@@ -141,21 +155,6 @@ void writeFileNames(SyntheticGame& g) {
     for (int i = 0; i < 20; ++i) sounds.push_back("sound" + std::to_string(i) + ".bin");
     im.putNames(kDataNameTable, data);
     im.putNames(kSoundNameTable, sounds);
-}
-
-// An archive of the 0x900 category: a table of `slots` offsets from its start, then the entries.
-std::vector<uint8_t> archive(size_t slots, const std::map<size_t, std::vector<uint8_t>>& entries) {
-    std::vector<uint8_t> out(4 * slots, 0);
-    for (size_t i = 0; i < slots; ++i) {
-        const auto at = static_cast<uint32_t>(out.size());
-        for (int b = 0; b < 4; ++b) out[4 * i + static_cast<size_t>(b)] = static_cast<uint8_t>(at >> (24 - 8 * b));
-        if (auto it = entries.find(i); it != entries.end()) {
-            out.insert(out.end(), it->second.begin(), it->second.end());
-        } else {
-            out.insert(out.end(), 2, 0);
-        }
-    }
-    return out;
 }
 
 // Bytes of a recognisable pattern.
@@ -584,6 +583,7 @@ SyntheticGame buildSyntheticGame() {
     writeFrontEnd(g);
     writeLevelContent(g);
     writeLevelEnd(g);
+    writeEnding(g);
     g.finish();
     return g;
 }

@@ -69,6 +69,39 @@ SyntheticGame buildSyntheticGame();
 // little. Game.bin is written again.
 void showChangingIntroPictures(SyntheticGame& g);
 
+// An archive file: a table of `slots` big-endian offsets from its start, then the entries; an
+// absent entry is two zero bytes.
+std::vector<uint8_t> archive(size_t slots, const std::map<size_t, std::vector<uint8_t>>& entries);
+
+// The intro made to run every command of its command table in each pass (synthetic_sequences.cpp):
+// the title music, cue 0 at kIntroFirstCue ticks, the captioned picture (file 0x901), a scrolling
+// text of two lines under heading kIntroHeading, the wipe, a page text of three pages with gaps
+// and a block of 8x8 lines, the fades, and fire checks after the cue and before the music's fade.
+// Game.bin is written again.
+inline constexpr uint16_t kIntroCaptionedPicture = 0x901;
+inline constexpr uint32_t kIntroFirstCue = 60;
+inline constexpr uint16_t kIntroHeading = 1;
+inline constexpr uint8_t kIntroScrollingColumn = 21;  // the scrolling text's byte column
+inline constexpr uint8_t kIntroPageColumn = 6;        // the 16x16 lines' byte column
+void playWholeIntro(SyntheticGame& g);
+// The captioned picture's five planes, as the intro loads them.
+std::vector<uint8_t> introCaptionedPictureBytes();
+
+// The ending (synthetic_sequences.cpp): its script of three figure frames with two captions, the
+// flash and scene palettes, the final text page of one line, and its files: the scene and figure
+// glyph blocks, the first picture, the sequence's samples and module.
+inline constexpr uint8_t kEndingPageColumn = 8;
+inline constexpr uint8_t kEndingSceneColours[96] = {
+    0x10, 0x20, 0x30, 0x11, 0x21, 0x31, 0x12, 0x22, 0x32, 0x13, 0x23, 0x33, 0x14, 0x24, 0x34, 0x15,
+    0x25, 0x35, 0x16, 0x26, 0x36, 0x17, 0x27, 0x37, 0x18, 0x28, 0x38, 0x19, 0x29, 0x39, 0x1A, 0x2A,
+    0x3A, 0x1B, 0x2B, 0x3B, 0x1C, 0x2C, 0x3C, 0x1D, 0x2D, 0x3D, 0x1E, 0x2E, 0x3E, 0x1F, 0x2F, 0x3F,
+    0x40, 0x50, 0x60, 0x41, 0x51, 0x61, 0x42, 0x52, 0x62, 0x43, 0x53, 0x63, 0x44, 0x54, 0x64, 0x45,
+    0x55, 0x65, 0x46, 0x56, 0x66, 0x47, 0x57, 0x67, 0x48, 0x58, 0x68, 0x49, 0x59, 0x69, 0x4A, 0x5A,
+    0x6A, 0x4B, 0x5B, 0x6B, 0x4C, 0x5C, 0x6C, 0x4D, 0x5D, 0x6D, 0x4E, 0x5E, 0x6E, 0x4F, 0x5F, 0x6F};
+void writeEnding(SyntheticGame& g);
+// The scene glyph block as the ending loads it: glyph 0 the scene, 1 to 6 the closing frames.
+std::vector<uint8_t> endingSceneBytes();
+
 // A data-folder loader serving a SyntheticGame's files from memory; user files are kept in memory
 // too (the level-start and boot snapshots go there).
 class SyntheticDataFolder final : public IFileLoader {
