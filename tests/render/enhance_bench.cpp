@@ -14,9 +14,10 @@ void enhancementPassCpu(benchmark::State& state, const rendertest::Picture& pict
     using namespace rendertest;
     std::vector<uint8_t> flags(kWidth * kHeight);
     std::vector<uint32_t> indices(kWidth * kHeight * enhance::kMaxIndicesPerPixel);
+    enhance::PassScratch scratch;
     for (auto _ : state) {
         const size_t count = enhance::enhancePicture(kWidth, kHeight, picture.pixels.data(),
-                                                     flags.data(), indices.data());
+                                                     flags.data(), indices.data(), scratch);
         benchmark::DoNotOptimize(count);
         benchmark::ClobberMemory();
     }
