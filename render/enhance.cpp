@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace enhance {
 
 namespace {
-
-// Neighbour offsets by bit index (bit 0 up, clockwise).
-constexpr int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 constexpr uint8_t opposite(uint8_t bit) {
     return static_cast<uint8_t>(((bit << 4) | (bit >> 4)) & 0xFF);
@@ -88,6 +85,10 @@ void PassScratch::prepare(int width, int height) {
     jumps_.assign(2 * pixels, Jump{});
     visits_.assign(pixels + 1, Visit{});
     blockRows_.assign(2 * (static_cast<size_t>(width) + 1), 0);
+    cellCodes_.assign(static_cast<size_t>(width), 0);
+    columnSums_.assign(static_cast<size_t>(width), 0);
+    sparseVotes_.assign(static_cast<size_t>(width), 0);
+    crossings_.assign(static_cast<size_t>(width), 0);
     frame_ = 0;
 }
 
@@ -155,17 +156,17 @@ void EnhancementGraph::connectSimilarNeighbours() {
     }
 }
 
-void EnhancementGraph::removeEdge(int x, int y, uint8_t bit) {
-    const int i = bitIndex(bit);
-    flags_[y * width_ + x] &= static_cast<uint8_t>(~bit);
-    flags_[(y + kDy[i]) * width_ + x + kDx[i]] &= static_cast<uint8_t>(~opposite(bit));
-}
-
 namespace {
 
-// The sparse-pixel vote over the window of columns x0..x1 and rows y0..y1.
-inline int windowVote(const uint32_t* pixels, int width, int x0, int x1, int y0, int y1,
-                      uint32_t colourA, uint32_t colourB) {
+// Pixels of (x+1, y)'s colour minus pixels of (x, y)'s in the window of columns x-3..x+4 and
+// rows y-3..y+4, clipped to the picture.
+int sparseVote(const uint32_t* pixels, int width, int height, int x, int y) {
+    const uint32_t colourA = pixels[y * width + x];
+    const uint32_t colourB = pixels[y * width + x + 1];
+    const int x0 = x - 3 < 0 ? 0 : x - 3;
+    const int x1 = x + 4 >= width ? width - 1 : x + 4;
+    const int y0 = y - 3 < 0 ? 0 : y - 3;
+    const int y1 = y + 4 >= height ? height - 1 : y + 4;
     int vote = 0;
     for (int row = y0; row <= y1; ++row) {
         const uint32_t* line = pixels + static_cast<ptrdiff_t>(row) * width;
@@ -174,28 +175,6 @@ inline int windowVote(const uint32_t* pixels, int width, int x0, int x1, int y0,
         }
     }
     return vote;
-}
-
-int sparseVote(const uint32_t* pixels, int width, int height, int x, int y) {
-    const uint32_t colourA = pixels[y * width + x];
-    const uint32_t colourB = pixels[y * width + x + 1];
-    if (x >= 3 && x + 4 < width && y >= 3 && y + 4 < height) {
-        // A whole window: fixed bounds, so the compiler unrolls and vectorises it.
-        const uint32_t* corner = pixels + (y - 3) * width + (x - 3);
-        int vote = 0;
-        for (int row = 0; row < 8; ++row) {
-            const uint32_t* line = corner + row * width;
-            for (int col = 0; col < 8; ++col) {
-                vote += (line[col] == colourB) - (line[col] == colourA);
-            }
-        }
-        return vote;
-    }
-    const int x0 = x - 3 < 0 ? 0 : x - 3;
-    const int x1 = x + 4 >= width ? width - 1 : x + 4;
-    const int y0 = y - 3 < 0 ? 0 : y - 3;
-    const int y1 = y + 4 >= height ? height - 1 : y + 4;
-    return windowVote(pixels, width, x0, x1, y0, y1, colourA, colourB);
 }
 
 constexpr uint32_t kNever = 0xFFFFFFFFu;
@@ -218,6 +197,97 @@ inline uint8_t leavingBit(uint8_t bits, uint8_t from) {
 
 }  // namespace
 
+// The crossings of block row y, left to right, into `at`, and their sparse-pixel votes into
+// votes[x]; returns how many there are. A crossing's vote only depends on the picture, and the
+// crossings themselves are fixed once the solid blocks are gone (a crossing's bits belong to its
+// own block alone), so both can be worked out ahead of the row's resolution. Dithering puts
+// crossings side by side with the same two colours, only swapping which is A: along such a run
+// the window slides over per-column sums, which are counted for the whole run at once.
+int EnhancementGraph::rowCrossings(int y, int* at, int* votes) {
+    const int w = width_;
+    const uint8_t* row = flags_ + static_cast<size_t>(y) * w;
+    int count = 0;
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight blocks at a time: a byte of `misses` is zero exactly where a crossing starts.
+        constexpr uint64_t kBytes = 0x0101010101010101u;
+        for (; x + 9 <= w; x += 8) {
+            uint64_t left;
+            uint64_t right;
+            std::memcpy(&left, row + x, sizeof left);
+            std::memcpy(&right, row + x + 1, sizeof right);
+            const uint64_t misses =
+                ((left & (0x1C * kBytes)) ^ (kDownRight * kBytes)) |
+                ((right & (0x30 * kBytes)) ^ (kDownLeft * kBytes));
+            uint64_t hits = ~(((misses & (0x7F * kBytes)) + 0x7F * kBytes) | misses) &
+                            (0x80 * kBytes);
+            while (hits != 0) {
+                at[count++] = x + (std::countr_zero(hits) >> 3);
+                hits &= hits - 1;
+            }
+        }
+    }
+    for (; x + 1 < w; ++x) {
+        if ((row[x] & 0x1C) == kDownRight && (row[x + 1] & 0x30) == kDownLeft) at[count++] = x;
+    }
+
+    const uint32_t* here = pixels_ + static_cast<size_t>(y) * w;
+    const int y0 = y - 3 < 0 ? 0 : y - 3;
+    const int y1 = y + 4 >= height_ ? height_ - 1 : y + 4;
+    const bool fullRows = y1 - y0 == 7;
+    int* columns = scratch_.columnSums_.data();
+    for (int i = 0; i < count;) {
+        const int first = at[i];
+        const uint32_t low = std::min(here[first], here[first + 1]);
+        const uint32_t high = std::max(here[first], here[first + 1]);
+        int j = i;
+        while (j + 1 < count && at[j + 1] == at[j] + 1 &&
+               std::min(here[at[j + 1]], here[at[j + 1] + 1]) == low &&
+               std::max(here[at[j + 1]], here[at[j + 1] + 1]) == high) {
+            ++j;
+        }
+        const int last = at[j];
+        if (j == i && fullRows && first >= 3 && first + 4 < w) {
+            // A lone crossing with its whole window inside: fixed bounds, unrolled and vectorised.
+            const uint32_t* corner = pixels_ + static_cast<size_t>(y0) * w + (first - 3);
+            const uint32_t colourA = here[first];
+            const uint32_t colourB = here[first + 1];
+            int vote = 0;
+            for (int r = 0; r < 8; ++r) {
+                const uint32_t* line = corner + static_cast<ptrdiff_t>(r) * w;
+                for (int c = 0; c < 8; ++c) {
+                    vote += (line[c] == colourB) - (line[c] == colourA);
+                }
+            }
+            votes[first] = vote;
+            i = j + 1;
+            continue;
+        }
+        // Column sums of (high) - (low) over the window's rows, for every column a window of the
+        // run covers.
+        const int c0 = first - 3 < 0 ? 0 : first - 3;
+        const int c1 = last + 4 >= w ? w - 1 : last + 4;
+        std::fill(columns + c0, columns + c1 + 1, 0);
+        for (int r = y0; r <= y1; ++r) {
+            const uint32_t* line = pixels_ + static_cast<size_t>(r) * w;
+            for (int c = c0; c <= c1; ++c) {
+                columns[c] += static_cast<int>(line[c] == high) - static_cast<int>(line[c] == low);
+            }
+        }
+        int sum = 0;
+        for (int c = c0; c <= (first + 4 < c1 ? first + 4 : c1); ++c) sum += columns[c];
+        for (int x0 = first;; ++x0) {
+            // Vote = (B's colour) - (A's colour), A at (x0, y).
+            votes[x0] = here[x0 + 1] == high ? sum : -sum;
+            if (x0 == last) break;
+            if (x0 - 3 >= 0) sum -= columns[x0 - 3];
+            if (x0 + 5 < w) sum += columns[x0 + 5];
+        }
+        i = j + 1;
+    }
+    return count;
+}
+
 void EnhancementGraph::resolveCrossings(std::vector<CrossingVote>* votes) {
     const int w = width_;
     if (++scratch_.frame_ == 0) {
@@ -225,29 +295,40 @@ void EnhancementGraph::resolveCrossings(std::vector<CrossingVote>* votes) {
         std::fill(scratch_.jumps_.begin(), scratch_.jumps_.end(), PassScratch::Jump{});
         scratch_.frame_ = 1;
     }
+    int* crossings = scratch_.crossings_.data();
+    int* sparseVotes = scratch_.sparseVotes_.data();
+    const auto uw = static_cast<uint32_t>(w);
+    // The walk of a start pixel whose valence is not 2 is empty; most are.
+    auto curve = [&](uint8_t from, uint32_t start, uint32_t block) {
+        return valenceOf(flags_[start]) != 2 ? 0 : rememberedCurveLength(from, start, block);
+    };
     for (int y = 0; y + 1 < height_; ++y) {
         uint8_t* row = flags_ + static_cast<size_t>(y) * w;
-        for (int x = 0; x + 1 < w; ++x) {
-            if ((row[x] & 0x1C) != kDownRight) continue;
-            if ((row[x + 1] & 0x30) != kDownLeft) continue;
-
+        uint8_t* next = row + w;
+        const int count = rowCrossings(y, crossings, sparseVotes);
+        for (int i = 0; i < count; ++i) {
+            const int x = crossings[i];
             const auto block = static_cast<uint32_t>(y * w + x);
-            const auto uw = static_cast<uint32_t>(w);
-            const int curves = rememberedCurveLength(kUpLeft, block + uw + 1, block) +
-                               rememberedCurveLength(kDownRight, block, block) -
-                               rememberedCurveLength(kUpRight, block + uw, block) -
-                               rememberedCurveLength(kDownLeft, block + 1, block);
-            const int sparse = sparseVote(pixels_, w, height_, x, y);
+            const int curves = curve(kUpLeft, block + uw + 1, block) +
+                               curve(kDownRight, block, block) -
+                               curve(kUpRight, block + uw, block) -
+                               curve(kDownLeft, block + 1, block);
+            const int sparse = sparseVotes[x];
             const int total = curves + sparse;
-            const uint8_t* next = row + w;
             const int islandA = (valenceOf(row[x]) == 1 || valenceOf(next[x + 1]) == 1) ? 5 : 0;
             const int islandB = (valenceOf(row[x + 1]) == 1 || valenceOf(next[x]) == 1) ? 5 : 0;
             const int weightA = total + islandA;
             const int weightB = islandB - total;
             if (votes != nullptr) votes->push_back({x, y, curves, sparse, islandA, islandB});
 
-            if (weightA >= weightB) removeEdge(x + 1, y, kDownLeft);    // diagonal B
-            if (weightB >= weightA) removeEdge(x, y, kDownRight);       // diagonal A
+            if (weightA >= weightB) {  // diagonal B goes
+                row[x + 1] &= static_cast<uint8_t>(~kDownLeft);
+                next[x] &= static_cast<uint8_t>(~kUpRight);
+            }
+            if (weightB >= weightA) {  // diagonal A goes
+                row[x] &= static_cast<uint8_t>(~kDownRight);
+                next[x + 1] &= static_cast<uint8_t>(~kUpLeft);
+            }
         }
     }
 }
@@ -301,7 +382,9 @@ int EnhancementGraph::rememberedCurveLength(uint8_t from, uint32_t start, uint32
     for (size_t i = depth; i-- > 0;) {
         const PassScratch::Visit& visit = visits[i];
         valid = std::min(valid, visit.jumpValid);
-        if (steps - visit.steps > 1 && valid > block) {
+        // The last visit's jump, when it took one, already says this.
+        const bool same = i + 1 == depth && visit.jumpValid != kNever;
+        if (steps - visit.steps > 1 && valid > block && !same) {
             const uint8_t own = flags_[visit.pixel];
             PassScratch::Jump& jump = jumps[2 * visit.pixel + (visit.exit > (own ^ visit.exit))];
             jump = {n, steps - visit.steps, valid, visit.exit, arrival, frame};
@@ -312,7 +395,7 @@ int EnhancementGraph::rememberedCurveLength(uint8_t from, uint32_t start, uint32
 }
 
 int EnhancementGraph::curveLength(uint8_t from, int x, int y, int startX, int startY) const {
-    // Walked by pixel index: a step along bit i moves by kDy[i] rows and kDx[i] columns. A walk
+    // Walked by pixel index: a step along bit i moves by offsets[i]. A walk
     // along valence-2 pixels stays inside the picture (the graph has no edge leaving it) and
     // cannot enter a loop that misses its start, but the bound keeps a corrupt graph from
     // spinning.
@@ -352,7 +435,7 @@ inline unsigned cellCode(unsigned own, unsigned left, unsigned up, unsigned righ
 
 // The shape table widened to index words, so a cell is written with whole-vector adds.
 struct WideCellShapes {
-    uint32_t indices[256][kMaxIndicesPerPixel];
+    alignas(16) uint32_t indices[256][20];
     uint8_t counts[256];
 };
 
@@ -369,49 +452,69 @@ constexpr WideCellShapes makeWideCellShapes() {
 
 constexpr WideCellShapes kWideCellShapes = makeWideCellShapes();
 
-// Writes the pixel's triangles. Every pixel may write a whole table row (room for 18 is kept per
+using Words = uint32_t __attribute__((vector_size(16)));
+
+inline Words loadWords(const uint32_t* from) {
+    Words words;
+    std::memcpy(&words, from, sizeof words);
+    return words;
+}
+
+inline void storeWords(uint32_t* to, Words words) { std::memcpy(to, &words, sizeof words); }
+
+// Writes the pixel's triangles. Every pixel may write more than its own (room for 18 is kept per
 // pixel, and the count before pixel p is at most 18p); the count then advances by the row's real
 // length.
 inline size_t emitCell(uint32_t* indices, size_t count, uint32_t base, unsigned code) {
     const uint32_t* shape = kWideCellShapes.indices[code];
     const unsigned length = kWideCellShapes.counts[code];
     uint32_t* out = indices + count;
+    const Words offset = Words{} + base;
     // Most cells are plain squares of two triangles.
-    for (int k = 0; k < 8; ++k) out[k] = base + shape[k];
+    storeWords(out, loadWords(shape) + offset);
+    storeWords(out + 4, loadWords(shape + 4) + offset);
     if (length > 8) {
-        for (int k = 8; k < kMaxIndicesPerPixel; ++k) out[k] = base + shape[k];
+        storeWords(out + 8, loadWords(shape + 8) + offset);
+        storeWords(out + 12, loadWords(shape + 12) + offset);
+        out[16] = shape[16] + base;
+        out[17] = shape[17] + base;
     }
     return count + length;
 }
 
 }  // namespace
 
-size_t EnhancementGraph::buildIndices(uint32_t* indices) const {
+size_t EnhancementGraph::buildIndices(uint32_t* indices) {
+    scratch_.prepare(width_, height_);
     size_t count = 0;
     const int w = width_;
+    // A row of cell codes first: byte operations over whole rows, which vectorise.
+    uint8_t* codes = scratch_.cellCodes_.data();
     for (int y = 0; y < height_; ++y) {
         const uint8_t* row = flags_ + static_cast<size_t>(y) * w;
         const uint8_t* above = y > 0 ? row - w : nullptr;
         const uint8_t* below = y + 1 < height_ ? row + w : nullptr;
         auto edge = [&](int x) {
-            const unsigned code =
+            codes[x] = static_cast<uint8_t>(
                 cellCode(row[x], x > 0 ? row[x - 1] : 0u, above != nullptr ? above[x] : 0u,
-                         x + 1 < w ? row[x + 1] : 0u, below != nullptr ? below[x] : 0u);
-            count = emitCell(indices, count, static_cast<uint32_t>(y * w + x) * kVerticesPerPixel,
-                             code);
+                         x + 1 < w ? row[x + 1] : 0u, below != nullptr ? below[x] : 0u));
         };
         edge(0);
-        if (w == 1) continue;
-        uint32_t base = static_cast<uint32_t>(y * w + 1) * kVerticesPerPixel;
-        if (above != nullptr && below != nullptr) {
-            for (int x = 1; x + 1 < w; ++x, base += kVerticesPerPixel) {
-                count = emitCell(indices, count, base,
-                                 cellCode(row[x], row[x - 1], above[x], row[x + 1], below[x]));
+        if (w > 1) {
+            if (above != nullptr && below != nullptr) {
+                for (int x = 1; x + 1 < w; ++x) {
+                    codes[x] = static_cast<uint8_t>(
+                        cellCode(row[x], row[x - 1], above[x], row[x + 1], below[x]));
+                }
+            } else {
+                for (int x = 1; x + 1 < w; ++x) edge(x);
             }
-        } else {
-            for (int x = 1; x + 1 < w; ++x) edge(x);
+            edge(w - 1);
         }
-        edge(w - 1);
+        uint32_t base = static_cast<uint32_t>(y * w) * kVerticesPerPixel;
+        for (int x = 0; x < w; ++x, base += kVerticesPerPixel) {
+            count = emitCell(indices, count, base, codes[x]);
+        }
     }
     return count;
 }

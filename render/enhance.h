@@ -37,7 +37,7 @@ struct CrossingVote {
 };
 
 // Memory the pass reuses from frame to frame, so that once the first frame has sized it a frame
-// allocates nothing: two rows of block relations and the memory of the curve walks.
+// allocates nothing: two rows of block relations, a row of cell shapes and the memory of the curve walks.
 //
 // A curve walk can run the length of a line, and on dithered pictures the crossings along a line
 // walk it again and again (a whole-screen checkerboard resolves into diagonal chains as long as
@@ -75,6 +75,10 @@ private:
     std::vector<Jump> jumps_;         // two per pixel: leaving by its lower or its higher bit
     std::vector<Visit> visits_;       // the walk in progress
     std::vector<uint8_t> blockRows_;  // two rows of block relations, each with a zero in front
+    std::vector<uint8_t> cellCodes_;  // a row of cell shapes
+    std::vector<int> columnSums_;     // a row of sparse-vote column sums
+    std::vector<int> sparseVotes_;    // a row of sparse votes, by crossing column
+    std::vector<int> crossings_;      // the columns of a row's crossings
 };
 
 // The similarity graph of one picture. `pixels` and `edgeFlags` are width x height, row-major;
@@ -93,7 +97,7 @@ public:
     // The triangles of every reshaped cell as indices into the vertex buffer of
     // buildEnhancementVertices; `indices` has room for kMaxIndicesPerPixel per pixel. Returns the
     // number of indices written.
-    size_t buildIndices(uint32_t* indices) const;
+    size_t buildIndices(uint32_t* indices);
 
     // How many valence-2 pixels the line through pixel (x, y) continues, leaving it by the bit
     // that is not `from`; a closed loop back to (startX, startY) counts its pixels.
@@ -107,10 +111,10 @@ public:
 private:
     void connectSimilarNeighbours();
     void resolveCrossings(std::vector<CrossingVote>* votes);
+    int rowCrossings(int y, int* at, int* votes);
     // curveLength from `start` while the crossing of block `block` is being resolved, jumping
     // along the walks of earlier crossings where they still hold.
     int rememberedCurveLength(uint8_t from, uint32_t start, uint32_t block);
-    void removeEdge(int x, int y, uint8_t bit);
 
     int width_;
     int height_;
