@@ -82,14 +82,17 @@ void PassScratch::prepare(int width, int height) {
     width_ = width;
     height_ = height;
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    jumps_.assign(2 * pixels, Jump{});
+    remember_ = pixels < (size_t{1} << 25);
+    jumps_.assign(remember_ ? pixels : 0, Jump{});
     visits_.assign(pixels + 1, Visit{});
     blockRows_.assign(2 * (static_cast<size_t>(width) + 1), 0);
     cellCodes_.assign(static_cast<size_t>(width), 0);
     columnSums_.assign(static_cast<size_t>(width), 0);
     sparseVotes_.assign(static_cast<size_t>(width), 0);
     crossings_.assign(static_cast<size_t>(width), 0);
-    frame_ = 0;
+    const int32_t steps[8] = {-width, 1 - width, 1, 1 + width, width, width - 1, -1, -1 - width};
+    std::copy(std::begin(steps), std::end(steps), offsets_);
+    clock_ = 0;
 }
 
 void EnhancementGraph::build(std::vector<CrossingVote>* votes) {
@@ -177,17 +180,27 @@ int sparseVote(const uint32_t* pixels, int width, int height, int x, int y) {
     return vote;
 }
 
-constexpr uint32_t kNever = 0xFFFFFFFFu;
+using Words = uint32_t __attribute__((vector_size(16)));
+using Counts = int32_t __attribute__((vector_size(16)));
 
-// The first block at or after `block` whose resolution may change pixel p: the four blocks a
-// pixel belongs to are p - width - 1, p - width, p - 1 and p itself.
-inline uint32_t nextChange(uint32_t p, uint32_t block, uint32_t width) {
-    if (p < block) return kNever;
+inline Words loadWords(const uint32_t* from) {
+    Words words;
+    std::memcpy(&words, from, sizeof words);
+    return words;
+}
+
+inline void storeWords(uint32_t* to, Words words) { std::memcpy(to, &words, sizeof words); }
+
+// The time of the first block at or after `block` whose resolution may change pixel p, or
+// `never`: the four blocks a pixel belongs to are p - width - 1, p - width, p - 1 and p itself.
+inline uint32_t nextChange(uint32_t p, uint32_t block, uint32_t width, uint32_t clock,
+                           uint32_t never) {
+    if (p < block) return never;
     const uint32_t candidates[3] = {p - width - 1, p - width, p - 1};
     for (uint32_t c : candidates) {
-        if (c <= p && c >= block) return c;
+        if (c <= p && c >= block) return clock + c;
     }
-    return p;
+    return clock + p;
 }
 
 inline uint8_t leavingBit(uint8_t bits, uint8_t from) {
@@ -267,12 +280,25 @@ int EnhancementGraph::rowCrossings(int y, int* at, int* votes) {
         // run covers.
         const int c0 = first - 3 < 0 ? 0 : first - 3;
         const int c1 = last + 4 >= w ? w - 1 : last + 4;
-        std::fill(columns + c0, columns + c1 + 1, 0);
-        for (int r = y0; r <= y1; ++r) {
-            const uint32_t* line = pixels_ + static_cast<size_t>(r) * w;
-            for (int c = c0; c <= c1; ++c) {
-                columns[c] += static_cast<int>(line[c] == high) - static_cast<int>(line[c] == low);
+        const uint32_t* top = pixels_ + static_cast<size_t>(y0) * w;
+        int column = c0;
+        for (; column + 4 <= c1 + 1; column += 4) {
+            // Lanes of a comparison are all ones (-1) where it holds.
+            Counts sums{};
+            const uint32_t* bottom = top + column + (y1 - y0) * w;
+            for (const uint32_t* line = top + column; line <= bottom; line += w) {
+                const Words words = loadWords(line);
+                sums += (words == low) - (words == high);
             }
+            std::memcpy(columns + column, &sums, sizeof sums);
+        }
+        for (; column <= c1; ++column) {
+            int sum = 0;
+            for (int r = 0; r <= y1 - y0; ++r) {
+                const uint32_t word = top[static_cast<size_t>(r) * w + column];
+                sum += static_cast<int>(word == high) - static_cast<int>(word == low);
+            }
+            columns[column] = sum;
         }
         int sum = 0;
         for (int c = c0; c <= (first + 4 < c1 ? first + 4 : c1); ++c) sum += columns[c];
@@ -290,11 +316,13 @@ int EnhancementGraph::rowCrossings(int y, int* at, int* votes) {
 
 void EnhancementGraph::resolveCrossings(std::vector<CrossingVote>* votes) {
     const int w = width_;
-    if (++scratch_.frame_ == 0) {
-        // Jumps of 65,536 frames ago would look current: forget them all.
+    const auto pixels = static_cast<uint32_t>(w * height_);
+    if (scratch_.clock_ > 0xFFFFFFFFu - 2 * (pixels + 1)) {
+        // The clock would wrap and make old jumps look current: forget them all.
         std::fill(scratch_.jumps_.begin(), scratch_.jumps_.end(), PassScratch::Jump{});
-        scratch_.frame_ = 1;
+        scratch_.clock_ = 0;
     }
+    scratch_.clock_ += pixels + 1;
     int* crossings = scratch_.crossings_.data();
     int* sparseVotes = scratch_.sparseVotes_.data();
     const auto uw = static_cast<uint32_t>(w);
@@ -334,62 +362,68 @@ void EnhancementGraph::resolveCrossings(std::vector<CrossingVote>* votes) {
 }
 
 int EnhancementGraph::rememberedCurveLength(uint8_t from, uint32_t start, uint32_t block) {
-    uint8_t bits = flags_[start];
-    if (valenceOf(bits) != 2) return 0;
-    const int32_t w = width_;
-    const int32_t offsets[8] = {-w, 1 - w, 1, 1 + w, w, w - 1, -1, -1 - w};
+    const auto w = static_cast<uint32_t>(width_);
+    if (!scratch_.remember_) return curveLength(from, start % w, start / w, start % w, start / w);
+    const int32_t* offsets = scratch_.offsets_;
     const auto limit = static_cast<uint32_t>(width_ * height_);
     PassScratch::Jump* jumps = scratch_.jumps_.data();
     PassScratch::Visit* visits = scratch_.visits_.data();
-    const uint16_t frame = scratch_.frame_;
+    const uint32_t clock = scratch_.clock_;
+    const uint32_t now = clock + block;
+    const uint32_t never = clock + limit;
 
-    uint8_t exit = leavingBit(bits, from);
+    uint8_t bits = flags_[start];
+    if (valenceOf(bits) != 2) return 0;
+    int exit = bitIndex(leavingBit(bits, from));
     uint32_t p = start;
     uint32_t steps = 0;
-    uint8_t arrival = 0;
+    int arrival = 0;
     uint32_t n = start;
     size_t depth = 0;
     for (;;) {
-        // Two jumps per pixel: one for leaving it by its higher bit, one by its lower.
-        const PassScratch::Jump& jump = jumps[2 * p + (exit > (bits ^ exit))];
-        uint32_t jumpValid;
+        const PassScratch::Jump& jump = jumps[p];
         const uint32_t before = steps;
-        if (jump.frame == frame && jump.exit == exit && jump.validUntil > block) {
+        // The start pixel's own jump is not looked for: walks pass a pixel the same way mostly
+        // from later blocks, so it is seldom there.
+        const bool jumped = depth != 0 && jump.validUntil > now &&
+                            static_cast<int>((jump.route >> 3) & 7) == exit;
+        uint32_t jumpValid = never;
+        if (jumped) {
             n = jump.end;
-            steps += jump.steps;
-            arrival = jump.arrival;
+            steps += jump.route >> 6;
+            arrival = static_cast<int>(jump.route & 7);
             jumpValid = jump.validUntil;
         } else {
-            n = static_cast<uint32_t>(static_cast<int32_t>(p) + offsets[bitIndex(exit)]);
+            n = static_cast<uint32_t>(static_cast<int32_t>(p) + offsets[exit]);
             ++steps;
-            arrival = opposite(exit);
-            jumpValid = kNever;
+            arrival = (exit + 4) & 7;
         }
-        visits[depth++] = {p, before, jumpValid, exit};
+        visits[depth++] = {p, before, jumpValid, static_cast<uint8_t>(exit), jumped};
         if (n == start || steps >= limit) break;
         bits = flags_[n];
         if (valenceOf(bits) != 2) break;
-        exit = leavingBit(bits, arrival);
+        exit = bitIndex(leavingBit(bits, static_cast<uint8_t>(1u << arrival)));
         p = n;
     }
+    if (steps == 1) return 1;
 
     // Every pixel passed learns where the rest of the walk goes, valid until the first block
     // that could change a pixel between it and the end. A jump of one step saves nothing; one
     // that would already be void is not kept. The start pixel belongs to this block, so no kept
     // jump passes over it.
-    uint32_t valid = kNever;
-    const auto width = static_cast<uint32_t>(w);
+    uint32_t valid = never;
     for (size_t i = depth; i-- > 0;) {
         const PassScratch::Visit& visit = visits[i];
         valid = std::min(valid, visit.jumpValid);
         // The last visit's jump, when it took one, already says this.
-        const bool same = i + 1 == depth && visit.jumpValid != kNever;
-        if (steps - visit.steps > 1 && valid > block && !same) {
-            const uint8_t own = flags_[visit.pixel];
-            PassScratch::Jump& jump = jumps[2 * visit.pixel + (visit.exit > (own ^ visit.exit))];
-            jump = {n, steps - visit.steps, valid, visit.exit, arrival, frame};
+        const bool same = i + 1 == depth && visit.jumped;
+        const uint32_t rest = steps - visit.steps;
+        if (rest > 1 && valid > now && !same) {
+            jumps[visit.pixel] = {n, valid,
+                                  rest << 6 | static_cast<uint32_t>(visit.exit) << 3 |
+                                      static_cast<uint32_t>(arrival)};
         }
-        valid = std::min(valid, nextChange(visit.pixel, block, width));
+        valid = std::min(valid, nextChange(visit.pixel, block, w, clock, never));
     }
     return static_cast<int>(steps);
 }
@@ -451,16 +485,6 @@ constexpr WideCellShapes makeWideCellShapes() {
 }
 
 constexpr WideCellShapes kWideCellShapes = makeWideCellShapes();
-
-using Words = uint32_t __attribute__((vector_size(16)));
-
-inline Words loadWords(const uint32_t* from) {
-    Words words;
-    std::memcpy(&words, from, sizeof words);
-    return words;
-}
-
-inline void storeWords(uint32_t* to, Words words) { std::memcpy(to, &words, sizeof words); }
 
 // Writes the pixel's triangles. Every pixel may write more than its own (room for 18 is kept per
 // pixel, and the count before pixel p is at most 18p); the count then advances by the row's real

@@ -54,31 +54,35 @@ public:
 private:
     friend class EnhancementGraph;
 
+    // Times count blocks over all frames: block b of a frame is at clock + b, and "never" is the
+    // frame's last time plus one, which the next frame's clock passes. So a jump from an earlier
+    // frame is void by its time alone.
     struct Jump {
         uint32_t end = 0;         // the pixel the walk reached
-        uint32_t steps = 0;       // steps to it
-        uint32_t validUntil = 0;  // the first block whose resolution may change a pixel passed
-        uint8_t exit = 0;         // the bit the walk left the keyed pixel by
-        uint8_t arrival = 0;      // the bit of `end` it arrived by
-        uint16_t frame = 0;       // jumps of another frame are void
+        uint32_t validUntil = 0;  // the time of the first block that may change a pixel passed
+        uint32_t route = 0;       // steps (bits 6 and up), the bit index left by (bits 3 to 5)
+                                  // and the one `end` was reached by (bits 0 to 2)
     };
     struct Visit {
         uint32_t pixel;
-        uint32_t steps;      // steps walked before leaving `pixel`
+        uint32_t steps;      // steps walked before leaving the pixel
         uint32_t jumpValid;  // validUntil of the jump taken from it, or "never" for a step
-        uint8_t exit;
+        uint8_t exit;        // bit index
+        bool jumped;
     };
 
     int width_ = 0;
     int height_ = 0;
-    uint16_t frame_ = 0;
-    std::vector<Jump> jumps_;         // two per pixel: leaving by its lower or its higher bit
+    uint32_t clock_ = 0;
+    bool remember_ = false;           // whether step counts fit a jump's route
+    std::vector<Jump> jumps_;         // one per pixel, for the way it was last left
     std::vector<Visit> visits_;       // the walk in progress
     std::vector<uint8_t> blockRows_;  // two rows of block relations, each with a zero in front
     std::vector<uint8_t> cellCodes_;  // a row of cell shapes
     std::vector<int> columnSums_;     // a row of sparse-vote column sums
     std::vector<int> sparseVotes_;    // a row of sparse votes, by crossing column
     std::vector<int> crossings_;      // the columns of a row's crossings
+    int32_t offsets_[8] = {};         // pixel index steps by direction bit
 };
 
 // The similarity graph of one picture. `pixels` and `edgeFlags` are width x height, row-major;
