@@ -326,10 +326,6 @@ void EnhancementGraph::resolveCrossings(std::vector<CrossingVote>* votes) {
     int* crossings = scratch_.crossings_.data();
     int* sparseVotes = scratch_.sparseVotes_.data();
     const auto uw = static_cast<uint32_t>(w);
-    // The walk of a start pixel whose valence is not 2 is empty; most are.
-    auto curve = [&](uint8_t from, uint32_t start, uint32_t block) {
-        return valenceOf(flags_[start]) != 2 ? 0 : rememberedCurveLength(from, start, block);
-    };
     for (int y = 0; y + 1 < height_; ++y) {
         uint8_t* row = flags_ + static_cast<size_t>(y) * w;
         uint8_t* next = row + w;
@@ -337,26 +333,33 @@ void EnhancementGraph::resolveCrossings(std::vector<CrossingVote>* votes) {
         for (int i = 0; i < count; ++i) {
             const int x = crossings[i];
             const auto block = static_cast<uint32_t>(y * w + x);
-            const int curves = curve(kUpLeft, block + uw + 1, block) +
-                               curve(kDownRight, block, block) -
-                               curve(kUpRight, block + uw, block) -
-                               curve(kDownLeft, block + 1, block);
+            // The walks change nothing, so the valences serve the islands too. The walk of a
+            // start pixel whose valence is not 2 is empty; most are.
+            const int topLeft = valenceOf(row[x]);
+            const int topRight = valenceOf(row[x + 1]);
+            const int bottomLeft = valenceOf(next[x]);
+            const int bottomRight = valenceOf(next[x + 1]);
+            int curves = 0;
+            if (bottomRight == 2) curves += rememberedCurveLength(kUpLeft, block + uw + 1, block);
+            if (topLeft == 2) curves += rememberedCurveLength(kDownRight, block, block);
+            if (bottomLeft == 2) curves -= rememberedCurveLength(kUpRight, block + uw, block);
+            if (topRight == 2) curves -= rememberedCurveLength(kDownLeft, block + 1, block);
             const int sparse = sparseVotes[x];
             const int total = curves + sparse;
-            const int islandA = (valenceOf(row[x]) == 1 || valenceOf(next[x + 1]) == 1) ? 5 : 0;
-            const int islandB = (valenceOf(row[x + 1]) == 1 || valenceOf(next[x]) == 1) ? 5 : 0;
+            const int islandA = (topLeft == 1 || bottomRight == 1) ? 5 : 0;
+            const int islandB = (topRight == 1 || bottomLeft == 1) ? 5 : 0;
             const int weightA = total + islandA;
             const int weightB = islandB - total;
             if (votes != nullptr) votes->push_back({x, y, curves, sparse, islandA, islandB});
 
-            if (weightA >= weightB) {  // diagonal B goes
-                row[x + 1] &= static_cast<uint8_t>(~kDownLeft);
-                next[x] &= static_cast<uint8_t>(~kUpRight);
-            }
-            if (weightB >= weightA) {  // diagonal A goes
-                row[x] &= static_cast<uint8_t>(~kDownRight);
-                next[x + 1] &= static_cast<uint8_t>(~kUpLeft);
-            }
+            // The heavier diagonal stays; a tie removes both. Dithering makes the outcome hard to
+            // foresee, so no branch.
+            const auto keepB = static_cast<uint8_t>(-static_cast<int>(weightB > weightA));
+            const auto keepA = static_cast<uint8_t>(-static_cast<int>(weightA > weightB));
+            row[x + 1] &= static_cast<uint8_t>(~kDownLeft | keepB);
+            next[x] &= static_cast<uint8_t>(~kUpRight | keepB);
+            row[x] &= static_cast<uint8_t>(~kDownRight | keepA);
+            next[x + 1] &= static_cast<uint8_t>(~kUpLeft | keepA);
         }
     }
 }
@@ -375,6 +378,31 @@ int EnhancementGraph::rememberedCurveLength(uint8_t from, uint32_t start, uint32
     uint8_t bits = flags_[start];
     if (valenceOf(bits) != 2) return 0;
     int exit = bitIndex(leavingBit(bits, from));
+
+    // Most walks that go anywhere take one step and then one jump to their end: the start's
+    // neighbour was passed by the walk of an earlier crossing.
+    {
+        const auto first = static_cast<uint32_t>(static_cast<int32_t>(start) + offsets[exit]);
+        const uint8_t firstBits = flags_[first];
+        if (valenceOf(firstBits) != 2) return 1;
+        const auto back = static_cast<uint8_t>(1u << ((exit + 4) & 7));
+        const int onward = bitIndex(leavingBit(firstBits, back));
+        const PassScratch::Jump& jump = jumps[first];
+        if (jump.validUntil > now && static_cast<int>((jump.route >> 3) & 7) == onward) {
+            const uint32_t total = 1 + (jump.route >> 6);
+            if (jump.end == start || valenceOf(flags_[jump.end]) != 2 || total >= limit) {
+                const uint32_t valid =
+                    std::min(jump.validUntil, nextChange(first, block, w, clock, never));
+                if (valid > now) {
+                    jumps[start] = {jump.end, valid,
+                                    total << 6 | static_cast<uint32_t>(exit) << 3 |
+                                        (jump.route & 7)};
+                }
+                return static_cast<int>(total);
+            }
+        }
+    }
+
     uint32_t p = start;
     uint32_t steps = 0;
     int arrival = 0;

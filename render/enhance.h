@@ -37,7 +37,8 @@ struct CrossingVote {
 };
 
 // Memory the pass reuses from frame to frame, so that once the first frame has sized it a frame
-// allocates nothing: two rows of block relations, a row of cell shapes and the memory of the curve walks.
+// allocates nothing: rows of block relations, cell shapes and crossings, and the memory of the
+// curve walks.
 //
 // A curve walk can run the length of a line, and on dithered pictures the crossings along a line
 // walk it again and again (a whole-screen checkerboard resolves into diagonal chains as long as

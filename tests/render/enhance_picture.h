@@ -117,7 +117,8 @@ inline Picture noisePicture(unsigned seed, int colours) {
     std::mt19937 random(seed);
     Picture p;
     for (uint32_t& c : p.pixels) {
-        c = 0xFF000000u | (static_cast<uint32_t>(random() % static_cast<unsigned>(colours)) * 0x050301u);
+        const auto index = static_cast<uint32_t>(random() % static_cast<unsigned>(colours));
+        c = 0xFF000000u | index * 0x050301u;
     }
     return p;
 }
