@@ -253,12 +253,11 @@ int EnhancementGraph::rowCrossings(int y, int* at, int* votes) {
         const int first = at[i];
         const uint32_t low = std::min(here[first], here[first + 1]);
         const uint32_t high = std::max(here[first], here[first + 1]);
+        // Side by side crossings share their two colours: the second's A and B are the first's
+        // B and A (its top-left is the first's top-right, its top-right matches the first's
+        // bottom-right).
         int j = i;
-        while (j + 1 < count && at[j + 1] == at[j] + 1 &&
-               std::min(here[at[j + 1]], here[at[j + 1] + 1]) == low &&
-               std::max(here[at[j + 1]], here[at[j + 1] + 1]) == high) {
-            ++j;
-        }
+        while (j + 1 < count && at[j + 1] == at[j] + 1) ++j;
         const int last = at[j];
         if (j == i && fullRows && first >= 3 && first + 4 < w) {
             // A lone crossing with its whole window inside: fixed bounds, unrolled and vectorised.

@@ -364,7 +364,7 @@ public:
             }
             break;
         }
-        case 3: {  // one-pixel lines: diagonals, zigzags and diamonds over a dithered field
+        case 3: {  // one-pixel lines: diagonals, zigzags and closed diamonds, over dithering
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) at(x, y) = ((x + y) & 1) && below(3) ? a : b;
             }
@@ -379,6 +379,38 @@ public:
                     at(x, y) = ink;
                     x += (shape == 2 && (k / 3) % 2) ? -dx : dx;
                     y += (shape == 1 && (k & 1)) ? -1 : 1;
+                }
+            }
+            for (int n = below(4); n > 0; --n) {
+                diamond(p, below(width), below(height), 2 + below(14), colour(12 + below(2)));
+            }
+            break;
+        }
+        case 5: {  // closed loops on plain ground or dithering, some nested, some cut by edges
+            const bool dithered = below(2) != 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) at(x, y) = dithered && ((x + y) & 1) ? b : a;
+            }
+            const int cx = below(width);
+            const int cy = below(height);
+            for (int r = 2 + below(3); r < 20; r += 2 + below(3)) diamond(p, cx, cy, r, colour(13));
+            // Links of a chain in two colours: each loop crosses its neighbours, and the
+            // crossings they lose break them, so walks along them change as rows resolve.
+            for (int n = below(5); n > 0; --n) {
+                const int r = 3 + below(8);
+                diamond(p, cx + n * (r + 1), cy + below(3), r, colour(14 + (n & 1)));
+            }
+            break;
+        }
+        case 6: {  // chain mail: a grid of overlapping loops in alternating colours over dithering
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) at(x, y) = ((x + y) & 1) && below(4) ? b : a;
+            }
+            const int spacing = 4 + below(6);
+            for (int gy = 0, row = 0; gy < height + spacing; gy += spacing, ++row) {
+                for (int gx = (row & 1) * spacing / 2; gx < width + spacing; gx += spacing) {
+                    const int r = spacing / 2 + 1 + below(spacing);
+                    diamond(p, gx + below(2), gy, r, colour(14 + ((gx / spacing + row) % 3)));
                 }
             }
             break;
@@ -408,6 +440,21 @@ public:
 
 private:
     static uint32_t colour(int i) { return 0xFF000000u | static_cast<uint32_t>(i) * 0x0A0704u; }
+
+    // The outline of a diamond of radius r: a closed loop of valence-2 pixels where it is whole.
+    static void diamond(AnyPicture& p, int cx, int cy, int r, uint32_t ink) {
+        for (int k = 0; k < r; ++k) {
+            const int points[4][2] = {{cx + k, cy - r + k},
+                                      {cx + r - k, cy + k},
+                                      {cx - k, cy + r - k},
+                                      {cx - r + k, cy - k}};
+            for (const auto& point : points) {
+                if (point[0] >= 0 && point[0] < p.width && point[1] >= 0 && point[1] < p.height) {
+                    p.pixels[static_cast<size_t>(point[1]) * p.width + point[0]] = ink;
+                }
+            }
+        }
+    }
     std::mt19937 random_;
 };
 
@@ -419,12 +466,12 @@ TEST(EnhancementPass, MatchesTheReferenceOnDitheredAndRandomPictures) {
     std::vector<AnyPicture> pictures;
     PictureMaker maker(2026);
     for (int group = 0; group < 60; ++group) {
-        int width = 1 + maker.below(40);
-        int height = 1 + maker.below(32);
+        int width = 1 + maker.below(48);
+        int height = 1 + maker.below(40);
         if (group % 10 == 0) {  // single rows and columns
             (maker.below(2) ? width : height) = 1 + maker.below(2);
         }
-        for (int kind = 0; kind < 5; ++kind) pictures.push_back(maker.make(kind, width, height));
+        for (int kind = 0; kind < 7; ++kind) pictures.push_back(maker.make(kind, width, height));
     }
     const std::vector<Picture> fullSize = {
         rendertest::checkerboardPicture(), rendertest::halfDitheredGamePicture(3),
