@@ -315,13 +315,15 @@ int EnhancementGraph::rowCrossings(int y, int* at, int* votes) {
 
 void EnhancementGraph::resolveCrossings(std::vector<CrossingVote>* votes) {
     const int w = width_;
-    const auto pixels = static_cast<uint32_t>(w * height_);
-    if (scratch_.clock_ > 0xFFFFFFFFu - 2 * (pixels + 1)) {
-        // The clock would wrap and make old jumps look current: forget them all.
-        std::fill(scratch_.jumps_.begin(), scratch_.jumps_.end(), PassScratch::Jump{});
-        scratch_.clock_ = 0;
+    if (scratch_.remember_) {
+        const auto pixels = static_cast<uint32_t>(scratch_.jumps_.size());
+        if (scratch_.clock_ > 0xFFFFFFFFu - 2 * (pixels + 1)) {
+            // The clock would wrap and make old jumps look current: forget them all.
+            std::fill(scratch_.jumps_.begin(), scratch_.jumps_.end(), PassScratch::Jump{});
+            scratch_.clock_ = 0;
+        }
+        scratch_.clock_ += pixels + 1;
     }
-    scratch_.clock_ += pixels + 1;
     int* crossings = scratch_.crossings_.data();
     int* sparseVotes = scratch_.sparseVotes_.data();
     const auto uw = static_cast<uint32_t>(w);
@@ -365,9 +367,13 @@ void EnhancementGraph::resolveCrossings(std::vector<CrossingVote>* votes) {
 
 int EnhancementGraph::rememberedCurveLength(uint8_t from, uint32_t start, uint32_t block) {
     const auto w = static_cast<uint32_t>(width_);
-    if (!scratch_.remember_) return curveLength(from, start % w, start / w, start % w, start / w);
+    if (!scratch_.remember_) {
+        const auto x = static_cast<int>(start % w);
+        const auto y = static_cast<int>(start / w);
+        return curveLength(from, x, y, x, y);
+    }
     const int32_t* offsets = scratch_.offsets_;
-    const auto limit = static_cast<uint32_t>(width_ * height_);
+    const auto limit = static_cast<uint32_t>(scratch_.jumps_.size());
     PassScratch::Jump* jumps = scratch_.jumps_.data();
     PassScratch::Visit* visits = scratch_.visits_.data();
     const uint32_t clock = scratch_.clock_;
