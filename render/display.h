@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chips/copper.h"
+#include "render/enhance.h"
 #include "render/shader.h"
 
 // An OpenGL framebuffer with one RGBA8 colour texture (nearest filtering, clamped), and how it is
@@ -133,6 +134,7 @@ public:
     GLuint meshVertexBuffer = 0;
     std::vector<uint32_t> meshIndices;
     GLuint meshIndexBuffer = 0;
+    enhance::PassScratch enhancementScratch;  // the pass's memory between frames
     bool glowEnabled = true;  // the manual screen turns the glow off while it is shown
 
     // The visual-enhancements option; the application copies it here before every frame.

@@ -35,7 +35,8 @@ void drawPictureEnhanced(Display& display, RenderTarget* target) {
     prepareBuffers(display, pixels);
 
     const size_t count = enhancePicture(width, height, display.composedPixels.data(),
-                                        display.edgeFlags.data(), display.meshIndices.data());
+                                        display.edgeFlags.data(), display.meshIndices.data(),
+                                        display.enhancementScratch);
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, display.meshIndexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(uint32_t)),

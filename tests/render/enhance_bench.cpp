@@ -1,5 +1,6 @@
-// The enhancement pass's CPU side (graph, votes and index list) for a full picture of game
-// content; it runs on the main thread every enhanced frame.
+// The enhancement pass's CPU side (graph, votes and index list) for full pictures; it runs on the
+// main thread every enhanced frame, so every kind of picture has to fit its budget, dithered ones
+// (a crossing at every block) included.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -13,9 +14,10 @@ void enhancementPassCpu(benchmark::State& state, const rendertest::Picture& pict
     using namespace rendertest;
     std::vector<uint8_t> flags(kWidth * kHeight);
     std::vector<uint32_t> indices(kWidth * kHeight * enhance::kMaxIndicesPerPixel);
+    enhance::PassScratch scratch;
     for (auto _ : state) {
         const size_t count = enhance::enhancePicture(kWidth, kHeight, picture.pixels.data(),
-                                                     flags.data(), indices.data());
+                                                     flags.data(), indices.data(), scratch);
         benchmark::DoNotOptimize(count);
         benchmark::ClobberMemory();
     }
@@ -26,16 +28,24 @@ void BM_EnhancementPassGameContent(benchmark::State& state) {
 }
 BENCHMARK(BM_EnhancementPassGameContent)->Unit(benchmark::kMicrosecond);
 
-// A whole screen of two-colour dithering: a crossing at every block.
 void BM_EnhancementPassCheckerboard(benchmark::State& state) {
-    rendertest::Picture picture;
-    for (int y = 0; y < rendertest::kHeight; ++y) {
-        for (int x = 0; x < rendertest::kWidth; ++x) {
-            picture.at(x, y) = ((x + y) & 1) ? 0xFF0000FFu : 0xFFFF0000u;
-        }
-    }
-    enhancementPassCpu(state, picture);
+    enhancementPassCpu(state, rendertest::checkerboardPicture());
 }
 BENCHMARK(BM_EnhancementPassCheckerboard)->Unit(benchmark::kMicrosecond);
+
+void BM_EnhancementPassHalfDitheredGame(benchmark::State& state) {
+    enhancementPassCpu(state, rendertest::halfDitheredGamePicture(7));
+}
+BENCHMARK(BM_EnhancementPassHalfDitheredGame)->Unit(benchmark::kMicrosecond);
+
+void BM_EnhancementPassTwoColourNoise(benchmark::State& state) {
+    enhancementPassCpu(state, rendertest::noisePicture(11, 2));
+}
+BENCHMARK(BM_EnhancementPassTwoColourNoise)->Unit(benchmark::kMicrosecond);
+
+void BM_EnhancementPass32ColourNoise(benchmark::State& state) {
+    enhancementPassCpu(state, rendertest::noisePicture(13, 32));
+}
+BENCHMARK(BM_EnhancementPass32ColourNoise)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -103,4 +103,34 @@ inline Picture typicalGamePicture(unsigned seed = 7) {
     return p;
 }
 
+// Two-colour dithering over the whole screen: every 2 by 2 block is a crossing.
+inline Picture checkerboardPicture(uint32_t a = 0xFF0000FFu, uint32_t b = 0xFFFF0000u) {
+    Picture p;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) p.at(x, y) = ((x + y) & 1) ? a : b;
+    }
+    return p;
+}
+
+// Every pixel drawn at random from `colours` distinct colours.
+inline Picture noisePicture(unsigned seed, int colours) {
+    std::mt19937 random(seed);
+    Picture p;
+    for (uint32_t& c : p.pixels) {
+        const auto index = static_cast<uint32_t>(random() % static_cast<unsigned>(colours));
+        c = 0xFF000000u | index * 0x050301u;
+    }
+    return p;
+}
+
+// Game content with its left half faded through a dither mask: every other pixel black, as a
+// freeze or a screen fade draws it.
+inline Picture halfDitheredGamePicture(unsigned seed = 7) {
+    Picture p = typicalGamePicture(seed);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = (y & 1); x < kWidth / 2; x += 2) p.at(x, y) = 0xFF000000u;
+    }
+    return p;
+}
+
 }  // namespace rendertest

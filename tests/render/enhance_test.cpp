@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "render/enhance.h"
 #include "render/enhance_gl.h"
 #include "tests/render/enhance_picture.h"
+#include "tests/render/enhance_reference.h"
 #include "tools/fixtures/gl_test_context.h"
 
 namespace {
@@ -31,8 +33,9 @@ struct Result {
     std::map<int, std::vector<uint32_t>> polygons;
 
     explicit Result(const Picture& picture) {
+        PassScratch scratch;
         count = enhancePicture(kWidth, kHeight, picture.pixels.data(), flags.data(),
-                               indices.data());
+                               indices.data(), scratch);
         // Each pixel's triangles are a fan: (first, j, j + 1).
         for (size_t t = 0; t + 2 < count; t += 3) {
             const int pixel = static_cast<int>(indices[t] / kVerticesPerPixel);
@@ -146,7 +149,8 @@ TEST(EnhancementPass, CurvesCountTheirPixelsAndClosedLoopsStop) {
     // An open chain of five: its end has valence 1.
     for (int i = 0; i < 5; ++i) picture.at(40 + i, 40 + i) = kInk;
     std::vector<uint8_t> flags(kWidth * kHeight);
-    EnhancementGraph graph(kWidth, kHeight, picture.pixels.data(), flags.data());
+    PassScratch scratch;
+    EnhancementGraph graph(kWidth, kHeight, picture.pixels.data(), flags.data(), scratch);
     graph.build();
     EXPECT_EQ(graph.flags(10, 9), kDownRight | kDownLeft);
     EXPECT_EQ(graph.curveLength(kDownLeft, 10, 9, 10, 9), 4);
@@ -301,12 +305,222 @@ TEST(EnhancementPass, MatchesTheStepByStepGraph) {
     }
     pictures.push_back(checkerboard);
 
+    PassScratch scratch;
     for (size_t i = 0; i < pictures.size(); ++i) {
         std::vector<uint8_t> flags(kWidth * kHeight);
-        EnhancementGraph graph(kWidth, kHeight, pictures[i].pixels.data(), flags.data());
+        EnhancementGraph graph(kWidth, kHeight, pictures[i].pixels.data(), flags.data(), scratch);
         graph.build();
         EXPECT_EQ(flags, referenceGraph(pictures[i])) << "picture " << i;
     }
+}
+
+// Pictures of any size for the comparison with the reference: dithering, noise and lines, so
+// that crossings sit at every edge and corner and curves run long, close on themselves and
+// change as the crossings along them resolve.
+struct AnyPicture {
+    int width;
+    int height;
+    std::vector<uint32_t> pixels;
+};
+
+class PictureMaker {
+public:
+    explicit PictureMaker(unsigned seed) : random_(seed) {}
+
+    int below(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+    AnyPicture make(int kind, int width, int height) {
+        AnyPicture p{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+        auto at = [&](int x, int y) -> uint32_t& {
+            return p.pixels[static_cast<size_t>(y) * width + x];
+        };
+        const uint32_t a = colour(below(4));
+        const uint32_t b = colour(4 + below(4));
+        switch (kind) {
+        case 0:  // noise of two, three or 32 colours
+        default: {
+            const int colours = kind == 0 ? 2 + below(2) : 32;
+            for (uint32_t& c : p.pixels) c = colour(below(colours));
+            break;
+        }
+        case 1: {  // a checkerboard with a few pixels changed
+            const int phase = below(2);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) at(x, y) = ((x + y + phase) & 1) ? a : b;
+            }
+            for (int n = below(1 + width * height / 16); n > 0; --n) {
+                at(below(width), below(height)) = below(2) ? colour(9) : a;
+            }
+            break;
+        }
+        case 2: {  // ordered dithering, its level changing across the picture
+            static constexpr int kBayer[4][4] = {
+                {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int level = (x * 17) / (width + 1);
+                    at(x, y) = kBayer[y & 3][x & 3] < level ? a : b;
+                }
+            }
+            break;
+        }
+        case 3: {  // one-pixel lines: diagonals, zigzags and closed diamonds, over dithering
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) at(x, y) = ((x + y) & 1) && below(3) ? a : b;
+            }
+            for (int n = 1 + below(6); n > 0; --n) {
+                const uint32_t ink = colour(10 + below(2));
+                int x = below(width);
+                int y = below(height);
+                const int dx = below(2) ? 1 : -1;
+                const int shape = below(3);
+                for (int k = 0; k < width + height; ++k) {
+                    if (x < 0 || x >= width || y < 0 || y >= height) break;
+                    at(x, y) = ink;
+                    x += (shape == 2 && (k / 3) % 2) ? -dx : dx;
+                    y += (shape == 1 && (k & 1)) ? -1 : 1;
+                }
+            }
+            for (int n = below(4); n > 0; --n) {
+                diamond(p, below(width), below(height), 2 + below(14), colour(12 + below(2)));
+            }
+            break;
+        }
+        case 5: {  // closed loops on plain ground or dithering, some nested, some cut by edges
+            const bool dithered = below(2) != 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) at(x, y) = dithered && ((x + y) & 1) ? b : a;
+            }
+            const int cx = below(width);
+            const int cy = below(height);
+            for (int r = 2 + below(3); r < 20; r += 2 + below(3)) diamond(p, cx, cy, r, colour(13));
+            // Links of a chain in two colours: each loop crosses its neighbours, and the
+            // crossings they lose break them, so walks along them change as rows resolve.
+            for (int n = below(5); n > 0; --n) {
+                const int r = 3 + below(8);
+                diamond(p, cx + n * (r + 1), cy + below(3), r, colour(14 + (n & 1)));
+            }
+            break;
+        }
+        case 6: {  // chain mail: a grid of overlapping loops in alternating colours over dithering
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) at(x, y) = ((x + y) & 1) && below(4) ? b : a;
+            }
+            const int spacing = 4 + below(6);
+            for (int gy = 0, row = 0; gy < height + spacing; gy += spacing, ++row) {
+                for (int gx = (row & 1) * spacing / 2; gx < width + spacing; gx += spacing) {
+                    const int r = spacing / 2 + 1 + below(spacing);
+                    diamond(p, gx + below(2), gy, r, colour(14 + ((gx / spacing + row) % 3)));
+                }
+            }
+            break;
+        }
+        case 4: {  // rectangles: plain, dithered and noisy
+            for (uint32_t& c : p.pixels) c = a;
+            for (int n = 1 + below(8); n > 0; --n) {
+                const int x0 = below(width);
+                const int y0 = below(height);
+                const int x1 = x0 + below(width - x0 + 1);
+                const int y1 = y0 + below(height - y0 + 1);
+                const int fill = below(3);
+                const uint32_t c = colour(below(12));
+                for (int y = y0; y < y1; ++y) {
+                    for (int x = x0; x < x1; ++x) {
+                        if (fill == 0) at(x, y) = c;
+                        if (fill == 1 && ((x + y) & 1)) at(x, y) = c;
+                        if (fill == 2) at(x, y) = colour(below(3));
+                    }
+                }
+            }
+            break;
+        }
+        }
+        return p;
+    }
+
+private:
+    static uint32_t colour(int i) { return 0xFF000000u | static_cast<uint32_t>(i) * 0x0A0704u; }
+
+    // The outline of a diamond of radius r: a closed loop of valence-2 pixels where it is whole.
+    static void diamond(AnyPicture& p, int cx, int cy, int r, uint32_t ink) {
+        for (int k = 0; k < r; ++k) {
+            const int points[4][2] = {{cx + k, cy - r + k},
+                                      {cx + r - k, cy + k},
+                                      {cx - k, cy + r - k},
+                                      {cx - r + k, cy - k}};
+            for (const auto& point : points) {
+                if (point[0] >= 0 && point[0] < p.width && point[1] >= 0 && point[1] < p.height) {
+                    p.pixels[static_cast<size_t>(point[1]) * p.width + point[0]] = ink;
+                }
+            }
+        }
+    }
+    std::mt19937 random_;
+};
+
+// The fast pass against the plain reference: the same graph, the same votes for the same
+// crossings in the same order, the same index list. One scratch serves every picture, as one
+// display's does frame after frame, so a walk remembered from an earlier picture must never leak
+// into a later one.
+TEST(EnhancementPass, MatchesTheReferenceOnDitheredAndRandomPictures) {
+    std::vector<AnyPicture> pictures;
+    PictureMaker maker(2026);
+    for (int group = 0; group < 60; ++group) {
+        int width = 1 + maker.below(48);
+        int height = 1 + maker.below(40);
+        if (group % 10 == 0) {  // single rows and columns
+            (maker.below(2) ? width : height) = 1 + maker.below(2);
+        }
+        for (int kind = 0; kind < 7; ++kind) pictures.push_back(maker.make(kind, width, height));
+    }
+    const std::vector<Picture> fullSize = {
+        rendertest::checkerboardPicture(), rendertest::halfDitheredGamePicture(3),
+        rendertest::noisePicture(4, 2), rendertest::noisePicture(5, 32),
+        rendertest::typicalGamePicture(6)};
+    for (const Picture& picture : fullSize) pictures.push_back({kWidth, kHeight, picture.pixels});
+
+    PassScratch scratch;
+    int crossingsOnEdges = 0;
+    int crossingsInCorners = 0;
+    int longestCurves = 0;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const AnyPicture& picture = pictures[i];
+        const int w = picture.width;
+        const int h = picture.height;
+        SCOPED_TRACE(testing::Message() << "picture " << i << " (" << w << " x " << h << ")");
+        const rendertest::ReferenceResult expected =
+            rendertest::ReferencePass(w, h, picture.pixels).run();
+
+        std::vector<uint8_t> flags(picture.pixels.size(), 0xAA);
+        std::vector<uint32_t> indices(picture.pixels.size() * kMaxIndicesPerPixel);
+        std::vector<CrossingVote> votes;
+        EnhancementGraph graph(w, h, picture.pixels.data(), flags.data(), scratch);
+        graph.build(&votes);
+        indices.resize(graph.buildIndices(indices.data()));
+
+        ASSERT_EQ(flags, expected.flags);
+        ASSERT_EQ(votes.size(), expected.votes.size());
+        for (size_t v = 0; v < votes.size(); ++v) {
+            const CrossingVote& e = expected.votes[v];
+            ASSERT_EQ(votes[v], e) << "crossing at " << e.x << "," << e.y << ": curves "
+                                   << votes[v].curves << " instead of " << e.curves
+                                   << ", sparse " << votes[v].sparse << " instead of "
+                                   << e.sparse;
+        }
+        ASSERT_EQ(indices, expected.indices);
+
+        for (const CrossingVote& e : expected.votes) {
+            const bool side = e.x == 0 || e.x == w - 2;
+            const bool end = e.y == 0 || e.y == h - 2;
+            crossingsOnEdges += (side || end) ? 1 : 0;
+            crossingsInCorners += (side && end) ? 1 : 0;
+            longestCurves = std::max(longestCurves, std::abs(e.curves));
+        }
+    }
+    // The pictures do reach what the comparison is for.
+    EXPECT_GT(crossingsOnEdges, 200);
+    EXPECT_GT(crossingsInCorners, 20);
+    EXPECT_GT(longestCurves, 100);
 }
 
 // The drawn pass: every cell's centre shows its own pixel's colour.
