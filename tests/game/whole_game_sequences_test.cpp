@@ -14,6 +14,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "services/music_services.h"
+#include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
@@ -66,28 +67,8 @@ struct IntroWatch {
     uint32_t deepestScroll = 0;       // rows the page display has moved down, at most
 };
 
-// A whole-game run on the synthetic game, or on the one `Variant` makes of it.
-template <void (*Variant)(vxtest::SyntheticGame&) = nullptr>
-class WholeGameOf : public vxtest::RoutineTest {
-protected:
-    void SetUp() override {
-        RoutineTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
-    }
-
-    static vxtest::SyntheticGame made() {
-        vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
-        if (Variant != nullptr) Variant(g);
-        return g;
-    }
-
-    vxtest::SyntheticGame game_ = made();
-    vxtest::GameRun run_{game_};
-};
-
-using WholeGameSequences = WholeGameOf<>;
-using WholeGameIntro = WholeGameOf<&vxtest::playWholeIntro>;
+using WholeGameSequences = vxtest::WholeGameOf<>;
+using WholeGameIntro = vxtest::WholeGameOf<&vxtest::playWholeIntro>;
 
 TEST_F(WholeGameIntro, TheIntroRunsEveryCommandPassAfterPassUntilFire) {
     const std::vector<uint8_t> picture = vxtest::introCaptionedPictureBytes();

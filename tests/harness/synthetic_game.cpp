@@ -144,6 +144,8 @@ void writeFileNames(SyntheticGame& g) {
     im.putString(kDrivePath, "DF0:");
     im.putString(kCheckFileName2, "check2");
     im.putString(kCheckFileName, "check");
+    // The file the load-retry screen probes for before it tries a failed load again.
+    g.files["check"] = {'O', 'K'};
     im.putByte(kRequestedDiskDigit, '1');
     im.putString(kTileSetTemplate, "set?.bin");
     im.putString(kSubTemplate8, "chapter?.bin");

@@ -11,6 +11,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/party/party_vars.h"
@@ -113,6 +114,10 @@ public:
     bool readUserFile(const std::string& name, std::vector<uint8_t>& data) override;
     bool writeUserFile(const std::string& name, const std::vector<uint8_t>& data) override;
     bool userFileExists(const std::string& name) override;
+
+    // A data file taken away or brought back while the game runs, as a player might.
+    void removeFile(const std::string& name) { files_.erase(name); }
+    void putFile(const std::string& name, std::vector<uint8_t> bytes) { files_[name] = std::move(bytes); }
 
     std::vector<std::string> requests;  // every data file asked for, in order
 
