@@ -35,20 +35,6 @@ bool displayAvailable() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-// Which required data files are missing, and where they were looked for; empty when none is.
-std::string missingDataMessage() {
-    const std::filesystem::path folder = dataFolder();
-    const std::vector<std::string> missing = missingDataFiles(folder);
-    if (missing.empty()) return {};
-    std::error_code ec;
-    const std::filesystem::path where = std::filesystem::absolute(folder, ec).lexically_normal();
-    std::string text = "The game's data folder is incomplete. Looked in: " +
-                       (ec ? folder : where).string() + "\nMissing:";
-    for (const std::string& name : missing) text += " " + name;
-    text += "\nCopy the game's data files into that folder and start again.";
-    return text;
-}
-
 bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0; }
 
 void dumpPicture(const platform::MainWindow& window, const std::string& path) {
@@ -114,8 +100,9 @@ int runProgram(int argc, char** argv) {
         Sim68k::logMessage("Ignoring the lobby id on the command line: not a lobby id");
     }
 
-    if (const std::string missing = missingDataMessage(); !missing.empty()) {
-        reportStartupProblem(missing);
+    // A missing or cut-short game file would otherwise boot to a black window without a word.
+    if (const std::string problem = dataFolderProblem(dataFolder()); !problem.empty()) {
+        reportStartupProblem(problem);
         return 1;
     }
 
