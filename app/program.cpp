@@ -3,8 +3,10 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -42,7 +44,7 @@ void dumpPicture(const platform::MainWindow& window, const std::string& path) {
     int height = 0;
     SDL_GL_GetDrawableSize(window.sdlWindow(), &width, &height);
     if (!writePpm(path, width, height, readWindowPicture(width, height))) {
-        Sim68k::logMessage("Cannot write the picture to %s", path.c_str());
+        Sim68k::logMessage("Cannot write the picture to %s: %s", path.c_str(), std::strerror(errno));
     }
 }
 
@@ -86,6 +88,7 @@ std::vector<uint8_t> readWindowPicture(int width, int height) {
 bool writePpm(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
     if (width <= 0 || height <= 0 ||
         rgb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
+        errno = EINVAL;
         return false;
     }
     std::string data = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";

@@ -197,23 +197,26 @@ bool changeRegistry(const std::filesystem::path& path, uint64_t lobby, bool add)
     std::filesystem::path lockPath = path;
     lockPath += ".lock";
     FileLock lock(lockPath);
-    bool listed = lock.held();
-    if (listed) {
+    std::string why;
+    if (!lock.held()) why = "cannot lock " + lockPath.string() + ": " + std::strerror(lock.error());
+    if (why.empty()) {
         std::vector<RegistryEntry> entries = readRegistry(path);
         std::erase_if(entries, [&](const RegistryEntry& e) { return e.lobby == lobby || !processAlive(e.pid); });
-        if (add) {
-            listed = entries.size() < kMaxRegistryLobbies;
-            if (listed) entries.push_back({lobby, static_cast<long>(::getpid())});
-        }
+        const bool full = add && entries.size() >= kMaxRegistryLobbies;
+        if (add && !full) entries.push_back({lobby, static_cast<long>(::getpid())});
         std::string text;
         for (const RegistryEntry& e : entries) text += std::to_string(e.lobby) + " " + std::to_string(e.pid) + "\n";
-        listed = platform::writeFileAtomically(path, text.data(), text.size()) && listed;
+        if (!platform::writeFileAtomically(path, text.data(), text.size())) {
+            why = std::string("cannot write it: ") + std::strerror(errno);
+        } else if (full) {
+            why = "it is full";
+        }
     }
-    if (!listed) {
-        Sim68k::logMessage("lobby registry %s: cannot %s lobby %llu", path.c_str(), add ? "list" : "unlist",
-                           static_cast<unsigned long long>(lobby));
+    if (!why.empty()) {
+        Sim68k::logMessage("lobby registry %s: cannot %s lobby %llu: %s", path.c_str(), add ? "list" : "unlist",
+                           static_cast<unsigned long long>(lobby), why.c_str());
     }
-    return listed;
+    return why.empty();
 }
 
 std::mutex inviteLock;

@@ -341,6 +341,8 @@ TEST_F(Lobbies, APublicLobbyThatCannotBeListedIsNotReportedCreated) {
     EXPECT_EQ(refused.created, online::kResultFail);
     EXPECT_EQ(refused.lobby, 0u);
     EXPECT_NE(log.find("lobby registry"), std::string::npos) << log;
+    EXPECT_NE(log.find(": cannot lock " + registry_.string() + ".lock: No such file or directory"), std::string::npos)
+        << "the reason: " << log;
     // A private lobby needs no registry.
     const LobbyAnswers created = answersTo(*owner, [&] { owner->network->createLobby(online::kLobbyPrivate, 2); });
     EXPECT_EQ(created.created, online::kResultOK);
