@@ -66,4 +66,25 @@ std::vector<std::string> damagedDataFiles(const std::filesystem::path& folder) {
     return damaged;
 }
 
+std::string dataFolderProblem(const std::filesystem::path& folder) {
+    const std::vector<std::string> missing = missingDataFiles(folder);
+    // A file of the wrong size would boot to a black window without a word.
+    const std::vector<std::string> damaged = damagedDataFiles(folder);
+    if (missing.empty() && damaged.empty()) return {};
+    std::error_code ec;
+    const std::filesystem::path where = std::filesystem::absolute(folder, ec).lexically_normal();
+    std::string text = std::string("The game's data folder is ") + (missing.empty() ? "damaged" : "incomplete") +
+                       ". Looked in: " + (ec ? folder : where).string();
+    if (!missing.empty()) {
+        text += "\nMissing:";
+        for (const std::string& name : missing) text += " " + name;
+    }
+    if (!damaged.empty()) {
+        text += "\nWrong size:";
+        for (const std::string& file : damaged) text += " " + file;
+    }
+    text += "\nCopy the game's data files into that folder and start again.";
+    return text;
+}
+
 }  // namespace app

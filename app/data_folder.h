@@ -33,4 +33,8 @@ const std::vector<DataFileSize>& dataFileSizes();
 // 16252928)"). A file that is absent is not listed here.
 std::vector<std::string> damagedDataFiles(const std::filesystem::path& folder);
 
+// What keeps the game from starting on `folder`: the files missing and those of a size boot cannot
+// use, where they were looked for, and what to do; empty when nothing does.
+std::string dataFolderProblem(const std::filesystem::path& folder);
+
 }  // namespace app

@@ -3,8 +3,10 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -35,20 +37,6 @@ bool displayAvailable() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-// Which required data files are missing, and where they were looked for; empty when none is.
-std::string missingDataMessage() {
-    const std::filesystem::path folder = dataFolder();
-    const std::vector<std::string> missing = missingDataFiles(folder);
-    if (missing.empty()) return {};
-    std::error_code ec;
-    const std::filesystem::path where = std::filesystem::absolute(folder, ec).lexically_normal();
-    std::string text = "The game's data folder is incomplete. Looked in: " +
-                       (ec ? folder : where).string() + "\nMissing:";
-    for (const std::string& name : missing) text += " " + name;
-    text += "\nCopy the game's data files into that folder and start again.";
-    return text;
-}
-
 bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0; }
 
 void dumpPicture(const platform::MainWindow& window, const std::string& path) {
@@ -56,7 +44,7 @@ void dumpPicture(const platform::MainWindow& window, const std::string& path) {
     int height = 0;
     SDL_GL_GetDrawableSize(window.sdlWindow(), &width, &height);
     if (!writePpm(path, width, height, readWindowPicture(width, height))) {
-        Sim68k::logMessage("Cannot write the picture to %s", path.c_str());
+        Sim68k::logMessage("Cannot write the picture to %s: %s", path.c_str(), std::strerror(errno));
     }
 }
 
@@ -100,6 +88,7 @@ std::vector<uint8_t> readWindowPicture(int width, int height) {
 bool writePpm(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
     if (width <= 0 || height <= 0 ||
         rgb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
+        errno = EINVAL;
         return false;
     }
     std::string data = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
@@ -114,8 +103,9 @@ int runProgram(int argc, char** argv) {
         Sim68k::logMessage("Ignoring the lobby id on the command line: not a lobby id");
     }
 
-    if (const std::string missing = missingDataMessage(); !missing.empty()) {
-        reportStartupProblem(missing);
+    // A missing or cut-short game file would otherwise boot to a black window without a word.
+    if (const std::string problem = dataFolderProblem(dataFolder()); !problem.empty()) {
+        reportStartupProblem(problem);
         return 1;
     }
 

@@ -24,23 +24,8 @@ int runStartup(std::ostream& out, std::ostream& err) {
         return 2;
     }
     const std::filesystem::path folder = dataFolder();
-    const std::vector<std::string> missing = missingDataFiles(folder);
-    const std::vector<std::string> damaged = damagedDataFiles(folder);
-    if (!missing.empty() || !damaged.empty()) {
-        std::error_code ec;
-        const std::filesystem::path where = std::filesystem::absolute(folder, ec).lexically_normal();
-        err << "The game's data folder is " << (missing.empty() ? "damaged" : "incomplete")
-            << ". Looked in: " << (ec ? folder : where).string();
-        if (!missing.empty()) {
-            err << "\nMissing:";
-            for (const std::string& name : missing) err << " " << name;
-        }
-        // A file of the wrong size would boot to a black window without a word.
-        if (!damaged.empty()) {
-            err << "\nWrong size:";
-            for (const std::string& file : damaged) err << " " << file;
-        }
-        err << "\nCopy the game's data files into that folder and start again.\n";
+    if (const std::string problem = dataFolderProblem(folder); !problem.empty()) {
+        err << problem << "\n";
         return 1;
     }
     out << "Data folder: " << folder.string() << "\n";

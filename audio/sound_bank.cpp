@@ -136,8 +136,12 @@ std::optional<std::vector<SoundBankEntry>> readSoundBank() {
 
 bool readWav(WavInfo& info, const std::string& name) {
     StreamedFile file(name);
-    // A missing file has been reported by the file layer; an empty one is no sound at all.
-    if (!file.isOpen() || file.size() == 0) return false;
+    // A missing file has been reported by the file layer.
+    if (!file.isOpen()) return false;
+    if (file.size() == 0) {
+        Sim68k::logMessage("sound file \"%s\" is empty", name.c_str());
+        return false;
+    }
     FieldReader in(file);
     bool ok = in.skip(12);  // the RIFF header, taken on trust like its chunk sizes are not
     // Two chunk reads find "fmt " and "data" in either order.

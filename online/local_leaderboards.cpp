@@ -1,7 +1,9 @@
 #include "online/local_leaderboards.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -16,6 +18,8 @@ constexpr const char* kBoards[] = {"Single player", "Multiplayer"};
 constexpr const char* kFiles[] = {"leaderboard-single-player.txt", "leaderboard-multiplayer.txt"};
 constexpr size_t kMaxEntries = 100000;
 constexpr size_t kMaxName = 32;
+
+std::string reasonOf(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
 
 std::string cleanName(const std::string& raw) {
     std::string name;
@@ -124,11 +128,32 @@ bool LocalLeaderboards::download(uint64_t handle, LeaderboardRange range, int32_
 bool LocalLeaderboards::upload(uint64_t handle, uint64_t user, const std::string& name, int32_t score,
                                const int32_t details[3]) {
     if (boardName(handle).empty() || user == 0) return false;
+    std::string failure;
+    const bool stored = uploadUnderLock(handle, user, name, score, details, failure);
+    if (stored) {
+        uploadFailure_.succeeded("leaderboard scores saved again in " + folder_.string());
+    } else {
+        uploadFailure_.failed("leaderboard \"" + boardName(handle) + "\": score not saved: " + failure +
+                              "; trying again");
+    }
+    return stored;
+}
+
+bool LocalLeaderboards::uploadUnderLock(uint64_t handle, uint64_t user, const std::string& name, int32_t score,
+                                        const int32_t details[3], std::string& failure) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     FileLock lock(folder_ / "leaderboards.lock");
+    if (!lock.held()) {
+        failure = "cannot lock " + (folder_ / "leaderboards.lock").string() + ": " + reasonOf(lock.error());
+        return false;
+    }
     std::vector<LeaderboardEntry> board;
-    if (!lock.held() || !readBoard(fileOf(handle), board)) return false;
+    errno = 0;
+    if (!readBoard(fileOf(handle), board)) {
+        failure = "cannot read " + fileOf(handle).string() + ": " + reasonOf(errno);
+        return false;
+    }
     auto mine = std::find_if(board.begin(), board.end(), [&](const auto& e) { return e.user == user; });
     if (mine != board.end() && mine->score >= score) return true;  // the best stays
     if (mine != board.end()) board.erase(mine);
@@ -142,7 +167,11 @@ bool LocalLeaderboards::upload(uint64_t handle, uint64_t user, const std::string
     if (at == board.end() && board.size() >= kMaxEntries) return true;
     board.insert(at, std::move(entry));
     if (board.size() > kMaxEntries) board.pop_back();
-    return writeBoard(fileOf(handle), board);
+    if (!writeBoard(fileOf(handle), board)) {
+        failure = "cannot write " + fileOf(handle).string() + ": " + reasonOf(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace online

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "online/failure_note.h"
+
 namespace online {
 
 struct LeaderboardEntry {
@@ -36,15 +38,19 @@ public:
     bool download(uint64_t handle, LeaderboardRange range, int32_t first, int32_t last, uint64_t user,
                   std::vector<LeaderboardEntry>& entries, int32_t& entryCount) const;
     // Keeps the better of the user's stored and new score; false when the board cannot be read or
-    // written.
+    // written. A failure is logged when it begins and when uploads work again, however often the
+    // caller tries in between.
     bool upload(uint64_t handle, uint64_t user, const std::string& name, int32_t score, const int32_t details[3]);
 
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
     std::filesystem::path fileOf(uint64_t handle) const;
+    bool uploadUnderLock(uint64_t handle, uint64_t user, const std::string& name, int32_t score,
+                         const int32_t details[3], std::string& failure);
 
     std::filesystem::path folder_;
+    FailureNote uploadFailure_;
 };
 
 }  // namespace online

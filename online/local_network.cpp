@@ -197,23 +197,26 @@ bool changeRegistry(const std::filesystem::path& path, uint64_t lobby, bool add)
     std::filesystem::path lockPath = path;
     lockPath += ".lock";
     FileLock lock(lockPath);
-    bool listed = lock.held();
-    if (listed) {
+    std::string why;
+    if (!lock.held()) why = "cannot lock " + lockPath.string() + ": " + std::strerror(lock.error());
+    if (why.empty()) {
         std::vector<RegistryEntry> entries = readRegistry(path);
         std::erase_if(entries, [&](const RegistryEntry& e) { return e.lobby == lobby || !processAlive(e.pid); });
-        if (add) {
-            listed = entries.size() < kMaxRegistryLobbies;
-            if (listed) entries.push_back({lobby, static_cast<long>(::getpid())});
-        }
+        const bool full = add && entries.size() >= kMaxRegistryLobbies;
+        if (add && !full) entries.push_back({lobby, static_cast<long>(::getpid())});
         std::string text;
         for (const RegistryEntry& e : entries) text += std::to_string(e.lobby) + " " + std::to_string(e.pid) + "\n";
-        listed = platform::writeFileAtomically(path, text.data(), text.size()) && listed;
+        if (!platform::writeFileAtomically(path, text.data(), text.size())) {
+            why = std::string("cannot write it: ") + std::strerror(errno);
+        } else if (full) {
+            why = "it is full";
+        }
     }
-    if (!listed) {
-        Sim68k::logMessage("lobby registry %s: cannot %s lobby %llu", path.c_str(), add ? "list" : "unlist",
-                           static_cast<unsigned long long>(lobby));
+    if (!why.empty()) {
+        Sim68k::logMessage("lobby registry %s: cannot %s lobby %llu: %s", path.c_str(), add ? "list" : "unlist",
+                           static_cast<unsigned long long>(lobby), why.c_str());
     }
-    return listed;
+    return why.empty();
 }
 
 std::mutex inviteLock;
@@ -461,17 +464,25 @@ struct LocalNetwork::Impl {
         Link& l = *link;
         std::string name;
         size_t used = 0;
-        if (n < 4 + 1 + 8 + 8 || std::memcmp(p, kMagic, 4) != 0 || p[4] != kProtocolVersion ||
-            !getName(p + 21, n - 21, name, used) || 21 + used != n) {
+        auto refuse = [&](int32_t response) {
+            writeFrame(l, {kRefuse, static_cast<uint8_t>(response)});
+            removeLink(link);
+        };
+        // Another version of the program: whatever follows its version may be laid out otherwise,
+        // so nothing more is read. The refusal frame is one every version reads.
+        if (n >= 4 + 1 && std::memcmp(p, kMagic, 4) == 0 && p[4] != kProtocolVersion) {
+            Sim68k::logMessage("lobby %llu: a player was refused: %s (its protocol %u, this program's %u)",
+                               static_cast<unsigned long long>(ownedLobby), kDifferentVersionText,
+                               static_cast<unsigned>(p[4]), static_cast<unsigned>(kProtocolVersion));
+            return refuse(kEnterDifferentVersion);
+        }
+        if (n < 4 + 1 + 8 + 8 || std::memcmp(p, kMagic, 4) != 0 || !getName(p + 21, n - 21, name, used) ||
+            21 + used != n) {
             removeLink(link);
             return;
         }
         const uint64_t lobby = getU64(p + 5);
         const uint64_t user = getU64(p + 13);
-        auto refuse = [&](int32_t response) {
-            writeFrame(l, {kRefuse, static_cast<uint8_t>(response)});
-            removeLink(link);
-        };
         if (lobby != ownedLobby || ownedLobby == 0) return refuse(kEnterDoesntExist);
         if (!isValidSteamId(user) || user == config.userId) return refuse(kEnterError);
         for (const auto& other : links) {
@@ -556,7 +567,12 @@ struct LocalNetwork::Impl {
                 }
                 if (kind == kRefuse && n == 1) {
                     const uint64_t lobby = l.lobby;
-                    const int32_t response = p[0] >= kEnterDoesntExist && p[0] <= kEnterError ? p[0] : kEnterError;
+                    const bool known = (p[0] >= kEnterDoesntExist && p[0] <= kEnterError) || p[0] == kEnterDifferentVersion;
+                    const int32_t response = known ? p[0] : kEnterError;
+                    if (response == kEnterDifferentVersion) {
+                        Sim68k::logMessage("cannot join lobby %llu: %s", static_cast<unsigned long long>(lobby),
+                                           kDifferentVersionText);
+                    }
                     postLobby([lobby, response](ILobbyEvents& e) { e.onLobbyEnter(lobby, response); });
                     removeLink(link);
                     return false;

@@ -39,6 +39,9 @@ inline constexpr int32_t kEnterDoesntExist = 2;
 inline constexpr int32_t kEnterNotAllowed = 3;
 inline constexpr int32_t kEnterFull = 4;
 inline constexpr int32_t kEnterError = 5;
+// This network's own: the lobby's owner runs a program that speaks another protocol.
+inline constexpr int32_t kEnterDifferentVersion = 6;
+inline constexpr const char* kDifferentVersionText = "the other player runs a different version";
 
 inline constexpr int32_t kMemberEntered = 1;
 inline constexpr int32_t kMemberLeft = 2;

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <system_error>
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "runtime/log.h"
 
 namespace online {
 namespace {
@@ -154,7 +156,7 @@ std::unique_ptr<LocalOnlineService> LocalOnlineService::open(const std::filesyst
         if (p.name.empty()) p.name = loginName();
         const std::string out = "id=" + std::to_string(p.id) + "\nname=" + p.name + "\n";
         if (!platform::writeFileAtomically(profileFile, out.data(), out.size())) {
-            return fail("cannot write " + profileFile.string());
+            return fail("cannot write " + profileFile.string() + ": " + std::strerror(errno));
         }
     }
     s->userId_ = p.id;
@@ -180,8 +182,18 @@ size_t LocalOnlineService::fileRead(const std::string& name, void* data, size_t 
 }
 
 bool LocalOnlineService::fileWrite(const std::string& name, const void* data, size_t size) {
-    if (!isPlainCloudName(name)) return false;
-    return platform::writeFileAtomically(cloud_ / name, data, size);
+    if (!isPlainCloudName(name)) {
+        Sim68k::logMessage("cannot write the cloud file \"%s\": not a plain file name", name.c_str());
+        return false;
+    }
+    const std::filesystem::path path = cloud_ / name;
+    if (!platform::writeFileAtomically(path, data, size)) {
+        // The options, the bindings and the snapshots are saved when they change, not retried,
+        // so each failure is one line; the file as it was stays.
+        Sim68k::logMessage("cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace online

@@ -40,6 +40,7 @@ public:
     bool fileExists(const std::string& name) override;
     uint64_t fileSize(const std::string& name) override;
     size_t fileRead(const std::string& name, void* data, size_t size) override;
+    // A write that fails is logged with the file and the reason.
     bool fileWrite(const std::string& name, const void* data, size_t size) override;
     void postCallback(std::function<void()> callback) override { callbacks_.post(std::move(callback)); }
     void runCallbacks() override { callbacks_.run(); }

@@ -1,17 +1,22 @@
 #include "online/local_user_stats.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "online/file_lock.h"
 #include "online/stat_definitions.h"
 #include "platform/atomic_file.h"
+#include "runtime/log.h"
 
 namespace online {
 namespace {
 
 constexpr size_t kMaxLines = 1024;
+
+std::string reasonOf(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
 
 void zeros(std::map<std::string, int32_t>& stats, std::map<std::string, bool>& achievements) {
     for (const char* n : kStatTotalNames) stats[n] = 0;
@@ -56,10 +61,21 @@ bool LocalUserStats::load() {
         std::error_code ec;
         std::filesystem::create_directories(folder_, ec);
         FileLock lock(folder_ / "stats.lock");
-        ok = lock.held() && readFile(file_, stored);
+        ok = readFile(file_, stored);
+        if (ok && !lock.held()) {
+            // A folder that cannot be written (read-only, or another user's) cannot hold the lock
+            // file either. Nothing is written there, and every write replaces the file whole, so
+            // the values are read without the lock.
+            Sim68k::logMessage("statistics will not be saved: cannot write in %s (%s)", folder_.c_str(),
+                               reasonOf(lock.error()).c_str());
+            storeFailure_.alreadyReported();
+        }
     }
     std::lock_guard<std::mutex> guard(lock_);
-    if (!ok) return false;
+    if (!ok) {
+        Sim68k::logMessage("statistics in %s cannot be read", file_.c_str());
+        return false;
+    }
     current_ = stored;
     baseline_ = stored;
     loaded_ = true;
@@ -105,10 +121,28 @@ std::string LocalUserStats::achievementAttribute(const std::string& apiName, con
 }
 
 bool LocalUserStats::store() {
+    std::string failure;
+    const bool stored = storeUnderLock(failure);
+    if (stored) {
+        storeFailure_.succeeded("statistics saved again to " + file_.string());
+    } else if (!failure.empty()) {
+        storeFailure_.failed("statistics not saved: " + failure + "; trying again");
+    }
+    return stored;
+}
+
+bool LocalUserStats::storeUnderLock(std::string& failure) {
     FileLock lock(folder_ / "stats.lock");
-    if (!lock.held()) return false;
+    if (!lock.held()) {
+        failure = "cannot lock " + (folder_ / "stats.lock").string() + ": " + reasonOf(lock.error());
+        return false;
+    }
     Stored onDisk;
-    if (!readFile(file_, onDisk)) return false;
+    errno = 0;
+    if (!readFile(file_, onDisk)) {
+        failure = "cannot read " + file_.string() + ": " + reasonOf(errno);
+        return false;
+    }
     std::lock_guard<std::mutex> guard(lock_);
     if (!loaded_) return false;
     Stored merged = onDisk;
@@ -127,7 +161,10 @@ bool LocalUserStats::store() {
     for (const auto& [name, value] : merged.stats) out << "stat " << name << ' ' << value << '\n';
     for (const auto& [id, achieved] : merged.achievements) out << "achievement " << id << ' ' << (achieved ? 1 : 0) << '\n';
     const std::string text = out.str();
-    if (!platform::writeFileAtomically(file_, text.data(), text.size())) return false;
+    if (!platform::writeFileAtomically(file_, text.data(), text.size())) {
+        failure = "cannot write " + file_.string() + ": " + reasonOf(errno);
+        return false;
+    }
     baseline_ = current_;
     return true;
 }

@@ -10,14 +10,17 @@
 #include <mutex>
 #include <string>
 
+#include "online/failure_note.h"
+
 namespace online {
 
 class LocalUserStats {
 public:
     explicit LocalUserStats(std::filesystem::path folder);
 
-    // Reads the stored values (none stored: zeros and nothing achieved). False when the file
-    // exists but cannot be read.
+    // Reads the stored values (none stored: zeros and nothing achieved). False, and logged, when
+    // the file exists but cannot be read. A folder where the lock file cannot be made is read
+    // without it, and said once: the values will not be saved.
     bool load();
     // Unknown names answer false, as does everything before load.
     bool getStat(const std::string& name, int32_t& value) const;
@@ -26,6 +29,8 @@ public:
     bool setAchievement(const std::string& apiName);
     // "name": the display name; "desc": the description (none kept here); else empty.
     std::string achievementAttribute(const std::string& apiName, const std::string& key) const;
+    // Writes the values back; a failure is logged when it begins and when stores work again,
+    // however often the caller tries in between.
     bool store();
 
     const std::filesystem::path& file() const { return file_; }
@@ -36,6 +41,8 @@ private:
         std::map<std::string, bool> achievements;
     };
     static bool readFile(const std::filesystem::path& path, Stored& out);
+    // `failure` says why when it is false (empty when there was nothing loaded to store).
+    bool storeUnderLock(std::string& failure);
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
@@ -43,6 +50,7 @@ private:
     bool loaded_ = false;
     Stored current_;
     Stored baseline_;  // what this process last read or stored
+    FailureNote storeFailure_;
 };
 
 }  // namespace online

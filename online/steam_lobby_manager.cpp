@@ -121,7 +121,7 @@ void SteamLobbyManager::onLobbyEnter(uint64_t lobby, int32_t response) {
         return;
     }
     leaveLobby();
-    errorCode = kLobbyErrorPeerLeft;
+    errorCode = response == online::kEnterDifferentVersion ? kLobbyErrorDifferentVersion : kLobbyErrorPeerLeft;
 }
 
 void SteamLobbyManager::onChatUpdate(uint64_t lobby, uint64_t changedUser, uint64_t, int32_t change) {

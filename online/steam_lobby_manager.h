@@ -11,7 +11,7 @@
 enum class LobbyState : int32_t { None = 0, Creating = 1, Owner = 2, Joining = 3, Member = 4, Searching = 5 };
 
 // What the front end shows: "NO CONNECTION", "TIMEOUT", "CREATION FAILED", "ACCESS DENIED",
-// "LIMIT EXCEEDED", "PEER LEFT".
+// "LIMIT EXCEEDED", "PEER LEFT", "DIFFERENT VERSION".
 enum LobbyError : int32_t {
     kLobbyErrorNone = 0,
     kLobbyErrorNoConnection = 1,
@@ -20,6 +20,7 @@ enum LobbyError : int32_t {
     kLobbyErrorAccessDenied = 4,
     kLobbyErrorLimitExceeded = 5,
     kLobbyErrorPeerLeft = 6,
+    kLobbyErrorDifferentVersion = 7,  // the lobby's owner runs another version of the program
 };
 
 class SteamLobbyManager final : public online::ILobbyEvents {

@@ -39,7 +39,10 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& path, const void* data, size_t size) {
-    if (path.filename().empty() || (data == nullptr && size != 0)) return false;
+    if (path.filename().empty() || (data == nullptr && size != 0)) {
+        errno = EINVAL;
+        return false;
+    }
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // A leading dot keeps the temporary out of listings; the random suffix keeps two writers of
@@ -55,17 +58,23 @@ bool writeFileAtomically(const std::filesystem::path& path, const void* data, si
     if (fd < 0) return false;
     const std::filesystem::path temporaryPath(temporary.data());
 
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
+    // The caller reports the first step that failed: what the clean-up does to errno is kept out.
+    int failure = 0;
+    if (!writeAll(fd, data, size) || ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) {
         ::unlink(temporary.data());
+        errno = failure;
         return false;
     }
     if (AtomicWriteInterruption hook = interruption.load(); hook != nullptr && hook(temporaryPath)) {
+        errno = EINTR;
         return false;
     }
     if (::rename(temporary.data(), path.c_str()) != 0) {
+        failure = errno;
         ::unlink(temporary.data());
+        errno = failure;
         return false;
     }
     syncFolder(folder);

@@ -9,7 +9,8 @@
 namespace platform {
 
 // Makes `data` the whole content of `path`. On failure the previous file, if any, is untouched,
-// the temporary file is removed and false is returned. The folder must exist.
+// the temporary file is removed and false is returned with errno saying why. The folder must
+// exist.
 bool writeFileAtomically(const std::filesystem::path& path, const void* data, size_t size);
 
 // Removes the temporary files that writes interrupted by a crash left behind in `folder` and the

@@ -1,6 +1,7 @@
 #include "states/online_screens.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "online/steam_lobby_manager.h"
 #include "online/steam_p2p.h"
@@ -15,6 +16,8 @@ constexpr ErrorMessage kUnknownError{"UNKNOWN ERROR", -1};
 constexpr ErrorMessage kLobbyErrors[] = {
     {"NO CONNECTION", 118}, {"TIMEOUT", 119},        {"CREATION FAILED", 120},
     {"ACCESS DENIED", 121}, {"LIMIT EXCEEDED", 122}, {"PEER LEFT", 123},
+    // The game's texts have no line for it, so no subtitle.
+    {"DIFFERENT VERSION", -1},
 };
 constexpr ErrorMessage kPeerErrors[] = {
     {"PEER OFFLINE", 124}, {"NO RIGHTS", 125}, {"NOT LOGGED IN", 126}, {"TIMEOUT", 119}};
@@ -31,7 +34,8 @@ ErrorMessage takeNetworkError() {
     if (lobbies != nullptr && lobbies->errorCode != 0) {
         const int32_t code = lobbies->errorCode;
         lobbies->errorCode = 0;
-        return code >= 1 && code <= 6 ? kLobbyErrors[code - 1] : kUnknownError;
+        return code >= 1 && code <= static_cast<int32_t>(std::size(kLobbyErrors)) ? kLobbyErrors[code - 1]
+                                                                                 : kUnknownError;
     }
     SteamP2P* peers = frontEnd().peers();
     if (peers != nullptr) {

@@ -112,6 +112,38 @@ TEST_F(EndToEnd, WithoutADataFolderSaysWhatIsMissingAndWhere) {
     EXPECT_NE(result.errors.find((root_ / "Data").string()), std::string::npos) << result.errors;
 }
 
+// A game file cut short ends the start as a missing one does, before any window, with the file,
+// its size and the sizes it may have.
+TEST_F(EndToEnd, AGameFileCutShortStopsTheStartAndSaysWhich) {
+    struct Case {
+        const char* file;
+        uint64_t size;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Game.bin", 0, "Game.bin (0 bytes; expected 539394 to 16252928)"},
+        {"Game.bin", 539393, "Game.bin (539393 bytes; expected 539394 to 16252928)"},
+        {"RANGER16.BI4", 1, "RANGER16.BI4 (1 bytes; expected 24576 to 262144)"},
+        {"ALCHEMIST16.BI4", 24575, "ALCHEMIST16.BI4 (24575 bytes; expected 24576 to 136704)"},
+    };
+    static const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size));
+        fs::remove_all(root_ / "Data");
+        game.writeTo(root_ / "Data");
+        const fs::path cut = root_ / "Data" / c.file;
+        if (!fs::exists(cut)) std::ofstream(cut, std::ios::binary).put('\0');
+        fs::resize_file(cut, c.size);
+        const ProgramRun result = run({"VX_QUIT_AFTER_FRAMES=5"});
+        ASSERT_FALSE(result.timedOut) << result.errors;
+        EXPECT_EQ(result.signal, 0) << result.errors;
+        EXPECT_EQ(result.status, 1) << result.errors;
+        EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find((root_ / "Data").string()), std::string::npos) << result.errors;
+        EXPECT_FALSE(fs::exists(optionsFile())) << "the program went on to start";
+    }
+}
+
 TEST_F(EndToEnd, RunsFramesDrawsTheWindowAndEndsCleanly) {
     vxtest::buildSyntheticGame().writeTo(root_ / "Data");
     const fs::path picture = root_ / "picture.ppm";

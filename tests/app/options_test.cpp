@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -171,6 +174,70 @@ TEST_F(OptionsFile, WithoutTheServiceTheDefaultsAreUsedAndNothingIsWritten) {
     EXPECT_EQ(options.windowScale, 2);
     EXPECT_FALSE(options.saveOptions());
     EXPECT_FALSE(fs::exists(file_));
+}
+
+// A disk with no room left, as near as a test may come: files may not grow past 10 bytes, so the
+// 24-byte options file cannot be written (even by root, whom a read-only folder does not stop).
+// Standard error goes to a pipe meanwhile: a capture file would be cut short too.
+class NoRoomForFiles {
+public:
+    NoRoomForFiles() {
+        std::fflush(stderr);
+        if (::pipe(pipe_) == 0) {
+            savedError_ = ::dup(2);
+            ::dup2(pipe_[1], 2);
+        }
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        rlimit small = before_;
+        small.rlim_cur = 10;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~NoRoomForFiles() { end(); }
+
+    // Lifts the limit and answers what was written to standard error meanwhile.
+    std::string end() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        ::signal(SIGXFSZ, previous_);
+        std::string said;
+        if (savedError_ < 0) return said;
+        std::fflush(stderr);
+        ::dup2(savedError_, 2);
+        ::close(savedError_);
+        savedError_ = -1;
+        ::close(pipe_[1]);
+        char chunk[512];
+        for (ssize_t n; (n = ::read(pipe_[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<size_t>(n));
+        ::close(pipe_[0]);
+        return said;
+    }
+
+private:
+    int pipe_[2] = {-1, -1};
+    int savedError_ = -1;
+    rlimit before_{};
+    sighandler_t previous_ = SIG_DFL;
+};
+
+TEST_F(OptionsFile, AFailedSaveIsLoggedWithTheFileAndWhyAndKeepsTheOldFile) {
+    Options options(recordSelection());
+    ASSERT_EQ(stored(), kDefaultFile);
+    options.fullscreen = true;
+    NoRoomForFiles full;
+    EXPECT_FALSE(options.saveOptions());
+    const std::string said = full.end();
+    EXPECT_EQ(stored(), kDefaultFile);
+    const std::string line = "cannot write " + file_.string() + ": File too large";
+    const size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "said once: " << said;
+    for (const fs::directory_entry& e : fs::directory_iterator(file_.parent_path())) {
+        EXPECT_EQ(e.path().filename(), Options::kFileName) << "no temporary is left behind";
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(options.saveOptions()) << "saved once there is room";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(stored()[12], 1);
 }
 
 }  // namespace

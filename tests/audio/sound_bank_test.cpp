@@ -197,7 +197,11 @@ TEST(WavReader, RefusesBrokenFilesWithoutWaitingOrReadingPastThem) {
         ScratchDataFolder folder;
         folder.write("Sounds/t.wav", file);
         WavInfo info;
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(readWav(info, "Sounds/t.wav")) << what;
+        // Each is named, so that a sound that never plays can be traced to its file.
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("sound file \"Sounds/t.wav\""), std::string::npos) << what << ": " << said;
     }
     ScratchDataFolder folder;
     WavInfo info;

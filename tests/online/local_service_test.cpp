@@ -187,6 +187,22 @@ TEST_F(LocalService, NamesThatCouldLeaveTheCloudFolderAreRefused) {
     EXPECT_TRUE(online::isPlainCloudName(std::string(64, 'a')));
 }
 
+// The callers (options, bindings, snapshots) save on a change and do not try again, so the
+// service names every failed write, with the reason, once.
+TEST_F(LocalService, AFailedCloudWriteIsLoggedWithTheFileAndWhy) {
+    auto s = open("user");
+    ASSERT_NE(s, nullptr);
+    fs::create_directories(s->cloudFolder() / "bindings.bin" / "in-the-way");
+    const Bytes data = bytesOf("keys");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(s->fileWrite("bindings.bin", data.data(), data.size()));
+    EXPECT_FALSE(s->fileWrite("../bindings.bin", data.data(), data.size()));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "cannot write " + (s->cloudFolder() / "bindings.bin").string() + ": Is a directory\n"
+              "cannot write the cloud file \"../bindings.bin\": not a plain file name\n");
+    EXPECT_TRUE(fs::is_directory(s->cloudFolder() / "bindings.bin" / "in-the-way")) << "what was there stays";
+}
+
 TEST_F(LocalService, SomethingOtherThanAFileUnderACloudNameIsNoFile) {
     auto s = open("user");
     ASSERT_NE(s, nullptr);

@@ -341,6 +341,8 @@ TEST_F(Lobbies, APublicLobbyThatCannotBeListedIsNotReportedCreated) {
     EXPECT_EQ(refused.created, online::kResultFail);
     EXPECT_EQ(refused.lobby, 0u);
     EXPECT_NE(log.find("lobby registry"), std::string::npos) << log;
+    EXPECT_NE(log.find(": cannot lock " + registry_.string() + ".lock: No such file or directory"), std::string::npos)
+        << "the reason: " << log;
     // A private lobby needs no registry.
     const LobbyAnswers created = answersTo(*owner, [&] { owner->network->createLobby(online::kLobbyPrivate, 2); });
     EXPECT_EQ(created.created, online::kResultOK);
@@ -585,6 +587,95 @@ TEST_F(PeerChannel, AThirdPartysFramesAreIgnored) {
     ASSERT_TRUE(viewer_->p2p->send(input, sizeof input));
     ASSERT_TRUE(pumpUntil(machines(), [&] { return heard.packets.size() == 1; }));
     host_->p2p->removeListener(&heard);
+}
+
+// Reads one whole frame's body from a blocking socket; empty when it ends first or takes over 2 s.
+std::vector<uint8_t> readRawFrame(int fd) {
+    std::vector<uint8_t> bytes;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto readSome = [&](size_t want) {
+        while (bytes.size() < want && std::chrono::steady_clock::now() < end) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 1) continue;
+            uint8_t chunk[256];
+            const ssize_t n = ::recv(fd, chunk, std::min(sizeof chunk, want - bytes.size()), MSG_DONTWAIT);
+            if (n <= 0) return false;
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+        return bytes.size() == want;
+    };
+    if (!readSome(4)) return {};
+    const size_t length = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<size_t>(bytes[3]) << 24;
+    if (length > 4096 || !readSome(4 + length)) return {};
+    return std::vector<uint8_t>(bytes.begin() + 4, bytes.end());
+}
+
+// Another version of the program on either end: the owner refuses with a reason both log, and
+// the joiner's front end names it; the owner's lobby stays open for a player of its own version.
+TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    for (const uint8_t version : {uint8_t{1}, uint8_t{3}}) {
+        SCOPED_TRACE("joiner of protocol " + std::to_string(version));
+        const int fd = rawConnection(lobby);
+        ASSERT_GE(fd, 0);
+        // What follows the version is not this version's layout.
+        ::testing::internal::CaptureStderr();
+        sendRawFrame(fd, {1, 'V', 'X', 'L', 'B', version, 0xEE});
+        pumpFor({owner.get()}, 0.2);
+        const std::vector<uint8_t> refusal = readRawFrame(fd);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(refusal, (std::vector<uint8_t>{3, static_cast<uint8_t>(online::kEnterDifferentVersion)}));
+        EXPECT_NE(said.find("lobby " + std::to_string(lobby) +
+                            ": a player was refused: the other player runs a different version (its protocol " +
+                            std::to_string(version) + ", this program's 2)"),
+                  std::string::npos)
+            << said;
+        ::close(fd);
+    }
+    EXPECT_EQ(owner->lobbies->state, LobbyState::Owner);
+    EXPECT_FALSE(owner->lobbies->peerFound);
+    auto guest = machine("guest");
+    guest->lobbies->joinLobby(lobby);
+    EXPECT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }))
+        << "a player of this version still gets in";
+
+    // The joiner's end, against an owner of another version that refuses it.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    const uint64_t other = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
+    auto joiner = machine("joiner");
+    ::testing::internal::CaptureStderr();
+    joiner->lobbies->joinLobby(other);
+    int accepted = -1;
+    std::vector<uint8_t> join;
+    const bool answered = pumpUntil({joiner.get()}, [&] {
+        if (accepted < 0) accepted = ::accept(listener, nullptr, nullptr);
+        if (accepted < 0 || !join.empty()) return joiner->lobbies->errorCode != 0;
+        join = readRawFrame(accepted);
+        sendRawFrame(accepted, {3, static_cast<uint8_t>(online::kEnterDifferentVersion)});
+        return false;
+    });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(answered);
+    ASSERT_GE(join.size(), 6u);
+    EXPECT_EQ(join[5], 2) << "the join names this program's protocol";
+    EXPECT_EQ(joiner->lobbies->errorCode, kLobbyErrorDifferentVersion);
+    EXPECT_EQ(joiner->lobbies->state, LobbyState::None);
+    EXPECT_NE(said.find("cannot join lobby " + std::to_string(other) + ": the other player runs a different version"),
+              std::string::npos)
+        << said;
+    if (accepted >= 0) ::close(accepted);
+    ::close(listener);
 }
 
 TEST_F(PeerChannel, ListenersMayComeAndGoDuringTheFanOut) {

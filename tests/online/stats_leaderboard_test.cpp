@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "online/local_leaderboards.h"
@@ -197,6 +201,43 @@ TEST_F(Leaderboards, AnUnreadableBoardIsTriedAgain) {
     fs::remove_all(folder_ / "boards" / "leaderboard-single-player.txt");
     ticks(4);  // the failed try, the empty first try, the top of the (empty) board
     EXPECT_EQ(pages.size(), 1u);
+}
+
+// How often `line` is in `text`.
+size_t countOf(const std::string& text, const std::string& line) {
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
+// The upload is tried on every tick while it fails: it is said once when it starts failing and
+// once when it works again.
+TEST_F(Leaderboards, AFailingUploadIsSaidOnceAndItsRecoveryOnce) {
+    // A folder where the lock file goes: the lock cannot be taken, as on a folder not writable.
+    const fs::path lock = folder_ / "boards" / "leaderboards.lock";
+    fs::create_directories(lock / "in-the-way");
+    board_->requestUpload("Single player", 777, 0, 0, 0, 0);
+    ::testing::internal::CaptureStderr();
+    ticks(12);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(board_->waitingUploads(), 1u) << "kept for another try";
+    EXPECT_EQ(countOf(said, "leaderboard \"Single player\": score not saved: cannot lock " + lock.string() +
+                                ": Is a directory; trying again"),
+              1u)
+        << said;
+    EXPECT_EQ(countOf(said, "\n"), 1u) << said;
+
+    fs::remove_all(lock);
+    ::testing::internal::CaptureStderr();
+    ticks(6);
+    said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(board_->waitingUploads(), 0u);
+    EXPECT_EQ(said, "leaderboard scores saved again in " + (folder_ / "boards").string() + "\n");
+    std::vector<online::LeaderboardEntry> rows;
+    int32_t count = 0;
+    ASSERT_TRUE(store_->download(1, online::LeaderboardRange::Global, 1, 6, 0, rows, count));
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(rows[0].score, 777);
 }
 
 // A board of many rows reads at once (the duplicate check was once a scan of every row read so
@@ -445,6 +486,85 @@ TEST_F(Stats, StatisticsOfTwoProcessesOfOneProfileAddUp) {
     EXPECT_EQ(ranger, 1);
     EXPECT_TRUE(ach02);
     EXPECT_FALSE(reader.getStat("NOT_A_STAT", gold));
+}
+
+// The tick stores while a store fails: said once when it starts failing, once when it works again.
+TEST_F(Stats, AFailingStoreIsSaidOnceAndItsRecoveryOnce) {
+    const fs::path lock = folder_ / "profile" / "stats.lock";
+    fs::remove(lock);
+    fs::create_directories(lock / "in-the-way");
+    achievements_->unlockAchievement(3);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 10; ++i) achievements_->storeIfPending();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(achievements_->storePending) << "kept for another try";
+    EXPECT_EQ(said, "statistics not saved: cannot lock " + lock.string() + ": Is a directory; trying again\n");
+
+    fs::remove_all(lock);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) achievements_->storeIfPending();
+    achievements_->unlockAchievement(4);
+    achievements_->storeIfPending();
+    said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(achievements_->storePending);
+    EXPECT_EQ(said, "statistics saved again to " + store_->file().string() + "\n");
+    online::LocalUserStats reader(folder_ / "profile");
+    ASSERT_TRUE(reader.load());
+    bool achieved = false;
+    ASSERT_TRUE(reader.getAchievement(online::kAchievements[3].apiName, achieved));
+    EXPECT_TRUE(achieved);
+}
+
+// Runs `body` in a child process as a user who cannot write where root wrote (root, whom no
+// permission stops, becomes nobody); answers its exit status, or -1, and its standard error.
+std::pair<int, std::string> runUnprivileged(const std::function<int()>& body) {
+    int out[2];
+    if (::pipe(out) != 0) return {-1, ""};
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        ::dup2(out[1], 2);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+        ::_exit(body());
+    }
+    ::close(out[1]);
+    std::string said;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return {-1, said};
+    return {WEXITSTATUS(status), said};
+}
+
+// A profile folder that cannot be written holds no lock file: the saved statistics are read all
+// the same, and the user is told once that they will not be saved.
+TEST_F(Stats, AReadOnlyProfileFolderGivesTheSavedStatisticsAndSaysTheyWillNotBeSaved) {
+    const fs::path profile = folder_ / "readonly";
+    fs::create_directories(profile);
+    std::ofstream(profile / "stats.txt") << "stat TOTAL_GOLD 77\nachievement ACH05 1\n";
+    fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const auto [status, said] = runUnprivileged([&] {
+        online::LocalUserStats stats(profile);
+        if (!stats.load()) return 1;
+        int32_t gold = 0;
+        bool ach05 = false;
+        if (!stats.getStat("TOTAL_GOLD", gold) || gold != 77) return 2;
+        if (!stats.getAchievement("ACH05", ach05) || !ach05) return 3;
+        stats.setStat("TOTAL_GOLD", 80);
+        // The tick's tries change nothing and add no line.
+        for (int i = 0; i < 5; ++i) {
+            if (stats.store()) return 4;
+        }
+        return 0;
+    });
+    fs::permissions(profile, fs::perms::owner_all);
+    if (status == 90) GTEST_SKIP() << "cannot become another user here";
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(said, "statistics will not be saved: cannot write in " + profile.string() + " (Permission denied)\n");
+    EXPECT_FALSE(fs::exists(profile / "stats.lock"));
 }
 
 TEST_F(Stats, ADamagedStatisticsFileCostsOnlyItsBadLines) {

@@ -51,6 +51,10 @@ constexpr uint32_t kGameFrame = 0xFF28A0C8;  // (200, 160, 40), opaque
 
 std::atomic<int> pauseKeysSeen{0};
 std::atomic<uint32_t> lastAnswer{0};
+// The player 1 joystick register and the fire port as the game last read them. The game thread's
+// hook stores the ports; the test reads them here, as the game does, not from memory itself.
+std::atomic<uint16_t> joystickSeen{0};
+std::atomic<uint8_t> firePortSeen{0};
 
 constexpr uint32_t kStandInStack = 0x7FF00;
 
@@ -66,6 +70,8 @@ void standInGame(uint32_t entry) {
     VX_STEP(0x80006) { writeLong(kLevel3Vector, 0); }
     VX_STEP(0x8000A) { writeWord(kIntena, 0xC000 | kVblankBit); }
     VX_STEP(0x8000E) {
+        joystickSeen.store(readWord(kJoy1Dat));
+        firePortSeen.store(readByte(kCiaAPortA));
         if (readByte(kKeyCharAddress) != 'P') {
             restAWhile();
             VX_JUMP(0x8000E);
@@ -208,6 +214,8 @@ protected:
         // The game thread starts over with the stand-in game.
         pauseKeysSeen = 0;
         lastAnswer = 0;
+        joystickSeen = 0;
+        firePortSeen = 0xFF;
         application->gameThread.reset();
         realGame_ = Sim68k::replaceRoutine(Sim68k::kGameMainEntry, &standInGame);
         application->gameThread = std::make_unique<Sim68k::GameThread>();
@@ -456,13 +464,13 @@ TEST_F(ApplicationDrive, APausedGameTakesThePadsAndTheKeyboardsAnswers) {
     // direction pressed after the choice does. The pad is the game's player 1: its joystick
     // register, and bit 7 of the port, low while fire is down.
     padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-    ASSERT_TRUE(stepUntil([] { return (Sim68k::readWord(kJoy1Dat) & 0x3) == 0x3; }));
+    ASSERT_TRUE(stepUntil([] { return (joystickSeen.load() & 0x3) == 0x3; }));
     step(2);
-    EXPECT_NE(Sim68k::readByte(kCiaAPortA) & 0x80, 0) << "the choosing press leaked into the game";
+    EXPECT_NE(firePortSeen.load() & 0x80, 0) << "the choosing press leaked into the game";
     padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     padButton(SDL_CONTROLLER_BUTTON_A, false);
     padButton(SDL_CONTROLLER_BUTTON_A, true);
-    EXPECT_TRUE(stepUntil([] { return (Sim68k::readByte(kCiaAPortA) & 0x80) == 0; }));
+    EXPECT_TRUE(stepUntil([] { return (firePortSeen.load() & 0x80) == 0; }));
     padButton(SDL_CONTROLLER_BUTTON_A, false);
 
     // The keyboard's pause key, Down and Fire: QUIT; the game quits to its title, which brings
