@@ -227,6 +227,9 @@ inline constexpr int32_t kPasswordCursorColumn = 0xA73;   // byte: the low byte 
 inline constexpr uint32_t kPasswordGridList = 0x8B672;    // four rows: x, y, nine cells, 0xFF
 inline constexpr uint32_t kPasswordGridCells = 0x8B676;   // cell (r, c) at + 14 r + c
 inline constexpr uint32_t kPasswordHeadingList = 0x8B804;
+// The display screen's lists with the world and the level digit as their seventh character.
+inline constexpr uint32_t kPasswordWorldList = 0x8B7EC;
+inline constexpr uint32_t kPasswordLevelList = 0x8B7F8;
 inline constexpr uint32_t kPasswordKeyTable = 0x8B831;    // a key character per cell, row by row
 inline constexpr uint16_t kGridRowBytes = 14;
 inline constexpr uint16_t kGridColumns = 9;

@@ -16,8 +16,6 @@ namespace game::frontend {
 using namespace Sim68k;
 
 namespace {
-constexpr uint32_t kPasswordWorldList = 0x8B7EC;
-constexpr uint32_t kPasswordLevelList = 0x8B7F8;
 constexpr int32_t kDigitByte = 10;   // the digit's byte in the world and level lists
 constexpr uint8_t kDigitZero = 48;   // '0' in the text lists' codes
 constexpr int kSvcNoOp19 = 19;

@@ -147,7 +147,67 @@ void writeResultsLists(GameImage& im) {
     putTextList(im, fe::kResultsLevelList, 16, 128, "LEVEL X");
 }
 
+// The level password's screens: the alphabet (the letters' codes, then the digits' 48 to 57),
+// the character pairs (every two different characters: 30 entries, then two that decode to
+// nothing), the entry screen's grid of cells with its keys, the typed text's list, and the
+// display screen's world and level lists.
+void writePasswordScreens(GameImage& im) {
+    for (uint32_t i = 0; i < 36; ++i) im.putByte(fe::kPasswordAlphabet + i, passwordAlphabetCode(i));
+    uint32_t pair = 0;
+    for (uint8_t p1 = 1; p1 <= 6; ++p1) {
+        for (uint8_t p2 = 1; p2 <= 6; ++p2) {
+            if (p1 == p2) continue;
+            im.putByte(fe::kCharacterPairTable + 2 * pair, p1);
+            im.putByte(fe::kCharacterPairTable + 2 * pair + 1, p2);
+            ++pair;
+        }
+    }
+    im.fill(fe::kCharacterPairTable + 2 * pair, 4, 0xFF);
+    for (uint32_t row = 0; row < 4; ++row) {
+        const uint32_t at = fe::kPasswordGridList + fe::kGridRowBytes * row;
+        im.putWord(at, 40);
+        im.putWord(at + 2, static_cast<uint16_t>(48 + 24 * row));
+        for (uint32_t column = 0; column < fe::kGridColumns; ++column) {
+            const uint32_t cell = fe::kGridColumns * row + column;
+            im.putByte(at + 4 + column, passwordGridCode(cell));
+            im.putByte(fe::kPasswordKeyTable + cell, passwordKey(cell));
+        }
+        im.putByte(at + 4 + fe::kGridColumns, row == 3 ? 0 : 0xFF);
+    }
+    im.putWord(fe::kPasswordTextList, 64);
+    im.putWord(fe::kPasswordTextList + 2, 16);
+    im.fill(fe::kPasswordText, 12, fe::kUntypedCode);
+    im.putByte(fe::kPasswordText + 12, 0);
+    putTextList(im, fe::kPasswordHeadingList, 64, 8, "CODE");
+    putTextList(im, fe::kPasswordWorldList, 64, 120, "WORLD X");
+    putTextList(im, fe::kPasswordLevelList, 64, 144, "LEVEL X");
+}
+
 }  // namespace
+
+uint8_t passwordAlphabetCode(uint32_t position) {
+    return static_cast<uint8_t>(position < 26 ? 21 + position : 48 + (position - 26));
+}
+
+uint8_t passwordGridCode(uint32_t cell) {
+    // The last row: two more characters, delete, the cell that never acts, one more character
+    // and the end cell.
+    switch (cell) {
+    case 32: return fe::kDeleteCellCode;
+    case 33: return passwordAlphabetCode(32);
+    case 34: return passwordAlphabetCode(33);
+    case 35: return fe::kEndCellCode;
+    default: return passwordAlphabetCode(cell);
+    }
+}
+
+uint8_t passwordKey(uint32_t cell) {
+    // Letters for the first 26 cells, digits for the next eight, backspace and return.
+    if (cell < 26) return static_cast<uint8_t>('A' + cell);
+    if (cell == 32) return 8;
+    if (cell == 35) return 13;
+    return static_cast<uint8_t>('0' + (cell - 26));
+}
 
 void writeFrontEnd(SyntheticGame& g) {
     GameImage& im = g.image;
@@ -168,6 +228,7 @@ void writeFrontEnd(SyntheticGame& g) {
     writeCharacterSelect(im);
     writeDirectionTables(im);
     writeResultsLists(im);
+    writePasswordScreens(im);
 }
 
 void addHireFees(std::vector<uint8_t>& characterTables) {

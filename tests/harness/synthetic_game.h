@@ -131,6 +131,11 @@ private:
 // the front end's text, and the direction tables the computer partner steers by
 // (synthetic_frontend.cpp).
 void writeFrontEnd(SyntheticGame& g);
+// The level password's alphabet: the character code at each position (0-35); the password entry
+// grid's cell codes (cell = 9 x row + column) and the key that selects each cell.
+uint8_t passwordAlphabetCode(uint32_t position);
+uint8_t passwordGridCode(uint32_t cell);
+uint8_t passwordKey(uint32_t cell);
 // The characters' hire fees and starting funds, appended to the character tables.
 void addHireFees(std::vector<uint8_t>& characterTables);
 // The front end's music, the character selection's picture and the shop screens' graphics sheet,
