@@ -245,6 +245,7 @@ inline constexpr int32_t kBltcon1Offset = 0x42;
 inline constexpr int32_t kBltdmodOffset = 0x66;
 inline constexpr int32_t kBltdptOffset = 0x54;
 inline constexpr int32_t kBltsizeOffset = 0x58;
+inline constexpr int32_t kBltsizvOffset = 0x5C;  // BLTSIZV and BLTSIZH as one long
 inline constexpr int32_t kBltcptOffset = 0x48;
 inline constexpr int32_t kBltbptOffset = 0x4C;
 inline constexpr int32_t kBltcmodOffset = 0x60;

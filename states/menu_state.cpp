@@ -59,9 +59,11 @@ void MenuState::enter() {
     showSubtitleClear(kSubtitles[0]);
     lastDown = lastUp = lastFire = lastBack = true;
     if (invitationPending()) {
-        // An invitation is an online game as much as one chosen on the game type screen: the
-        // phases that check the online session (a viewer's pause answered after the host has
-        // gone) go by the game type.
+        // Opening the online screen for an invitation also makes the session an online game,
+        // which the screen by itself would not: the game type would stay whatever the menu last
+        // had. The checks that end a dead online game go by the game type, so a viewer who
+        // joined by lobby id, and answers a pause after the host has gone, would otherwise be
+        // left in a game nobody runs.
         if (services::gameSession != nullptr) services::gameSession->gameType = services::kOnlineGame;
         setChild(*this, kSteamGame, std::make_unique<P2PSteamState>());
     } else if (resumeSetup) {

@@ -20,8 +20,9 @@ using namespace shot_ops;
 
 namespace {
 
-// The wall probe's byte is read only inside the map; a probe point off the map finds no wall,
-// so an object thrown over the map's edge still comes down.
+// The wall probe's byte is read only inside the map, and a probe point off the map finds no
+// wall. Every other map probe reads an off-map cell as wall; this one does not on purpose: an
+// object falling over the bottom edge would be lifted again every frame and never land.
 uint32_t probeByteInsideMap(uint32_t map, uint32_t address) {
     const uint32_t rowBytes = readWord(kVariables + static_cast<uint32_t>(kMapRowBytes));
     const uint32_t rows = readWord(kVariables + static_cast<uint32_t>(kMapHeight));

@@ -19,7 +19,6 @@ inline constexpr uint32_t kLevel3Vector = 0x6C;
 inline constexpr int32_t kJoy0datOffset = 0x0A;
 inline constexpr int32_t kJoy1datOffset = 0x0C;
 inline constexpr int32_t kIntreqrOffset = 0x1E;
-inline constexpr int32_t kBltsizvOffset = 0x5C;  // BLTSIZV and BLTSIZH as one long
 inline constexpr int32_t kCop1lcOffset = 0x80;
 inline constexpr int32_t kCopjmp1Offset = 0x88;
 inline constexpr int32_t kIntenaOffset = 0x9A;

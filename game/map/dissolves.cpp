@@ -76,6 +76,14 @@ void drawTileDissolves(uint32_t entryAddress) {
     VX_STEP(kDraw + 67) { VX_RETURN; }
     // ditherTileGraphics: one blit of 64 words, D = A AND B, the tile at A1 through mask D0 & 7
     // into A2. The blit is started and not waited for: the bob drawer waits before its own.
+    // The 64 words are one line of 128 bytes, the whole tile with its mask. A short-form size of
+    // 0x0040 (one line, width field 0) would ask for them, but this blitter runs a width field of
+    // 0 as no blit at all, and the dissolve would draw whatever the scratch buffer last held. The
+    // blit is started through the long form instead, one line of 64 words. Reading a width field
+    // of 0 as 64 words in the blitter would mend it too, but would change the one rule every blit
+    // goes through for the sake of one routine: every other size the game writes has a width of
+    // 1 to 24 words, and a stray size word with a zero width field would then copy up to 1023
+    // lines of 128 bytes where today it copies nothing.
     VX_STEP(kDither) { andLImm(7, D(0)); }
     VX_STEP(kDither + 3) { lslL(7, D(0)); }
     VX_STEP(kDither + 5) { moveLEa(var(kDitherMasksPtr), D(1)); }
@@ -96,7 +104,7 @@ void drawTileDissolves(uint32_t entryAddress) {
     VX_STEP(kDither + 35) { moveL(D(1).getLong(), chip(kBltbptOffset)); }
     VX_STEP(kDither + 37) { moveL(A(2).getLong(), chip(kBltdptOffset)); }
     VX_STEP(kDither + 39) { moveWImm(0x0DC0, chip(kBltcon0Offset)); }
-    VX_STEP(kDither + 41) { moveWImm(0x0040, chip(kBltsizeOffset)); }
+    VX_STEP(kDither + 41) { moveLImm(0x00010040, chip(kBltsizvOffset)); }
     VX_STEP(kDither + 43) { VX_RETURN; }
     VX_END;
 }

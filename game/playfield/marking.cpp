@@ -5,9 +5,10 @@
 // Steps at odd addresses stand for instructions whose own address is not known; they keep the
 // routine's address order.
 //
-// The row loops take their count from the size table of the game image; a count of 0, or one
-// that would run past the mask's 17 rows, is cut to the rows the mask has (valid tables never
-// come near), so a damaged table cannot make them AND over the variables behind the masks.
+// The row loops take their count from the size table of the game image. A count of 0 marks
+// nothing (counted down it would run through 65,536 rows), and one that would run past the
+// mask's 17 rows is cut to the rows the mask has (valid tables never come near), so a damaged
+// table cannot make them AND over the variables behind the masks.
 #include <cstdint>
 
 #include "game/playfield/playfield.h"

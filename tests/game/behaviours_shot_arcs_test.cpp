@@ -116,6 +116,23 @@ TEST_F(ThrownObjects, TheWallProbeReadsNothingOutsideTheMap) {
     EXPECT_EQ(w(kEntityRethinkTimer), 1);
 }
 
+TEST_F(ThrownObjects, AnObjectFallingBelowTheMapsLastRowLands) {
+    // Thrown down from the last row: in its last three steps, the only ones that probe, its
+    // probe point (y + 8) lies below the map. Off the map is no wall here, unlike for the other
+    // map probes, so it is never lifted and lands after its 17 steps; read as wall, it would be
+    // lifted at every step and never come down.
+    thrown(0, 4, 2, 17, 8, 10);
+    setW(kEntityY, static_cast<uint16_t>(kRows * 16 - 12));
+    for (int frame = 0; frame < 17; ++frame) {
+        ASSERT_TRUE(active()) << frame;
+        run(entry::kEightWayBombBehaviour);
+    }
+    EXPECT_FALSE(active());
+    EXPECT_EQ(w(kEntityRethinkTimer), 0);
+    EXPECT_EQ(sw(kEntityY), kRows * 16 - 12 + 17 * 4);
+    EXPECT_EQ(callsOf(entry::kSpecialEightWayFire).size(), 1u);
+}
+
 TEST_F(ThrownObjects, TheArcingBombShowsItsFramesAndEndsOnTheGround) {
     thrown(2, 0, 8, 7, 3, 4);
     std::vector<uint16_t> frames;

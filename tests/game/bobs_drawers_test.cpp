@@ -149,6 +149,10 @@ TEST_F(BobDrawers, ClippingGivesTheStatesAndCutsOfTheWindowEdges) {
         {"16x16 top: one line left", entry::kDrawBob16x16, 100, kTop - 15, false},
         {"16x16 top: two lines", entry::kDrawBob16x16, 100, kTop - 14, true, 3, 100, kTop, 1, 14 * 8},
         {"16x16 bottom: one line", entry::kDrawBob16x16, 100, kBottom - 1, false},
+        // A top line on the clip bottom itself is below the window: no lines to draw.
+        {"16x16 bottom: top line on the edge", entry::kDrawBob16x16, 100, kBottom, false},
+        {"32x32 bottom: top line on the edge", entry::kDrawBob32x32, 100, kBottom, false},
+        {"tiny bottom: top line on the edge", entry::kDrawBobTiny, 100, kBottom, false},
         {"16x16 bottom: two lines", entry::kDrawBob16x16, 100, kBottom - 2, true, 3, 100, kBottom - 2, 1},
         {"32 left: middle and right", entry::kDrawBob32x32, kLeft - 16, 40, true, 3, kLeft, 40, 31},
         {"32 left: right only", entry::kDrawBob32x32, kLeft - 17, 40, true, 1, kLeft, 40, 31},

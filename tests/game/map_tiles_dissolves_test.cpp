@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chips/copper.h"
 #include "runtime/hook.h"
 #include "tests/game/map_tiles_fixture.h"
 
@@ -118,21 +119,25 @@ TEST_F(Dissolves, AFullTableStartsNoMoreAndTheFreeSlotSearchCountsDown) {
     EXPECT_EQ(freeSlots(), 40);
 }
 
-// The blits the dissolves start, as the blitter sees them when the size register is written.
+// The blits the dissolves start, as the blitter sees them when a size register is written: the
+// short form (BLTSIZE) or the long one (BLTSIZV with BLTSIZH).
 struct Blit {
     uint32_t a, b, d;
-    uint16_t con0, con1, size, afwm, alwm, amod, bmod, dmod;
+    uint16_t con0, con1, size, sizeV, sizeH, afwm, alwm, amod, bmod, dmod;
 };
 std::vector<Blit> blits;
 void recordBlit() {
     const uint16_t size = Sim68k::readWord(kCustom + kBltsizeOffset);
-    if (size == 0) return;
+    const uint16_t sizeH = Sim68k::readWord(kCustom + kBltsizvOffset + 2);
+    if (size == 0 && sizeH == 0) return;
     blits.push_back({Sim68k::readLong(kCustom + kBltaptOffset), Sim68k::readLong(kCustom + kBltbptOffset),
                      Sim68k::readLong(kCustom + kBltdptOffset), Sim68k::readWord(kCustom + kBltcon0Offset),
-                     Sim68k::readWord(kCustom + kBltcon1Offset), size, Sim68k::readWord(kCustom + kBltafwmOffset),
-                     Sim68k::readWord(kCustom + kBltalwmOffset), Sim68k::readWord(kCustom + kBltamodOffset),
-                     Sim68k::readWord(kCustom + kBltbmodOffset), Sim68k::readWord(kCustom + kBltdmodOffset)});
+                     Sim68k::readWord(kCustom + kBltcon1Offset), size, Sim68k::readWord(kCustom + kBltsizvOffset),
+                     sizeH, Sim68k::readWord(kCustom + kBltafwmOffset), Sim68k::readWord(kCustom + kBltalwmOffset),
+                     Sim68k::readWord(kCustom + kBltamodOffset), Sim68k::readWord(kCustom + kBltbmodOffset),
+                     Sim68k::readWord(kCustom + kBltdmodOffset)});
     Sim68k::writeWord(kCustom + kBltsizeOffset, 0);
+    Sim68k::writeWord(kCustom + kBltsizvOffset + 2, 0);
 }
 
 class DissolveDrawing : public Dissolves {
@@ -178,7 +183,11 @@ TEST_F(DissolveDrawing, MasksRunFromSevenToZeroAndTheSlotFreesAtTheNinthCall) {
         EXPECT_EQ(b.d, kDissolveScratch);
         EXPECT_EQ(b.con0, 0x0DC0);
         EXPECT_EQ(b.con1, 0);
-        EXPECT_EQ(b.size, 0x0040);
+        // One line of 64 words, the whole tile with its mask: through the long form, since a
+        // short-form width field of 0 starts no blit.
+        EXPECT_EQ(b.size, 0);
+        EXPECT_EQ(b.sizeV, 1);
+        EXPECT_EQ(b.sizeH, 64);
         EXPECT_EQ(b.afwm & b.alwm, 0xFFFF);
         EXPECT_EQ(b.amod | b.bmod | b.dmod, 0);
         const Draw& w = draws_[i];
@@ -222,6 +231,58 @@ TEST_F(DissolveDrawing, ASpecialTilePaintsColourNineAndACellLeavingTheViewIsDrop
     call(entry::kDrawTileDissolves);
     EXPECT_EQ(draws_.size(), 2u);
     EXPECT_EQ(freeSlots(), 40);
+}
+
+// Through the emulated blitter: what the bob drawer is handed at each frame is the old tile
+// ANDed with that frame's mask, all 128 bytes of it and nothing around it.
+TEST_F(Dissolves, EachFrameDrawsTheTileThroughItsOwnMaskIntoTheScratchBuffer) {
+    const Sim68k::HookClients saved = Sim68k::hookClients;
+    chips::installChipHooks();
+    // The blitter reaches only the first 2 MB: the tile and the masks lie there.
+    constexpr uint32_t kTileGraphics = 0x1C0000;
+    constexpr uint32_t kMaskBase = 0x1C8000;
+    constexpr uint32_t kTile = 0x1A3;  // a special tile: painted in colour 9
+    pokeLong(var(kTileGraphicsTable) + 4 * kTile, kTileGraphics);
+    pokeLong(var(kDitherMasksPtr), kMaskBase);
+    std::vector<uint8_t> tile(128);
+    for (uint32_t i = 0; i < 128; ++i) {
+        tile[i] = static_cast<uint8_t>(0x5B + 37 * i);
+        pokeByte(kTileGraphics + i, tile[i]);
+    }
+    // Each mask keeps a different set of bits, and no byte of one equals its neighbour's.
+    for (uint32_t n = 0; n < 8; ++n) {
+        for (uint32_t i = 0; i < 128; ++i) {
+            pokeByte(kMaskBase + 0x80 * n + i, static_cast<uint8_t>((0x11u << (n & 3)) ^ (n * 29 + i * 3)));
+        }
+    }
+    // The scratch buffer and a word on either side hold what an earlier draw left.
+    for (uint32_t i = 0; i < 132; ++i) pokeByte(kDissolveScratch - 2 + i, 0xC3);
+
+    struct Seen {
+        uint32_t a2;
+        uint8_t fillColour;
+        std::vector<uint8_t> scratch;
+    };
+    std::vector<Seen> seen;
+    fakeRoutine(kDrawBob16x8, [&] {
+        std::vector<uint8_t> bytes(132);
+        for (uint32_t i = 0; i < 132; ++i) bytes[i] = peekByte(kDissolveScratch - 2 + i);
+        seen.push_back({a(2), peekByte(var(kBobFillColour)), bytes});
+    });
+    setCell(12, 1, static_cast<uint16_t>(0x3000 | kTile));
+    dissolve({0x0000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 12, 1);
+    for (int frame = 0; frame < 9; ++frame) call(entry::kDrawTileDissolves);
+    Sim68k::hookClients = saved;
+
+    ASSERT_EQ(seen.size(), 8u);
+    for (uint32_t f = 0; f < 8; ++f) {
+        const uint32_t mask = kMaskBase + 0x80 * (7 - f);
+        std::vector<uint8_t> expected(132, 0xC3);
+        for (uint32_t i = 0; i < 128; ++i) expected[2 + i] = static_cast<uint8_t>(tile[i] & peekByte(mask + i));
+        EXPECT_EQ(seen[f].a2, kDissolveScratch) << f;
+        EXPECT_EQ(seen[f].fillColour, 9) << f;
+        EXPECT_EQ(seen[f].scratch, expected) << "frame " << f << ", mask " << 7 - f;
+    }
 }
 
 }  // namespace

@@ -212,6 +212,34 @@ TEST_F(Scroll, DownwardOffsetWrapsAtTheCircle) {
     EXPECT_EQ(peekByte(at(kSplitLineWord)), 175);
 }
 
+TEST_F(Scroll, OffsetsLandingExactlyOnTheWrapPointsWrap) {
+    // A move down that reaches the circle's size starts again at 0, and one up or left that
+    // reaches 0 stays there; their neighbours one step short stay inside.
+    struct Case {
+        const char* name;
+        uint16_t fromX, fromY, offset, toX, toY;
+        uint16_t offsetAfter;
+    };
+    const Case cases[] = {
+        {"down 1 line onto the size", 0, 0, kCircularBytes - 48, 0, 1, 0},
+        {"down 2 lines onto the size", 0, 0, kCircularBytes - 96, 0, 2, 0},
+        {"down 1 line short of it", 0, 0, kCircularBytes - 50, 0, 1, kCircularBytes - 2},
+        {"up 1 line onto 0", 0, 17, 48, 0, 16, 0},
+        {"up 3 lines onto 0", 0, 20, 144, 0, 17, 0},
+        {"up 1 line short of 0", 0, 17, 50, 0, 16, 2},
+        {"left 1 word onto 0", 16, 0, 2, 15, 0, 0},
+        {"left 1 word short of 0", 16, 0, 4, 15, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setScroll(c.fromX, c.fromY, c.offset);
+        pokeWord(at(kSplitOffset), static_cast<uint16_t>(c.offset % 48));
+        scrollTo(c.toX, c.toY);
+        EXPECT_EQ(peekWord(at(kBufferRowOffset)), c.offsetAfter);
+        EXPECT_EQ(peekWord(at(kSplitOffset)), c.offsetAfter % 48);
+    }
+}
+
 // Bytes 0-0x27 of every plane of the three buffers (row 0 at r = 0) and the overflow row.
 class Overflow : public Scroll {
 protected:

@@ -70,6 +70,52 @@ TEST_F(Contacts, BoxesSortByLayerThenByLeftEdgeFromTheRight) {
     }
 }
 
+TEST_F(Contacts, TheCombSortLeavesTiesInTheOrderItsGapsGive) {
+    // The order among equal keys is the passes' own: 13 boxes start with a gap of 10 made 11,
+    // 22 boxes pass through a gap of 9 made 11. A gap rule off by one moves the ties.
+    struct Case {
+        std::vector<uint16_t> lefts, layers;
+        std::vector<uint32_t> order;  // the boxes' entity longs (1 for the first box) after the sort
+    };
+    const Case cases[] = {
+        {{0x30, 0x30, 0x10, 0xFFF0, 0x20, 0x10, 0x20, 0x10, 0x30, 0xFFF0, 0x20, 0xFFF0, 0x10},
+         {0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0, 0},
+         {12, 10, 9, 1, 2, 13, 6, 8, 3, 4, 11, 7, 5}},
+        {{0x10, 0x10, 0x20, 0x20, 0x20, 0x20, 0x30, 0x30, 0x20, 0x20, 0x20,
+          0x20, 0xFFF0, 0x30, 0x10, 0x30, 0xFFF0, 0x20, 0x20, 0x30, 0x10, 0x30},
+         {1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1, 1},
+         {13, 14, 16, 19, 4, 10, 2, 17, 20, 8, 22, 7, 12, 11, 3, 5, 9, 18, 6, 1, 21, 15}},
+    };
+    for (const Case& c : cases) {
+        const auto count = static_cast<uint32_t>(c.lefts.size());
+        SCOPED_TRACE(count);
+        const uint32_t boxes = var(kEnemyBoxes);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t box = boxes + i * static_cast<uint32_t>(kBoxSize);
+            pokeLong(box + kBoxEntity, i + 1);
+            words(box + kBoxLeft, {c.lefts[i], static_cast<uint16_t>(100 + i), static_cast<uint16_t>(c.lefts[i] + 8),
+                                   static_cast<uint16_t>(108 + i), c.layers[i]});
+        }
+        setA(0, boxes);
+        setD(6, 0xABCD0000u | count);
+        call(entry::kSortBodyBoxes);
+        EXPECT_EQ(d(6), 0xABCD0000u | count);
+        std::vector<uint32_t> order;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t box = boxes + i * static_cast<uint32_t>(kBoxSize);
+            const uint32_t tag = peekLong(box + kBoxEntity);
+            order.push_back(tag);
+            // Whole records move: each box keeps its own edges and layer.
+            ASSERT_TRUE(tag >= 1 && tag <= count);
+            EXPECT_EQ(peekWord(box + kBoxLeft), c.lefts[tag - 1]);
+            EXPECT_EQ(peekWord(box + kBoxTop), static_cast<uint16_t>(99 + tag));
+            EXPECT_EQ(peekWord(box + kBoxBottom), static_cast<uint16_t>(107 + tag));
+            EXPECT_EQ(peekWord(box + kBoxLayer), c.layers[tag - 1]);
+        }
+        EXPECT_EQ(order, c.order);
+    }
+}
+
 TEST_F(Contacts, BoxesThatOnlyMeetOrLieOnOtherLayersDoNotTouch) {
     player(kP1, 100, 100);
     enemy(0, 108, 100, 3);   // left edge on the player's right edge

@@ -296,5 +296,172 @@ TEST_F(Shots, AGroupTriggerFiresBeforeTheDrop) {
     EXPECT_EQ(callsOf(entry::kSpawnEffectAAtPoint).back().a[6], record(22));
 }
 
+TEST_F(Shots, BoxesThatMeetOnAnEdgeOverlap) {
+    // The enemy's box is 92-108 both ways, the shot's its position +-2. Each edge touching is a
+    // hit; one pixel further apart is none.
+    struct Case {
+        const char* name;
+        uint16_t x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"shot top on target bottom", 100, 110, true},  {"shot top below it", 100, 111, false},
+        {"shot bottom on target top", 100, 90, true},   {"shot bottom above it", 100, 89, false},
+        {"shot left on target right", 110, 100, true},  {"shot left past it", 111, 100, false},
+        {"shot right on target left", 90, 100, true},   {"shot right short of it", 89, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enemy(2, 100, 100, 20);
+        shot(kShot, c.x, c.y, 0x80, 3);
+        resolve();
+        EXPECT_EQ(byteOf(2, kEntityEnergy), c.hit ? 17 : 20);
+        EXPECT_EQ(byteOf(kShot, kEntityStateFlags), c.hit ? 0 : 0x80);
+    }
+}
+
+TEST_F(Shots, EnemyShotsPushPlayersByTheirType) {
+    // Player 1 at (100, 100), last at (90, 95), speed 4, facing `facing`, energy 30; the shot
+    // deals 4. The push table sends facing 3 up-right.
+    pokeByte(kPushDirectionByFacing + 3, 9);
+    struct Case {
+        const char* name;
+        uint8_t type, weaponKind;
+        uint16_t facing;
+        uint16_t x, y;
+        bool linked;  // the shot keeps the player as the entity it hit last
+    };
+    const Case cases[] = {
+        {"16: driven back along its own facing", 16, 0, 8, 94, 100, false},
+        {"16: a diagonal facing", 16, 0, 10, 96, 96, false},
+        {"8: back to the last x, 4 below the last y", 8, 0, 8, 90, 99, true},
+        {"28: the table's direction, x back and y on", 28, 0, 3, 96, 96, true},
+        {"41 of weapon 32: moved by the shot's step", 41, 32, 8, 103, 93, false},
+        {"41 of another weapon: not moved", 41, 5, 8, 100, 100, true},
+        {"another type: not moved", 3, 32, 8, 100, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player(kP1, 100, 100, 30);
+        setWord(kP1, kEntityPrevX, 90);
+        setWord(kP1, kEntityPrevY, 95);
+        setWord(kP1, kEntityFacing, c.facing);
+        shot(kShot, 100, 100, 0x05, 4);
+        setByte(kShot, kEntityType, c.type);
+        setByte(kShot, kEntityWeaponKind, c.weaponKind);
+        setWord(kShot, kEntityStepX, 3);
+        setWord(kShot, kEntityStepY, static_cast<uint16_t>(-7));
+        resolve();
+        EXPECT_EQ(wordOf(kP1, kEntityX), c.x);
+        EXPECT_EQ(wordOf(kP1, kEntityY), c.y);
+        EXPECT_EQ(longOf(kShot, kEntityLinkedEntity), c.linked ? record(kP1) : 0u);
+        EXPECT_EQ(byteOf(kP1, kEntityEnergy), 26);
+    }
+}
+
+TEST_F(Shots, AShoveCostsTheComputerPartnerOneEnergyWhateverItsShare) {
+    for (uint8_t flags : {uint8_t{0x01}, uint8_t{0x21}}) {
+        SCOPED_TRACE(int(flags));
+        player(kP2, 100, 100, 30);
+        setByte(kP2, kEntityBehaviourFlags, flags);
+        pokeWord(var(kPartnerDamagePercent), 50);
+        shot(kShot, 100, 100, 0x05, 9);
+        setByte(kShot, kEntityType, 8);
+        resolve();
+        EXPECT_EQ(byteOf(kP2, kEntityEnergy), flags == 0x21 ? 29 : 21);
+        EXPECT_EQ(byteOf(kP2, kEntityRefreshFlags), 0x81);
+        EXPECT_EQ(wordOf(kP2, kEntityY), 104);
+    }
+}
+
+TEST_F(Shots, AnArmourPickupInTheAirIsNotPushed) {
+    // The animation table of the armour pickup: no push while its arc byte is 1 to 127.
+    struct Case {
+        uint32_t animTable;
+        uint8_t arc;
+        bool pushed;
+    };
+    const Case cases[] = {
+        {kPickupArmourAnimTable, 1, false}, {kPickupArmourAnimTable, 127, false},
+        {kPickupArmourAnimTable, 0, true},  {kPickupArmourAnimTable, 128, true},
+        {kAnimTable, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.animTable << " arc " << int(c.arc));
+        enemy(4, 100, 100, 20);
+        setLong(4, kEntityAnimTablePtr, c.animTable);
+        setByte(4, kEntityArcHeight, c.arc);
+        shot(kShot, 100, 100, 0x80, 3);
+        setByte(kShot, kEntityMotionBits, 8);
+        resolve();
+        EXPECT_EQ(wordOf(4, kEntityX), c.pushed ? 103 : 100);
+        EXPECT_EQ(byteOf(4, kEntityStateFlags) & (1u << kHitBit), c.pushed ? 2u : 0u);
+        EXPECT_EQ(byteOf(4, kEntityEnergy), 17) << "damaged either way";
+    }
+}
+
+TEST_F(Shots, AHitTakesAnEnemyOffItsRouteUnlessItsTypeKeepsIt) {
+    struct Case {
+        uint8_t type, flags;
+        uint8_t flagsAfter;
+        uint16_t aiLevel, route, rethink;
+    };
+    const Case cases[] = {
+        {0, 0x11, 0x01, 10, 0, 0},  {3, 0x13, 0x03, 10, 0, 0},  {0, 0x01, 0x01, 4, 7, 9},
+        {9, 0x11, 0x11, 4, 7, 9},   {17, 0x11, 0x11, 4, 7, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " flags " << int(c.flags));
+        enemy(4, 100, 100, 20);
+        setByte(4, kEntityType, c.type);
+        setByte(4, kEntityBehaviourFlags, c.flags);
+        setWord(4, kEntityAiLevel, 4);
+        setWord(4, kEntityRouteNumber, 7);
+        setWord(4, kEntityRethinkTimer, 9);
+        shot(kShot, 100, 100, 0x80, 3);
+        resolve();
+        EXPECT_EQ(byteOf(4, kEntityBehaviourFlags), c.flagsAfter);
+        EXPECT_EQ(wordOf(4, kEntityAiLevel), c.aiLevel);
+        EXPECT_EQ(wordOf(4, kEntityRouteNumber), c.route);
+        EXPECT_EQ(wordOf(4, kEntityRethinkTimer), c.rethink);
+        EXPECT_EQ(byteOf(4, kEntityEnergy), 17);
+    }
+}
+
+TEST_F(Shots, TypeTwentyThreeTurnsAgainstTheShotAndStops) {
+    // Stand-ins: the reverse of right (8) is left (4); every direction's animation is 2, which
+    // the cease-fire remap turns into 5.
+    fakeRoutine(entry::kReverseDirection, [] {
+        Sim68k::D(1).setWord(Sim68k::D(1).getWord() == 8 ? 4 : 0x77);
+    });
+    fakeRoutine(entry::kDirectionToAnimNumber, [] { Sim68k::D(0).setWord(2); });
+    fakeRoutine(entry::kRemapAnimationIfCeaseFire, [] { Sim68k::D(0).setWord(Sim68k::D(0).getWord() + 3); });
+    words(kAnimTable + 2 * 5, {0x60});
+    for (uint16_t animBefore : {uint16_t{1}, uint16_t{5}}) {
+        SCOPED_TRACE(animBefore);
+        enemy(4, 100, 100, 20);
+        setByte(4, kEntityType, kTypeTurnsOnHit);
+        setByte(4, kEntityBehaviourFlags, 0x13);
+        setWord(4, kEntityFacing, 2);
+        setWord(4, kEntityAnimIndex, animBefore);
+        setWord(4, kEntityPrevAnimIndex, 0x33);
+        setLong(4, kEntityScriptPtr, 0x12345678);
+        shot(kShot, 100, 100, 0x80, 3);
+        setWord(kShot, kEntityFacing, 8);
+        resolve();
+        EXPECT_EQ(byteOf(4, kEntityBehaviourFlags), 0x02) << "off its route, its behaviour stopped";
+        EXPECT_EQ(wordOf(4, kEntityFacing), 4);
+        EXPECT_EQ(wordOf(4, kEntityAnimIndex), 5);
+        if (animBefore == 1) {
+            EXPECT_EQ(wordOf(4, kEntityPrevAnimIndex), 1);
+            EXPECT_EQ(longOf(4, kEntityScriptPtr), kAnimTable + 0x60);
+        } else {
+            EXPECT_EQ(wordOf(4, kEntityPrevAnimIndex), 0x33) << "already running: not restarted";
+            EXPECT_EQ(longOf(4, kEntityScriptPtr), 0x12345678u);
+        }
+        EXPECT_EQ(byteOf(4, kEntityEnergy), 17);
+    }
+}
+
 }  // namespace
 }  // namespace game::update::test

@@ -95,6 +95,7 @@ TEST_F(SpecialTimers, TheShieldBlinksBothIconsAndRedrawsThemAtTheEnd) {
     };
     const Case cases[] = {
         {0xFFFF, 3, 0xFFFF, 2, 0x14},   // only the respawn protection counts
+        {1, 0xFFFF, 0, 0xFFFF, 0x1C},       // reaching 0 still blinks: the redraw is a frame later
         {0, 0xFFFF, 0xFFFF, 0xFFFF, 0x0D},  // blinked, then redrawn with the blink off
         {40, 0, 39, 0xFFFF, 0x1C},
     };

@@ -541,6 +541,45 @@ TEST_F(GameSessionTest, TheSessionSetsTheOnlineRolesAndTheEndPutsThemBack) {
     p2p.isHost = false;
 }
 
+TEST_F(GameSessionTest, AnOnlineGameTypeStartsTwoPlayersAndEveryEndPutsItBack) {
+    // Game type 2 comes from the game type screen or from an invitation; whichever way the
+    // session then starts or fails, its end leaves a one-player local session for the next game.
+    struct Case {
+        const char* name;
+        bool networked, host;
+        int32_t startMode;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"online viewer", true, false, kStartNewGame, true},
+        {"online host", true, true, kStartNewGame, true},
+        {"an invitation that never joined", false, false, kEnterPassword, true},
+        {"a continue that cannot start", false, false, kContinueOldGame, false},
+    };
+    SteamP2P& p2p = *steamManager->p2p;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p2p.isHost = c.host;
+        p2p.connected = c.networked;
+        session_->gameType = kOnlineGame;
+        session_->startMode = c.startMode;
+        session_->networked = c.networked;
+        session_->twoPlayers = false;
+        EXPECT_EQ(startGameSession(*session_), c.starts);
+        EXPECT_TRUE(session_->twoPlayers.load()) << "the viewer's player is the game's player 2";
+        EXPECT_TRUE(gameSessionView.twoPlayers());
+        if (snapshotRequestPending()) performRequest();
+        endGameSession(*session_);
+        EXPECT_EQ(session_->gameType.load(), kPartnerGame);
+        EXPECT_EQ(session_->startMode.load(), kStartNewGame);
+        EXPECT_FALSE(session_->twoPlayers.load());
+        EXPECT_FALSE(session_->networked.load());
+        EXPECT_EQ(session_->lastError, c.starts ? "" : kGameNotStarted) << "the reason outlives the end";
+    }
+    p2p.connected = false;
+    p2p.isHost = false;
+}
+
 TEST_F(GameSessionTest, TheStatisticsSeeTheSession) {
     ASSERT_NE(gameSessionView.networked, nullptr);
     session_->networked = true;

@@ -309,6 +309,38 @@ TEST_F(Flow, AnInvitationAtStartEndsTheLogosAndReleasesTheGame) {
     EXPECT_EQ(loads, (std::vector<std::string>{"mainmenu.bin"}));
 }
 
+// The mended case of the menu's invitation: the invitation makes the session an online game, so
+// a viewer who joined by lobby id and answers the pause after the host has gone is taken out of
+// the game nobody runs any more, and the session is ended.
+TEST_F(Flow, AViewerWhoJoinedByInvitationLeavesTheGameItsHostLeft) {
+    toMenu();
+    ASSERT_EQ(services::gameSession->gameType.load(), 0);
+    lobbies->pendingJoin = 0x0110000100000042ull;
+    tick(main);
+    ASSERT_EQ(main.childId, MainState::kMenu);
+    ASSERT_EQ(menu().childId, MenuState::kSteamGame);
+    // Joined: the online screen hands over a networked session on the viewing side.
+    services::gameSession->networked = true;
+    peers->isHost = false;
+    peers->connected = true;
+    menu().status = 4;
+    tick(main);
+    ASSERT_EQ(main.childId, MainState::kClientView);
+    receive({7, 1});
+    ASSERT_EQ(main.childId, MainState::kPause);
+
+    // The host goes while the pause is open; with no host to answer it, the viewer answers.
+    peers->connected = false;
+    tap(main, kActionFire);
+    ASSERT_EQ(main.childId, MainState::kGame);
+    const size_t before = log.size();
+    tick(main);
+    EXPECT_EQ(main.childId, MainState::kMenu) << "not left in the dead game";
+    const std::vector<std::string> tail = logSince(before);
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), "endGameSession"), 1);
+    EXPECT_EQ(services::gameSession->gameType.load(), 0);
+}
+
 TEST_F(Flow, TheViewingSideMirrorsTheHostsPauseFromWellFormedPacketsOnly) {
     toClientView();
     EXPECT_TRUE(Sim68k::clientMode.load());

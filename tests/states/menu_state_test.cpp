@@ -174,7 +174,24 @@ TEST_F(Menus, ResumeAndPendingInvitationsOpenTheStartScreensDirectly) {
     ASSERT_EQ(invited.childId, MenuState::kSteamGame);
     EXPECT_EQ(invited.child->childId, 0) << "joining: the waiting screen";
     EXPECT_EQ(lobbies->pendingJoin, 0u) << "consumed, so it is joined once";
-    EXPECT_EQ(services::gameSession->gameType, 2) << "an invitation is an online game";
+}
+
+// A mend, not the plain opening of the online screen: the invitation also sets the game type to
+// online, whatever type the menu had, so the checks that end a dead online game run for a viewer
+// who joined by lobby id (the flow test of such a viewer shows the game it would be left in).
+TEST_F(Menus, AnInvitationMakesTheSessionAnOnlineGame) {
+    for (int32_t type : {0, 1}) {
+        SCOPED_TRACE(type);
+        services::gameSession->gameType = type;
+        lobbies->pendingJoin = 0x0110000100000042ull;
+        MenuState& invited = openMenu(false);
+        ASSERT_EQ(invited.childId, MenuState::kSteamGame);
+        EXPECT_EQ(services::gameSession->gameType, services::kOnlineGame);
+    }
+    // No invitation: the type stays as it was.
+    services::gameSession->gameType = 1;
+    openMenu(false);
+    EXPECT_EQ(services::gameSession->gameType, 1);
 }
 
 TEST_F(Menus, OnlineScreenRunsTheWaitAndItsErrors) {
