@@ -179,4 +179,44 @@ TEST_F(WholeGameFrontEnd, APasswordTheGameShowsTypedBackRestoresThatGame) {
     EXPECT_EQ(readByte(var(fe::kPasswordTextValid)), 0xFF);
 }
 
+// Left alone, the title runs an attract demo: its picture, then a demo from the demo file played
+// in level 1 from its recorded stick bytes, then the shop on its recorded bytes when the demo ends
+// on an even tick, then the title again.
+TEST_F(WholeGameFrontEnd, TheIdleTitlePlaysAnAttractDemoAndComesBack) {
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+    bool demoPicture = false, demoPlayed = false, shopPlayed = false, titleAgain = false;
+    uint16_t lowestX = 0xFFFF;
+    int walked = 0;  // the furthest player 1 stood right of the leftmost place it had been
+    run_.onFrame = [&](uint64_t) {
+        const uint16_t mode = readWord(var(vars::kGameMode));
+        if (!demoPicture && mode == 0 && running(fe::entry::kRunTitleMenu)) {
+            // The host keeps the countdown at 2000 while its menu is up; here it is let run out.
+            if (readWord(fe::kTitleIdleCountdown) > 5) writeWord(fe::kTitleIdleCountdown, 5);
+        }
+        if (readWord(var(vars::kGameMode)) == 2 && running(fe::entry::kRunTitleMenu)) demoPicture = true;
+        if (mode == 2 && readByte(var(vars::kPlayer1Entity + vars::kEntityStateFlags)) & 0x80) {
+            const uint16_t x = readWord(var(vars::kPlayer1Entity + vars::kEntityX));
+            lowestX = std::min(lowestX, x);
+            walked = std::max(walked, x - lowestX);
+            demoPlayed = true;
+        }
+        if (mode == 2 && running(fe::entry::kRunShopScreenNoPassword)) shopPlayed = true;
+        if (demoPlayed && mode == 0 && running(fe::entry::kRunTitleMenu)) {
+            titleAgain = true;
+            runState = Stopping;
+        }
+    };
+    run_.stopAtFrame = 3000;
+    ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
+    EXPECT_TRUE(demoPicture) << "the demo's picture after the countdown";
+    ASSERT_TRUE(demoPlayed) << "a demo in level 1";
+    EXPECT_GE(walked, static_cast<int>(vxtest::kAttractDemoWalk)) << "the recorded stick walked player 1 right";
+    EXPECT_TRUE(shopPlayed) << "the shop on its recorded bytes (the demo ended on an even tick)";
+    EXPECT_TRUE(titleAgain) << "back to the title, frame " << run_.frames;
+    // The first demo after the start resets the mask to the demos 2 to 6 and marks its own.
+    const uint8_t mask = readByte(var(game::flow::kAttractDemoMask));
+    EXPECT_EQ(mask & 0x83, 0x83);
+    EXPECT_EQ(__builtin_popcount(mask & 0x7C), 1);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // read from the game image and the game archive, so that a scripted run goes from the boot
 // through these screens into level 1.
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -183,7 +184,48 @@ void writePasswordScreens(GameImage& im) {
     putTextList(im, fe::kPasswordLevelList, 64, 144, "LEVEL X");
 }
 
+// The attract demos (the packed file the demo loads take their record from): a table of eight
+// offsets, then the demos, each 0x900 bytes: the header (the characters of player 1 and 2, the
+// level), a control byte a frame for the stick of port 1, the end mark, then the input bytes of
+// the shop that follows on even ticks.
+void writeAttractDemos(SyntheticGame& g) {
+    const std::vector<uint8_t> demo = attractDemo();
+    std::vector<uint8_t> file(16, 0);
+    for (uint32_t i = 0; i < 8; ++i) {
+        const auto at = static_cast<uint16_t>(file.size());
+        file[2 * i] = static_cast<uint8_t>(at >> 8);
+        file[2 * i + 1] = static_cast<uint8_t>(at);
+        file.insert(file.end(), demo.begin(), demo.end());
+    }
+    g.files["demos.bin"] = rnctest::packMethod1(file);
+}
+
 }  // namespace
+
+std::vector<uint8_t> attractDemo() {
+    std::vector<uint8_t> demo = {0, 1, 0, 2, 0, 0, 0, 0, 0, 0};
+    // The hire screen reads the stream first, a byte a frame: fire hires player 1's character,
+    // the partner's, and takes the start item.
+    for (int pick = 0; pick < 3; ++pick) {
+        demo.insert(demo.end(), 10, 0);
+        demo.push_back(kStickFire);
+    }
+    demo.insert(demo.end(), 20, 0);
+    // Then the level, a byte a game frame.
+    demo.insert(demo.end(), 20, 0);
+    demo.insert(demo.end(), kAttractDemoWalk, kStickRight);
+    demo.insert(demo.end(), 10, 0);
+    demo.insert(demo.end(), 2, kStickFire);
+    demo.insert(demo.end(), 30, 0);
+    demo.push_back(0xFF);
+    // The shop: each visit is left by a step right onto the exit and fire.
+    for (int visit = 0; visit < 4; ++visit) {
+        const uint8_t visitBytes[] = {0, 0, 0, 0, 0, kStickRight, 0, 0, 0, 0, 0, kStickFire, 0, 0, 0};
+        demo.insert(demo.end(), std::begin(visitBytes), std::end(visitBytes));
+    }
+    demo.resize(0x900, 0);
+    return demo;
+}
 
 uint8_t passwordAlphabetCode(uint32_t position) {
     return static_cast<uint8_t>(position < 26 ? 21 + position : 48 + (position - 26));
@@ -229,6 +271,7 @@ void writeFrontEnd(SyntheticGame& g) {
     writeDirectionTables(im);
     writeResultsLists(im);
     writePasswordScreens(im);
+    writeAttractDemos(g);
 }
 
 void addHireFees(std::vector<uint8_t>& characterTables) {
@@ -259,6 +302,8 @@ void addFrontEndArchiveEntries(std::map<size_t, std::vector<uint8_t>>& entries) 
     // The character selection's background picture and the shop screens' graphics sheet.
     entries[party::kCharacterSelectFile & 0xFF] = rnctest::packMethod1(std::vector<uint8_t>(party::kPictureFileSize, 0));
     entries[party::kGraphicsSheetFile & 0xFF] = rnctest::packMethod1(std::vector<uint8_t>(48000, 0));
+    // The picture the title shows before an attract demo.
+    entries[kAttractDemoPicture & 0xFF] = rnctest::packMethod1(std::vector<uint8_t>(party::kPictureFileSize, 0x5D));
 }
 
 }  // namespace vxtest

@@ -136,6 +136,14 @@ void writeFrontEnd(SyntheticGame& g);
 uint8_t passwordAlphabetCode(uint32_t position);
 uint8_t passwordGridCode(uint32_t cell);
 uint8_t passwordKey(uint32_t cell);
+// The attract demo (every demo of the demo file is this one): characters 1 and 2 in level 1; the
+// hire screen's bytes (three picks); player 1's stick in the level still for 20 game frames,
+// right for kAttractDemoWalk, still, fire for two, still, the end; then the shop's bytes, each
+// visit left by right and fire.
+inline constexpr uint16_t kAttractDemoPicture = 0x91C;
+inline constexpr uint8_t kStickRight = 0x08, kStickFire = 0x80;
+inline constexpr size_t kAttractDemoWalk = 40;
+std::vector<uint8_t> attractDemo();
 // The characters' hire fees and starting funds, appended to the character tables.
 void addHireFees(std::vector<uint8_t>& characterTables);
 // The front end's music, the character selection's picture and the shop screens' graphics sheet,
