@@ -1,0 +1,146 @@
+// Enemies of the enemy tables in the synthetic level, with the navigation's real tables: walls
+// written into level 1's map, enemies of each behaviour parked about the view; the whole game
+// runs them frame by frame with every routine real.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/behaviours/behaviours_vars.h"
+#include "game/flow/flow_vars.h"
+#include "runtime/machine.h"
+#include "tests/harness/game_run.h"
+#include "tests/harness/routine_harness.h"
+#include "tests/harness/synthetic_enemies.h"
+#include "tests/harness/synthetic_game.h"
+
+namespace {
+
+using namespace Sim68k;
+namespace flow = game::flow;
+namespace vars = game::vars;
+namespace be = game::behaviours::entry;
+
+uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+
+// Into level 1 and standing still from frame 360.
+const std::vector<vxtest::JoystickInput> kIntoLevelOne = {
+    {0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+constexpr uint64_t kArenaFrame = 380;
+
+struct Position {
+    int x = -1, y = -1;
+};
+
+class WholeGameEnemies : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        run_.script = kIntoLevelOne;
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+    }
+
+    // Runs to `frame`; at the arena frame the walls and enemies that `arena` gives go in, placed
+    // about player 1's tile, and from then on each frame calls `watch`.
+    void play(uint64_t frame, std::function<void(uint16_t, uint16_t)> arena, std::function<void(uint64_t)> watch) {
+        run_.onFrame = [&, arena, watch](uint64_t f) {
+            if (f == kArenaFrame) {
+                playerColumn_ = readWord(var(flow::kPlayer1Entity + vars::kEntityX)) / 16;
+                playerRow_ = readWord(var(flow::kPlayer1Entity + vars::kEntityY)) / 16;
+                arena(playerColumn_, playerRow_);
+            }
+            if (f > kArenaFrame && watch) watch(f);
+        };
+        ASSERT_TRUE(run_.bootToFrontEnd());
+        run_.stopAtFrame = frame;
+        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_EQ(run_.frames, frame);
+    }
+
+    static Position positionOf(int n) {
+        const int r = vxtest::arenaEnemyRecord(n);
+        if (r < 0) return {};
+        const uint32_t e = vxtest::enemyPoolRecord(r);
+        return {readWord(e + vars::kEntityX), readWord(e + vars::kEntityY)};
+    }
+
+    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
+    vxtest::GameRun run_{game_};
+    uint16_t playerColumn_ = 0, playerRow_ = 0;
+};
+
+// True when the 16 by 16 box at (x, y) covers a wall tile.
+bool inAWall(const Position& p) {
+    for (int dy : {0, 15}) {
+        for (int dx : {0, 15}) {
+            if (vxtest::arenaTileAt(static_cast<uint16_t>((p.x + dx) / 16), static_cast<uint16_t>((p.y + dy) / 16)) ==
+                vxtest::kArenaWallTile) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int chebyshev(const Position& a, const Position& b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+
+// A wall of seven tiles stands between player 1 and a path walker parked eight tiles to its right;
+// the walker's search finds the way round the wall's top end, it walks it and reaches player 1,
+// whose energy its touch takes. A wall follower left of the player roams the open floor. Neither
+// ever stands in a wall.
+TEST_F(WholeGameEnemies, AWalkerGoesRoundAWallToReachThePlayer) {
+    std::map<uint64_t, std::vector<Position>> seen;
+    std::map<uint64_t, int> energy;
+    uint16_t wallColumn = 0, wallTop = 0, wallBottom = 0;
+    play(720, [&](uint16_t c, uint16_t r) {
+        wallColumn = static_cast<uint16_t>(c + 4);
+        wallTop = static_cast<uint16_t>(r - 3);
+        wallBottom = static_cast<uint16_t>(r + 3);
+        const vxtest::ArenaWall walls[] = {{wallColumn, wallTop, 1, 7}};
+        const vxtest::ArenaEnemy enemies[] = {
+            {be::kPathWalkerBehaviour, static_cast<uint16_t>(16 * (c + 8)), static_cast<uint16_t>(16 * r), 1, 8},
+            {be::kWallFollowerBehaviour, static_cast<uint16_t>(16 * (c - 6)), static_cast<uint16_t>(16 * (r - 3)), 1, 8},
+        };
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(walls, enemies, &error)) << error;
+    }, [&](uint64_t f) {
+        seen[f] = {positionOf(0), positionOf(1)};
+        energy[f] = readByte(var(flow::kPlayer1Entity + vars::kEntityEnergy));
+    });
+    const Position player{readWord(var(flow::kPlayer1Entity + vars::kEntityX)), readWord(var(flow::kPlayer1Entity + vars::kEntityY))};
+    ASSERT_EQ(seen[kArenaFrame + 2][0].x, 16 * (wallColumn + 4)) << "the walker is revived where it was parked";
+    bool roundTheEnd = false;
+    uint64_t reached = 0;
+    int followerMoves = 0;
+    Position followerBefore = seen[kArenaFrame + 2][1];
+    for (const auto& [f, ps] : seen) {
+        const Position& walker = ps[0];
+        if (walker.x >= 0) {
+            EXPECT_FALSE(inAWall(walker)) << "the walker stands in the wall at frame " << f << ": " << walker.x << "," << walker.y;
+            const bool overWallColumn = walker.x < 16 * (wallColumn + 1) && walker.x + 15 >= 16 * wallColumn;
+            if (overWallColumn) {
+                roundTheEnd = roundTheEnd || walker.y + 15 < 16 * wallTop || walker.y >= 16 * (wallBottom + 1);
+            }
+            if (reached == 0 && chebyshev(walker, player) <= 16) reached = f;
+        }
+        if (ps[1].x >= 0) {
+            EXPECT_FALSE(inAWall(ps[1])) << "the wall follower stands in a wall at frame " << f;
+            followerMoves += ps[1].x != followerBefore.x || ps[1].y != followerBefore.y;
+            followerBefore = ps[1];
+        }
+    }
+    EXPECT_TRUE(roundTheEnd) << "the walker crossed the wall's column beyond one of its ends";
+    ASSERT_NE(reached, 0u) << "the walker reached player 1";
+    EXPECT_LT(seen[reached][0].x, 16 * wallColumn) << "on the player's side of the wall";
+    EXPECT_LT(energy[720], energy[kArenaFrame + 2]) << "its touch hurt player 1";
+    EXPECT_GT(followerMoves, 100) << "the wall follower walks";
+}
+
+}  // namespace

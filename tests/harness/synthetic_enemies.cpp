@@ -1,0 +1,251 @@
+#include "tests/harness/synthetic_enemies.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <stdexcept>
+
+#include "game/behaviours/behaviours_vars.h"
+#include "game/game_vars.h"
+#include "game/helpers/helpers_vars.h"
+#include "game/loading/loading_vars.h"
+#include "game/map/map_vars.h"
+#include "game/navigation/navigation_vars.h"
+#include "game/update/update_vars.h"
+#include "runtime/machine.h"
+
+namespace vxtest {
+
+namespace {
+
+using namespace Sim68k;
+namespace vars = game::vars;
+namespace nav = game::navigation;
+namespace helpers = game::helpers;
+
+uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
+
+// The arena's own tables lie above everything the synthetic game allocates (its heap ends below
+// 0x200000) and apart from the crowd's (0x300000).
+constexpr uint32_t kArenaArea = 0x320000;
+constexpr uint32_t kAnimTable = kArenaArea;                // 128 animations
+constexpr uint32_t kHoldScript = kArenaArea + 0x100;
+constexpr uint32_t kDeathScript = kArenaArea + 0x110;
+constexpr uint32_t kMuzzleOffsets = kArenaArea + 0x120;    // all 0
+constexpr uint32_t kWalkScripts = kArenaArea + 0x180;      // 8 bytes per direction code
+constexpr uint32_t kRayLists = kArenaArea + 0x400;
+constexpr uint32_t kRouteTable = kArenaArea + 0x800;       // route 0: its end only
+constexpr uint32_t kDefinitions = kArenaArea + 0x900;
+constexpr uint32_t kArenaAreaEnd = kArenaArea + 0x1000;
+constexpr uint32_t kAnimations = 128;
+
+constexpr uint16_t kFirstType = 2;
+constexpr int32_t kSpriteSlot = vars::kPlayer1SpriteGraphics;  // player 1's character graphics
+constexpr uint8_t kEnemyClass = 3;                             // 16 by 16, meets the map
+constexpr uint8_t kShotSpeed = 3;
+
+// Direction codes: bit 0 up, 1 down, 2 left, 3 right. Octants: 0 up, clockwise.
+constexpr uint8_t kOctantCode[8] = {1, 9, 8, 10, 2, 6, 4, 5};
+// Steps of the 30-cell-wide navigation grid by octant and by direction code (0: none).
+constexpr int16_t kOctantStep[8] = {-30, -29, 1, 31, 30, 29, -1, -31};
+constexpr int16_t kCodeStep[16] = {0, -30, 30, 0, -1, -31, 29, 0, 1, -29, 31, 0, 0, 0, 0, 0};
+// One eighth counter-clockwise (A) and clockwise (B), by direction code.
+constexpr uint8_t kTurnCounterClockwise[16] = {0, 5, 6, 0, 1, 0, 2, 0, 9, 1, 8, 0, 0, 0, 0, 0};
+constexpr uint8_t kTurnClockwise[16] = {0, 9, 6, 0, 5, 1, 4, 0, 10, 8, 2, 0, 0, 0, 0, 0};
+
+// Computer-control levels 0 to 10: search depth and range (cells), frames between decisions.
+constexpr uint8_t kAiDepth[11] = {0, 4, 6, 8, 10, 12, 14, 16, 18, 20, 24};
+constexpr uint8_t kAiRange[11] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14};
+constexpr uint8_t kAiThinkDelay[11] = {30, 24, 20, 16, 12, 10, 8, 6, 4, 3, 2};
+
+uint16_t opposite(uint16_t code) {
+    return static_cast<uint16_t>(((code & 1) << 1) | ((code & 2) >> 1) | ((code & 4) << 1) | ((code & 8) >> 1));
+}
+
+// The navigation's tables of the game image: a tile of the wall class (1) and of the gate class
+// (5) is blocked in every layer grid, every other tile is open; the ray fans and branch lists by
+// octant; the probe steps; the layer grids' offsets.
+void writeNavigationTables() {
+    for (uint32_t e = 0; e < 32; ++e) {
+        const uint32_t tileClass = e >> 2;
+        const uint8_t cell = tileClass == 1 || tileClass == 5 ? 0xFF : 0x00;
+        for (uint32_t k = 0; k < 4; ++k) writeByte(nav::kNavCellValueTable + 4 * e + k, cell);
+    }
+    for (uint32_t o = 0; o < 8; ++o) writeByte(helpers::kOctantToDirectionTable + o, kOctantCode[o]);
+    for (uint32_t o = 0; o < 8; ++o) writeByte(helpers::kDirectionToOctantTable + kOctantCode[o], static_cast<uint8_t>(o));
+    uint32_t at = kRayLists;
+    auto list = [&at](std::initializer_list<int> octants) {
+        const uint32_t start = at;
+        for (int o : octants) {
+            const int octant = (o + 8) % 8;
+            writeWord(at, static_cast<uint16_t>(octant));
+            writeWord(at + 2, static_cast<uint16_t>(kOctantStep[octant]));
+            at += 4;
+        }
+        writeWord(at, 0xFFFF);  // the end word and a zero step
+        writeWord(at + 2, 0);
+        at += 4;
+        return start;
+    };
+    // rayOffsetLists[b]: the fan b, b+1, b-1, ... b+4; branchRayLists[b]: the two perpendiculars;
+    // the list around a cell: the eight octants in order.
+    for (int b = 0; b < 8; ++b) {
+        writeLong(nav::kRayOffsetLists + 4u * static_cast<uint32_t>(b), list({b, b + 1, b - 1, b + 2, b - 2, b + 3, b - 3, b + 4}));
+    }
+    for (int b = 0; b < 8; ++b) writeLong(nav::kBranchRayLists + 4u * static_cast<uint32_t>(b), list({b + 2, b - 2}));
+    writeLong(nav::kAroundCellRayList, list({0, 1, 2, 3, 4, 5, 6, 7}));
+    for (uint32_t n = 0; n < 4; ++n) writeLong(nav::kNavLayerGridOffsets + 4 * n, static_cast<uint32_t>(nav::kNavLayerGrids) + 600 * n);
+    // probeStepTable: 16 word offsets to a block of step words behind them.
+    for (uint32_t code = 0; code < 16; ++code) {
+        writeWord(nav::kProbeStepTable + 2 * code, static_cast<uint16_t>(0x20 + 2 * code));
+        writeWord(nav::kProbeStepTable + 0x20 + 2 * code, kCodeStep[code] == 0 ? nav::kNoProbe : static_cast<uint16_t>(kCodeStep[code]));
+    }
+    for (uint32_t code = 0; code < 16; ++code) {
+        writeWord(helpers::kTurnTableA + 2 * code, kTurnCounterClockwise[code]);
+        writeWord(helpers::kTurnTableB + 2 * code, kTurnClockwise[code]);
+    }
+    // The slide of a box caught at one corner of a side it moves against: up or down, away from
+    // the blocked cell, so a box half a row off a passage slips into it. Caught at a left or right
+    // corner (moving up or down) it does not slide: the horizontal move it makes goes on instead.
+    for (uint32_t corner = 0; corner < 16; ++corner) {
+        const bool vertical = corner == 1 || corner == 2;
+        writeByte(game::map::kSlideCodeTable + corner, vertical ? static_cast<uint8_t>(corner) : 0);
+        writeByte(game::map::kSlideVetoTable + corner, 0);
+    }
+    if (at > kRouteTable) throw std::length_error("the arena's ray lists overrun");
+}
+
+// The direction tables the behaviours read: turret frames by direction code, the wall reflection
+// (a wall above or below turns the vertical part round, one left or right the horizontal), the
+// reverse and the animation numbers (animation 8 + code walks along code).
+void writeDirectionTables() {
+    for (uint32_t code = 0; code < 16; ++code) {
+        writeByte(game::behaviours::kTurretFrameTable + code, static_cast<uint8_t>(code));
+        writeByte(game::behaviours::kRotatingTurretFrameTable + code, static_cast<uint8_t>(code));
+        writeByte(game::behaviours::kDownTurretFrameTable + code, static_cast<uint8_t>(code));
+        const uint8_t reflect = static_cast<uint8_t>(((code & 3) != 0 ? 3 : 0) | ((code & 12) != 0 ? 12 : 0));
+        writeByte(game::behaviours::kWallReflectionTable + code, reflect);
+        writeWord(helpers::kReverseTable + 2 * code, opposite(static_cast<uint16_t>(code)));
+        writeWord(helpers::kAnimNumberTable + 2 * code, static_cast<uint16_t>(8 + code));
+        writeWord(game::behaviours::kWalkerStandAnimTable + 2 * code, static_cast<uint16_t>(8 + code));
+    }
+    for (uint32_t level = 0; level < 11; ++level) {
+        writeByte(var(game::loading::kAiDepthTable) + level, kAiDepth[level]);
+        writeByte(var(game::loading::kAiRangeTable) + level, kAiRange[level]);
+        writeByte(var(game::loading::kAiThinkDelayTable) + level, kAiThinkDelay[level]);
+    }
+}
+
+// Animations 8 + d walk along direction code d one pixel a frame; animation 4, which a kill
+// starts, ends the enemy; every other one holds the frame and leaves the step to the behaviour.
+void writeAnimations() {
+    const uint16_t holding[] = {0xF600 /* end the frame */, 0xFE00 /* goto */, static_cast<uint16_t>(-4)};
+    const uint16_t dying[] = {0, 0, 0, 0xF900 /* end and deactivate */};
+    for (uint32_t i = 0; i < std::size(holding); ++i) writeWord(kHoldScript + 2 * i, holding[i]);
+    for (uint32_t i = 0; i < std::size(dying); ++i) writeWord(kDeathScript + 2 * i, dying[i]);
+    for (uint32_t d = 0; d < 16; ++d) {
+        const uint16_t walking[] = {static_cast<uint16_t>(0xED00 /* walk */ | d), 0, 0xFE00 /* goto */,
+                                    static_cast<uint16_t>(-6)};
+        for (uint32_t i = 0; i < std::size(walking); ++i) writeWord(kWalkScripts + 8 * d + 2 * i, walking[i]);
+    }
+    for (uint32_t a = 0; a < kAnimations; ++a) {
+        uint32_t script = kHoldScript;
+        if (a == 4) script = kDeathScript;
+        if (a >= 8 && a < 24) script = kWalkScripts + 8 * (a - 8);
+        writeWord(kAnimTable + 2 * a, static_cast<uint16_t>(script - kAnimTable));
+    }
+    for (uint32_t i = 0; i < 64; ++i) writeByte(kMuzzleOffsets + i, 0);
+    // Route 0: its end at once, so a walker without a path stands.
+    writeWord(kRouteTable, 2);
+    writeByte(kRouteTable + 2, 0xFF);
+    writeLong(var(game::loading::kEnemyRouteTablePtr), kRouteTable);
+}
+
+// Enemy n: type 2 + n with its behaviour, definition 1 + n naming it (definition 0 stays the
+// level's own). The level's definition pointer is turned to the arena's table.
+void writeTypesAndDefinitions(std::span<const ArenaEnemy> enemies) {
+    using namespace game::loading;
+    const uint32_t level = readLong(var(vars::kEnemyDefsPtr));
+    for (uint32_t b = 0; b < vars::kEnemyDefinitionSize; ++b) writeByte(kDefinitions + b, readByte(level + b));
+    uint32_t at = kDefinitions + vars::kEnemyDefinitionSize;
+    for (size_t n = 0; n < enemies.size(); ++n, at += vars::kEnemyDefinitionSize) {
+        const uint32_t t = kFirstType + static_cast<uint32_t>(n);
+        const uint32_t type = kEnemyTypeTable + kEnemyTypeSize * t;
+        for (uint32_t b = 0; b < kEnemyTypeSize; ++b) writeByte(type + b, 0);
+        writeLong(type + 0x00, kAnimTable);
+        writeLong(type + game::update::kTypeBehaviour, enemies[n].behaviour);
+        writeWord(type + kEnemyTypeSpriteSlot, static_cast<uint16_t>(kSpriteSlot));
+        writeByte(type + 0x0F, kEnemyClass);
+        writeLong(type + 0x16, kMuzzleOffsets);
+        // The per-type initialisation switches the behaviour on.
+        writeLong(game::update::kEnemyTypeInitTable + 4 * t, game::update::entry::kInitEnemyEnableBehaviour);
+        for (uint32_t b = 0; b < vars::kEnemyDefinitionSize; ++b) writeByte(at + b, 0);
+        writeWord(at, static_cast<uint16_t>(t));
+    }
+    writeWord(at, 0xFFFF);
+    if (at + 2 > kArenaAreaEnd) throw std::length_error("the arena's definitions overrun");
+    writeLong(var(vars::kEnemyDefsPtr), kDefinitions);
+}
+
+uint32_t tileAddress(uint16_t column, uint16_t row) {
+    return readLong(var(game::loading::kTileMapPtr)) + static_cast<uint32_t>(row) * readWord(var(game::loading::kMapRowBytes)) +
+           2u * column;
+}
+
+}  // namespace
+
+uint16_t arenaTileAt(uint16_t column, uint16_t row) { return readWord(tileAddress(column, row)); }
+
+uint32_t enemyPoolRecord(int index) { return var(vars::kEntityTable + index * vars::kEntityRecordSize); }
+
+int arenaEnemyRecord(int n) {
+    for (int i = 0; i < vars::kEnemyPoolSize; ++i) {
+        const uint32_t r = enemyPoolRecord(i);
+        if ((readByte(r + vars::kEntityStateFlags) & 0x80) != 0 && readByte(r + vars::kEntityType) == kFirstType + n) return i;
+    }
+    return -1;
+}
+
+bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> enemies, std::string* error) {
+    auto fail = [error](const char* message) {
+        if (error != nullptr) *error = message;
+        return false;
+    };
+    if (readLong(var(vars::kHeapFreePtr)) >= kArenaArea || readLong(var(vars::kHeapTop)) >= kArenaArea) {
+        return fail("the level's heap reaches the arena's tables");
+    }
+    const uint32_t list = readLong(var(vars::kParkedListPtr));
+    const uint16_t used = readWord(var(vars::kParkedListCount));
+    if (list == 0 || used + enemies.size() > vars::kParkedCapacity || kFirstType + enemies.size() > 43) {
+        return fail("no room for the arena's enemies");
+    }
+    writeNavigationTables();
+    writeDirectionTables();
+    writeAnimations();
+    writeTypesAndDefinitions(enemies);
+    for (const ArenaWall& w : walls) {
+        for (uint16_t r = w.row; r < w.row + w.rows; ++r) {
+            for (uint16_t c = w.column; c < w.column + w.columns; ++c) writeWord(tileAddress(c, r), kArenaWallTile);
+        }
+    }
+    for (size_t n = 0; n < enemies.size(); ++n) {
+        const ArenaEnemy& e = enemies[n];
+        const uint32_t r = list + static_cast<uint32_t>((used + n) * vars::kParkedSize);
+        for (uint32_t b = 0; b < vars::kParkedSize; ++b) writeByte(r + b, 0);
+        writeWord(r + vars::kParkedX, e.x);
+        writeWord(r + vars::kParkedY, e.y);
+        writeByte(r + vars::kParkedEnergy, e.energy);
+        writeByte(r + vars::kParkedSpeed, e.speed);
+        writeByte(r + vars::kParkedAiLevel, e.aiLevel);
+        writeByte(r + vars::kParkedDefinition, static_cast<uint8_t>(1 + n));
+        writeByte(r + vars::kParkedWeaponKind, e.weaponKind);
+        writeByte(r + vars::kParkedReloadPeriod, e.reloadPeriod);
+        writeByte(r + vars::kParkedShotSpeed, kShotSpeed);
+        writeByte(r + vars::kParkedShotRange, e.shotRange);
+        writeByte(r + vars::kParkedWeaponPower, e.weaponPower);
+    }
+    writeWord(var(vars::kParkedListCount), static_cast<uint16_t>(used + enemies.size()));
+    return true;
+}
+
+}  // namespace vxtest

@@ -1,0 +1,49 @@
+// Test support: an arena put into a running level of the synthetic game. Walls are written into
+// the level's tile map, the navigation tables of the game image (cell values by tile class, ray
+// lists, probe steps, turn and octant tables) and the computer-control levels are given, and
+// enemies of chosen behaviours are parked about the view, each with its own enemy type and
+// definition, so the game's own revival brings them to life in the next frame of play.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vxtest {
+
+// A block of wall tiles, in map tiles.
+struct ArenaWall {
+    uint16_t column, row, columns, rows;
+};
+
+// An enemy of the arena: its behaviour, where it is parked (map pixels, its top left), how it moves
+// and how it fires (weapon kind 0 never fires).
+struct ArenaEnemy {
+    uint32_t behaviour;
+    uint16_t x, y;
+    uint8_t speed = 1;
+    uint8_t aiLevel = 5;
+    uint8_t weaponKind = 0;
+    uint8_t reloadPeriod = 20;
+    uint8_t energy = 60;
+    uint8_t shotRange = 8;
+    uint8_t weaponPower = 0;
+};
+
+// The wall tile of the synthetic levels (class 1, blocked for every layer).
+inline constexpr uint16_t kArenaWallTile = 0x0802;
+
+// Call between two frames of play of a level the synthetic game loaded. False, with a message,
+// when the level's memory reaches the arena's tables or the parked list is full.
+bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> enemies, std::string* error);
+
+// The tile word at a map tile of the running level.
+uint16_t arenaTileAt(uint16_t column, uint16_t row);
+
+// The enemy-pool record (0 to 19) of the arena's enemy `n`, or -1 while it is not active. Enemy n
+// has its own type, 2 + n.
+int arenaEnemyRecord(int n);
+// The address of enemy-pool record `index`.
+uint32_t enemyPoolRecord(int index);
+
+}  // namespace vxtest
