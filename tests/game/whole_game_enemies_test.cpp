@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -141,6 +142,74 @@ TEST_F(WholeGameEnemies, AWalkerGoesRoundAWallToReachThePlayer) {
     EXPECT_LT(seen[reached][0].x, 16 * wallColumn) << "on the player's side of the wall";
     EXPECT_LT(energy[720], energy[kArenaFrame + 2]) << "its touch hurt player 1";
     EXPECT_GT(followerMoves, 100) << "the wall follower walks";
+}
+
+// Fourteen enemies of the turret, shooter and walker behaviours, each with a weapon of its own
+// kind, parked in two rows above and below player 1: they turn to it, fire, and their shots hit it.
+TEST_F(WholeGameEnemies, ShootersOfEveryKindFireAtThePlayerAndHitIt) {
+    const uint32_t behaviours[] = {be::kTurretBehaviour, be::kAimingTurretBehaviour, be::kFixedTurretBehaviour,
+                                   be::kRotatingTurretBehaviour, be::kDownFacingTurretBehaviour, be::kFireAtTargetBehaviour,
+                                   be::kPopUpShooterBehaviour, be::kProximityAttackBehaviour, be::kWalkerShooterBehaviour,
+                                   be::kTimedWalkerBehaviour, be::kAnimatedWalkerBehaviour, be::kBounceOffWallsBehaviour,
+                                   be::kSteppingChargerBehaviour, be::kShotColumnBehaviour};
+    std::map<uint32_t, int> shotBehaviours;
+    std::map<uint64_t, int> energy;
+    play(900, [&](uint16_t c, uint16_t r) {
+        std::vector<vxtest::ArenaEnemy> enemies;
+        for (int i = 0; i < 14; ++i) {
+            const auto x = static_cast<uint16_t>(16 * (c - 7 + 2 * (i % 8)));
+            const auto y = static_cast<uint16_t>(16 * (r + (i < 8 ? -4 : 4)));
+            enemies.push_back({behaviours[i], x, y, 1, 8, static_cast<uint8_t>(i + 1), 30});
+        }
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+    }, [&](uint64_t f) {
+        for (int i = 0; i < 50; ++i) {
+            const uint32_t shot = var(flow::kShotPool + i * vars::kEntityRecordSize);
+            if ((readByte(shot + vars::kEntityStateFlags) & 0x80) != 0) ++shotBehaviours[readLong(shot + vars::kEntityBehaviourPtr)];
+        }
+        energy[f] = readByte(var(flow::kPlayer1Entity + vars::kEntityEnergy));
+    });
+    EXPECT_EQ(energy[kArenaFrame + 1], 100);
+    EXPECT_LT(energy[900], 100) << "a shot hit player 1";
+    shotBehaviours.erase(0);
+    EXPECT_GE(shotBehaviours.size(), 4u) << "shots of several kinds flew";
+}
+
+// Player 1, walled in a small room, fires once with each weapon kind in turn: every kind puts new
+// shots or effects into the pools within a few frames of the press.
+TEST_F(WholeGameEnemies, EveryWeaponKindFiresFromPlayerOne) {
+    const int kinds = vxtest::arenaWeaponKinds();
+    constexpr uint64_t kFirst = 400, kEach = 16;
+    for (int k = 0; k < kinds; ++k) {
+        run_.script.push_back({kFirst + kEach * k, true, 0});
+        run_.script.push_back({kFirst + kEach * k + 3, false, 0});
+    }
+    std::map<int, int> spawned;
+    std::vector<bool> was(75, false);
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    play(kFirst + kEach * kinds, [&](uint16_t c, uint16_t r) {
+        const auto at = [](int v) { return static_cast<uint16_t>(v); };
+        const vxtest::ArenaWall walls[] = {{at(c - 3), at(r - 3), 7, 1}, {at(c - 3), at(r + 3), 7, 1},
+                                           {at(c - 3), at(r - 2), 1, 5}, {at(c + 3), at(r - 2), 1, 5}};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(walls, {}, &error)) << error;
+    }, [&](uint64_t f) {
+        if (f < kFirst - 2) return;
+        const int k = static_cast<int>((f - (kFirst - 2)) / kEach) + 1;
+        // The kind is changed two frames before its press; short-lived shots keep the pools open.
+        if ((f - (kFirst - 2)) % kEach == 0) writeByte(p1 + vars::kEntityWeaponKind, static_cast<uint8_t>(k));
+        writeByte(p1 + vars::kEntityShotRange, 2);
+        const bool pressWindow = (f - (kFirst - 2)) % kEach < 7;
+        for (int i = 0; i < 75; ++i) {
+            const uint32_t rec = i < 50 ? var(flow::kShotPool + i * vars::kEntityRecordSize)
+                                        : var(vars::kEffectPool + (i - 50) * vars::kEntityRecordSize);
+            const bool on = (readByte(rec + vars::kEntityStateFlags) & 0x80) != 0;
+            if (on && !was[i] && pressWindow) ++spawned[k];
+            was[i] = on;
+        }
+    });
+    for (int k = 1; k <= kinds; ++k) EXPECT_GT(spawned[k], 0) << "weapon kind " << k << " fired nothing";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/map/map_vars.h"
 #include "game/navigation/navigation_vars.h"
 #include "game/update/update_vars.h"
+#include "game/weapons/weapons_vars.h"
 #include "runtime/machine.h"
 
 namespace vxtest {
@@ -22,6 +23,7 @@ using namespace Sim68k;
 namespace vars = game::vars;
 namespace nav = game::navigation;
 namespace helpers = game::helpers;
+namespace weapons = game::weapons::entry;
 
 uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
 
@@ -36,6 +38,7 @@ constexpr uint32_t kWalkScripts = kArenaArea + 0x180;      // 8 bytes per direct
 constexpr uint32_t kRayLists = kArenaArea + 0x400;
 constexpr uint32_t kRouteTable = kArenaArea + 0x800;       // route 0: its end only
 constexpr uint32_t kDefinitions = kArenaArea + 0x900;
+constexpr uint32_t kWeaponRecords = kArenaArea + 0xC00;    // 10 bytes by kind - 1
 constexpr uint32_t kArenaAreaEnd = kArenaArea + 0x1000;
 constexpr uint32_t kAnimations = 128;
 
@@ -187,12 +190,51 @@ void writeTypesAndDefinitions(std::span<const ArenaEnemy> enemies) {
     writeLong(var(vars::kEnemyDefsPtr), kDefinitions);
 }
 
+// Weapon kinds 1 onwards and their fire routines; kind 1 stays the synthetic game's own.
+constexpr uint32_t kFireRoutines[] = {
+    weapons::kFireAnimatedShotFrame61,     weapons::kFireSingleShot,
+    weapons::kFireEmitterShot,             weapons::kFireSpreadA,
+    weapons::kFireSpreadB,                 weapons::kFireSpread,
+    weapons::kFireLineShotBurst,           weapons::kFireChainedShot,
+    weapons::kPlaceImpactAtOwner,          weapons::kFirePoweredTwinSpreadShots,
+    weapons::kPlaceEffectAtOwner,          weapons::kFireEmitterShotWithEffect,
+    weapons::kFireStraightShotWithEffect,  weapons::kFireSplittingShotsOddOctants,
+    weapons::kFireUncheckedShotsOddOctants, weapons::kFireFourWayShots,
+    weapons::kFireLingeringShot,           weapons::kFireRangedShot,
+    weapons::kFireHomingShot,              weapons::kFireStraightShotsEightWays,
+    weapons::kThrowArcingBomb,             weapons::kThrowArcBurstShot,
+    weapons::kFireEightWayBurst,           weapons::kFireAnimatedShotFrame147,
+    weapons::kFireAnimatedShotFrame32,     weapons::kFireAnimatedShotFrame65,
+    weapons::kFireStraightShotFrame60,     weapons::kPlaceStationaryAnimatedShot,
+    weapons::kFireTwinSpreadShot,          weapons::kFireSlowAnimatedShotFrame61,
+    weapons::kPlaceStaticShotAtOwner,      weapons::kFireCyclingFrameShot,
+    weapons::kFireUncheckedStraightShot,
+    weapons::kFireUncheckedCyclingFrameShot, weapons::kFireUncheckedEmitterShot,
+    weapons::kFireUncheckedHomingShot,     weapons::kFireTintedAnimatedShotFrame96,
+    weapons::kFireTintedAnimatedShotFrame32, weapons::kFireAnimatedShotFrame151,
+};
+
+// The fire routine table and the weapon records of every kind: shot speed 4, range 20 cells, the
+// impact kind cycling through 0 to 5, pattern parameter 2. Record 0 stays the level data's own.
+void writeWeapons() {
+    const uint32_t level = readLong(var(vars::kWeaponDefsPtr));
+    for (uint32_t k = 0; k < std::size(kFireRoutines); ++k) {
+        writeWord(game::weapons::kWeaponRoutineTable + 2 * k, static_cast<uint16_t>(kFireRoutines[k] - game::weapons::kWeaponRoutineTable));
+        const uint32_t record = kWeaponRecords + 10 * k;
+        const uint16_t fields[5] = {4, 0, 20, static_cast<uint16_t>(k % 6), 2};
+        for (uint32_t i = 0; i < 5; ++i) writeWord(record + 2 * i, k == 0 ? readWord(level + 2 * i) : fields[i]);
+    }
+    writeLong(var(vars::kWeaponDefsPtr), kWeaponRecords);
+}
+
 uint32_t tileAddress(uint16_t column, uint16_t row) {
     return readLong(var(game::loading::kTileMapPtr)) + static_cast<uint32_t>(row) * readWord(var(game::loading::kMapRowBytes)) +
            2u * column;
 }
 
 }  // namespace
+
+int arenaWeaponKinds() { return static_cast<int>(std::size(kFireRoutines)); }
 
 uint16_t arenaTileAt(uint16_t column, uint16_t row) { return readWord(tileAddress(column, row)); }
 
@@ -223,6 +265,7 @@ bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> en
     writeDirectionTables();
     writeAnimations();
     writeTypesAndDefinitions(enemies);
+    writeWeapons();
     for (const ArenaWall& w : walls) {
         for (uint16_t r = w.row; r < w.row + w.rows; ++r) {
             for (uint16_t c = w.column; c < w.column + w.columns; ++c) writeWord(tileAddress(c, r), kArenaWallTile);

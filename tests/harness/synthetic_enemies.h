@@ -37,6 +37,9 @@ inline constexpr uint16_t kArenaWallTile = 0x0802;
 // when the level's memory reaches the arena's tables or the parked list is full.
 bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> enemies, std::string* error);
 
+// The weapon kinds the arena gives fire routines to: 1 to this number, each its own routine.
+int arenaWeaponKinds();
+
 // The tile word at a map tile of the running level.
 uint16_t arenaTileAt(uint16_t column, uint16_t row);
 
