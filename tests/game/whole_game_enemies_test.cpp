@@ -14,6 +14,9 @@
 
 #include "game/behaviours/behaviours_vars.h"
 #include "game/flow/flow_vars.h"
+#include "game/registry.h"
+#include "game/update/update_vars.h"
+#include "game/weapons/weapons_vars.h"
 #include "runtime/machine.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
@@ -33,6 +36,9 @@ uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(o
 const std::vector<vxtest::JoystickInput> kIntoLevelOne = {
     {0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
 constexpr uint64_t kArenaFrame = 380;
+// The per-type initialisations run up to the weapon dispatcher; the first, a lone return, is the
+// synthetic level's own enemy type's, so the arena's types take the 41 after it.
+constexpr uint32_t kFirstTypeInit = 0x8F05E;
 
 struct Position {
     int x = -1, y = -1;
@@ -210,6 +216,66 @@ TEST_F(WholeGameEnemies, EveryWeaponKindFiresFromPlayerOne) {
         }
     });
     for (int k = 1; k <= kinds; ++k) EXPECT_GT(spawned[k], 0) << "weapon kind " << k << " fired nothing";
+}
+
+// Every per-type initialisation of the enemy type table, each for an enemy type of its own:
+// nineteen enemies parked in view (with the level's own they fill the enemy pool), twenty far
+// below and two far above. Player 1 is then carried down to the
+// twenty and up to the last: the enemies are parked again as the view leaves them and revived as
+// it reaches them. Every enemy comes to life through its initialisation; the boss initialisation
+// makes its enemy the boss, the fixed-direction one sets its enemy going.
+TEST_F(WholeGameEnemies, EveryTypeInitialisationRevivesItsEnemy) {
+    std::vector<uint32_t> inits;
+    for (const RoutineEntry& r : game::routineRegistry()) {
+        if (r.entry >= kFirstTypeInit && r.entry < game::weapons::entry::kFireWeapon) inits.push_back(r.entry);
+    }
+    ASSERT_EQ(inits.size(), 41u);
+    constexpr uint64_t kDown = kArenaFrame + 40, kUp = kDown + 40;
+    constexpr int kFarRows = 34;
+    // Where enemy i is parked: its group's rows (0 in view, 1 below, 2 above), 7 across each.
+    const auto place = [](size_t i, uint16_t c, uint16_t r) {
+        const int group = i < 19 ? 0 : i < 39 ? 1 : 2;
+        const int slot = static_cast<int>(i) - (group == 0 ? 0 : group == 1 ? 19 : 39);
+        const int rowOffsets[3] = {-5, -3, 3};
+        const int shift[3] = {0, kFarRows, -kFarRows};
+        return std::pair<uint16_t, uint16_t>{static_cast<uint16_t>(16 * (c - 6 + 2 * (slot % 7))),
+                                             static_cast<uint16_t>(16 * (r + rowOffsets[slot / 7] + shift[group]))};
+    };
+    std::vector<bool> revived(inits.size(), false);
+    int bossRecord = -1, fixedRecord = -1;
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    play(kUp + 40, [&](uint16_t c, uint16_t r) {
+        std::vector<vxtest::ArenaEnemy> enemies;
+        for (size_t i = 0; i < inits.size(); ++i) {
+            const auto [x, y] = place(i, c, r);
+            vxtest::ArenaEnemy e{be::kEmptyBehaviour, x, y, 1, 5};
+            e.init = inits[i];
+            enemies.push_back(e);
+        }
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+    }, [&](uint64_t f) {
+        if (f == kDown || f == kUp) {
+            const int rows = f == kDown ? kFarRows : -2 * kFarRows;
+            const auto y = static_cast<uint16_t>(readWord(p1 + vars::kEntityY) + 16 * rows);
+            writeWord(p1 + vars::kEntityY, y);
+            writeWord(p1 + vars::kEntityPrevY, y);
+        }
+        for (size_t i = 0; i < inits.size(); ++i) {
+            const int rec = vxtest::arenaEnemyRecord(static_cast<int>(i));
+            if (rec < 0) continue;
+            revived[i] = true;
+            if (inits[i] == game::update::entry::kInitBossEnemy) bossRecord = rec;
+            if (inits[i] == game::update::entry::kInitEnemyFixedDirection &&
+                (readWord(vxtest::enemyPoolRecord(rec) + vars::kEntityStepX) | readWord(vxtest::enemyPoolRecord(rec) + vars::kEntityStepY)) != 0) {
+                fixedRecord = rec;
+            }
+        }
+    });
+    for (size_t i = 0; i < inits.size(); ++i) EXPECT_TRUE(revived[i]) << "the enemy of the initialisation at 0x" << std::hex << inits[i];
+    ASSERT_GE(bossRecord, 0);
+    EXPECT_EQ(readLong(var(game::flow::kBossEntityPtr)), vxtest::enemyPoolRecord(bossRecord)) << "the boss initialisation names its enemy";
+    EXPECT_GE(fixedRecord, 0) << "the fixed-direction initialisation sets its enemy going";
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ constexpr uint32_t kWalkScripts = kArenaArea + 0x180;      // 8 bytes per direct
 constexpr uint32_t kRayLists = kArenaArea + 0x400;
 constexpr uint32_t kRouteTable = kArenaArea + 0x800;       // route 0: its end only
 constexpr uint32_t kDefinitions = kArenaArea + 0x900;
-constexpr uint32_t kWeaponRecords = kArenaArea + 0xC00;    // 10 bytes by kind - 1
+constexpr uint32_t kWeaponRecords = kArenaArea + 0xD00;    // 10 bytes by kind - 1
 constexpr uint32_t kArenaAreaEnd = kArenaArea + 0x1000;
 constexpr uint32_t kAnimations = 128;
 
@@ -180,13 +180,13 @@ void writeTypesAndDefinitions(std::span<const ArenaEnemy> enemies) {
         writeWord(type + kEnemyTypeSpriteSlot, static_cast<uint16_t>(kSpriteSlot));
         writeByte(type + 0x0F, kEnemyClass);
         writeLong(type + 0x16, kMuzzleOffsets);
-        // The per-type initialisation switches the behaviour on.
-        writeLong(game::update::kEnemyTypeInitTable + 4 * t, game::update::entry::kInitEnemyEnableBehaviour);
+        const uint32_t init = enemies[n].init != 0 ? enemies[n].init : game::update::entry::kInitEnemyEnableBehaviour;
+        writeLong(game::update::kEnemyTypeInitTable + 4 * t, init);
         for (uint32_t b = 0; b < vars::kEnemyDefinitionSize; ++b) writeByte(at + b, 0);
         writeWord(at, static_cast<uint16_t>(t));
     }
     writeWord(at, 0xFFFF);
-    if (at + 2 > kArenaAreaEnd) throw std::length_error("the arena's definitions overrun");
+    if (at + 2 > kWeaponRecords) throw std::length_error("the arena's definitions overrun");
     writeLong(var(vars::kEnemyDefsPtr), kDefinitions);
 }
 
@@ -224,6 +224,7 @@ void writeWeapons() {
         const uint16_t fields[5] = {4, 0, 20, static_cast<uint16_t>(k % 6), 2};
         for (uint32_t i = 0; i < 5; ++i) writeWord(record + 2 * i, k == 0 ? readWord(level + 2 * i) : fields[i]);
     }
+    if (kWeaponRecords + 10 * std::size(kFireRoutines) > kArenaAreaEnd) throw std::length_error("the arena's weapons overrun");
     writeLong(var(vars::kWeaponDefsPtr), kWeaponRecords);
 }
 

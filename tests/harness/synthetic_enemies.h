@@ -28,6 +28,7 @@ struct ArenaEnemy {
     uint8_t energy = 60;
     uint8_t shotRange = 8;
     uint8_t weaponPower = 0;
+    uint32_t init = 0;  // the type's initialisation at revival; 0: the one that runs the behaviour
 };
 
 // The wall tile of the synthetic levels (class 1, blocked for every layer).
