@@ -14,6 +14,7 @@
 
 #include "game/behaviours/behaviours_vars.h"
 #include "game/flow/flow_vars.h"
+#include "game/players/players_vars.h"
 #include "game/registry.h"
 #include "game/update/update_vars.h"
 #include "game/weapons/weapons_vars.h"
@@ -276,6 +277,91 @@ TEST_F(WholeGameEnemies, EveryTypeInitialisationRevivesItsEnemy) {
     ASSERT_GE(bossRecord, 0);
     EXPECT_EQ(readLong(var(game::flow::kBossEntityPtr)), vxtest::enemyPoolRecord(bossRecord)) << "the boss initialisation names its enemy";
     EXPECT_GE(fixedRecord, 0) << "the fixed-direction initialisation sets its enemy going";
+}
+
+// The special button of player 1, held while `specialHeld`: the host's reading of the controls
+// (host service 12) adds it to the control byte as the input layer does for a bound button.
+bool specialHeld = false;
+Routine readControls = nullptr;
+constexpr uint32_t kReadControlsService = vxtest::kHostServiceBase + 4 * 12;
+void readControlsWithSpecial(uint32_t entry) {
+    if (readControls != nullptr) readControls(entry);
+    if (specialHeld && static_cast<uint32_t>(A(6).value) == var(flow::kPlayer1Entity)) {
+        D(0).value |= 1 << game::players::kSpecialActionBit;
+    }
+}
+
+// Player 1 uses every special power in play, one after the other: each time it holds the special
+// button until the special arms, then lets go, and the special of the selected kind goes off and costs a charge.
+// What each does shows: the screen's enemies are destroyed, the boost raises player 1's speed, the
+// heal gives back energy, the timed specials start their timers, the thrown and placed ones put
+// their objects into the pools.
+TEST_F(WholeGameEnemies, EverySpecialPowerIsUsedInPlay) {
+    namespace wp = game::weapons::entry;
+    const uint32_t handlers[] = {wp::kDestroyAllEnemies, wp::kThrowSmartBomb, wp::kThrowBlastBomb, wp::kSpecialEightWayBlast,
+                                 wp::kStartPlayersBoost, wp::kThrowEightWayBomb, wp::kSpecialEightWayFire, wp::kFireWeaponEightWays,
+                                 wp::kSpawnBurstBomb, wp::kSpawnTargetSeeker, wp::kHealPlayerByThird, wp::kExtendFreezeTimer,
+                                 wp::kExtendCeaseFireTimer, wp::kExtendInvulnerabilityTimer, wp::kStartTimedObject,
+                                 wp::kSpawnStationarySpecial, wp::kSpecialDoesNothing, wp::kShowOverviewMap};
+    constexpr size_t kCount = std::size(handlers);
+    constexpr uint64_t kFirst = kArenaFrame + 20, kHold = 60, kEach = 80;
+    constexpr uint8_t kCharges = 30;
+    specialHeld = false;
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    struct Seen {
+        int enemies = 0, charges = 0, energy = 0, speed = 0, objects = 0;
+        int16_t freeze = -1, ceaseFire = -1, invulnerable = -1, timedObject = -1;
+    };
+    std::map<uint64_t, Seen> seen;
+    const auto count = [](int32_t pool, int records) {
+        int n = 0;
+        for (int i = 0; i < records; ++i) n += (readByte(var(pool + i * vars::kEntityRecordSize) + vars::kEntityStateFlags) & 0x80) != 0;
+        return n;
+    };
+    play(kFirst + kEach * kCount - 10, [&](uint16_t c, uint16_t r) {
+        std::vector<vxtest::ArenaEnemy> enemies;
+        for (int i = 0; i < 6; ++i) {
+            enemies.push_back({be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c - 5 + 2 * i)), static_cast<uint16_t>(16 * (r - 4)), 0, 0});
+        }
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        writeByte(p1 + vars::kEntitySpecialCharges, kCharges);
+        writeWord(var(vars::kPlayer1Profile + game::flow::kProfileSelectedSpecial), 1);
+        readControls = replaceRoutine(kReadControlsService, &readControlsWithSpecial);
+    }, [&](uint64_t f) {
+        if (f >= kFirst) specialHeld = (f - kFirst) % kEach < kHold;
+        if (f >= kFirst - 5 && (f - (kFirst - 5)) % kEach == 0 && (f - (kFirst - 5)) / kEach < kCount) {
+            const size_t i = (f - (kFirst - 5)) / kEach;
+            vxtest::setSpecialHandler(1, handlers[i]);
+            if (handlers[i] == wp::kHealPlayerByThird) writeByte(p1 + vars::kEntityEnergy, 30);
+        }
+        seen[f] = {count(vars::kEntityTable, 20), readByte(p1 + vars::kEntitySpecialCharges), readByte(p1 + vars::kEntityEnergy),
+                   readWord(p1 + vars::kEntitySpeed), count(flow::kShotPool, 50) + count(vars::kEffectPool, 25),
+                   static_cast<int16_t>(readWord(var(game::flow::kFreezeTimer))), static_cast<int16_t>(readWord(var(game::flow::kCeaseFireTimer))),
+                   static_cast<int16_t>(readWord(var(game::flow::kInvulnerabilityTimer))), static_cast<int16_t>(readWord(var(vars::kTimedObjectTimer)))};
+    });
+    // The frame a special of entry i has gone off by, and the frame before its release.
+    const auto after = [&](size_t i) { return kFirst + kEach * i + kHold + 8; };
+    const auto before = [&](size_t i) { return kFirst + kEach * i + kHold - 1; };
+    const auto index = [&](uint32_t handler) { return static_cast<size_t>(std::find(std::begin(handlers), std::end(handlers), handler) - std::begin(handlers)); };
+    for (size_t i = 0; i + 1 < kCount; ++i) {
+        EXPECT_EQ(seen[after(i)].charges, kCharges - 1 - static_cast<int>(i)) << "special " << i << " cost one charge";
+    }
+    EXPECT_EQ(seen[before(0)].enemies, 7) << "the six parked and the level's own";
+    EXPECT_EQ(seen[after(0)].enemies, 0) << "the screen's enemies are destroyed";
+    EXPECT_GT(seen[after(index(wp::kStartPlayersBoost))].speed, seen[before(index(wp::kStartPlayersBoost))].speed) << "the boost";
+    EXPECT_GT(seen[after(index(wp::kHealPlayerByThird))].energy, 30) << "the heal";
+    EXPECT_GE(seen[after(index(wp::kExtendFreezeTimer))].freeze, 0);
+    EXPECT_GE(seen[after(index(wp::kExtendCeaseFireTimer))].ceaseFire, 0);
+    EXPECT_GE(seen[after(index(wp::kExtendInvulnerabilityTimer))].invulnerable, 0);
+    EXPECT_GE(seen[after(index(wp::kStartTimedObject))].timedObject, 0);
+    for (uint32_t thrown : {wp::kThrowSmartBomb, wp::kThrowBlastBomb, wp::kThrowEightWayBomb, wp::kSpawnBurstBomb, wp::kSpawnTargetSeeker,
+                            wp::kSpawnStationarySpecial, wp::kSpecialEightWayFire}) {
+        const size_t i = index(thrown);
+        bool more = false;
+        for (uint64_t f = before(i); f <= after(i); ++f) more = more || seen[f].objects > seen[before(i)].objects;
+        EXPECT_TRUE(more) << "special " << i << " put its object into the pools";
+    }
 }
 
 }  // namespace

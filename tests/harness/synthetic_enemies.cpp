@@ -235,6 +235,11 @@ uint32_t tileAddress(uint16_t column, uint16_t row) {
 
 }  // namespace
 
+void setSpecialHandler(int kind, uint32_t handler) {
+    const uint32_t table = game::weapons::kSpecialHandlerTable;
+    writeWord(table + 2 * static_cast<uint32_t>(kind & 15), static_cast<uint16_t>(handler - table));
+}
+
 int arenaWeaponKinds() { return static_cast<int>(std::size(kFireRoutines)); }
 
 uint16_t arenaTileAt(uint16_t column, uint16_t row) { return readWord(tileAddress(column, row)); }

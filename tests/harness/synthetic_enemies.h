@@ -41,6 +41,9 @@ bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> en
 // The weapon kinds the arena gives fire routines to: 1 to this number, each its own routine.
 int arenaWeaponKinds();
 
+// Makes special kind `kind` (0 to 15) of the special handler table use `handler`.
+void setSpecialHandler(int kind, uint32_t handler);
+
 // The tile word at a map tile of the running level.
 uint16_t arenaTileAt(uint16_t column, uint16_t row);
 
