@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/behaviours/behaviours_vars.h"
+#include "game/camera/camera_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/players/players_vars.h"
 #include "game/registry.h"
@@ -362,6 +364,96 @@ TEST_F(WholeGameEnemies, EverySpecialPowerIsUsedInPlay) {
         for (uint64_t f = before(i); f <= after(i); ++f) more = more || seen[f].objects > seen[before(i)].objects;
         EXPECT_TRUE(more) << "special " << i << " put its object into the pools";
     }
+}
+
+// The boss gauge's fill lengths, as the status panel hands them to the gauge drawing.
+std::vector<int> gaugeFills;
+Routine drawGauges = nullptr;
+void recordGauge(uint32_t entry) {
+    gaugeFills.push_back(D(7).getWord());
+    if (drawGauges != nullptr) drawGauges(entry);
+}
+
+// The final battle: a boss stands on the high ground right of player 1, who stands there with it
+// (layer 3) facing it. `behaviour` is the boss's; from frame 400 player 1 fires every `every`
+// frames until `last`.
+class WholeGameBoss : public WholeGameEnemies {
+protected:
+    void fight(uint32_t behaviour, uint64_t every, uint64_t last, uint64_t frames, std::function<void(uint64_t)> watch) {
+        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}, {362, false, 3 /* right */},
+                       {364, false, 0}};
+        for (uint64_t f = 400; f < last; f += every) {
+            run_.script.push_back({f, true, 0});
+            run_.script.push_back({f + 2, false, 0});
+        }
+        gaugeFills.clear();
+        const uint32_t p1 = var(flow::kPlayer1Entity);
+        play(frames, [&, behaviour](uint16_t c, uint16_t r) {
+            vxtest::ArenaEnemy boss{behaviour, static_cast<uint16_t>(16 * (c + 6)), static_cast<uint16_t>(16 * r), 0, 5};
+            boss.init = game::update::entry::kInitBossEnemy;
+            boss.energy = kBossEnergy;
+            boss.boss = true;
+            const vxtest::ArenaEnemy enemies[] = {boss};
+            const vxtest::ArenaWall ground[] = {{static_cast<uint16_t>(c - 4), static_cast<uint16_t>(r - 4), 14, 7, vxtest::kArenaHighFloorTile}};
+            std::string error;
+            EXPECT_TRUE(vxtest::buildArena(ground, enemies, &error)) << error;
+            writeByte(var(game::weapons::kFinalBattleFlag), 1);
+            writeWord(var(game::camera::kBossEnergyMax), kBossEnergy);
+            writeWord(p1 + vars::kEntityLayer, 3);  // on the boss's ground with it
+            drawGauges = replaceRoutine(game::camera::entry::kDrawBossGauges, &recordGauge);
+        }, watch);
+    }
+    static constexpr uint8_t kBossEnergy = 24;
+};
+
+// Player 1 shoots the boss down: the gauge the status panel draws falls with its energy (half
+// of it, in pixels) to nothing; its death plays the explosion sequence and the final destruction,
+// which hides the players, centres the view on the boss and fades the screen out; the boss's
+// record is free at the end.
+TEST_F(WholeGameBoss, TheBossIsShotDownItsGaugeFallsAndItBreaksApart) {
+    std::map<uint64_t, int> energy;
+    bool playersHidden = false, viewOnTheBoss = false;
+    uint16_t bossX = 0, bossY = 0;
+    fight(be::kEmptyBehaviour, 5, 800, 1300, [&](uint64_t f) {
+        const int r = vxtest::arenaEnemyRecord(0);
+        energy[f] = r < 0 ? -1 : readByte(vxtest::enemyPoolRecord(r) + vars::kEntityEnergy);
+        if (r >= 0) {
+            bossX = readWord(vxtest::enemyPoolRecord(r) + vars::kEntityX);
+            bossY = readWord(vxtest::enemyPoolRecord(r) + vars::kEntityY);
+        }
+        if (energy[f] == 0 && readByte(var(flow::kPlayer1Entity + vars::kEntityStateFlags)) == 0) {
+            playersHidden = true;
+            const int cx = readWord(var(vars::kCameraX)), cy = readWord(var(vars::kCameraY));
+            viewOnTheBoss = viewOnTheBoss || (cx < bossX && cx + 320 > bossX + 16 && cy < bossY && cy + 176 > bossY + 16);
+        }
+    });
+    EXPECT_EQ(energy[kArenaFrame + 2], kBossEnergy);
+    ASSERT_FALSE(gaugeFills.empty()) << "the status panel draws the boss gauge";
+    EXPECT_EQ(gaugeFills.front(), kBossEnergy / 2);
+    EXPECT_TRUE(std::is_sorted(gaugeFills.rbegin(), gaugeFills.rend())) << "the gauge only falls";
+    EXPECT_EQ(gaugeFills.back(), 0);
+    EXPECT_TRUE(playersHidden) << "the final destruction hides the players";
+    EXPECT_TRUE(viewOnTheBoss) << "and centres the view on the boss";
+    EXPECT_EQ(readByte(var(vars::kScreenFadedOut)) & 1, 1) << "the screen faded out";
+    EXPECT_EQ(energy[1300], -1) << "the boss's record is free";
+}
+
+// The boss's second phase: its spinner turns its gun through all eight positions, places its gun
+// shots, and its weapon sets fire when player 1 stands in line with the gun.
+TEST_F(WholeGameBoss, TheSpinnerTurnsItsGunAndFiresItsWeaponSets) {
+    std::set<int> gunPositions;
+    int mostShots = 0, setsFired = 0;
+    fight(be::kBossSpinnerBehaviour, 1000, 0, 700, [&](uint64_t) {
+        const int r = vxtest::arenaEnemyRecord(0);
+        if (r >= 0) gunPositions.insert(readWord(vxtest::enemyPoolRecord(r) + game::behaviours::kEntityGunPosition));
+        int shots = 0;
+        for (int i = 0; i < 50; ++i) shots += (readByte(var(flow::kShotPool + i * vars::kEntityRecordSize) + vars::kEntityStateFlags) & 0x80) != 0;
+        mostShots = std::max(mostShots, shots);
+        setsFired += readByte(var(game::behaviours::kBossWeaponFired)) & 1;
+    });
+    EXPECT_EQ(gunPositions.size(), 8u);
+    EXPECT_GE(mostShots, 2) << "the gun's shots";
+    EXPECT_GT(setsFired, 0) << "a weapon set fired at player 1";
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ constexpr uint32_t kHoldScript = kArenaArea + 0x100;
 constexpr uint32_t kDeathScript = kArenaArea + 0x110;
 constexpr uint32_t kMuzzleOffsets = kArenaArea + 0x120;    // all 0
 constexpr uint32_t kWalkScripts = kArenaArea + 0x180;      // 8 bytes per direction code
+constexpr uint32_t kBossAnimTable = kArenaArea + 0x280;   // 128 animations
+constexpr uint32_t kBossDeathScript = kArenaArea + 0x380;
+constexpr uint32_t kBossStandScript = kArenaArea + 0x3A0;
+constexpr uint32_t kBossWeaponSets = kArenaArea + 0x3C0;   // three sets of 10 bytes
 constexpr uint32_t kRayLists = kArenaArea + 0x400;
 constexpr uint32_t kRouteTable = kArenaArea + 0x800;       // route 0: its end only
 constexpr uint32_t kDefinitions = kArenaArea + 0x900;
@@ -158,6 +162,35 @@ void writeAnimations() {
         writeWord(kAnimTable + 2 * a, static_cast<uint16_t>(script - kAnimTable));
     }
     for (uint32_t i = 0; i < 64; ++i) writeByte(kMuzzleOffsets + i, 0);
+    // The boss: the same animations but its standing, which switches its behaviour on (the boss
+    // initialisation leaves it off), and its death, which calls both destruction sequences.
+    const uint16_t bossStanding[] = {0xFC01 /* behaviour on */, 0, 0, 0, 0xFE00 /* goto */, static_cast<uint16_t>(-8)};
+    for (uint32_t i = 0; i < std::size(bossStanding); ++i) writeWord(kBossStandScript + 2 * i, bossStanding[i]);
+    const uint32_t sequences[] = {game::behaviours::entry::kBossExplosionSequence,
+                                  game::behaviours::entry::kBossFinalDestructionSequence};
+    uint32_t at = kBossDeathScript;
+    for (uint32_t routine : sequences) {
+        writeWord(at, 0xF800);  // call routine
+        writeLong(at + 2, routine);
+        at += 6;
+    }
+    const uint16_t ending[] = {0, 0, 0, 0xF900 /* end and deactivate */};
+    for (uint16_t w : ending) {
+        writeWord(at, w);
+        at += 2;
+    }
+    for (uint32_t a = 0; a < kAnimations; ++a) {
+        uint32_t script = kAnimTable + readWord(kAnimTable + 2 * a);
+        if (a == 0) script = kBossStandScript;
+        if (a == 4) script = kBossDeathScript;
+        writeWord(kBossAnimTable + 2 * a, static_cast<uint16_t>(script - kBossAnimTable));
+    }
+    // The boss's three weapon sets: kinds 2, 3 and 4, reloads 20, 30 and 40, speed 3, range 8.
+    for (uint32_t k = 0; k < 3; ++k) {
+        const uint16_t set[5] = {static_cast<uint16_t>(2 + k), static_cast<uint16_t>(20 + 10 * k), 1, 3, 8};
+        for (uint32_t i = 0; i < 5; ++i) writeWord(kBossWeaponSets + 10 * k + 2 * i, set[i]);
+    }
+    writeLong(var(game::loading::kBossWeaponSetsPtr), kBossWeaponSets);
     // Route 0: its end at once, so a walker without a path stands.
     writeWord(kRouteTable, 2);
     writeByte(kRouteTable + 2, 0xFF);
@@ -175,7 +208,7 @@ void writeTypesAndDefinitions(std::span<const ArenaEnemy> enemies) {
         const uint32_t t = kFirstType + static_cast<uint32_t>(n);
         const uint32_t type = kEnemyTypeTable + kEnemyTypeSize * t;
         for (uint32_t b = 0; b < kEnemyTypeSize; ++b) writeByte(type + b, 0);
-        writeLong(type + 0x00, kAnimTable);
+        writeLong(type + 0x00, enemies[n].boss ? kBossAnimTable : kAnimTable);
         writeLong(type + game::update::kTypeBehaviour, enemies[n].behaviour);
         writeWord(type + kEnemyTypeSpriteSlot, static_cast<uint16_t>(kSpriteSlot));
         writeByte(type + 0x0F, kEnemyClass);
@@ -274,7 +307,7 @@ bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> en
     writeWeapons();
     for (const ArenaWall& w : walls) {
         for (uint16_t r = w.row; r < w.row + w.rows; ++r) {
-            for (uint16_t c = w.column; c < w.column + w.columns; ++c) writeWord(tileAddress(c, r), kArenaWallTile);
+            for (uint16_t c = w.column; c < w.column + w.columns; ++c) writeWord(tileAddress(c, r), w.tile);
         }
     }
     for (size_t n = 0; n < enemies.size(); ++n) {

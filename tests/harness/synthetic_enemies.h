@@ -11,9 +11,15 @@
 
 namespace vxtest {
 
-// A block of wall tiles, in map tiles.
+// The wall tile of the synthetic levels (class 1, blocked for every layer).
+inline constexpr uint16_t kArenaWallTile = 0x0802;
+// Floor of height layer 3 (class 0, the layer in bits 9 and 10).
+inline constexpr uint16_t kArenaHighFloorTile = 0x0601;
+
+// A block of map tiles, walls unless told otherwise, in map tiles.
 struct ArenaWall {
     uint16_t column, row, columns, rows;
+    uint16_t tile = kArenaWallTile;
 };
 
 // An enemy of the arena: its behaviour, where it is parked (map pixels, its top left), how it moves
@@ -29,10 +35,10 @@ struct ArenaEnemy {
     uint8_t shotRange = 8;
     uint8_t weaponPower = 0;
     uint32_t init = 0;  // the type's initialisation at revival; 0: the one that runs the behaviour
+    // The boss's animations: its death plays the first explosion sequence, then the final
+    // destruction, then ends the enemy.
+    bool boss = false;
 };
-
-// The wall tile of the synthetic levels (class 1, blocked for every layer).
-inline constexpr uint16_t kArenaWallTile = 0x0802;
 
 // Call between two frames of play of a level the synthetic game loaded. False, with a message,
 // when the level's memory reaches the arena's tables or the parked list is full.
