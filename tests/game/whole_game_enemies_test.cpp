@@ -15,6 +15,7 @@
 #include "game/behaviours/behaviours_vars.h"
 #include "game/camera/camera_vars.h"
 #include "game/flow/flow_vars.h"
+#include "game/map/map_vars.h"
 #include "game/players/players_vars.h"
 #include "game/registry.h"
 #include "game/update/update_vars.h"
@@ -453,6 +454,62 @@ TEST_F(WholeGameBoss, TheSpinnerTurnsItsGunAndFiresItsWeaponSets) {
     EXPECT_EQ(gunPositions.size(), 8u);
     EXPECT_GE(mostShots, 2) << "the gun's shots";
     EXPECT_GT(setsFired, 0) << "a weapon set fired at player 1";
+}
+
+// Every item handler of the special tiles, each for an item of its own lying in player 1's way:
+// twenty-two along its row to the right, seven up the last column. Player 1 walks right, then up,
+// over all of them and collects each: its tile gives way to the floor it covered, its score goes
+// to player 1, the gold to the party's funds (480 in all), the life and the special charge to
+// player 1, and the blast and fire items kill the level's enemy.
+TEST_F(WholeGameEnemies, PlayerOneCollectsAnItemOfEveryKind) {
+    namespace mp = game::map::entry;
+    const uint32_t handlers[] = {mp::kCollectGold5, mp::kCollectGold10, mp::kCollectGold15, mp::kCollectGold20, mp::kCollectGold30,
+                                 mp::kCollectGold40, mp::kCollectGold60, mp::kCollectGold100, mp::kCollectGold200,
+                                 mp::kCollectEnergy5, mp::kCollectEnergy15, mp::kAddSpecialCharge, mp::kRaiseWeaponPower,
+                                 mp::kAddPlayerLife, mp::kRefillPlayersEnergy, mp::kBoostPlayers, mp::kSummonOtherPlayer,
+                                 mp::kIgnoreItem, mp::kIgnoreItem2, mp::kSetCheckpointAndRevive, mp::kPlaceTimedObjectAtCell,
+                                 mp::kPlaceStationarySpecialAtCell, mp::kDropBurstBombAtCell, mp::kLaunchTargetSeeker,
+                                 mp::kFireAllEightWays, mp::kBurstEightWayFire, mp::kBlastEightWays, mp::kDestroyEnemiesWithFlash,
+                                 mp::kOpenOverviewMap};
+    constexpr size_t kCount = std::size(handlers);
+    constexpr size_t kAlongTheRow = 22;
+    run_.script.push_back({400, false, 3 /* right */});
+    run_.script.push_back({720, false, 0x100 /* up */});
+    run_.script.push_back({840, false, 0});
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    std::vector<vxtest::ArenaItem> items;
+    std::vector<uint16_t> covered;
+    std::map<uint64_t, uint32_t> funds, score;
+    std::map<uint64_t, int> lives, charges, power;
+    play(880, [&](uint16_t c, uint16_t r) {
+        for (size_t i = 0; i < kCount; ++i) {
+            const bool alongTheRow = i < kAlongTheRow;
+            const auto column = static_cast<uint16_t>(alongTheRow ? c + 2 + i : c + 1 + kAlongTheRow);
+            const auto row = static_cast<uint16_t>(alongTheRow ? r : r - 1 - (i - kAlongTheRow));
+            items.push_back({column, row, handlers[i], 1});
+            covered.push_back(vxtest::arenaTileAt(column, row));
+        }
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, {}, &error)) << error;
+        vxtest::placeItems(items);
+    }, [&](uint64_t f) {
+        funds[f] = readLong(var(flow::kPartyFunds));
+        score[f] = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
+        lives[f] = readWord(var(vars::kPlayerLives));
+        charges[f] = readByte(p1 + vars::kEntitySpecialCharges);
+        power[f] = readWord(p1 + vars::kEntityWeaponPower);
+    });
+    for (size_t i = 0; i < kCount; ++i) {
+        EXPECT_EQ(vxtest::arenaTileAt(items[i].column, items[i].row), covered[i]) << "item " << i << " was collected";
+    }
+    EXPECT_EQ(funds[kArenaFrame + 1], 0u);
+    EXPECT_EQ(funds[880], 480u) << "the gold of the nine gold items";
+    EXPECT_EQ(score[880], kCount + 0x101) << "one point an item, and the level's enemy killed";
+    EXPECT_EQ(lives[880], lives[kArenaFrame + 1] + 1);
+    EXPECT_EQ(charges[880], charges[kArenaFrame + 1] + 1);
+    bool raised = false;
+    for (const auto& [f, p] : power) raised = raised || p == power[kArenaFrame + 1] + 1;
+    EXPECT_TRUE(raised) << "the power item raised the weapon's power by one";
 }
 
 }  // namespace

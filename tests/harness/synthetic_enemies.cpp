@@ -44,6 +44,9 @@ constexpr uint32_t kRouteTable = kArenaArea + 0x800;       // route 0: its end o
 constexpr uint32_t kDefinitions = kArenaArea + 0x900;
 constexpr uint32_t kWeaponRecords = kArenaArea + 0xD00;    // 10 bytes by kind - 1
 constexpr uint32_t kArenaAreaEnd = kArenaArea + 0x1000;
+// The special tiles' list and their seven tables by special index.
+constexpr uint32_t kItemList = kArenaArea + 0x1000;        // count, record size, 8-byte records
+constexpr uint32_t kItemTables = kArenaArea + 0x1400;      // seven tables of 0x100 bytes
 constexpr uint32_t kAnimations = 128;
 
 constexpr uint16_t kFirstType = 2;
@@ -271,6 +274,37 @@ uint32_t tileAddress(uint16_t column, uint16_t row) {
 void setSpecialHandler(int kind, uint32_t handler) {
     const uint32_t table = game::weapons::kSpecialHandlerTable;
     writeWord(table + 2 * static_cast<uint32_t>(kind & 15), static_cast<uint16_t>(handler - table));
+}
+
+void placeItems(std::span<const ArenaItem> items) {
+    namespace map = game::map;
+    constexpr uint16_t kSpecialTile = 0x3000;  // class 0x30 in the high byte, layer 0
+    // kinds, partner flags, counts, handlers, sounds, scores, goal masks: the order of the seven
+    // pointers the level start sets. A kind of 0 keeps the items out of the tallies.
+    uint32_t tables[7];
+    for (uint32_t t = 0; t < 7; ++t) {
+        tables[t] = kItemTables + 0x100 * t;
+        for (uint32_t b = 0; b < 0x100; ++b) writeByte(tables[t] + b, 0);
+        writeLong(var(game::loading::kSpecialTileKinds) + 4 * t, tables[t]);
+    }
+    writeWord(kItemList, static_cast<uint16_t>(items.size()));
+    writeWord(kItemList + 2, 8);
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const ArenaItem& item = items[i];
+        const auto cell = static_cast<uint16_t>(kSpecialTile | (map::kFirstSpecialTile + i));
+        const uint32_t record = kItemList + 4 + 8 * i;
+        writeWord(record, item.column);
+        writeWord(record + 2, item.row);
+        writeWord(record + map::kSpecialOriginalCell, readWord(tileAddress(item.column, item.row)));
+        writeWord(record + map::kSpecialCell, cell);
+        writeWord(tileAddress(item.column, item.row), cell);
+        writeLong(tables[3] + 4 * i, item.handler);
+        writeByte(tables[5] + i, item.score);
+    }
+    if (kItemList + 4 + 8 * items.size() > kItemTables || items.size() > 0x40) throw std::length_error("too many items");
+    writeLong(var(game::loading::kSpecialTileList), kItemList);
+    // The weapon power a power item raises a character's weapon to, at most, by character.
+    for (uint32_t character = 0; character < 8; ++character) writeByte(map::kWeaponPowerLimits + character, 8);
 }
 
 int arenaWeaponKinds() { return static_cast<int>(std::size(kFireRoutines)); }

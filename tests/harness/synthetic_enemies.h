@@ -50,6 +50,18 @@ int arenaWeaponKinds();
 // Makes special kind `kind` (0 to 15) of the special handler table use `handler`.
 void setSpecialHandler(int kind, uint32_t handler);
 
+// An item lying on the map: a special tile at a map tile, collected by a player walking onto it,
+// entering `handler` (an item handler of the special tiles) and scoring `score`.
+struct ArenaItem {
+    uint16_t column, row;
+    uint32_t handler;
+    uint8_t score = 0;
+};
+
+// Puts the items into the running level (after buildArena): their special tiles into the map, the
+// level's special-tile list and the special tiles' tables, item i as special tile 380 + i.
+void placeItems(std::span<const ArenaItem> items);
+
 // The tile word at a map tile of the running level.
 uint16_t arenaTileAt(uint16_t column, uint16_t row);
 
