@@ -512,4 +512,35 @@ TEST_F(WholeGameEnemies, PlayerOneCollectsAnItemOfEveryKind) {
     EXPECT_TRUE(raised) << "the power item raised the weapon's power by one";
 }
 
+// A hidden trigger lies under the floor three tiles right of player 1, four enemies of its group
+// and two of no group stand above. Player 1 walks right over the trigger: the group's four die,
+// scoring nothing, the other two stand on, and the cell is a plain floor cell from then on.
+TEST_F(WholeGameEnemies, AHiddenTriggerKillsItsGroup) {
+    constexpr uint16_t kGroup = 3;
+    run_.script.push_back({400, false, 3 /* right */});
+    run_.script.push_back({460, false, 0});
+    std::map<uint64_t, std::vector<bool>> alive;
+    uint16_t triggerColumn = 0, triggerRow = 0;
+    play(520, [&](uint16_t c, uint16_t r) {
+        std::vector<vxtest::ArenaEnemy> enemies;
+        for (int i = 0; i < 6; ++i) {
+            vxtest::ArenaEnemy e{be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c - 5 + 2 * i)), static_cast<uint16_t>(16 * (r - 4)), 0, 0};
+            e.group = i < 4 ? kGroup : 0;
+            enemies.push_back(e);
+        }
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        triggerColumn = static_cast<uint16_t>(c + 3);
+        triggerRow = r;
+        vxtest::placeHiddenTrigger(triggerColumn, triggerRow, kGroup);
+    }, [&](uint64_t f) {
+        for (int n = 0; n < 6; ++n) alive[f].push_back(vxtest::arenaEnemyRecord(n) >= 0);
+    });
+    EXPECT_EQ(alive[399], std::vector<bool>(6, true));
+    EXPECT_EQ(alive[520], (std::vector<bool>{false, false, false, false, true, true})) << "the group's four died";
+    EXPECT_EQ(readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF, 0u) << "a trigger's kills score nothing";
+    EXPECT_EQ(vxtest::arenaTileAt(triggerColumn, triggerRow) & 0x4000, 0) << "the trigger is spent";
+    EXPECT_GT(readWord(var(flow::kPlayer1Entity + vars::kEntityX)), 16 * triggerColumn) << "player 1 walked over it";
+}
+
 }  // namespace

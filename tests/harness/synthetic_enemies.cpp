@@ -47,6 +47,7 @@ constexpr uint32_t kArenaAreaEnd = kArenaArea + 0x1000;
 // The special tiles' list and their seven tables by special index.
 constexpr uint32_t kItemList = kArenaArea + 0x1000;        // count, record size, 8-byte records
 constexpr uint32_t kItemTables = kArenaArea + 0x1400;      // seven tables of 0x100 bytes
+constexpr uint32_t kTriggerList = kArenaArea + 0x1C00;     // count, record size, one record
 constexpr uint32_t kAnimations = 128;
 
 constexpr uint16_t kFirstType = 2;
@@ -307,6 +308,18 @@ void placeItems(std::span<const ArenaItem> items) {
     for (uint32_t character = 0; character < 8; ++character) writeByte(map::kWeaponPowerLimits + character, 8);
 }
 
+void placeHiddenTrigger(uint16_t column, uint16_t row, uint16_t group) {
+    constexpr uint16_t kRecordSize = 8;
+    writeWord(kTriggerList, 1);
+    writeWord(kTriggerList + 2, kRecordSize);
+    writeLong(kTriggerList + 4, static_cast<uint32_t>(column) << 16 | row);  // the cell's key
+    writeWord(kTriggerList + 4 + game::map::kHiddenGroup, group);
+    writeWord(kTriggerList + 4 + game::map::kHiddenCondition, 0);  // fires at once
+    writeLong(var(game::loading::kHiddenTriggerList), kTriggerList);
+    const uint32_t cell = tileAddress(column, row);
+    writeByte(cell, static_cast<uint8_t>(readByte(cell) | 1 << game::map::kHiddenTriggerBit));
+}
+
 int arenaWeaponKinds() { return static_cast<int>(std::size(kFireRoutines)); }
 
 uint16_t arenaTileAt(uint16_t column, uint16_t row) { return readWord(tileAddress(column, row)); }
@@ -359,6 +372,7 @@ bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> en
         writeByte(r + vars::kParkedShotSpeed, kShotSpeed);
         writeByte(r + vars::kParkedShotRange, e.shotRange);
         writeByte(r + vars::kParkedWeaponPower, e.weaponPower);
+        writeByte(r + vars::kParkedGroupId, e.group);
     }
     writeWord(var(vars::kParkedListCount), static_cast<uint16_t>(used + enemies.size()));
     return true;

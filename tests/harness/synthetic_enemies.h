@@ -38,6 +38,7 @@ struct ArenaEnemy {
     // The boss's animations: its death plays the first explosion sequence, then the final
     // destruction, then ends the enemy.
     bool boss = false;
+    uint8_t group = 0;  // the group a map trigger kills, 0 for none
 };
 
 // Call between two frames of play of a level the synthetic game loaded. False, with a message,
@@ -61,6 +62,10 @@ struct ArenaItem {
 // Puts the items into the running level (after buildArena): their special tiles into the map, the
 // level's special-tile list and the special tiles' tables, item i as special tile 380 + i.
 void placeItems(std::span<const ArenaItem> items);
+
+// A hidden trigger under the floor at a map tile: a player stepping onto it fires `group` (its
+// gates and hazards, and its enemies die). The level's list of hidden triggers becomes this one.
+void placeHiddenTrigger(uint16_t column, uint16_t row, uint16_t group);
 
 // The tile word at a map tile of the running level.
 uint16_t arenaTileAt(uint16_t column, uint16_t row);
