@@ -512,35 +512,49 @@ TEST_F(WholeGameEnemies, PlayerOneCollectsAnItemOfEveryKind) {
     EXPECT_TRUE(raised) << "the power item raised the weapon's power by one";
 }
 
-// A hidden trigger lies under the floor three tiles right of player 1, four enemies of its group
-// and two of no group stand above. Player 1 walks right over the trigger: the group's four die,
-// scoring nothing, the other two stand on, and the cell is a plain floor cell from then on.
+// A hidden trigger lies under the floor two rows up and three tiles right of player 1, four enemies of its group
+// and two of no group stand above, and a gate of its group bars the way further right. Player 1
+// walks right over the trigger: the group's four die, scoring nothing, the other two stand on, the
+// cell is a plain floor cell from then on, and the gate gives way to the floor it covered, so
+// player 1 walks on through where it stood.
 TEST_F(WholeGameEnemies, AHiddenTriggerKillsItsGroup) {
     constexpr uint16_t kGroup = 3;
-    run_.script.push_back({400, false, 3 /* right */});
-    run_.script.push_back({460, false, 0});
+    // Two rows up, out of the way of the level's own enemy, then right.
+    run_.script.push_back({390, false, 0x100 /* up */});
+    run_.script.push_back({422, false, 3 /* right */});
+    run_.script.push_back({600, false, 0});
     std::map<uint64_t, std::vector<bool>> alive;
-    uint16_t triggerColumn = 0, triggerRow = 0;
-    play(520, [&](uint16_t c, uint16_t r) {
+    uint16_t triggerColumn = 0, triggerRow = 0, gateColumn = 0, gateRow = 0;
+    std::map<uint64_t, bool> gateShut;
+    play(620, [&](uint16_t c, uint16_t r) {
         std::vector<vxtest::ArenaEnemy> enemies;
         for (int i = 0; i < 6; ++i) {
-            vxtest::ArenaEnemy e{be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c - 5 + 2 * i)), static_cast<uint16_t>(16 * (r - 4)), 0, 0};
+            vxtest::ArenaEnemy e{be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c - 5 + 2 * i)), static_cast<uint16_t>(16 * (r - 6)), 0, 0};
             e.group = i < 4 ? kGroup : 0;
             enemies.push_back(e);
         }
         std::string error;
         EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
         triggerColumn = static_cast<uint16_t>(c + 3);
-        triggerRow = r;
+        triggerRow = static_cast<uint16_t>(r - 2);
         vxtest::placeHiddenTrigger(triggerColumn, triggerRow, kGroup);
+        gateColumn = static_cast<uint16_t>(c + 7);
+        gateRow = static_cast<uint16_t>(r - 3);
+        vxtest::placeGroupGate(gateColumn, gateRow, kGroup);
     }, [&](uint64_t f) {
+        gateShut[f] = vxtest::arenaTileAt(gateColumn, static_cast<uint16_t>(gateRow + 1)) == 0x2801;
         for (int n = 0; n < 6; ++n) alive[f].push_back(vxtest::arenaEnemyRecord(n) >= 0);
     });
     EXPECT_EQ(alive[399], std::vector<bool>(6, true));
-    EXPECT_EQ(alive[520], (std::vector<bool>{false, false, false, false, true, true})) << "the group's four died";
+    EXPECT_EQ(alive[620], (std::vector<bool>{false, false, false, false, true, true})) << "the group's four died";
+    EXPECT_TRUE(gateShut[kArenaFrame + 1]);
+    EXPECT_FALSE(gateShut[620]) << "the gate opened";
+    for (uint16_t k = 0; k < 9; ++k) {
+        EXPECT_EQ(vxtest::arenaTileAt(static_cast<uint16_t>(gateColumn + k % 3), static_cast<uint16_t>(gateRow + k / 3)), 0x0001);
+    }
     EXPECT_EQ(readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF, 0u) << "a trigger's kills score nothing";
     EXPECT_EQ(vxtest::arenaTileAt(triggerColumn, triggerRow) & 0x4000, 0) << "the trigger is spent";
-    EXPECT_GT(readWord(var(flow::kPlayer1Entity + vars::kEntityX)), 16 * triggerColumn) << "player 1 walked over it";
+    EXPECT_GT(readWord(var(flow::kPlayer1Entity + vars::kEntityX)), 16 * (gateColumn + 3)) << "player 1 walked on through the gate";
 }
 
 }  // namespace

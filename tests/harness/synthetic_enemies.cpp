@@ -48,6 +48,7 @@ constexpr uint32_t kArenaAreaEnd = kArenaArea + 0x1000;
 constexpr uint32_t kItemList = kArenaArea + 0x1000;        // count, record size, 8-byte records
 constexpr uint32_t kItemTables = kArenaArea + 0x1400;      // seven tables of 0x100 bytes
 constexpr uint32_t kTriggerList = kArenaArea + 0x1C00;     // count, record size, one record
+constexpr uint32_t kGateList = kArenaArea + 0x1D00;        // the level's gates and the arena's
 constexpr uint32_t kAnimations = 128;
 
 constexpr uint16_t kFirstType = 2;
@@ -318,6 +319,31 @@ void placeHiddenTrigger(uint16_t column, uint16_t row, uint16_t group) {
     writeLong(var(game::loading::kHiddenTriggerList), kTriggerList);
     const uint32_t cell = tileAddress(column, row);
     writeByte(cell, static_cast<uint8_t>(readByte(cell) | 1 << game::map::kHiddenTriggerBit));
+}
+
+void placeGroupGate(uint16_t column, uint16_t row, uint16_t group) {
+    namespace map = game::map;
+    constexpr uint16_t kGateCell = 0x2801;  // class 0x28
+    const uint32_t level = readLong(var(game::loading::kGateList));
+    const uint16_t count = level != 0 ? readWord(level) : 0;
+    const uint16_t size = count != 0 ? readWord(level + 2) : 0x1E;
+    writeWord(kGateList, static_cast<uint16_t>(count + 1));
+    writeWord(kGateList + 2, size);
+    for (uint32_t b = 0; b < static_cast<uint32_t>(count) * size; ++b) writeByte(kGateList + 4 + b, readByte(level + 4 + b));
+    const uint32_t gate = kGateList + 4 + static_cast<uint32_t>(count) * size;
+    for (uint32_t b = 0; b < size; ++b) writeByte(gate + b, 0);
+    writeWord(gate, column);
+    writeWord(gate + 2, row);
+    for (uint16_t k = 0; k < 9; ++k) {
+        const uint32_t cell = tileAddress(static_cast<uint16_t>(column + k % 3), static_cast<uint16_t>(row + k / 3));
+        writeWord(gate + map::kGateSavedCells + 2u * k, readWord(cell));
+        writeWord(cell, kGateCell);
+    }
+    // A group gate: bit 13, and with the open-exit bits the group negated.
+    writeWord(gate + map::kGateFlags, static_cast<uint16_t>(-static_cast<int>(group)) & 0x3FFF);
+    writeByte(gate + map::kGateStamp, 0);  // the saved cells go back
+    if (gate + size > kArenaArea + 0x2000) throw std::length_error("the arena's gates overrun");
+    writeLong(var(game::loading::kGateList), kGateList);
 }
 
 int arenaWeaponKinds() { return static_cast<int>(std::size(kFireRoutines)); }

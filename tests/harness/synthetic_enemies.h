@@ -67,6 +67,10 @@ void placeItems(std::span<const ArenaItem> items);
 // gates and hazards, and its enemies die). The level's list of hidden triggers becomes this one.
 void placeHiddenTrigger(uint16_t column, uint16_t row, uint16_t group);
 
+// A gate of 3 by 3 gate cells with its top left at a map tile, opened when `group` fires: its
+// cells then dissolve back to the floor they cover now. Added to the level's list of gates.
+void placeGroupGate(uint16_t column, uint16_t row, uint16_t group);
+
 // The tile word at a map tile of the running level.
 uint16_t arenaTileAt(uint16_t column, uint16_t row);
 
