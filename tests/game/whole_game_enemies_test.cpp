@@ -557,4 +557,60 @@ TEST_F(WholeGameEnemies, AHiddenTriggerKillsItsGroup) {
     EXPECT_GT(readWord(var(flow::kPlayer1Entity + vars::kEntityX)), 16 * (gateColumn + 3)) << "player 1 walked on through the gate";
 }
 
+// True when the box of `width` by `height` pixels at (x, y + shift) covers a wall tile.
+bool boxInAWall(const Position& p, int shift, int width, int height) {
+    for (int dy = 0; dy < height; dy += 15) {
+        for (int dx = 0; dx < width; dx += 15) {
+            if (vxtest::arenaTileAt(static_cast<uint16_t>((p.x + dx) / 16), static_cast<uint16_t>((p.y + shift + dy) / 16)) ==
+                vxtest::kArenaWallTile) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Path walkers of the size classes that meet the map with tests of their own walk round the wall
+// of the first scenario toward player 1: the 16 by 24 and the 16 by 32 one get to the player's
+// side of it and never have their collision box in the wall. The 32-pixel-wide one walks toward
+// the player too; the synthetic image gives its box no collision-word tables, so it is not held
+// to the wall.
+TEST_F(WholeGameEnemies, WalkersOfEverySizeGoRoundTheWall) {
+    struct Size {
+        uint8_t sizeClass;
+        int shift, width, height;  // the collision box
+    };
+    constexpr Size kSizes[] = {{1, 8, 16, 16}, {5, 16, 16, 16}, {4, 16, 32, 16}};
+    std::map<uint64_t, std::vector<Position>> seen;
+    uint16_t wallColumn = 0;
+    play(760, [&](uint16_t c, uint16_t r) {
+        wallColumn = static_cast<uint16_t>(c + 4);
+        const vxtest::ArenaWall walls[] = {{wallColumn, static_cast<uint16_t>(r - 3), 1, 7}};
+        std::vector<vxtest::ArenaEnemy> enemies;
+        for (int i = 0; i < 3; ++i) {
+            vxtest::ArenaEnemy e{be::kPathWalkerBehaviour, static_cast<uint16_t>(16 * (c + 8)), static_cast<uint16_t>(16 * (r - 2 + 3 * i)), 1, 8};
+            e.sizeClass = kSizes[i].sizeClass;
+            enemies.push_back(e);
+        }
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(walls, enemies, &error)) << error;
+    }, [&](uint64_t f) { seen[f] = {positionOf(0), positionOf(1), positionOf(2)}; });
+    for (int i = 0; i < 2; ++i) {
+        const Size& size = kSizes[i];
+        bool passed = false;
+        for (const auto& [f, ps] : seen) {
+            if (ps[i].x < 0) continue;
+            EXPECT_FALSE(boxInAWall(ps[i], size.shift, size.width, size.height))
+                << "size class " << int{size.sizeClass} << " in the wall at frame " << f;
+            passed = passed || ps[i].x + size.width <= 16 * wallColumn;
+        }
+        EXPECT_TRUE(passed) << "size class " << int{size.sizeClass} << " got round the wall";
+    }
+    int wideLeast = seen[kArenaFrame + 2][2].x;
+    for (const auto& [f, ps] : seen) {
+        if (ps[2].x >= 0) wideLeast = std::min(wideLeast, ps[2].x);
+    }
+    EXPECT_LE(wideLeast, seen[kArenaFrame + 2][2].x - 48) << "the wide walker walks toward player 1";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/behaviours/behaviours_vars.h"
+#include "game/entities/entities_vars.h"
 #include "game/game_vars.h"
 #include "game/helpers/helpers_vars.h"
 #include "game/loading/loading_vars.h"
@@ -53,6 +54,9 @@ constexpr uint32_t kAnimations = 128;
 
 constexpr uint16_t kFirstType = 2;
 constexpr int32_t kSpriteSlot = vars::kPlayer1SpriteGraphics;  // player 1's character graphics
+// Sprite slots beyond the level's own that the arena gives the other size classes: slot 36 + k
+// draws player 1's graphics as size class k.
+constexpr int32_t kSizedSpriteSlots = game::loading::kSpriteSlot0 + 8 * 36;
 constexpr uint8_t kEnemyClass = 3;                             // 16 by 16, meets the map
 constexpr uint8_t kShotSpeed = 3;
 
@@ -215,7 +219,13 @@ void writeTypesAndDefinitions(std::span<const ArenaEnemy> enemies) {
         for (uint32_t b = 0; b < kEnemyTypeSize; ++b) writeByte(type + b, 0);
         writeLong(type + 0x00, enemies[n].boss ? kBossAnimTable : kAnimTable);
         writeLong(type + game::update::kTypeBehaviour, enemies[n].behaviour);
-        writeWord(type + kEnemyTypeSpriteSlot, static_cast<uint16_t>(kSpriteSlot));
+        int32_t slot = kSpriteSlot;
+        if (enemies[n].sizeClass != 3) {
+            slot = kSizedSpriteSlots + 8 * (enemies[n].sizeClass % 6);
+            writeLong(var(slot), readLong(var(kSpriteSlot)));
+            writeWord(var(slot + game::entities::kSpriteSlotSizeClass), enemies[n].sizeClass);
+        }
+        writeWord(type + kEnemyTypeSpriteSlot, static_cast<uint16_t>(slot));
         writeByte(type + 0x0F, kEnemyClass);
         writeLong(type + 0x16, kMuzzleOffsets);
         const uint32_t init = enemies[n].init != 0 ? enemies[n].init : game::update::entry::kInitEnemyEnableBehaviour;

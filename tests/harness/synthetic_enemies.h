@@ -39,6 +39,9 @@ struct ArenaEnemy {
     // destruction, then ends the enemy.
     bool boss = false;
     uint8_t group = 0;  // the group a map trigger kills, 0 for none
+    // The size class its sprite gives it: 3 the 16 by 16 box; 1 (16 by 24), 4 (32 by 32) and
+    // 5 (16 by 32) meet the map with their own tests.
+    uint8_t sizeClass = 3;
 };
 
 // Call between two frames of play of a level the synthetic game loaded. False, with a message,
