@@ -29,7 +29,7 @@ uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(o
 
 constexpr uint16_t kJoystickOnPort1 = 2;
 
-class WholeGamePartner : public vxtest::RoutineTest {
+class WholeGamePlayers : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
@@ -38,16 +38,19 @@ protected:
         ASSERT_TRUE(run_.freshMachine(&error)) << error;
     }
 
-    // As the front end leaves a new game of player 1 on the joystick with character 1 and the
-    // computer partner as player 2 with character 2; then level 1 until `frame`.
-    void playWithPartner(uint64_t frame) {
+    // As the front end leaves a new game of player 1 on the joystick with character 1 and player 2
+    // with character 2 in control mode `mode2` (the computer partner unless told otherwise); then
+    // level 1 until `frame`.
+    void playWithPartner(uint64_t frame, uint16_t mode2 = game::frontend::kComputerPartnerMode) {
         ASSERT_TRUE(run_.bootToFrontEnd());
         run_.stopAtFrame = frame;
         activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
         writeWord(var(vars::kPlayerCharacter), 1);
         writeWord(var(vars::kPlayerCharacter + 2), 2);
         writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), kJoystickOnPort1);
-        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), game::frontend::kComputerPartnerMode);
+        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), mode2);
+        // A human player 2 on a joystick: the second port is read.
+        writeByte(var(vars::kSecondPlayerInput), mode2 == game::frontend::kComputerPartnerMode ? 0 : 1);
         for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
             clearUnbuiltCalls();
             runState = Running;
@@ -68,7 +71,7 @@ protected:
 // them as its target and shoots it before player 1 fires at all: the kill scores for player 2.
 // When player 1 then walks down through the exit gate, the partner follows it out, and with no
 // player left the level ends toward level 2.
-TEST_F(WholeGamePartner, ThePartnerShootsTheEnemyAndFollowsPlayerOneOut) {
+TEST_F(WholeGamePlayers, ThePartnerShootsTheEnemyAndFollowsPlayerOneOut) {
     const uint32_t p1 = var(flow::kPlayer1Entity), p2 = var(flow::kPlayer2Entity);
     run_.script.push_back({460, false, 1 /* down */});
     std::map<uint64_t, uint32_t> score1, score2;
@@ -106,6 +109,33 @@ TEST_F(WholeGamePartner, ThePartnerShootsTheEnemyAndFollowsPlayerOneOut) {
     EXPECT_EQ((state2[p2Out - 1] & 0x80), 0x80);
     EXPECT_EQ(readByte(p1 + vars::kEntityStateFlags) & 0x90, 0x10) << "player 1 left first";
     EXPECT_EQ(levelIndex[700], 1) << "the level ends toward level 2";
+}
+
+// Two players at one machine: player 2 on the joystick in port 0 (control mode 1). Each moves by
+// its own stick only: player 2 walks left while player 1 stands, then player 1 walks right while
+// player 2 stands; player 1's shot kills the level's enemy and the kill is player 1's alone.
+TEST_F(WholeGamePlayers, TwoPlayersAtOneMachineMoveAndScoreApart) {
+    constexpr uint32_t kJoy0Dat = 0xDFF00A;
+    constexpr uint16_t kPort0Joystick = 1;
+    const uint32_t p1 = var(flow::kPlayer1Entity), p2 = var(flow::kPlayer2Entity);
+    // Player 1: right from frame 440 for 10 frames, then fire.
+    run_.script.push_back({440, false, 3 /* right */});
+    run_.script.push_back({450, false, 0});
+    run_.script.push_back({460, true, 0});
+    run_.script.push_back({464, false, 0});
+    std::map<uint64_t, std::pair<int, int>> x;
+    run_.onFrame = [&](uint64_t f) {
+        // Player 2's stick: left from frame 400 to 430 (the counters of port 0, left = 0x0300).
+        writeWord(kJoy0Dat, f >= 400 && f < 430 ? 0x0300 : 0);
+        x[f] = {readWord(p1), readWord(p2)};
+    };
+    playWithPartner(560, kPort0Joystick);
+    EXPECT_EQ(x[430].first, x[399].first) << "player 1 stood while player 2's stick was pushed";
+    EXPECT_LT(x[430].second, x[399].second - 16) << "player 2 walked left";
+    EXPECT_GT(x[452].first, x[439].first) << "player 1 walked right";
+    EXPECT_EQ(x[452].second, x[431].second) << "player 2 stood";
+    EXPECT_EQ(readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF, 0x101u) << "player 1's shot killed the enemy";
+    EXPECT_EQ(readLong(var(flow::kPlayerScore + 4)) & 0x7FFFFFFF, 0u);
 }
 
 }  // namespace
