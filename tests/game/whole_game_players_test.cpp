@@ -1,5 +1,6 @@
 // Both players in the synthetic level 1 with every routine real: player 2 as the computer partner,
-// which follows player 1, chooses targets, shoots and picks up what they leave.
+// which chooses targets, shoots and follows player 1, or as a second human on the joystick in
+// port 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
