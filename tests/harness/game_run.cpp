@@ -13,6 +13,7 @@
 #include "runtime/routine.h"
 #include "services/front_end_signals.h"
 #include "services/host_services.h"
+#include "tests/harness/step_coverage.h"
 
 namespace vxtest {
 
@@ -59,6 +60,7 @@ GameRun::GameRun(const SyntheticGame& game) : folder(game) {
 }
 
 GameRun::~GameRun() {
+    saveStepCoverage();
     hookProbe = nullptr;
     setFileLoader(previousLoader_);
     hookClients = savedClients_;
@@ -85,7 +87,7 @@ bool GameRun::freshMachine(std::string* error) {
     instructions = 0;
     sinceFrame_ = 0;
     boundaries.clear();
-    hookProbe = &GameRun::probe;
+    hookProbe = withStepRecording(&GameRun::probe);
     return true;
 }
 

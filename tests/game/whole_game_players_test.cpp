@@ -1,0 +1,142 @@
+// Both players in the synthetic level 1 with every routine real: player 2 as the computer partner,
+// which chooses targets, shoots and follows player 1, or as a second human on the joystick in
+// port 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/flow/flow_vars.h"
+#include "game/frontend/frontend_vars.h"
+#include "runtime/dispatch.h"
+#include "runtime/machine.h"
+#include "tests/harness/game_run.h"
+#include "tests/harness/routine_harness.h"
+#include "tests/harness/synthetic_enemies.h"
+#include "tests/harness/synthetic_game.h"
+
+namespace {
+
+using namespace Sim68k;
+namespace flow = game::flow;
+namespace vars = game::vars;
+
+uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+
+constexpr uint16_t kJoystickOnPort1 = 2;
+
+class WholeGamePlayers : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+    }
+
+    // As the front end leaves a new game of player 1 on the joystick with character 1 and player 2
+    // with character 2 in control mode `mode2` (the computer partner unless told otherwise); then
+    // level 1 until `frame`.
+    void playWithPartner(uint64_t frame, uint16_t mode2 = game::frontend::kComputerPartnerMode) {
+        ASSERT_TRUE(run_.bootToFrontEnd());
+        run_.stopAtFrame = frame;
+        activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
+        writeWord(var(vars::kPlayerCharacter), 1);
+        writeWord(var(vars::kPlayerCharacter + 2), 2);
+        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), kJoystickOnPort1);
+        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), mode2);
+        // A human player 2 on a joystick: the second port is read.
+        writeByte(var(vars::kSecondPlayerInput), mode2 == game::frontend::kComputerPartnerMode ? 0 : 1);
+        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
+            clearUnbuiltCalls();
+            runState = Running;
+            programCounter = 0;
+            callSubroutine(static_cast<int32_t>(routine));
+            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
+        }
+        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_EQ(run_.frames, frame);
+    }
+
+    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
+    vxtest::GameRun run_{game_};
+};
+
+// The partner, standing right of player 1 as the level starts, chooses the enemy parked right of
+// them as its target and shoots it before player 1 fires at all: the kill scores for player 2.
+// When player 1 then walks down through the exit gate, the partner follows it out, and with no
+// player left the level ends toward level 2.
+TEST_F(WholeGamePlayers, ThePartnerShootsTheEnemyAndFollowsPlayerOneOut) {
+    const uint32_t p1 = var(flow::kPlayer1Entity), p2 = var(flow::kPlayer2Entity);
+    run_.script.push_back({460, false, 1 /* down */});
+    std::map<uint64_t, uint32_t> score1, score2;
+    std::map<uint64_t, int> enemies;
+    std::map<uint64_t, uint8_t> state2;
+    std::map<uint64_t, uint16_t> levelIndex;
+    run_.onFrame = [&](uint64_t f) {
+        if (f == 380) {
+            // The navigation's tables, which the partner's scan for a line of fire reads.
+            std::string error;
+            EXPECT_TRUE(vxtest::buildArena({}, {}, &error)) << error;
+        }
+        score1[f] = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
+        score2[f] = readLong(var(flow::kPlayerScore + 4)) & 0x7FFFFFFF;
+        int n = 0;
+        for (int i = 0; i < 20; ++i) {
+            const uint32_t e = vxtest::enemyPoolRecord(i);
+            n += (readByte(e + vars::kEntityStateFlags) & 0x80) != 0 && readByte(e + vars::kEntityClass) != 0x30;
+        }
+        enemies[f] = n;
+        state2[f] = readByte(p2 + vars::kEntityStateFlags);
+        levelIndex[f] = readWord(var(flow::kLevelIndex));
+    };
+    playWithPartner(700);
+    EXPECT_EQ(enemies[380], 1);
+    EXPECT_EQ(score2[380], 0u);
+    EXPECT_EQ(enemies[450], 0) << "the partner's shots killed the enemy";
+    EXPECT_EQ(score2[450], 0x101u) << "the kill is player 2's";
+    EXPECT_EQ(score1[450], 0u);
+    uint64_t p2Out = 0;
+    for (uint64_t f = 460; f <= 700 && p2Out == 0; ++f) {
+        if ((state2[f] & 0x90) == 0x10) p2Out = f;
+    }
+    ASSERT_NE(p2Out, 0u) << "the partner left through the exit";
+    EXPECT_EQ((state2[p2Out - 1] & 0x80), 0x80);
+    EXPECT_EQ(readByte(p1 + vars::kEntityStateFlags) & 0x90, 0x10) << "player 1 left first";
+    EXPECT_EQ(levelIndex[700], 1) << "the level ends toward level 2";
+}
+
+// Two players at one machine: player 2 on the joystick in port 0 (control mode 1). Each moves by
+// its own stick only: player 2 walks left while player 1 stands, then player 1 walks right while
+// player 2 stands; player 1's shot kills the level's enemy and the kill is player 1's alone.
+TEST_F(WholeGamePlayers, TwoPlayersAtOneMachineMoveAndScoreApart) {
+    constexpr uint32_t kJoy0Dat = 0xDFF00A;
+    constexpr uint16_t kPort0Joystick = 1;
+    const uint32_t p1 = var(flow::kPlayer1Entity), p2 = var(flow::kPlayer2Entity);
+    // Player 1: right from frame 440 for 10 frames, then fire.
+    run_.script.push_back({440, false, 3 /* right */});
+    run_.script.push_back({450, false, 0});
+    run_.script.push_back({460, true, 0});
+    run_.script.push_back({464, false, 0});
+    std::map<uint64_t, std::pair<int, int>> x;
+    run_.onFrame = [&](uint64_t f) {
+        // Player 2's stick: left from frame 400 to 430 (the counters of port 0, left = 0x0300).
+        writeWord(kJoy0Dat, f >= 400 && f < 430 ? 0x0300 : 0);
+        x[f] = {readWord(p1), readWord(p2)};
+    };
+    playWithPartner(560, kPort0Joystick);
+    EXPECT_EQ(x[430].first, x[399].first) << "player 1 stood while player 2's stick was pushed";
+    EXPECT_LT(x[430].second, x[399].second - 16) << "player 2 walked left";
+    EXPECT_GT(x[452].first, x[439].first) << "player 1 walked right";
+    EXPECT_EQ(x[452].second, x[431].second) << "player 2 stood";
+    EXPECT_EQ(readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF, 0x101u) << "player 1's shot killed the enemy";
+    EXPECT_EQ(readLong(var(flow::kPlayerScore + 4)) & 0x7FFFFFFF, 0u);
+}
+
+}  // namespace
