@@ -8,6 +8,10 @@
 //
 // A loop that only tests the blitter-busy bit of DMACONR needs no mark: the blit runs in the hook
 // as soon as its size is stored, so the bit is clear before the loop's first test.
+
+// GCC 12 takes std::regex's compiled states for uninitialised when it inlines them.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,21 +150,16 @@ std::string substitute(const std::string& text, const std::string& name, const s
 class StepLists {
 public:
     explicit StepLists(const std::vector<Source>& files) {
-        static const std::regex define(R"(#\s*define\s+(\w+)\(([^)]*)\)([^\n]*))");
         for (const Source& f : files) {
             const std::string text = withoutComments(f.text);
-            for (std::sregex_iterator m(text.begin(), text.end(), define), end; m != end; ++m) {
-                if ((*m)[3].str().find("VX_STEP") == std::string::npos) continue;
-                Macro macro;
-                std::stringstream params((*m)[2].str());
-                for (std::string p; std::getline(params, p, ',');) macro.parameters.push_back(trimmed(p));
-                macro.body = (*m)[3].str();
-                macros_[(*m)[1].str()] = macro;
-            }
             std::string code;
             std::stringstream lines(text);
             for (std::string line; std::getline(lines, line);) {
-                if (trimmed(line).rfind('#', 0) != 0) code += line + '\n';
+                if (trimmed(line).rfind('#', 0) != 0) {
+                    code += line + '\n';
+                } else {
+                    addStepMacro(line);
+                }
             }
             code_.push_back({f.name, code});
         }
@@ -206,36 +205,62 @@ private:
         return out;
     }
 
+    // `#define NAME(parameters) body` whose body makes steps.
+    void addStepMacro(const std::string& line) {
+        std::string text = trimmed(line);
+        if (text.rfind('#', 0) != 0) return;
+        text = trimmed(text.substr(1));
+        if (text.rfind("define ", 0) != 0) return;
+        text = trimmed(text.substr(7));
+        size_t nameEnd = 0;
+        while (nameEnd < text.size() && isIdentifierChar(text[nameEnd])) ++nameEnd;
+        const size_t close = text.find(')', nameEnd);
+        if (nameEnd == 0 || nameEnd >= text.size() || text[nameEnd] != '(' || close == std::string::npos) return;
+        Macro macro;
+        macro.body = text.substr(close + 1);
+        if (macro.body.find("VX_STEP") == std::string::npos) return;
+        std::stringstream params(text.substr(nameEnd + 1, close - nameEnd - 1));
+        for (std::string p; std::getline(params, p, ',');) macro.parameters.push_back(trimmed(p));
+        macros_[text.substr(0, nameEnd)] = macro;
+    }
+
     std::map<std::string, Macro> macros_;
     std::vector<Source> code_;
 };
 
 // A step address expression: sums and differences of numbers and at most one name.
 std::optional<Address> evaluate(const std::string& expression) {
-    static const std::regex token(R"(0[xX][0-9a-fA-F]+[uU]?|\d+[uU]?|[A-Za-z_][\w:.]*|[()+-]|\S)");
     Address a;
     std::vector<int> signs{1};
     int next = 1;
     bool named = false;
-    for (std::sregex_iterator m(expression.begin(), expression.end(), token), end; m != end; ++m) {
-        const std::string t = m->str();
-        if (t == "(") {
+    for (size_t i = 0; i < expression.size();) {
+        const char c = expression[i];
+        if (std::isspace(static_cast<unsigned char>(c)) != 0) {
+            ++i;
+        } else if (c == '(') {
             signs.push_back(signs.back() * next);
             next = 1;
-        } else if (t == ")") {
+            ++i;
+        } else if (c == ')') {
             if (signs.size() < 2) return std::nullopt;
             signs.pop_back();
             next = 1;
-        } else if (t == "+") {
+            ++i;
+        } else if (c == '+' || c == '-') {
+            next = c == '+' ? 1 : -1;
+            ++i;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            size_t used = 0;
+            a.offset += signs.back() * next * std::stoll(expression.substr(i), &used, 0);
+            i += used;
+            while (i < expression.size() && (expression[i] == 'u' || expression[i] == 'U')) ++i;
             next = 1;
-        } else if (t == "-") {
-            next = -1;
-        } else if (std::isdigit(static_cast<unsigned char>(t[0])) != 0) {
-            a.offset += signs.back() * next * std::stoll(t, nullptr, 0);
-            next = 1;
-        } else if (isIdentifierChar(t[0])) {
+        } else if (isIdentifierChar(c)) {
             if (named || signs.back() * next != 1) return std::nullopt;
-            a.base = t;
+            const size_t start = i;
+            while (i < expression.size() && (isIdentifierChar(expression[i]) || expression[i] == ':' || expression[i] == '.')) ++i;
+            a.base = expression.substr(start, i - start);
             named = true;
             next = 1;
         } else {
@@ -364,17 +389,23 @@ struct Scan {
 };
 
 Scan scan(const std::vector<Source>& files) {
-    static const std::regex jump(R"(\b(VX_JUMP|VX_WAIT_LOOP)\()");
     Scan result;
     for (const Source& file : StepLists(files).expanded()) {
         for (const std::vector<Step>& steps : routines(file.text)) {
             for (size_t i = 0; i < steps.size(); ++i) {
                 const Step& branch = steps[i];
-                for (std::sregex_iterator m(branch.body.begin(), branch.body.end(), jump), end; m != end; ++m) {
-                    const bool marked = (*m)[1].str() == "VX_WAIT_LOOP";
+                // Where each jump's '(' is, and whether it is marked.
+                std::vector<std::pair<size_t, bool>> transfers;
+                for (const std::string transfer : {"VX_JUMP(", "VX_WAIT_LOOP("}) {
+                    for (size_t at = branch.body.find(transfer); at != std::string::npos; at = branch.body.find(transfer, at + 1)) {
+                        if (at == 0 || !isIdentifierChar(branch.body[at - 1])) {
+                            transfers.emplace_back(at + transfer.size() - 1, transfer == "VX_WAIT_LOOP(");
+                        }
+                    }
+                }
+                for (const auto& [open, marked] : transfers) {
                     size_t close = 0;
-                    const std::vector<std::string> args =
-                        arguments(branch.body, static_cast<size_t>(m->position() + m->length() - 1), close);
+                    const std::vector<std::string> args = arguments(branch.body, open, close);
                     const std::optional<Address> target = args.size() == 1 ? evaluate(args[0]) : std::nullopt;
                     const std::string where = file.name + " at " + (branch.at ? describe(*branch.at) : "?");
                     size_t first = i + 1;
