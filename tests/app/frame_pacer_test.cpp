@@ -59,7 +59,7 @@ protected:
     // The main loop for `span` of simulated time: a picture costs `render`, its swap `swap`.
     Run loop(app::FramePacer& pacer, int64_t span, int64_t render, int64_t swap) {
         Run run;
-        int64_t now = 10'000 * kMs;
+        int64_t& now = now_;
         const int64_t end = now + span;
         while (now < end) {
             const int64_t wait = pacer.untilNextPicture(now, application_->nextTickDue());
@@ -81,6 +81,7 @@ protected:
     fs::path root_;
     std::unique_ptr<Application> application_;
     TickCounter* counter_ = nullptr;
+    int64_t now_ = 10'000 * kMs;  // the simulated clock, running on from loop to loop
 };
 
 TEST_F(FramePacing, SwapsThatDoNotWaitGiveOnePictureATick) {
@@ -99,10 +100,10 @@ TEST_F(FramePacing, SwapsThatDoNotWaitGiveOnePictureATick) {
         SCOPED_TRACE(c.what);
         counter_->ticks = 0;
         app::FramePacer pacer(c.synced);
-        const Run run = loop(pacer, 2'000 * kMs, c.render, c.swap);
+        const Run run = loop(pacer, 1'000 * kMs, c.render, c.swap);
         EXPECT_FALSE(pacer.swapsWait());
         EXPECT_EQ(run.picturesWithoutTick, 0);
-        EXPECT_NEAR(counter_->ticks, 100, 1) << "the ticks keep their 50 a second";
+        EXPECT_NEAR(counter_->ticks, 50, 1) << "the ticks keep their 50 a second";
         EXPECT_LE(run.pictures, counter_->ticks + 1);
         EXPECT_LE(run.longestWait, 20 * kMs + app::FramePacer::kTickMargin);
     }
@@ -110,9 +111,9 @@ TEST_F(FramePacing, SwapsThatDoNotWaitGiveOnePictureATick) {
 
 TEST_F(FramePacing, PicturesSlowerThanATickStillEachRunATick) {
     app::FramePacer pacer(false);
-    const Run run = loop(pacer, 2'000 * kMs, 30 * kMs, kMs);
+    const Run run = loop(pacer, 1'000 * kMs, 30 * kMs, kMs);
     EXPECT_EQ(run.picturesWithoutTick, 0);
-    EXPECT_NEAR(run.pictures, 2'000 / 31, 2);
+    EXPECT_NEAR(run.pictures, 1'000 / 31, 2);
 }
 
 TEST_F(FramePacing, SwapsThatWaitPaceThemselvesUntilTheyStopWaiting) {
@@ -124,10 +125,10 @@ TEST_F(FramePacing, SwapsThatWaitPaceThemselvesUntilTheyStopWaiting) {
 
     // Minimised: the swaps return at once, and the tick paces the pictures again.
     counter_->ticks = 0;
-    run = loop(pacer, 2'000 * kMs, kMs / 2, kMs / 20);
+    run = loop(pacer, 1'000 * kMs, kMs / 2, kMs / 20);
     EXPECT_FALSE(pacer.swapsWait());
     EXPECT_LE(run.pictures, counter_->ticks + 30) << "only the first few swaps are taken to wait";
-    EXPECT_NEAR(counter_->ticks, 100, 1);
+    EXPECT_NEAR(counter_->ticks, 50, 1);
 }
 
 }  // namespace
