@@ -383,6 +383,12 @@ void Application::runTicks() {
     }
 }
 
+int64_t Application::nextTickDue() const {
+    if (frameTimer.lastCount == 0) return 0;
+    const double left = (kTickSeconds - tickAccumulator) * static_cast<double>(frameTimer.frequency);
+    return frameTimer.lastCount + static_cast<int64_t>(left);
+}
+
 void Application::tick() {
     if (inputManager != nullptr) inputManager->updateInput();
     if (subtitles != nullptr) subtitles->updateSubtitles(static_cast<float>(kTickSeconds));

@@ -46,6 +46,9 @@ public:
     void runTicks();
     // One fixed tick.
     void tick();
+    // When the next tick is due, on the clock runFrame reads (nanoseconds); at once before the
+    // first frame.
+    int64_t nextTickDue() const;
 
     double tickAccumulator = 0.0;
     FrameTimer frameTimer;

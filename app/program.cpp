@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -15,11 +16,13 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
+#include "app/frame_pacer.h"
 #include "app/shell.h"
 #include "input/key_translation.h"
 #include "online/steam_lobby_manager.h"
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
+#include "platform/frame_timer.h"
 #include "platform/window.h"
 #include "runtime/log.h"
 
@@ -30,6 +33,8 @@ namespace {
 constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 400;
+// The longest the main loop leaves the window's events unhandled while it waits for a tick.
+constexpr int64_t kEventPeriod = 10'000'000;
 
 bool displayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -137,21 +142,32 @@ int runProgram(int argc, char** argv) {
 
             int64_t frames = 0;
             bool quit = false;
+            FramePacer pacer(window.swapsSynced());
             while (!quit) {
-                window.makeCurrent();
-                application->runFrame();
-                window.beginUi();
-                shell.drawUi();
-                window.endUi();
-                ++frames;
-                const bool lastTestFrame = hooks.quitAfterFrames > 0 && frames >= hooks.quitAfterFrames;
-                if (lastTestFrame && !hooks.pictureDump.empty()) dumpPicture(window, hooks.pictureDump);
-                window.swapBuffers();
+                const int64_t wait = pacer.untilNextPicture(FrameTimer::now(), application->nextTickDue());
+                bool lastTestFrame = false;
+                if (wait > 0) {
+                    // Nothing new to show yet; the window's events are not kept waiting longer.
+                    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(wait, kEventPeriod)));
+                } else {
+                    window.makeCurrent();
+                    application->runFrame();
+                    window.beginUi();
+                    shell.drawUi();
+                    window.endUi();
+                    ++frames;
+                    lastTestFrame = hooks.quitAfterFrames > 0 && frames >= hooks.quitAfterFrames;
+                    if (lastTestFrame && !hooks.pictureDump.empty()) dumpPicture(window, hooks.pictureDump);
+                    // Finished first, so that the swap's own time tells whether it waited.
+                    if (window.swapsSynced()) glFinish();
+                    const int64_t swapStart = FrameTimer::now();
+                    window.swapBuffers();
+                    pacer.swapTook(FrameTimer::now() - swapStart);
+                }
                 shell.runChosenCommands();
                 platform::pumpMessages(shell);
                 shell.syncClientSize();
                 quit = shell.quitFlag() || application->quitRequested() || lastTestFrame;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             shell.setApplication(nullptr);
         }

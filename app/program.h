@@ -1,6 +1,6 @@
 // The program: the data-folder check, the window and its OpenGL context, the application, and
-// the main loop that renders a frame, swaps, and handles the window's events until the user
-// closes the window or the front end finishes.
+// the main loop that renders a frame (one a tick unless the swaps wait for the display), swaps,
+// and handles the window's events until the user closes the window or the front end finishes.
 #pragma once
 
 #include <cstdint>

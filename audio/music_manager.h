@@ -73,6 +73,7 @@ public:
 
 protected:
     void run() override;
+    const char* name() const override { return "music decoder"; }
 
 private:
     MusicManager& manager_;

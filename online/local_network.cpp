@@ -37,6 +37,7 @@
 #include "online/local_service.h"
 #include "online/steam_id.h"
 #include "platform/atomic_file.h"
+#include "platform/thread.h"
 #include "runtime/log.h"
 
 namespace online {
@@ -807,7 +808,10 @@ LocalNetwork::LocalNetwork(NetworkConfig config) : impl_(std::make_unique<Impl>(
     if (d.config.userName.empty()) d.config.userName = "Player";
     if (d.config.userName.size() > kMaxName) d.config.userName.resize(kMaxName);
     d.wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    d.thread = std::thread([&d] { d.run(); });
+    d.thread = std::thread([&d] {
+        nameThisThread("local network");
+        d.run();
+    });
 }
 
 LocalNetwork::~LocalNetwork() {

@@ -27,6 +27,7 @@ public:
 
 protected:
     void run() override;
+    const char* name() const override { return "file loader"; }
 
 private:
     StreamedFile& file_;

@@ -1,5 +1,9 @@
 #include "platform/thread.h"
 
+#include <pthread.h>
+
+#include <cstring>
+
 void doNothing() {}
 void doNothingArg(...) {}
 
@@ -16,6 +20,14 @@ void Thread::stopAndJoin() {
     handle_.join();
 }
 
+void nameThisThread(const char* name) {
+    char shortName[16] = {};
+    std::strncpy(shortName, name, sizeof shortName - 1);
+    pthread_setname_np(pthread_self(), shortName);
+}
+
 void Thread::threadStartRoutine(Thread* self) {
-    if (self != nullptr) self->run();
+    if (self == nullptr) return;
+    if (const char* name = self->name()) nameThisThread(name);
+    self->run();
 }

@@ -1,9 +1,13 @@
 // Background threads. Each is an object that owns its system thread and a stop flag its body
-// polls; destroying the object asks the body to stop and waits for it.
+// polls; destroying the object asks the body to stop and waits for it. Each system thread carries
+// the name of what it does, which `top -H` and debuggers show.
 #pragma once
 
 #include <atomic>
 #include <thread>
+
+// Names the calling system thread (at most 15 characters are kept).
+void nameThisThread(const char* name);
 
 // The shared empty operations: default slots, empty thread bodies, empty host services.
 void doNothing();
@@ -26,6 +30,9 @@ public:
 
 protected:
     virtual void run() = 0;
+    // The system thread's name (at most 15 characters), given before the body runs; null keeps
+    // the name it inherits.
+    virtual const char* name() const { return nullptr; }
     // Sets the stop flag and waits without limit for the body to return; does nothing when the
     // thread was never started or is already joined.
     void stopAndJoin();
@@ -44,4 +51,5 @@ public:
 
 protected:
     void run() override { doNothing(); }
+    const char* name() const override { return "audio"; }
 };

@@ -51,6 +51,8 @@ bool MainWindow::create(const char* title, int clientWidth, int clientHeight, st
         return fail(std::string("cannot create an OpenGL context: ") + SDL_GetError());
     }
     SDL_GL_MakeCurrent(window_, context_);
+    // Adaptive sync shows a late picture at once instead of a whole refresh later.
+    swapsSynced_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     keepGlDriverLoaded();
     std::string reason;
     if (!loadGlEntryPoints(&reason)) return fail("no usable OpenGL: " + reason);
@@ -76,6 +78,7 @@ void MainWindow::destroy() {
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
+        swapsSynced_ = false;
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);

@@ -39,7 +39,8 @@ public:
 
     // Opens the window with the given client area below the menu bar, makes an OpenGL context
     // (double-buffered, 32-bit RGBA, 16-bit depth) current on it, loads the GL entry points and
-    // sets up the UI layer. False, with the reason, when any of it fails.
+    // sets up the UI layer. Asks for vertical sync, adaptive where the driver offers it. False,
+    // with the reason, when any of it fails.
     bool create(const char* title, int clientWidth, int clientHeight, std::string* error);
     // The UI layer, the context and the window, in that order.
     void destroy();
@@ -47,6 +48,8 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     void makeCurrent();
     void swapBuffers();
+    // True when the driver took a swap interval: swaps may then wait for the display.
+    bool swapsSynced() const { return swapsSynced_; }
     // An ImGui frame for the menu bar and the dialogs, over what the frame has drawn.
     void beginUi();
     void endUi();
@@ -70,6 +73,7 @@ private:
     SDL_GLContext context_ = nullptr;
     bool uiReady_ = false;
     bool menuBarShown_ = true;
+    bool swapsSynced_ = false;
     int cursorCount_ = 0;
 };
 

@@ -33,12 +33,37 @@ enum AttentionBit : uint32_t {
 
 extern std::atomic<uint32_t> attention;
 
-// Release: whoever clears the word with an acquire sees every store made before the raise.
-inline void raiseAttention(uint32_t bits) { attention.fetch_or(bits, std::memory_order_release); }
+// Threads blocked in waitForAttention; a raise wakes them only when there are any.
+extern std::atomic<uint32_t> attentionSleepers;
+void wakeAttentionSleepers();
+
+// Whoever clears the word with an acquire sees every store made before the raise. Sequentially
+// consistent, so a sleeper either sees the raised word before it sleeps or is counted here and
+// woken.
+inline void raiseAttention(uint32_t bits) {
+    attention.fetch_or(bits, std::memory_order_seq_cst);
+    if (attentionSleepers.load(std::memory_order_seq_cst) != 0) [[unlikely]] wakeAttentionSleepers();
+}
 
 VX_ALWAYS_INLINE bool attentionRaised() {
     return attention.load(std::memory_order_relaxed) != 0;
 }
+
+// A pure wait loop (one that only tests or loads memory and registers that nothing but the
+// hook's full path changes) is about to branch back: with the attention word clear, another pass
+// could only see what this one saw, so the thread may sleep until something raises the word.
+// It sleeps only on a thread that allowed it (the game thread, whose attention the host's other
+// threads raise); anywhere else, such as a test driving the game on its own thread, it returns
+// at once and the loop spins as before. The loop then goes on exactly as it would have: the next
+// pass tests again and the hook runs first.
+void waitForAttention();
+VX_ALWAYS_INLINE void idleInWaitLoop() {
+    if (!attentionRaised()) waitForAttention();
+}
+
+// Whether waitForAttention may sleep on the calling thread; off on every thread at first.
+void allowWaitLoopSleep(bool allowed);
+bool waitLoopSleepAllowed();
 
 // An atomic whose store of a non-zero value raises an attention bit: the flags the host sets for
 // the hook. Reads and writes look like std::atomic's.

@@ -24,6 +24,9 @@ GameThread::~GameThread() {
 }
 
 void GameThread::run() {
+    // Every other thread's event reaches this one through the attention word, so its wait loops
+    // may sleep until the word is raised.
+    allowWaitLoopSleep(true);
     currentGameThread.store(this);
     while (!stopRequested()) {
         runState = Running;

@@ -15,6 +15,7 @@ public:
 
 protected:
     void run() override;
+    const char* name() const override { return "game"; }
 };
 
 }  // namespace Sim68k

@@ -23,6 +23,11 @@
 // Transfers inside a step:
 //   VX_JUMP(t)    BRA/JMP/taken Bcc or DBcc: stays in the routine when t belongs to it, else
 //                 leaves through jumpTo and returns.
+//   VX_WAIT_LOOP(t)  the back-branch of a pure wait loop: VX_JUMP(t), after the game thread
+//                 has slept until the attention word is raised (see idleInWaitLoop). Only for
+//                 a loop whose steps store nothing and write only the flags or registers they
+//                 reload each pass; the game tests find such loops in the step lists and hold
+//                 the marks to that.
 //   VX_CALL(t)    JSR/BSR to a constant or computed target; the step ends after it.
 //   VX_RETURN     RTS/RTE.
 //   VX_STUB(x)    gameMain only: falls through into the routine entered at x.
@@ -133,6 +138,12 @@ enum Condition : int {
         vxJumping_ = true;                                               \
         vxLabel_ = ::Sim68k::jumpCase(vxTarget_);                        \
         goto vxDispatch_;                                                \
+    } while (0)
+
+#define VX_WAIT_LOOP(target)              \
+    do {                                  \
+        ::Sim68k::idleInWaitLoop();       \
+        VX_JUMP(target);                  \
     } while (0)
 
 #define VX_CALL(target) ::Sim68k::callSubroutine(static_cast<int32_t>(target))

@@ -154,7 +154,7 @@ void bossFinalDestructionSequence(uint32_t entryAddress) {
     VX_STEP(0x972A5) { VX_CALL(entry::kStartFadeOutAlt); }
     // Only the vertical-blank handler clears the fade word; every pass is a step of its own.
     VX_STEP(0x972A7) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x972A9) { if (branchTaken(kNE)) VX_JUMP(0x972A7); }
+    VX_STEP(0x972A9) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x972A7); }
     VX_STEP(0x972AB) { clrB(var(kFadeRate)); }
     VX_STEP(0x972AD) { VX_RETURN; }
     // spawnLargeExplosionParticle

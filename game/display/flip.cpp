@@ -30,7 +30,7 @@ void flipScreens(uint32_t entryAddress) {
     VX_STEP(0x84689) { jsrEa(eaDisp16(A(6), serviceDisplacement(kSvcNoOp28))); }
     VX_STEP(0x8468B) { moveaL(popL(), A(6)); }
     VX_STEP(0x8468D) { tstB(var(kFlipRequest)); }
-    VX_STEP(0x8468F) { if (branchTaken(kNE)) VX_JUMP(0x8468D); }
+    VX_STEP(0x8468F) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8468D); }
     VX_STEP(0x84691) { moveL(D(0).getLong(), var(kDisplayScreen)); }
     VX_STEP(0x84693) { moveWEa(var(kBufferRowOffset), var(kLatchedRowOffset)); }
     VX_STEP(0x84695) { moveWEa(var(kSplitLineWord), var(kLatchedSplitLine)); }

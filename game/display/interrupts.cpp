@@ -147,7 +147,7 @@ void keyboardInterruptHandler(uint32_t entryAddress) {
     VX_STEP(0x8C87D) { if (branchTaken(kEQ)) VX_JUMP(0x8C881); }
     VX_STEP(0x8C87F) { moveB(D(1).getByte(), var(kKeyboardJoystick)); }
     VX_STEP(0x8C881) { btstB(0, eaDisp16(A(0), kCiaIcrOffset)); }
-    VX_STEP(0x8C883) { if (branchTaken(kEQ)) VX_JUMP(0x8C881); }
+    VX_STEP(0x8C883) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x8C881); }
     VX_STEP(0x8C885) { clrB(var(kKeyChar)); }
     VX_STEP(0x8C887) { moveq(0, D(0)); }
     VX_STEP(0x8C889) { moveBEa(var(kRawKeyCode), D(0)); }

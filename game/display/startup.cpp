@@ -86,7 +86,7 @@ void waitFrames(uint32_t entryAddress) {
     VX_STEP(0x91E7D) { jsrEa(eaDisp16(A(6), serviceDisplacement(kSvcNoOp28))); }
     VX_STEP(0x91E7F) { moveaL(popL(), A(6)); }
     VX_STEP(0x91E81) { cmpBEa(var(kVblankToggle), D(1)); }
-    VX_STEP(0x91E83) { if (branchTaken(kEQ)) VX_JUMP(0x91E81); }
+    VX_STEP(0x91E83) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x91E81); }
     VX_STEP(0x91E85) { if (dbcc(kF, D(0))) VX_JUMP(0x91E77); }
     VX_STEP(0x91E87) { moveWEa(popW(), D(1)); }
     VX_STEP(0x91E89) { VX_RETURN; }
@@ -102,7 +102,7 @@ void waitFrame(uint32_t entryAddress) {
     VX_STEP(0x91EA3) { jsrEa(eaDisp16(A(6), serviceDisplacement(kSvcNoOp28))); }
     VX_STEP(0x91EA5) { moveaL(popL(), A(6)); }
     VX_STEP(0x91EA7) { cmpBEa(var(kVblankToggle), D(1)); }
-    VX_STEP(0x91EA9) { if (branchTaken(kEQ)) VX_JUMP(0x91EA7); }
+    VX_STEP(0x91EA9) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x91EA7); }
     VX_STEP(0x91EAB) { moveWEa(popW(), D(1)); }
     VX_STEP(0x91EAD) { VX_RETURN; }
     VX_END;
@@ -113,7 +113,7 @@ void waitTick(uint32_t entryAddress) {
     VX_STEP(0x91EBE) { moveL(D(1).getLong(), pushL()); }
     VX_STEP(0x91EC1) { moveLEa(var(kTimerTicks), D(1)); }
     VX_STEP(0x91EC3) { cmpLEa(var(kTimerTicks), D(1)); }
-    VX_STEP(0x91EC5) { if (branchTaken(kEQ)) VX_JUMP(0x91EC3); }
+    VX_STEP(0x91EC5) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x91EC3); }
     VX_STEP(0x91EC7) { moveLEa(popL(), D(1)); }
     VX_STEP(0x91EC9) { VX_RETURN; }
     VX_END;
@@ -125,7 +125,7 @@ void waitTicks(uint32_t entryAddress) {
     VX_STEP(0x91ED0) { moveL(D(1).getLong(), pushL()); }
     VX_STEP(0x91ED3) { moveLEa(var(kTimerTicks), D(1)); }
     VX_STEP(0x91ED5) { cmpLEa(var(kTimerTicks), D(1)); }
-    VX_STEP(0x91ED7) { if (branchTaken(kEQ)) VX_JUMP(0x91ED5); }
+    VX_STEP(0x91ED7) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x91ED5); }
     VX_STEP(0x91ED9) { if (dbcc(kF, D(0))) VX_JUMP(0x91ED3); }
     VX_STEP(0x91EDB) { moveLEa(popL(), D(1)); }
     VX_STEP(0x91EDD) { VX_RETURN; }

@@ -161,10 +161,10 @@ void gameMain(uint32_t entryAddress) {
 
     // ---- Front-end loop ----------------------------------------------------------------------
     VX_STEP(0x8022C) { tstW(var(kPaletteFadeIn)); }
-    VX_STEP(0x8022F) { if (branchTaken(kNE)) VX_JUMP(0x8022C); }
+    VX_STEP(0x8022F) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8022C); }
     VX_STEP(0x80231) { FLOW_CALL(entry::kStartFadeOutAlt); }
     VX_STEP(0x80233) { tstW(var(kPaletteFadeOut + 2)); }
-    VX_STEP(0x80235) { if (branchTaken(kNE)) VX_JUMP(0x80233); }
+    VX_STEP(0x80235) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x80233); }
     VX_STEP(0x80237) { movemLPredec(only(A(6)), activeStackPointer()); }
     VX_STEP(0x80239) { moveaL(eaAbsLong(kServiceBase3), A(6)); }
     VX_STEP(0x8023B) { jsrEa(eaDisp16(A(6), serviceDisplacement(kSvcShowHostMenu))); }
@@ -465,7 +465,7 @@ void gameMain(uint32_t entryAddress) {
     VX_STEP(0x806CD) { clrB(var(kNullEntity + kEntityStateFlags)); }
     VX_STEP(0x806CF) { moveLEa(eaPostIncL(activeStackPointer()), var(kDrawScreen)); }
     VX_STEP(0x806D1) { cmpBImm(kKeyPause, var(kKeyChar)); }
-    VX_STEP(0x806D3) { if (branchTaken(kEQ)) VX_JUMP(0x806D1); }
+    VX_STEP(0x806D3) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x806D1); }
     // The host pause: the service clears D0, the host later writes 1 (continue) or 2 (quit).
     VX_STEP(0x8073A) { movemLPredec(only(D(0)), activeStackPointer()); }
     VX_STEP(0x8073D) { movemLPredec(only(A(6)), activeStackPointer()); }
@@ -473,7 +473,7 @@ void gameMain(uint32_t entryAddress) {
     VX_STEP(0x80741) { jsrEa(eaDisp16(A(6), serviceDisplacement(kSvcOpenPauseMenu))); }
     VX_STEP(0x80743) { movemLPostinc(activeStackPointer(), only(A(6))); }
     VX_STEP(0x80745) { cmpBImm(0, D(0)); }
-    VX_STEP(0x80747) { if (branchTaken(kEQ)) VX_JUMP(0x80745); }
+    VX_STEP(0x80747) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x80745); }
     VX_STEP(0x80749) { cmpBImm(2, D(0)); }
     VX_STEP(0x8074B) { if (branchTaken(kEQ)) VX_JUMP(entry::kQuitToTitle); }
     VX_STEP(0x8074D) { movemLPostinc(activeStackPointer(), only(D(0))); }

@@ -259,7 +259,7 @@ void runLevelStartSequence(uint32_t entryAddress) {
     VX_STEP(0x80BDF) { cmpWImm(2, var(kGameMode)); }
     VX_STEP(0x80BE1) { if (branchTaken(kEQ)) VX_JUMP(0x80BE9); }
     VX_STEP(0x80BE3) { btstB(7, var(kMenuInput)); }
-    VX_STEP(0x80BE5) { if (branchTaken(kEQ)) VX_JUMP(0x80BE3); }
+    VX_STEP(0x80BE5) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x80BE3); }
     VX_STEP(0x80BE7) { VX_JUMP(0x80BF7); }
     VX_STEP(0x80BE9) { moveWImm(100, D(7)); }
     VX_STEP(0x80BEB) { VX_CALL(entry::kWaitFrame); }

@@ -49,7 +49,7 @@ inline Sim68k::RegisterList d1a0() {
     VX_STEP((pc) + 4) { if (branchTaken(kNE)) VX_JUMP((pc) + 8); }                             \
     VX_STEP((pc) + 6) { VX_CALL(entry::kStartFadeOut); }                                       \
     VX_STEP((pc) + 8) { tstW(var(kPaletteFadeOut)); }                                          \
-    VX_STEP((pc) + 10) { if (branchTaken(kNE)) VX_JUMP((pc) + 8); }                            \
+    VX_STEP((pc) + 10) { if (branchTaken(kNE)) VX_WAIT_LOOP((pc) + 8); }                       \
     VX_STEP((pc) + 12) { clrB(var(kFadeRate)); }
 
 // The fade-in of a front-end screen to palette slot `slot`, five steps from `pc`: the next file

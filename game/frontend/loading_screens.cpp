@@ -85,7 +85,7 @@ void showLoadRetryScreen(uint32_t entryAddress) {
     VX_STEP(0x8ABFD) { if (branchTaken(kNE)) VX_JUMP(0x8AC01); }
     VX_STEP(0x8ABFF) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x8AC01) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x8AC03) { if (branchTaken(kNE)) VX_JUMP(0x8AC01); }
+    VX_STEP(0x8AC03) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8AC01); }
     VX_STEP(0x8AC05) { clrB(var(kFadeRate)); }
     VX_STEP(0x8AC07) { movemLPostinc(sp(), allButSp()); }
     VX_STEP(0x8AC09) { VX_RETURN; }

@@ -191,7 +191,7 @@ void runPasswordEntry(uint32_t entryAddress) {
     VX_STEP(0x8B531) { if (branchTaken(kNE)) VX_JUMP(0x8B535); }
     VX_STEP(0x8B533) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x8B535) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x8B537) { if (branchTaken(kNE)) VX_JUMP(0x8B535); }
+    VX_STEP(0x8B537) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8B535); }
     VX_STEP(0x8B539) { clrB(var(kFadeRate)); }
     VX_STEP(0x8B53B) { VX_CALL(entry::kDecodePassword); }
     VX_STEP(0x8B53D) { VX_RETURN; }

@@ -87,7 +87,7 @@ void showPasswordScreen(uint32_t entryAddress) {
     VX_STEP(0x8B731) { VX_CALL(entry::kStartFadeIn); }
     // A button still held from the shop must be released first.
     VX_STEP(0x8B733) { tstB(var(kMenuInput)); }
-    VX_STEP(0x8B735) { if (branchTaken(kNE)) VX_JUMP(0x8B733); }
+    VX_STEP(0x8B735) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8B733); }
     VX_STEP(0x8B737) { clrB(var(kMenuMessageTimer)); }
     VX_STEP(0x8B739) { VX_CALL(entry::kWaitFrame); }
     VX_STEP(0x8B73B) { VX_CALL(entry::kBlinkPrompt); }
@@ -98,7 +98,7 @@ void showPasswordScreen(uint32_t entryAddress) {
     VX_STEP(0x8B745) { if (branchTaken(kNE)) VX_JUMP(0x8B749); }
     VX_STEP(0x8B747) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x8B749) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x8B74B) { if (branchTaken(kNE)) VX_JUMP(0x8B749); }
+    VX_STEP(0x8B74B) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8B749); }
     VX_STEP(0x8B74D) { clrB(var(kFadeRate)); }
     VX_STEP(0x8B74F) { VX_RETURN; }
     VX_END;

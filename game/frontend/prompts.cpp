@@ -64,7 +64,7 @@ void showPlayerModeMismatchScreen(uint32_t entryAddress) {
     VX_STEP(0x8C4B1) { moveaL(popL(), A(0)); }
     VX_STEP(0x8C4B3) { VX_CALL(entry::kPrintTextListMedium); }
     VX_STEP(0x8C4B5) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x8C4B7) { if (branchTaken(kNE)) VX_JUMP(0x8C4B5); }
+    VX_STEP(0x8C4B7) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8C4B5); }
     VX_STEP(0x8C4B9) { clrB(var(kFadeRate)); }
     VX_STEP(0x8C4BB) { moveWImm(11, D(0)); }
     VX_STEP(0x8C4BD) { clrB(var(kFadeRate)); }
@@ -152,18 +152,18 @@ void waitInputReleased(uint32_t entryAddress) {
     VX_STEP(0x8C656) { cmpBImm(kEscape, var(kKeyChar)); }
     VX_STEP(0x8C659) { if (branchTaken(kEQ)) VX_JUMP(entry::kQuitToTitle); }
     VX_STEP(0x8C65B) { tstB(var(kMenuInput)); }
-    VX_STEP(0x8C65D) { if (branchTaken(kNE)) VX_JUMP(0x8C656); }
+    VX_STEP(0x8C65D) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8C656); }
     VX_STEP(0x8C65F) { cmpBImm(kEscape, var(kKeyChar)); }
     VX_STEP(0x8C661) { if (branchTaken(kEQ)) VX_JUMP(entry::kQuitToTitle); }
     VX_STEP(0x8C663) { tstB(var(kKeyChar)); }
-    VX_STEP(0x8C665) { if (branchTaken(kNE)) VX_JUMP(0x8C65F); }
+    VX_STEP(0x8C665) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8C65F); }
     VX_STEP(0x8C667) { VX_RETURN; }
     VX_STEP(0x8C678) { clrB(var(kFadeRate)); }
     VX_STEP(0x8C67B) { bsetB(0, var(kScreenFadedOut)); }
     VX_STEP(0x8C67D) { if (branchTaken(kNE)) VX_JUMP(0x8C681); }
     VX_STEP(0x8C67F) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x8C681) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x8C683) { if (branchTaken(kNE)) VX_JUMP(0x8C681); }
+    VX_STEP(0x8C683) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8C681); }
     VX_STEP(0x8C685) { clrB(var(kFadeRate)); }
     VX_STEP(0x8C687) { VX_CALL(entry::kRestoreBackgroundPicture); }
     VX_STEP(0x8C689) { VX_CALL(entry::kClearScratchBuffer); }
@@ -195,7 +195,7 @@ void waitKeyPress(uint32_t entryAddress) {
     VX_STEP(0x8C6F6) { moveq(0, D(0)); }
     VX_STEP(0x8C6F9) { clrB(var(kKeyChar)); }
     VX_STEP(0x8C6FB) { moveBEa(var(kKeyChar), D(0)); }
-    VX_STEP(0x8C6FD) { if (branchTaken(kEQ)) VX_JUMP(0x8C6FB); }
+    VX_STEP(0x8C6FD) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x8C6FB); }
     VX_STEP(0x8C6FF) { VX_RETURN; }
     VX_END;
 }
@@ -203,9 +203,9 @@ void waitKeyPress(uint32_t entryAddress) {
 void waitFireClick(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x8C706) { moveBEa(var(kJoystickPort1), D(0)); }
-    VX_STEP(0x8C709) { if (branchTaken(kPL)) VX_JUMP(0x8C706); }
+    VX_STEP(0x8C709) { if (branchTaken(kPL)) VX_WAIT_LOOP(0x8C706); }
     VX_STEP(0x8C70B) { moveBEa(var(kJoystickPort1), D(0)); }
-    VX_STEP(0x8C70D) { if (branchTaken(kMI)) VX_JUMP(0x8C70B); }
+    VX_STEP(0x8C70D) { if (branchTaken(kMI)) VX_WAIT_LOOP(0x8C70B); }
     VX_STEP(0x8C70F) { VX_RETURN; }
     VX_END;
 }

@@ -153,9 +153,9 @@ void showResultsScreen(uint32_t entryAddress) {
     VX_STEP(0x8BEB5) { VX_CALL(entry::kStartFadeIn); }
     VX_STEP(0x8BEB7) { moveWImm(kLoopMusicTrack, eaAbsLong(kMusicTrackRequest)); }
     VX_STEP(0x8BEB9) { tstW(eaAbsLong(kMusicTrackRequest)); }
-    VX_STEP(0x8BEBB) { if (branchTaken(kPL)) VX_JUMP(0x8BEB9); }
+    VX_STEP(0x8BEBB) { if (branchTaken(kPL)) VX_WAIT_LOOP(0x8BEB9); }
     VX_STEP(0x8BEBD) { tstB(var(kMenuInput)); }
-    VX_STEP(0x8BEBF) { if (branchTaken(kNE)) VX_JUMP(0x8BEBD); }
+    VX_STEP(0x8BEBF) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8BEBD); }
     VX_STEP(0x8BEC1) { clrB(var(kMenuMessageTimer)); }
     VX_STEP(0x8BEC3) { moveWImm(kDemoFrames, D(0)); }
     // ESC and fire are read each frame; a demo's countdown ends the wait before them.
@@ -176,7 +176,7 @@ void showResultsScreen(uint32_t entryAddress) {
     VX_STEP(0x8BEE1) { if (branchTaken(kNE)) VX_JUMP(0x8BEE5); }
     VX_STEP(0x8BEE3) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x8BEE5) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x8BEE7) { if (branchTaken(kNE)) VX_JUMP(0x8BEE5); }
+    VX_STEP(0x8BEE7) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8BEE5); }
     VX_STEP(0x8BEE9) { clrB(var(kFadeRate)); }
     VX_STEP(0x8BEEB) { VX_RETURN; }
     VX_END;

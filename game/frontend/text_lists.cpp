@@ -111,7 +111,7 @@ void loadFrontEndFont(uint32_t entryAddress) {
     VX_STEP(0x8BDCD) { if (branchTaken(kNE)) VX_JUMP(0x8BDD1); }
     VX_STEP(0x8BDCF) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x8BDD1) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x8BDD3) { if (branchTaken(kNE)) VX_JUMP(0x8BDD1); }
+    VX_STEP(0x8BDD3) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8BDD1); }
     VX_STEP(0x8BDD5) { clrB(var(kFadeRate)); }
     VX_STEP(0x8BDD9) { VX_RETURN; }
     VX_END;

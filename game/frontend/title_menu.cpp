@@ -69,7 +69,7 @@ void runTitleMenu(uint32_t entryAddress) {
     VX_STEP(0x8AE87) { VX_CALL(entry::kRestoreBackgroundPicture); }
     VX_STEP(0x8AE89) { VX_CALL(entry::kFlipPictureScreens); }
     VX_STEP(0x8AE8B) { tstW(var(kMusicFade)); }
-    VX_STEP(0x8AE8D) { if (branchTaken(kNE)) VX_JUMP(0x8AE8B); }
+    VX_STEP(0x8AE8D) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8AE8B); }
     FRONTEND_FADE_IN(0x8AE8F, kTitlePaletteSlot)
     VX_STEP(0x8AE99) { movemLPredec(d0a6(), sp()); }
     VX_STEP(0x8AE9B) { moveq(kOnePlayerSubtitle, D(0)); }

@@ -164,7 +164,7 @@ void runCharacterSelect(uint32_t entryAddress) {
     VX_STEP(0x8A1A3) { if (branchTaken(kNE)) VX_JUMP(0x8A1A7); }
     VX_STEP(0x8A1A5) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x8A1A7) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x8A1A9) { if (branchTaken(kNE)) VX_JUMP(0x8A1A7); }
+    VX_STEP(0x8A1A9) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8A1A7); }
     VX_STEP(0x8A1AB) { clrB(var(kFadeRate)); }
     VX_STEP(0x8A1AD) { VX_CALL(entry::kResetCharacterStats); }
     VX_STEP(0x8A1AF) { moveWEa(var(kHireChoiceP1), var(kPlayerCharacter)); }

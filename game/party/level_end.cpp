@@ -37,10 +37,10 @@ void runLevelEnd(uint32_t entryAddress) {
     VX_STEP(0x89C07) { if (branchTaken(kNE)) VX_JUMP(0x89C0B); }
     VX_STEP(0x89C09) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x89C0B) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x89C0D) { if (branchTaken(kNE)) VX_JUMP(0x89C0B); }
+    VX_STEP(0x89C0D) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x89C0B); }
     VX_STEP(0x89C0F) { clrB(var(kFadeRate)); }
     VX_STEP(0x89C11) { tstW(var(kPaletteFadeOut + 2)); }
-    VX_STEP(0x89C13) { if (branchTaken(kNE)) VX_JUMP(0x89C11); }
+    VX_STEP(0x89C13) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x89C11); }
     VX_STEP(0x89C15) { moveWImm(kNoCharacterPortrait, eaAbsLong(kTallyPortraitP1)); }
     VX_STEP(0x89C17) { moveWImm(kNoCharacterPortrait, eaAbsLong(kTallyPortraitP2)); }
     VX_STEP(0x89C19) { moveWEa(var(kPlayerCharacter), D(0)); }
@@ -139,7 +139,7 @@ void runLevelEnd(uint32_t entryAddress) {
     VX_STEP(0x89CD3) { if (branchTaken(kNE)) VX_JUMP(0x89CD7); }
     VX_STEP(0x89CD5) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x89CD7) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x89CD9) { if (branchTaken(kNE)) VX_JUMP(0x89CD7); }
+    VX_STEP(0x89CD9) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x89CD7); }
     VX_STEP(0x89CDB) { clrB(var(kFadeRate)); }
     VX_STEP(0x89CDD) { clrW(var(kCameraX)); }
     VX_STEP(0x89CDF) { clrW(var(kCameraY)); }
@@ -278,7 +278,7 @@ void runLevelEnd(uint32_t entryAddress) {
     VX_STEP(0x89DE9) { if (branchTaken(kNE)) VX_JUMP(0x89DED); }
     VX_STEP(0x89DEB) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x89DED) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x89DEF) { if (branchTaken(kNE)) VX_JUMP(0x89DED); }
+    VX_STEP(0x89DEF) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x89DED); }
     VX_STEP(0x89DF1) { clrB(var(kFadeRate)); }
     VX_STEP(0x89DF3) { clrL(var(kPartyFunds)); }
     VX_STEP(0x89DF5) { VX_CALL(entry::kRunOnePlayerShop); }
@@ -294,7 +294,7 @@ void runLevelEnd(uint32_t entryAddress) {
     VX_STEP(0x89E09) { if (branchTaken(kNE)) VX_JUMP(0x89E0D); }
     VX_STEP(0x89E0B) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x89E0D) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x89E0F) { if (branchTaken(kNE)) VX_JUMP(0x89E0D); }
+    VX_STEP(0x89E0F) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x89E0D); }
     VX_STEP(0x89E11) { clrB(var(kFadeRate)); }
     VX_STEP(0x89E13) { VX_CALL(entry::kSetGameDisplay); }
     VX_STEP(0x89E15) { VX_RETURN; }

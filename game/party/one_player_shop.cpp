@@ -119,7 +119,7 @@ void runOnePlayerShop(uint32_t entryAddress) {
     VX_STEP(0x89075) { if (branchTaken(kNE)) VX_JUMP(0x89079); }
     VX_STEP(0x89077) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x89079) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x8907B) { if (branchTaken(kNE)) VX_JUMP(0x89079); }
+    VX_STEP(0x8907B) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x89079); }
     VX_STEP(0x8907D) { clrB(var(kFadeRate)); }
     VX_STEP(0x8907F) { VX_RETURN; }
     VX_END;
@@ -161,7 +161,7 @@ void loadShopScreen(uint32_t entryAddress) {
     VX_STEP(0x8920B) { if (branchTaken(kNE)) VX_JUMP(0x8920F); }
     VX_STEP(0x8920D) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x8920F) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x89211) { if (branchTaken(kNE)) VX_JUMP(0x8920F); }
+    VX_STEP(0x89211) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8920F); }
     VX_STEP(0x89213) { clrB(var(kFadeRate)); }
     VX_STEP(0x89215) { clrW(var(kCameraX)); }
     VX_STEP(0x89217) { clrW(var(kCameraY)); }
@@ -199,7 +199,7 @@ void loadShopScreen(uint32_t entryAddress) {
     VX_STEP(0x89257) { cmpWImm(kCharacterSelectFile, D(0)); }
     VX_STEP(0x89259) { if (branchTaken(kNE)) VX_JUMP(0x89263); }
     VX_STEP(0x8925B) { tstW(var(kMusicFade)); }
-    VX_STEP(0x8925D) { if (branchTaken(kNE)) VX_JUMP(0x8925B); }
+    VX_STEP(0x8925D) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8925B); }
     VX_STEP(0x8925F) { moveq(kShopMusicTrack, D(0)); }
     VX_STEP(0x89261) { VX_CALL(entry::kPlayMusicTrack); }
     VX_STEP(0x89263) { moveWEa(popW(), D(0)); }

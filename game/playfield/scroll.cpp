@@ -285,7 +285,7 @@ void computeSplitLine(uint32_t entryAddress) {
 void resetScrollState(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x82A04) { tstB(var(kFlipRequest)); }
-    VX_STEP(0x82A07) { if (branchTaken(kNE)) VX_JUMP(0x82A04); }
+    VX_STEP(0x82A07) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x82A04); }
     VX_STEP(0x82A09) { movemLPredec(d0d2a0(), sp()); }
     VX_STEP(0x82A0B) { clrB(var(kSplitLineWord)); }
     VX_STEP(0x82A0D) { clrW(var(kSplitOffset)); }

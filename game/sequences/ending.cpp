@@ -27,10 +27,10 @@ void runEndingSequence(uint32_t entryAddress) {
     VX_STEP(0x86DDD) { if (branchTaken(kNE)) VX_JUMP(0x86DE1); }
     VX_STEP(0x86DDF) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x86DE1) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x86DE3) { if (branchTaken(kNE)) VX_JUMP(0x86DE1); }
+    VX_STEP(0x86DE3) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x86DE1); }
     VX_STEP(0x86DE5) { clrB(var(kFadeRate)); }
     VX_STEP(0x86DE7) { tstW(var(kMusicFade)); }
-    VX_STEP(0x86DE9) { if (branchTaken(kNE)) VX_JUMP(0x86DE7); }
+    VX_STEP(0x86DE9) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x86DE7); }
     // Stage 2: the picture display from the first buffer, the glyph blocks, the music, the picture.
     VX_STEP(0x86DEB) { clrB(var(kInputLatch)); }
     VX_STEP(0x86DED) { bclrB(0, var(kLevelSetupMark)); }
@@ -64,7 +64,7 @@ void runEndingSequence(uint32_t entryAddress) {
     VX_STEP(0x86E25) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x86E27) { VX_CALL(entry::kLoadSequenceMusic); }
     VX_STEP(0x86E29) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x86E2B) { if (branchTaken(kNE)) VX_JUMP(0x86E29); }
+    VX_STEP(0x86E2B) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x86E29); }
     VX_STEP(0x86E2D) { clrB(var(kFadeRate)); }
     VX_STEP(0x86E2F) { VX_CALL(entry::kFlipPictureScreens); }
     VX_STEP(0x86E31) { clrB(var(kLoadingScreenArmed)); }
@@ -96,7 +96,7 @@ void runEndingSequence(uint32_t entryAddress) {
     VX_STEP(0x86E63) { moveB(eaPostIncB(A(0)).getByte(), eaPostIncB(A(1))); }
     VX_STEP(0x86E65) { if (dbcc(kF, D(7))) VX_JUMP(0x86E63); }
     VX_STEP(0x86E67) { cmpLImm(0xBF, var(kTimerTicks)); }
-    VX_STEP(0x86E69) { if (branchTaken(kCS)) VX_JUMP(0x86E67); }
+    VX_STEP(0x86E69) { if (branchTaken(kCS)) VX_WAIT_LOOP(0x86E67); }
     // Stage 4: the flash, then the scene from white.
     VX_STEP(0x86E6B) { moveq(3, D(0)); }
     VX_STEP(0x86E6D) { moveq(101, D(1)); }
@@ -189,7 +189,7 @@ void runEndingSequence(uint32_t entryAddress) {
     VX_STEP(0x87082) { VX_CALL(entry::kFlipPictureScreens); }
     VX_STEP(0x87085) { VX_CALL(entry::kWaitTick); }
     VX_STEP(0x87087) { tstB(var(kFlipRequest)); }
-    VX_STEP(0x87089) { if (branchTaken(kNE)) VX_JUMP(0x87087); }
+    VX_STEP(0x87089) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x87087); }
     VX_STEP(0x8708B) { VX_JUMP(0x86EB7); }
     // Stage 6: track 20, the six closing frames, a slow fade-out.
     VX_STEP(0x8708D) { moveFromSr(pushW(), statusRegister & 0xFFFF); }
@@ -226,7 +226,7 @@ void runEndingSequence(uint32_t entryAddress) {
     VX_STEP(0x870CB) { if (branchTaken(kNE)) VX_JUMP(0x870CF); }
     VX_STEP(0x870CD) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x870CF) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x870D1) { if (branchTaken(kNE)) VX_JUMP(0x870CF); }
+    VX_STEP(0x870D1) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x870CF); }
     VX_STEP(0x870D3) { clrB(var(kFadeRate)); }
     VX_STEP(0x870D5) { clrW(eaAbsLong(kFinalPageOnly)); }
     VX_STEP(0x870D7) { VX_JUMP(entry::kShowFinalTextPage); }

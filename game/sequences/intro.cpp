@@ -82,7 +82,7 @@ void runIntroSequence(uint32_t entryAddress) {
     VX_STEP(0x857A5) { if (branchTaken(kNE)) VX_JUMP(0x857A9); }
     VX_STEP(0x857A7) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x857A9) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x857AB) { if (branchTaken(kNE)) VX_JUMP(0x857A9); }
+    VX_STEP(0x857AB) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x857A9); }
     VX_STEP(0x857AD) { clrB(var(kFadeRate)); }
     VX_STEP(0x857AF) { lea(farVar(kTextFontFile), A(0)); }
     VX_STEP(0x857B1) { moveL(A(0).getLong(), var(kPresentationScratch + 4)); }
@@ -112,7 +112,7 @@ void runIntroSequence(uint32_t entryAddress) {
     VX_STEP(0x8587F) { if (branchTaken(kNE)) VX_JUMP(0x85883); }
     VX_STEP(0x85881) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x85883) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x85885) { if (branchTaken(kNE)) VX_JUMP(0x85883); }
+    VX_STEP(0x85885) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x85883); }
     VX_STEP(0x85887) { clrB(var(kFadeRate)); }
     VX_STEP(0x85889) { clrW(var(kCameraX)); }
     VX_STEP(0x8588B) { clrW(var(kCameraY)); }
@@ -138,11 +138,11 @@ void runIntroSequence(uint32_t entryAddress) {
     VX_STEP(0x858B1) { if (branchTaken(kNE)) VX_JUMP(0x858B5); }
     VX_STEP(0x858B3) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x858B5) { tstB(eaAbsLong(kTitleMusicState)); }
-    VX_STEP(0x858B7) { if (branchTaken(kNE)) VX_JUMP(0x858B5); }
+    VX_STEP(0x858B7) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x858B5); }
     VX_STEP(0x858B9) { clrL(eaAbsLong(kModulePointer)); }
     VX_STEP(0x858BB) { VX_CALL(entry::kModuleStop); }
     VX_STEP(0x858BD) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x858BF) { if (branchTaken(kNE)) VX_JUMP(0x858BD); }
+    VX_STEP(0x858BF) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x858BD); }
     VX_STEP(0x858C1) { clrB(var(kFadeRate)); }
     VX_STEP(0x858C3) { VX_JUMP(0x85864); }
     // Fire: the music and the picture fade out, the front end's files and the game archive load.
@@ -152,11 +152,11 @@ void runIntroSequence(uint32_t entryAddress) {
     VX_STEP(0x858CB) { if (branchTaken(kNE)) VX_JUMP(0x858CF); }
     VX_STEP(0x858CD) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x858CF) { tstB(eaAbsLong(kTitleMusicState)); }
-    VX_STEP(0x858D1) { if (branchTaken(kNE)) VX_JUMP(0x858CF); }
+    VX_STEP(0x858D1) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x858CF); }
     VX_STEP(0x858D3) { clrL(eaAbsLong(kModulePointer)); }
     VX_STEP(0x858D5) { VX_CALL(entry::kModuleStop); }
     VX_STEP(0x858D7) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x858D9) { if (branchTaken(kNE)) VX_JUMP(0x858D7); }
+    VX_STEP(0x858D9) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x858D7); }
     VX_STEP(0x858DB) { clrB(var(kFadeRate)); }
     VX_STEP(0x858DD) { moveq(0, D(0)); }
     VX_STEP(0x858DF) { moveWImm(0x50A, D(0)); }
@@ -269,7 +269,7 @@ void introFadeOut(uint32_t entryAddress) {
     VX_STEP(0x85A81) { if (branchTaken(kNE)) VX_JUMP(0x85A85); }
     VX_STEP(0x85A83) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x85A85) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x85A87) { if (branchTaken(kNE)) VX_JUMP(0x85A85); }
+    VX_STEP(0x85A87) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x85A85); }
     VX_STEP(0x85A89) { clrB(var(kFadeRate)); }
     VX_STEP(0x85A8B) { VX_RETURN; }
     VX_END;

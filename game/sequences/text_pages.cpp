@@ -34,13 +34,13 @@ using namespace Sim68k;
     VX_STEP((at) + 22) { moveBImm(0xFF, var(kFlipRequest)); }                                \
     SEQ_SERVICE((at) + 24, kSvcNoOp28)                                                       \
     VX_STEP((at) + 32) { tstB(var(kFlipRequest)); }                                          \
-    VX_STEP((at) + 34) { if (branchTaken(kNE)) VX_JUMP((at) + 32); }                         \
+    VX_STEP((at) + 34) { if (branchTaken(kNE)) VX_WAIT_LOOP((at) + 32); }                    \
     VX_STEP((at) + 36) { addLImm(40, var(kDisplayScreen)); }                                 \
     VX_STEP((at) + 38) { moveBImm(0xFF, var(kFlipRequest)); }                                \
     SEQ_SERVICE((at) + 40, kSvcNoOp28)                                                       \
     VX_STEP((at) + 48) { if (dbcc(kF, D(3))) VX_JUMP((at) + 32); }                           \
     VX_STEP((at) + 50) { tstB(var(kFlipRequest)); }                                          \
-    VX_STEP((at) + 52) { if (branchTaken(kNE)) VX_JUMP((at) + 50); }
+    VX_STEP((at) + 52) { if (branchTaken(kNE)) VX_WAIT_LOOP((at) + 50); }
 
 // D0.w = page line count (negative: the short scroll), D2.w = extra rows; all registers kept.
 void scrollTextPageUp(uint32_t entryAddress) {
@@ -119,7 +119,7 @@ void scrollTextPageOut(uint32_t entryAddress) {
     VX_STEP(0x8681A) { movemLPredec(allButSp(), sp()); }
     SEQ_PAGE_SCROLL(0x8681D)
     VX_STEP(0x86853) { tstB(var(kFlipRequest)); }
-    VX_STEP(0x86855) { if (branchTaken(kNE)) VX_JUMP(0x86853); }
+    VX_STEP(0x86855) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x86853); }
     VX_STEP(0x86857) { tstW(D(1)); }
     VX_STEP(0x86859) { if (branchTaken(kPL)) VX_JUMP(0x86867); }
     VX_STEP(0x8685B) { movemLPredec(only(D(0)), sp()); }

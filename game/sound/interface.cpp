@@ -21,7 +21,7 @@ using namespace Sim68k;
 void playMusicTrack(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x83508) { tstW(var(kMusicFade)); }
-    VX_STEP(0x8350B) { if (branchTaken(kNE)) VX_JUMP(0x83508); }
+    VX_STEP(0x8350B) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x83508); }
     VX_STEP(0x8350D) { moveW(D(0).getWord(), pushW()); }
     VX_STEP(0x8350F) { VX_CALL(entry::kLoadFrontEndMusic); }
     VX_STEP(0x83511) { moveWEa(popW(), D(0)); }
@@ -31,7 +31,7 @@ void playMusicTrack(uint32_t entryAddress) {
     VX_STEP(0x83519) { moveW(D(0).getWord(), eaAbsLong(kMusicTrackRequest)); }
     VX_STEP(0x8351B) { moveToSr(getWordRaw(popW())); }
     VX_STEP(0x8351D) { tstW(eaAbsLong(kMusicTrackRequest)); }
-    VX_STEP(0x8351F) { if (branchTaken(kPL)) VX_JUMP(0x8351D); }
+    VX_STEP(0x8351F) { if (branchTaken(kPL)) VX_WAIT_LOOP(0x8351D); }
     VX_STEP(0x83521) { moveWImm(64, var(kMusicFade)); }
     VX_STEP(0x83523) { moveL(D(0).getLong(), pushL()); }
     VX_STEP(0x83525) { moveWImm(10, D(0)); }
@@ -65,7 +65,7 @@ void waitMusicStart(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x83592) { moveL(D(0).getLong(), pushL()); }
     VX_STEP(0x83595) { tstW(eaAbsLong(kMusicTrackRequest)); }
-    VX_STEP(0x83597) { if (branchTaken(kPL)) VX_JUMP(0x83595); }
+    VX_STEP(0x83597) { if (branchTaken(kPL)) VX_WAIT_LOOP(0x83595); }
     VX_STEP(0x83599) { moveq(64, D(0)); }
     VX_STEP(0x8359B) { VX_CALL(entry::kWaitFrame); }
     VX_STEP(0x8359D) { tstW(var(kMusicFade)); }

@@ -147,10 +147,10 @@ void loadLevelMusic(uint32_t entryAddress) {
     VX_STEP(0x83913) { if (branchTaken(kNE)) VX_JUMP(0x83917); }
     VX_STEP(0x83915) { VX_CALL(entry::kStartFadeOut); }
     VX_STEP(0x83917) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x83919) { if (branchTaken(kNE)) VX_JUMP(0x83917); }
+    VX_STEP(0x83919) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x83917); }
     VX_STEP(0x8391B) { clrB(var(kFadeRate)); }
     VX_STEP(0x8391D) { tstW(var(kMusicFade)); }
-    VX_STEP(0x8391F) { if (branchTaken(kNE)) VX_JUMP(0x8391D); }
+    VX_STEP(0x8391F) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x8391D); }
     VX_MUSIC_STOP(0x83921, 0x83923)
     VX_BANK_MARKER_TEST(0x83935)
     VX_STEP(0x8393B) { if (branchTaken(kNE)) VX_JUMP(0x8393F); }

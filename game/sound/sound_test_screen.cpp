@@ -23,7 +23,7 @@ namespace {
     VX_STEP(pc) { cmpBImm(key, var(kKeyChar)); }                             \
     VX_STEP((pc) + 2) { if (branchTaken(kNE)) VX_JUMP(next); }               \
     VX_STEP((pc) + 4) { cmpBImm(key, var(kKeyChar)); }                       \
-    VX_STEP((pc) + 6) { if (branchTaken(kEQ)) VX_JUMP((pc) + 4); }
+    VX_STEP((pc) + 6) { if (branchTaken(kEQ)) VX_WAIT_LOOP((pc) + 4); }
 
 // An edit, then the redraw; 6 steps.
 #define VX_KEY_EDIT(pc, key, routine)                                        \
@@ -81,10 +81,10 @@ void printSmallText(uint32_t entryAddress) {
     VX_STEP(0x995A1) { clrB(var(kFadeRate)); }
     VX_FADE_OUT_ONCE(0x995A3)
     VX_STEP(0x995A9) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x995AB) { if (branchTaken(kNE)) VX_JUMP(0x995A9); }
+    VX_STEP(0x995AB) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x995A9); }
     VX_STEP(0x995AD) { clrB(var(kFadeRate)); }
     VX_STEP(0x995AF) { tstW(var(kPaletteFadeOut + 2)); }
-    VX_STEP(0x995B1) { if (branchTaken(kNE)) VX_JUMP(0x995AF); }
+    VX_STEP(0x995B1) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x995AF); }
     VX_STEP(0x995B3) { moveaL(var(kDrawScreen), A(0)); }
     VX_STEP(0x995B5) { VX_CALL(entry::kBlitClearPlayfield); }
     VX_STEP(0x995B7) { VX_CALL(entry::kResetScrollState); }
@@ -132,7 +132,7 @@ void printSmallText(uint32_t entryAddress) {
     VX_STEP(0x99682) { cmpBImm('U', var(kKeyChar)); }
     VX_STEP(0x99685) { if (branchTaken(kNE)) VX_JUMP(0x99691); }
     VX_STEP(0x99687) { cmpBImm('U', var(kKeyChar)); }
-    VX_STEP(0x99689) { if (branchTaken(kEQ)) VX_JUMP(0x99687); }
+    VX_STEP(0x99689) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x99687); }
     VX_STEP(0x9968B) { VX_CALL(entry::kSelectNextTestSlot); }
     VX_STEP(0x9968D) { VX_JUMP(entry::kSoundTestRedraw); }
     VX_KEY_EDIT(0x99691, 'I', entry::kNextTestEffect)
@@ -152,7 +152,7 @@ void printSmallText(uint32_t entryAddress) {
     VX_STEP(0x99735) { clrB(var(kFadeRate)); }
     VX_FADE_OUT_ONCE(0x99737)
     VX_STEP(0x9973D) { tstW(var(kPaletteFadeOut)); }
-    VX_STEP(0x9973F) { if (branchTaken(kNE)) VX_JUMP(0x9973D); }
+    VX_STEP(0x9973F) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x9973D); }
     VX_STEP(0x99741) { clrB(var(kFadeRate)); }
     VX_STEP(0x99743) { VX_CALL(entry::kResetScrollState); }
     VX_STEP(0x99745) { moveWEa(var(kLevelPalette), D(0)); }
