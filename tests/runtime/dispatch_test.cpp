@@ -158,7 +158,11 @@ TEST_F(Dispatch, TableCarriesEachRoutineOverTheSlotsAfterIt) {
 
 TEST_F(Dispatch, CallToAnEmptySlotPushesAndPopsItsMarkerOnly) {
     const uint32_t before = sp();
+    testing::internal::CaptureStderr();
     call(0x80200);
+    // What the game meant to run did not: said with both addresses, once per call.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "a jump or call from 0x080200 to 0x000100 reaches no routine; returning\n");
     EXPECT_EQ(sp(), before);
     EXPECT_EQ(D(3).value, 7);  // the instruction after the JSR ran
     EXPECT_EQ(peekLong(before - 8), 0x80200u) << "the marker is the calling instruction's address";
