@@ -46,10 +46,12 @@ RunOracles::~RunOracles() {
 void RunOracles::allowLogged(std::string text, std::string why) { allowed_.emplace_back(std::move(text), std::move(why)); }
 
 void RunOracles::arm() {
+    faults_.clear();
     stopped_ = false;
     stackSet_ = false;
     haveReference_ = false;
     sinceWait_ = 0;
+    oneBack_ = twoBack_ = 0;
 }
 
 void RunOracles::observeLog(const std::string& line) {
@@ -87,7 +89,7 @@ void RunOracles::stackLeft(uint32_t pc, uint32_t stack) {
 }
 
 void RunOracles::hang(uint32_t pc) {
-    fail(OracleKind::Hang, pc, std::to_string(hangInstructions) + " instructions without a wait for a vertical blank");
+    fail(OracleKind::Hang, pc, std::to_string(hangInstructions) + " instructions without a wait");
 }
 
 void RunOracles::fail(OracleKind kind, uint32_t pc, std::string what) {

@@ -29,13 +29,13 @@ class RunOracles {
 public:
     // The supervisor stack the game sets at boot grows down from here, below its variables.
     static constexpr uint32_t kStackTop = 0xA6068;
-    // The deepest the synthetic game goes is a little over 1 KB below the top (the unpacker's
-    // working storage on its frames); a stack that creeps down by a few bytes a frame leaves this
+    // The synthetic game goes down to about 0x2D0 bytes below the top (the unpacker's working
+    // storage on the boot's frames); a stack that creeps down by a few bytes a frame leaves this
     // within a few hundred frames.
     static constexpr uint32_t kStackBytes = 0x1000;
-    // Instructions without a wait for a vertical blank: a level frame's work is a few tens of
-    // thousands, unpacking a level's files a few hundred thousand.
-    static constexpr uint64_t kHangInstructions = 3'000'000;
+    // Instructions without a wait: a level frame's work is a few tens of thousands, the longest
+    // stretch of the synthetic game (unpacking the boot's files) about 575,000.
+    static constexpr uint64_t kHangInstructions = 2'000'000;
 
     // `frames` is the run's count of vertical blanks, read when a fault is named.
     explicit RunOracles(const uint64_t& frames);
@@ -51,10 +51,14 @@ public:
     // for.
     void allowLogged(std::string text, std::string why);
 
-    // A machine starts or resumes: the frame boundary of reference and the counts start afresh.
+    // A machine starts or resumes: the faults, the frame boundary of reference and the counts
+    // start afresh.
     void arm();
 
-    // Before each instruction the hook sees; checks the stack area and the hang budget.
+    // Before each instruction the hook sees; checks the stack area and the hang budget. The game
+    // waits for a vertical blank, or for what one brings (a fade's step, the key character, the
+    // pause menu's answer), in a poll of two instructions, a test and a branch back to it: any
+    // such loop counts as a wait.
     void instruction(uint32_t pc, uint32_t stack) {
         if (!on || stopped_) return;
         if (stack > kStackTop || stack < kStackTop - kStackBytes) {
@@ -62,11 +66,12 @@ public:
         } else {
             stackSet_ = true;
         }
-        for (uint32_t wait : kWaitPoints) {
-            if (pc == wait) {
-                sinceWait_ = 0;
-                return;
-            }
+        const bool polling = pc == twoBack_ && pc != oneBack_;
+        twoBack_ = oneBack_;
+        oneBack_ = pc;
+        if (polling) {
+            sinceWait_ = 0;
+            return;
         }
         if (++sinceWait_ > hangInstructions) hang(pc);
     }
@@ -77,18 +82,6 @@ public:
     const std::vector<OracleFault>& faults() const { return faults_; }
 
 private:
-    // The polling instructions of the game's waits for a vertical blank (or for what the blank
-    // brings: the key character, the pause menu's answer).
-    static constexpr uint32_t kWaitPoints[] = {
-        0x91E81,  // waitFrames
-        0x91EA7,  // waitFrame
-        0x91EC3,  // waitTick
-        0x91ED5,  // waitTicks
-        0x8468D,  // flipScreens, until the blank took the previous flip
-        0x806D1,  // the pause key, until it is let go
-        0x80745,  // the host's pause menu, until it answers
-    };
-
     static void observeLog(const std::string& line);
     void logged(const std::string& line);
     void stackLeft(uint32_t pc, uint32_t stack);
@@ -105,6 +98,7 @@ private:
     uint32_t referenceStack_ = 0;
     uint64_t referenceFrame_ = 0;
     uint64_t sinceWait_ = 0;
+    uint32_t oneBack_ = 0, twoBack_ = 0;  // the program counters of the last two instructions
 };
 
 }  // namespace vxtest
