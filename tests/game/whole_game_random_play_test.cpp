@@ -7,12 +7,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/display/display_vars.h"
+#include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "tests/harness/random_play.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace {
+
+using Sim68k::Routine;
 
 class RandomPlay : public vxtest::RoutineTest {
 protected:
@@ -34,11 +38,42 @@ TEST_F(RandomPlay, FixedSeedsPlayWithoutAFaultAndResumeFromTheirSnapshots) {
     for (const uint64_t seed : {1u, 2u, 3u}) {
         vxtest::RandomPlayOptions options;
         options.seed = seed;
-        options.frames = 1500;
-        options.checkGap = 400;
+        options.frames = 2500;
+        options.checkGap = 500;
         play(options);
-        EXPECT_GE(last_.checks, 2u);
+        EXPECT_GE(last_.checks, 3u);
     }
+}
+
+// A state kept outside the machine, which no snapshot can hold, reaches its memory at every
+// vertical blank: the run resumed from the first snapshot differs from the straight run at the
+// first frame it is compared, and the failure names the seed, the frames and the memory block.
+uint32_t hostBlanks = 0;
+Routine vblankGame = nullptr;
+constexpr uint32_t kOutsideTheGame = 0x7F000;  // below the image, which the game does not use
+
+void vblankCountedOnTheHost(uint32_t entryAddress) {
+    vblankGame(entryAddress);
+    Sim68k::writeLong(kOutsideTheGame, ++hostBlanks);
+}
+
+TEST_F(RandomPlay, AStateNoSnapshotHoldsFailsTheCheckAtItsFirstFrame) {
+    vxtest::RandomPlayOptions options;
+    options.seed = 5;
+    options.frames = 1000;
+    options.checkGap = 400;
+    options.afterBoot = [] { vblankGame = Sim68k::replaceRoutine(game::display::entry::kVblankGame, &vblankCountedOnTheHost); };
+    const vxtest::RandomPlayResult result = vxtest::playRandomly(game_, options);
+    EXPECT_FALSE(result.passed);
+    EXPECT_EQ(result.checks, 0u);
+    const std::string& why = result.failure;
+    EXPECT_EQ(why.rfind("random play, seed 5: the run resumed from the snapshot saved at frame ", 0), 0u) << why;
+    const uint64_t saved = std::strtoull(why.c_str() + why.find("at frame ") + 9, nullptr, 10);
+    EXPECT_GE(saved, 200u);
+    EXPECT_LT(saved, 600u);
+    EXPECT_NE(why.find("straight run at frame " + std::to_string(saved + 1) + ": memory 0x40000..0x7ffff differs"),
+              std::string::npos)
+        << why;
 }
 
 // The same seed gives the same input at every frame; others differ.

@@ -119,7 +119,7 @@ public:
         run_.keys = {{UINT64_MAX, 0}};  // the key character is handed over at every blank
         run_.onFrame = [this](uint64_t frame) { onFrame(frame); };
         std::string error;
-        if (!run_.freshMachine(&error)) return failed("the machine does not boot: " + error);
+        if (!boot(&error)) return failed("the machine does not boot: " + error);
         scheduleCheck(0);
         run_.pauseAnswer = randomInputAt(options_.seed, 1).pauseAnswer;
         run_.stopAtFrame = segmentEnd();
@@ -128,7 +128,7 @@ public:
             // The straight run stopped where the check's frames end: a fresh machine resumes from
             // the snapshot and must go through the same states, then plays on.
             const uint64_t saved = checkFrame_;
-            if (!run_.freshMachine(&error)) return failed("the machine does not boot: " + error);
+            if (!boot(&error)) return failed("the machine does not boot: " + error);
             if (!requestSnapshotLoad(kCheckFile, true)) return failed("the snapshot load was refused");
             comparing_ = true;
             run_.frames = saved;
@@ -149,6 +149,12 @@ public:
     }
 
 private:
+    bool boot(std::string* error) {
+        if (!run_.freshMachine(error)) return false;
+        if (options_.afterBoot) options_.afterBoot();
+        return true;
+    }
+
     RandomPlayResult failed(const std::string& why) {
         std::ostringstream s;
         s << "random play, seed " << options_.seed << ": " << why;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "tests/harness/synthetic_game.h"
@@ -31,6 +32,9 @@ struct RandomPlayOptions {
     // Snapshot checks: one every `checkGap` frames or so, each comparing `checkFrames` frames.
     uint64_t checkGap = 600;
     uint64_t checkFrames = 6;
+    // Run after every boot of a machine, the straight run's and each resumed one's: a test plants
+    // a fault with it.
+    std::function<void()> afterBoot;
 };
 
 // How far the play got.
