@@ -396,6 +396,15 @@ void writeEngineTables(SyntheticGame& g) {
                                bobs::kBlitMaskedBob,     bobs::kBlitBob32AllWordsAlt};
     for (uint32_t i = 0; i < 4; ++i) im.putLong(game::bobs::kBob16VariantTable + 4 * i, bob16[i]);
     for (uint32_t i = 0; i < 8; ++i) im.putLong(game::bobs::kBob32VariantTable + 4 * i, bob32[i]);
+    // The effect scripts (explosions, bursts, a special power's flash): two frames on the spot,
+    // then the effect ends. Without them an effect runs whatever bytes stand there as its script.
+    namespace update = game::update;
+    const uint16_t effect[] = {0, 0, 0, 0, 0, 0, 0xF900 /* end and deactivate */};
+    for (const uint32_t script : {update::kColumnScript, update::kEffectScriptG, update::kEffectScriptB,
+                                  update::kEffectScriptA, update::kEffectScriptC, update::kEffectScriptH,
+                                  update::kEffectScriptD, update::kEffectScriptE}) {
+        for (uint32_t i = 0; i < std::size(effect); ++i) im.putWord(script + 2 * i, effect[i]);
+    }
 }
 
 // The six characters share one animation table: animation 0 stands on frame 0, 16 + d walks in
