@@ -302,6 +302,10 @@ void callSubroutine(int32_t address) {
     const uint32_t marker = programCounter;
     if (runState != Resuming) pushLong(marker);
     jumpTo(address);
+    // A chain saved inside a routine that a return entered (an address pushed, then returned
+    // into: the loop below) comes back here unfinished, the routine resumed at that return
+    // having returned; it goes on from here, as the return's own dispatch did.
+    while (runState == Resuming) jumpTo(0);
     uint32_t v = popLong();
     while (v != marker && runState == Running) {
         jumpTo(static_cast<int32_t>(v));

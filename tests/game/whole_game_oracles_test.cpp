@@ -43,12 +43,19 @@ void leakStack(uint32_t entryAddress) {
     for (uint32_t i = 0; i < bytes; i += 4) pushLong(back);
 }
 
-// A loop of three instructions whose exit is never taken.
+// A loop of ten instructions (longer than a poll) whose exit is never taken.
 void endlessLoop(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(kEveryFrame) { addqL(1, D(0)); }
-    VX_STEP(kEveryFrame + 2) { tstL(D(0)); }
-    VX_STEP(kEveryFrame + 4) { VX_JUMP(kEveryFrame); }
+    VX_STEP(kEveryFrame + 2) { addqL(1, D(1)); }
+    VX_STEP(kEveryFrame + 4) { addqL(1, D(2)); }
+    VX_STEP(kEveryFrame + 6) { addqL(1, D(3)); }
+    VX_STEP(kEveryFrame + 8) { addqL(1, D(4)); }
+    VX_STEP(kEveryFrame + 10) { addqL(1, D(5)); }
+    VX_STEP(kEveryFrame + 12) { addqL(1, D(6)); }
+    VX_STEP(kEveryFrame + 14) { addqL(1, D(7)); }
+    VX_STEP(kEveryFrame + 16) { tstL(D(0)); }
+    VX_STEP(kEveryFrame + 18) { VX_JUMP(kEveryFrame); }
     VX_END;
 }
 
@@ -155,7 +162,7 @@ TEST_F(WholeGameOracles, ALoopThatNeverWaitsFailsAsAHang) {
     EXPECT_NONFATAL_FAILURE(playLevelOne(), "hang fault at frame");
     const vxtest::OracleFault& f = onlyFault(OracleKind::Hang);
     EXPECT_GE(f.address, kEveryFrame);
-    EXPECT_LE(f.address, kEveryFrame + 4);
+    EXPECT_LE(f.address, kEveryFrame + 18);
     EXPECT_NE(f.what.find("200000 instructions"), std::string::npos) << f.what;
 }
 

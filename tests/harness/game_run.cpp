@@ -101,7 +101,7 @@ void GameRun::injectKey() {
 void GameRun::tick() {
     if (runState == Resuming) return;
     ++instructions;
-    oracles.instruction(programCounter, static_cast<uint32_t>(activeStackPointer().value));
+    oracles.instruction(programCounter, static_cast<uint32_t>(activeStackPointer().value), inInterrupt.load());
     if (vblankAtResume) {
         // The saved machine was about to take the vertical blank that the frame's tick raised.
         vblankAtResume = false;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/log_line.h"
 #include "runtime/machine.h"
@@ -51,7 +53,7 @@ void RunOracles::arm() {
     stackSet_ = false;
     haveReference_ = false;
     sinceWait_ = 0;
-    oneBack_ = twoBack_ = 0;
+    std::fill(std::begin(recent_), std::end(recent_), 0u);
 }
 
 void RunOracles::observeLog(const std::string& line) {

@@ -57,18 +57,21 @@ public:
 
     // Before each instruction the hook sees; checks the stack area and the hang budget. The game
     // waits for a vertical blank, or for what one brings (a fade's step, the key character, the
-    // pause menu's answer), in a poll of two instructions, a test and a branch back to it: any
-    // such loop counts as a wait.
-    void instruction(uint32_t pc, uint32_t stack) {
+    // pause menu's answer, the input let go), in a short poll: tests and branches back to them.
+    // An instruction that ran again within kPollLength instructions counts as such a wait, but
+    // not inside an interrupt routine, whose short loops copy and count.
+    void instruction(uint32_t pc, uint32_t stack, bool inInterrupt) {
         if (!on || stopped_) return;
         if (stack > kStackTop || stack < kStackTop - kStackBytes) {
             if (stackSet_) stackLeft(pc, stack);
         } else {
             stackSet_ = true;
         }
-        const bool polling = pc == twoBack_ && pc != oneBack_;
-        twoBack_ = oneBack_;
-        oneBack_ = pc;
+        bool polling = false;
+        if (!inInterrupt) {
+            for (uint32_t before : recent_) polling |= before == pc;
+            recent_[next_++ % kPollLength] = pc;
+        }
         if (polling) {
             sinceWait_ = 0;
             return;
@@ -98,7 +101,9 @@ private:
     uint32_t referenceStack_ = 0;
     uint64_t referenceFrame_ = 0;
     uint64_t sinceWait_ = 0;
-    uint32_t oneBack_ = 0, twoBack_ = 0;  // the program counters of the last two instructions
+    static constexpr size_t kPollLength = 8;
+    uint32_t recent_[kPollLength] = {};  // the program counters of the last instructions
+    size_t next_ = 0;
 };
 
 }  // namespace vxtest
