@@ -92,7 +92,6 @@ public:
 
     // The key character handed to the game at each vertical blank from now on (a run resumed
     // from a snapshot takes the one the saving run held).
-    uint8_t heldKey() const { return heldKey_; }
     void holdKey(uint8_t keyChar) { heldKey_ = keyChar; }
 
 private:
