@@ -1,10 +1,17 @@
 #include "platform/log_line.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace platform {
+
+namespace {
+std::atomic<LogObserver> observer{nullptr};
+}  // namespace
+
+void setLogObserver(LogObserver o) { observer.store(o); }
 
 std::string printableText(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -56,6 +63,7 @@ void logLine(const char* format, va_list args) {
     std::vsnprintf(text.data(), text.size(), format, args);
     text.resize(static_cast<size_t>(length));
     text = printableText(text);
+    if (const LogObserver see = observer.load()) see(text);
 
     std::lock_guard<std::mutex> guard(lock);
     const std::string shown = repeats.admit(text, RepeatCollapser::Clock::now());

@@ -14,6 +14,11 @@ namespace platform {
 // Formats and writes one line (a newline is added). Thread-safe.
 void logLine(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
+// Sees every line logLine formats, repeats included, on the thread that logs it, before the line
+// is written. Null (the program's case) for none; whole-game test runs fail on what they see.
+using LogObserver = void (*)(const std::string& line);
+void setLogObserver(LogObserver observer);
+
 // `text` with every byte outside printable ASCII written as \xNN: names and texts from files,
 // peers and the game may hold control bytes that would rewrite the terminal or split a line.
 std::string printableText(std::string_view text);

@@ -87,6 +87,13 @@ void unbuiltReached(uint16_t index, uint32_t address) {
     }
 }
 
+// A jump or call that finds no routine returns at once, as if the target were an RTS: the game
+// goes on, but what it meant to run did not, so it is said.
+void noRoutineReached(int32_t address) {
+    logMessage("a jump or call from 0x%06X to 0x%06X reaches no routine; returning", programCounter,
+               static_cast<uint32_t>(address));
+}
+
 void callSlot(uint16_t index, uint32_t address) {
     if (Routine fn = routineSlots[index].fn) {
         fn(address);
@@ -251,9 +258,15 @@ void leaveRoutine(int32_t target) {
 void jumpTo(int32_t address) {
     switch (runState) {
         case Running: {
-            if (address < 0 || address >= static_cast<int32_t>(kMemorySize)) return;
+            if (address < 0 || address >= static_cast<int32_t>(kMemorySize)) {
+                noRoutineReached(address);
+                return;
+            }
             const uint16_t index = dispatchSlots.get(static_cast<uint32_t>(address) >> 1);
-            if (index == kNoRoutine) return;
+            if (index == kNoRoutine) {
+                noRoutineReached(address);
+                return;
+            }
             dispatchStack.push_back(static_cast<int32_t>(programCounter));
             callSlot(index, static_cast<uint32_t>(address));
             if (!dispatchStack.empty()) dispatchStack.pop_back();
@@ -289,6 +302,10 @@ void callSubroutine(int32_t address) {
     const uint32_t marker = programCounter;
     if (runState != Resuming) pushLong(marker);
     jumpTo(address);
+    // A chain saved inside a routine that a return entered (an address pushed, then returned
+    // into: the loop below) comes back here unfinished, the routine resumed at that return
+    // having returned; it goes on from here, as the return's own dispatch did.
+    while (runState == Resuming) jumpTo(0);
     uint32_t v = popLong();
     while (v != marker && runState == Running) {
         jumpTo(static_cast<int32_t>(v));

@@ -79,20 +79,24 @@ void callInterruptRoutine(uint32_t vector) {
     statusRegister = (statusRegister & ~uint32_t{0xFFFF}) | sr;
 }
 
+// Memory starts filled with 0xFF, so a vector the game has not installed yet holds 0xFFFFFFFF:
+// no routine's address. Calling it would reach nothing; such a vector is passed over.
+bool leadsToRoutine(uint32_t vector) { return vector < kMemorySize && routineIndexAt(vector) != kNoRoutine; }
+
 void deliverVerticalBlank() {
     vblankPending.store(false, std::memory_order_relaxed);
     const uint32_t level3 = readLong(kLevel3Vector);
     lastVblankRoutine.store(level3, std::memory_order_relaxed);
     if (level3 != 0) {
         storeRegister(kIntreqr, kVblankBit);
-        callInterruptRoutine(level3);
+        if (leadsToRoutine(level3)) callInterruptRoutine(level3);
         if (const uint32_t copperList = readLong(kCop1lc); copperList != 0) {
             if (auto capture = hookClients.captureCopperList) capture(copperList);
         }
     }
     if (const uint32_t level2 = readLong(kLevel2Vector); level2 != 0) {
         if (auto inject = hookClients.injectKeyChar) inject();
-        callInterruptRoutine(level2);
+        if (leadsToRoutine(level2)) callInterruptRoutine(level2);
     }
     if (auto reap = hookClients.reapVoices) reap();
     if (VblankSleep rest = vblankSleep) rest();

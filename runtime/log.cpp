@@ -13,4 +13,15 @@ void logMessage(const char* format, ...) {
     va_end(args);
 }
 
+namespace {
+std::atomic<uint64_t> machineStarts{1};
+}  // namespace
+
+void noteMachineStart() { machineStarts.fetch_add(1); }
+
+bool LogOnce::first() {
+    const uint64_t start = machineStarts.load();
+    return saidOnStart_.exchange(start) != start;
+}
+
 }  // namespace Sim68k

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/log.h"
+
 namespace Sim68k {
 
 alignas(16) uint8_t emulatedMemory[kMemorySize + kGuardBytes];
@@ -63,6 +65,7 @@ void resetMachineState() {
         flag->store(false);
     }
     inInterrupt.store(false);
+    noteMachineStart();
     // The read-back registers were cleared with the rest: the next hook rebuilds them.
     raiseAttention(kAttnCustom);
 }

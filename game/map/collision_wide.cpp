@@ -25,7 +25,7 @@ using namespace Sim68k;
 
 namespace {
 
-std::atomic<bool> badRouteLogged{false};
+LogOnce badRouteSaid;
 
 // True when an instruction of this routine starts at `target`, the route read from
 // wideProbeRoutes. Any other address acts like an empty slot: no probe runs; the first one is
@@ -35,7 +35,7 @@ bool isProbeRoute(uint32_t target) {
         inCurrentRoutine(static_cast<int32_t>(target))) {
         return true;
     }
-    if (!badRouteLogged.exchange(true)) {
+    if (badRouteSaid.first()) {
         logMessage("wideProbeRoutes leads to 0x%06X, which is no instruction of its routine: no probe",
                    static_cast<unsigned>(target));
     }

@@ -23,8 +23,8 @@ using namespace Sim68k;
 
 namespace {
 
-std::atomic<bool> badOpLogged{false};
-std::atomic<bool> endlessTurnLogged{false};
+LogOnce badOpSaid;
+LogOnce endlessTurnSaid;
 
 constexpr uint32_t kHandlers[] = {
     entry::kHazardOpUseActivationTarget, entry::kHazardOpSound, entry::kHazardOpCellEffect,
@@ -40,7 +40,7 @@ uint32_t opHandler() {
     for (uint32_t h : kHandlers) {
         if (h == target) return target;
     }
-    if (!badOpLogged.exchange(true)) {
+    if (badOpSaid.first()) {
         logMessage("hazardOpTable leads to 0x%06X, which is no op handler: the scripts stop for this frame",
                    static_cast<unsigned>(target));
     }
@@ -48,7 +48,7 @@ uint32_t opHandler() {
 }
 
 void noteEndlessTurn() {
-    if (!endlessTurnLogged.exchange(true)) {
+    if (endlessTurnSaid.first()) {
         logMessage("a hazard script ran %u ops without ending its turn: turn ended", unsigned{kHazardTurnBudget});
     }
 }

@@ -41,9 +41,8 @@ bool boundRowCount() {
     const int32_t left = static_cast<int32_t>(kMaskRows) - top;
     const uint16_t count = D(2).getWord();
     if (count != 0 && static_cast<int32_t>(count) <= left) return true;
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
+    static LogOnce said;
+    if (said.first()) {
         logMessage("dirty-tile marking: %u rows from row %d do not fit the mask; cut to its rows",
                    count, top);
     }

@@ -27,9 +27,8 @@ uint32_t scriptWordsThisRun = 0;  // game thread only
 
 bool scriptRunTooLong() {
     if (++scriptWordsThisRun <= kScriptWordsPerRun) return false;
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
+    static LogOnce said;
+    if (said.first()) {
         logMessage("runEntityScript: script at 0x%06X of entity 0x%06X never ends its frame",
                    readLong(A(6).getLong() + kEntityScriptPtr) & 0xFFFFFF, A(6).getLong() & 0xFFFFFF);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/game/update_fixture.h"
@@ -280,10 +281,17 @@ TEST_F(Script, BadCommandsAndEndlessScriptsEndTheRun) {
     EXPECT_EQ(scriptPtr(), kScript);
     words(kScript, {cmd(kGoto), static_cast<uint16_t>(-2)});
     const uint32_t sp = a(7);
+    testing::internal::CaptureStderr();
     const vxtest::CallResult endless = run();
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(endless.budgetExceeded);
     EXPECT_EQ(a(7), sp);
     EXPECT_EQ(scriptPtr(), kScript);
+    // Said the first time on this machine, whatever machines before it said; then not again.
+    EXPECT_NE(said.find("never ends its frame"), std::string::npos) << said;
+    testing::internal::CaptureStderr();
+    run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

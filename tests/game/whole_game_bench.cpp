@@ -193,6 +193,8 @@ void BM_WholeGameFrame(benchmark::State& state) {
         vxtest::GameRun run(game);
         // Fire leaves the intro and starts the level.
         run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {335, false, 0}};
+        // The sound channels are set up without a data folder (below), which says so.
+        run.oracles.allowLogged("not found in /nonexistent-vexmoor-data", "the bench's sounds have no data folder");
         std::string error;
         if (!run.freshMachine(&error)) fail(error);
         HostOutputs outputs;
@@ -204,6 +206,7 @@ void BM_WholeGameFrame(benchmark::State& state) {
         };
         const auto unbuilt = run.enterLevelOne();
         if (!unbuilt.empty()) fail("an unbuilt routine was reached: " + unbuilt.front().name);
+        if (!run.oracles.faults().empty()) fail("the run failed: " + run.oracles.faults().front().what);
         if (level.gameFrames != kMeasureFrom + kMeasuredFrames || level.measureEnd <= level.measureStart) {
             fail("the level did not run its frames");
         }

@@ -87,6 +87,7 @@ bool GameRun::freshMachine(std::string* error) {
     instructions = 0;
     sinceFrame_ = 0;
     boundaries.clear();
+    oracles.arm();
     hookProbe = withStepRecording(&GameRun::probe);
     return true;
 }
@@ -102,6 +103,7 @@ void GameRun::injectKey() {
 void GameRun::tick() {
     if (runState == Resuming) return;
     ++instructions;
+    oracles.instruction(programCounter, static_cast<uint32_t>(activeStackPointer().value), inInterrupt.load());
     if (vblankAtResume) {
         // The saved machine was about to take the vertical blank that the frame's tick raised.
         vblankAtResume = false;
@@ -110,6 +112,7 @@ void GameRun::tick() {
     }
     if (programCounter == flow::entry::kFrameLoop) {
         boundaries.push_back({dispatchStack.size(), static_cast<uint32_t>(activeStackPointer().value)});
+        oracles.frameBoundary(programCounter, boundaries.back().depth, boundaries.back().stack);
     }
     if (blankWhenTheFlipWaits && programCounter == kFlipWait && !vblankPending.load() &&
         readByte(var(game::display::kFlipRequest)) != 0) {

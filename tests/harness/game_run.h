@@ -14,6 +14,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/hook.h"
 #include "runtime/snapshot.h"
+#include "tests/harness/oracles.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace vxtest {
@@ -84,8 +85,14 @@ public:
     uint64_t frameInstructions = kFrameInstructions;
     std::vector<FrameBoundary> boundaries;
     std::function<void(uint64_t frame)> onFrame;  // at each frame's vertical blank
+    // On in every run: the first fault fails the test and stops the machine.
+    RunOracles oracles{frames};
     std::map<std::string, std::vector<uint8_t>> snapshots;
     SyntheticDataFolder folder;
+
+    // The key character handed to the game at each vertical blank from now on (a run resumed
+    // from a snapshot takes the one the saving run held).
+    void holdKey(uint8_t keyChar) { heldKey_ = keyChar; }
 
 private:
     static void probe();

@@ -128,6 +128,20 @@ void writeDirectionTables(GameImage& im) {
     // The angle off the major axis for twice the major over the minor difference, from 0 to 11.
     const uint8_t angles[12] = {0, 63, 45, 34, 27, 22, 18, 16, 14, 13, 11, 5};
     for (uint32_t q = 0; q < 12; ++q) im.putByte(helpers::kRatioAngles + q, angles[q]);
+    // The four vector routines' handlers by direction code (the partner probes ahead of its
+    // leader through them): each code's own vector, none for a code of no direction. Without
+    // them a probe returns into address 0.
+    namespace vectors = game::helpers::entry;
+    const uint32_t byCode[16] = {vectors::kVectorZero,     vectors::kVectorUp,       vectors::kVectorDown,
+                                 vectors::kVectorZero,     vectors::kVectorLeft,     vectors::kVectorUpLeft,
+                                 vectors::kVectorDownLeft, vectors::kVectorZero,     vectors::kVectorRight,
+                                 vectors::kVectorUpRight,  vectors::kVectorDownRight, vectors::kVectorZero,
+                                 vectors::kVectorZero,     vectors::kVectorZero,     vectors::kVectorZero,
+                                 vectors::kVectorZero};
+    for (const uint32_t table : {helpers::kVectorTableA, helpers::kVectorTableB, helpers::kVectorTableC,
+                                 helpers::kVectorTableD}) {
+        for (uint32_t code = 0; code < 16; ++code) im.putLong(table + 4 * code, byCode[code]);
+    }
 }
 
 // The results screen's lists: the heading; a name list per character, behind the final text page;

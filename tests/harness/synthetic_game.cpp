@@ -10,11 +10,13 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "game/bobs/bobs_vars.h"
 #include "game/display/display_vars.h"
 #include "game/entities/entities_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/loading/loading_vars.h"
 #include "game/party/party_vars.h"
+#include "game/playfield/playfield_vars.h"
 #include "game/players/players_vars.h"
 #include "game/sequences/sequences_vars.h"
 #include "game/update/update_vars.h"
@@ -314,6 +316,47 @@ levelfixture::GameData gameData() {
     return d;
 }
 
+// The size tables by which drawing marks the playfield's tiles for redraw, as the game image has
+// them: without them every mark jumps to address 0 and no drawn area is ever restored. The column
+// masks lie in gameMain's text behind the free area (0x80880-0x80F0F), which nothing reads.
+void writeAreaMarkTables(SyntheticGame& g) {
+    namespace playfield = game::playfield;
+    struct SizeCode {
+        uint32_t columns;  // covered from a tile-aligned start; one more in the wide placement
+        uint16_t rowValue;
+        uint32_t routine;
+    };
+    const SizeCode sizes[10] = {
+        {1, 1, playfield::entry::kMarkAreaCountedRows},  // 0: a hazard's one-tile stamp
+        {1, 9, playfield::entry::kMarkAreaTwoRows},      // 1: 16 x 24
+        {2, 2, playfield::entry::kMarkAreaCountedRows},  // 2: a hazard's 2 x 2 tiles
+        {1, 1, playfield::entry::kMarkAreaOneRow},       // 3: 16 x 16
+        {2, 2, playfield::entry::kMarkAreaCountedRows},  // 4: 32 x 32
+        {1, 2, playfield::entry::kMarkAreaCountedRows},  // 5: 16 x 32
+        {1, 3, playfield::entry::kMarkAreaCountedRows},  // 6: 16 x 48
+        {1, 13, playfield::entry::kMarkAreaOneRow},      // 7: 4 lines
+        {2, 3, playfield::entry::kMarkAreaCountedRows},  // 8: 32 x 48
+        {3, 3, playfield::entry::kMarkAreaCountedRows},  // 9: a gate's 3 x 3 tiles
+    };
+    constexpr uint32_t kColumnTables = 0x80880;  // 42 longs a size code
+    auto columnsClear = [](uint32_t first, uint32_t n) {
+        uint32_t bits = 0;
+        for (uint32_t c = first; c < first + n && c < 32; ++c) bits |= 1u << c;
+        return ~bits;
+    };
+    for (uint32_t code = 0; code < 10; ++code) {
+        const uint32_t table = kColumnTables + code * 0xA8;
+        g.image.putLong(playfield::kAreaMaskTablePtrs + 4 * code, table);
+        for (uint32_t c = 0; c < 21; ++c) {
+            g.image.putLong(table + 4 * c, columnsClear(c, sizes[code].columns));
+            g.image.putLong(table + 0x54 + 4 * c, columnsClear(c, sizes[code].columns + 1));
+        }
+        g.image.putWord(playfield::kAreaSizeTable + 8 * code, 0);
+        g.image.putWord(playfield::kAreaSizeTable + 8 * code + 2, sizes[code].rowValue);
+        g.image.putLong(playfield::kAreaSizeTable + 8 * code + 4, sizes[code].routine);
+    }
+}
+
 // The start-up sprite blocks (0x504) and the game data.
 void writeGameMemory(SyntheticGame& g) {
     g.files["data4.bin"] = packed(pattern(0x2000, 0x04));
@@ -343,6 +386,26 @@ void writeEngineTables(SyntheticGame& g) {
     // Weapon kind 1: single animated shots from frame 61.
     namespace weapons = game::weapons;
     im.putWord(weapons::kWeaponRoutineTable, static_cast<uint16_t>(weapons::entry::kFireAnimatedShotFrame61 - weapons::kWeaponRoutineTable));
+    // The masked blitter's variant entries by clip state, as the game image has them: a bob drawn
+    // through a state with no entry would return into address 0 and draw nothing. The states the
+    // drawers never produce name the entry that draws nothing.
+    namespace bobs = game::bobs::entry;
+    const uint32_t bob16[4] = {bobs::kBlitBob32NoWords, bobs::kBlitBob16RightWord, bobs::kBlitBob16LeftWord,
+                               bobs::kBlitBob16BothWords};
+    const uint32_t bob32[8] = {bobs::kBlitBob32NoWords,  bobs::kBlitBob32RightWord,    bobs::kBlitBob32NoWords,
+                               bobs::kBlitBob32MiddleRight, bobs::kBlitBob32LeftWord, bobs::kBlitBob32NoWords,
+                               bobs::kBlitMaskedBob,     bobs::kBlitBob32AllWordsAlt};
+    for (uint32_t i = 0; i < 4; ++i) im.putLong(game::bobs::kBob16VariantTable + 4 * i, bob16[i]);
+    for (uint32_t i = 0; i < 8; ++i) im.putLong(game::bobs::kBob32VariantTable + 4 * i, bob32[i]);
+    // The effect scripts (explosions, bursts, a special power's flash): two frames on the spot,
+    // then the effect ends. Without them an effect runs whatever bytes stand there as its script.
+    namespace update = game::update;
+    const uint16_t effect[] = {0, 0, 0, 0, 0, 0, 0xF900 /* end and deactivate */};
+    for (const uint32_t script : {update::kColumnScript, update::kEffectScriptG, update::kEffectScriptB,
+                                  update::kEffectScriptA, update::kEffectScriptC, update::kEffectScriptH,
+                                  update::kEffectScriptD, update::kEffectScriptE}) {
+        for (uint32_t i = 0; i < std::size(effect); ++i) im.putWord(script + 2 * i, effect[i]);
+    }
 }
 
 // The six characters share one animation table: animation 0 stands on frame 0, 16 + d walks in
@@ -572,6 +635,7 @@ SyntheticGame buildSyntheticGame() {
     SyntheticGame g;
     writeFileNames(g);
     writeEngineTables(g);
+    writeAreaMarkTables(g);
     writeCharacters(g);
     g.image.putString(game::flow::kBootSnapshotName, "boot.bin");
     g.image.putString(game::flow::kLevelStartSnapshotName, "levelstart.bin");

@@ -104,11 +104,21 @@ void inner(uint32_t entry) {
     VX_END;
 }
 
+// Calls pushAndReturn, which returns into afterPush.
+void callsPushAndReturn(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80800) { VX_CALL(0x80300); }
+    VX_STEP(0x80802) { D(6).value = 6; }
+    VX_STEP(0x80804) { VX_RETURN; }
+    VX_END;
+}
+
 const RoutineEntry kRoutines[] = {
     {0x80000, "testMain", &testMain},       {0x80100, "incD2", &incD2},
     {0x80200, "callNull", &callNull},       {0x80300, "pushAndReturn", &pushAndReturn},
     {0x80400, "afterPush", &afterPush},     {0x80500, "branchOnZero", &branchOnZero},
     {0x80600, "countDown", &countDown},     {0x80700, "jumpOut", &jumpOut},
+    {0x80800, "callsPushAndReturn", &callsPushAndReturn},
     {0x80A00, "unbuiltRoutine", nullptr},   {0x80B00, "callsUnbuilt", &callsUnbuilt},
     {0x80C00, "outer", &outer},             {0x80D00, "inner", &inner},
 };
@@ -158,7 +168,11 @@ TEST_F(Dispatch, TableCarriesEachRoutineOverTheSlotsAfterIt) {
 
 TEST_F(Dispatch, CallToAnEmptySlotPushesAndPopsItsMarkerOnly) {
     const uint32_t before = sp();
+    testing::internal::CaptureStderr();
     call(0x80200);
+    // What the game meant to run did not: said with both addresses, once per call.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "a jump or call from 0x080200 to 0x000100 reaches no routine; returning\n");
     EXPECT_EQ(sp(), before);
     EXPECT_EQ(D(3).value, 7);  // the instruction after the JSR ran
     EXPECT_EQ(peekLong(before - 8), 0x80200u) << "the marker is the calling instruction's address";
@@ -247,6 +261,25 @@ TEST_F(Dispatch, ResumingReentersTheSavedChainWithoutPushing) {
     EXPECT_EQ(D(2).value, 0);
     EXPECT_EQ(D(3).value, 1);
     EXPECT_EQ(D(1).value, 1);  // outer went on after its call
+    EXPECT_EQ(sp(), top);
+}
+
+// As if saved while afterPush was at 0x80402, entered by pushAndReturn's return at 0x80304 into
+// the address it pushed, itself called by callsPushAndReturn's JSR at 0x80800: the routine
+// resumed at the return has returned, and the call goes on through the saved chain as the
+// return's own dispatch did.
+TEST_F(Dispatch, ResumingGoesOnThroughAReturnIntoAPushedAddress) {
+    const uint32_t top = sp();
+    pushLong(0x80800);  // the JSR's marker; the pushed 0x80400 was taken by the return
+    dispatchStack = {0, 0x80800, 0x80304};
+    resumeStack = {0x80402, 0x80304, 0x80800};
+    runState = Resuming;
+    jumpTo(0x123456);
+    EXPECT_EQ(runState, Running);
+    EXPECT_TRUE(resumeStack.empty()) << "afterPush was re-entered";
+    EXPECT_TRUE(dispatchStack.empty());
+    EXPECT_EQ(D(4).value, 0) << "afterPush's step before the saved point did not run again";
+    EXPECT_EQ(D(6).value, 6) << "callsPushAndReturn went on after its call";
     EXPECT_EQ(sp(), top);
 }
 

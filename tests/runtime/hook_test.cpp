@@ -228,6 +228,37 @@ TEST_F(Hook, WithoutALevel3RoutineTheRestOfTheVerticalBlankStillRuns) {
     EXPECT_EQ(events, (std::vector<std::string>{"reap", "sleep"}));
 }
 
+// Memory starts filled with 0xFF: a vector the game has not installed yet leads to no routine.
+// The blank calls nothing there and says nothing, but the key feed, the copper capture and the
+// rest still run, and the stack and registers are as they were.
+TEST_F(Hook, AVectorThatLeadsToNoRoutineIsPassedOver) {
+    for (const uint32_t vector : {0xFFFFFFFFu, 0x000400u}) {
+        SCOPED_TRACE(vector);
+        events.clear();
+        installVectors(kLevel3, vector);
+        pokeLong(kCop1lc, 0x105180);
+        pokeWord(kIntenar, 0x0020);
+        const int32_t stack = activeStackPointer().value;
+        testing::internal::CaptureStderr();
+        vblankPending = true;
+        hookAt();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const std::vector<std::string> expected = {"level3", "blit", "audio", "copper 1069440", "key", "reap", "sleep"};
+        EXPECT_EQ(events, expected);
+        EXPECT_EQ(activeStackPointer().value, stack);
+        EXPECT_EQ(programCounter, kInterruptedPc);
+
+        events.clear();
+        installVectors(vector, kLevel2);
+        testing::internal::CaptureStderr();
+        vblankPending = true;
+        hookAt();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(events, (std::vector<std::string>{"copper 1069440", "key", "level2", "reap", "sleep"}));
+        EXPECT_EQ(peekWord(kIntreqr), 0x0020) << "the blank is still flagged for a level-3 vector set";
+    }
+}
+
 TEST_F(Hook, InterruptRestoresProgramCounterAndStatusWordButKeepsRegisters) {
     installVectors(kLevel3, 0);
     pokeWord(kIntenar, 0x0020);

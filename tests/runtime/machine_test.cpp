@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/log.h"
 #include "runtime/machine.h"
 
 namespace {
@@ -152,6 +153,25 @@ TEST_F(Machine, TerminatedStringsAreReadOnlyWhenTheyEndInTime) {
         copyToMemory(c.address & kAddressMask, text.c_str(), length);
         EXPECT_EQ(readTerminatedString(c.address, c.maxLength), c.expected) << c.bytes << " max " << c.maxLength;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A guard's message comes the first time it trips on a machine only, whatever other machines of
+// the process said before: a test that starts a machine afresh sees it again.
+TEST(LogOnce, SaysItOnceForEachStartOfTheMachine) {
+    static Sim68k::LogOnce said;
+    Sim68k::resetMachineState();
+    EXPECT_TRUE(said.first());
+    EXPECT_FALSE(said.first());
+    EXPECT_FALSE(said.first());
+    Sim68k::resetMachineState();
+    EXPECT_TRUE(said.first());
+    EXPECT_FALSE(said.first());
+    Sim68k::LogOnce other;
+    EXPECT_TRUE(other.first()) << "each guard on its own";
 }
 
 }  // namespace
