@@ -46,6 +46,7 @@ TEST_F(WholeGameLoading, AMissingLevelFileShowsTheRetryScreenUntilItComesBack) {
     ASSERT_TRUE(run_.bootToFrontEnd());
     const std::vector<uint8_t> map = game_.files.at("alevel.bin");
     run_.folder.removeFile("alevel.bin");
+    run_.oracles.allowLogged("\"alevel.bin\" (id 0x0300) cannot be found", "the file is taken away on purpose");
     int retryScreens = 0;
     bool inRetry = false;
     uint64_t back = 0;

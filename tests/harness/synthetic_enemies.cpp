@@ -81,6 +81,31 @@ uint16_t opposite(uint16_t code) {
 // The navigation's tables of the game image: a tile of the wall class (1) and of the gate class
 // (5) is blocked in every layer grid, every other tile is open; the ray fans and branch lists by
 // octant; the probe steps; the layer grids' offsets.
+// The wide (32 by 16) box's tables: each probe's route, and for every pattern of blocked cells on
+// a side the contact with that side and no corner to slide round; the first pass slides nowhere.
+void writeWideCollisionTables() {
+    namespace map = game::map;
+    writeLong(map::kWideProbeRoutes + 4 * map::kDirUp, map::entry::kWideProbeUp);
+    writeLong(map::kWideProbeRoutes + 4 * map::kDirDown, map::entry::kWideProbeDown);
+    writeLong(map::kWideProbeRoutes + 4 * map::kDirLeft, map::entry::kWideProbeLeft);
+    writeLong(map::kWideProbeRoutes + 4 * map::kDirRight, map::entry::kWideProbeRight);
+    struct Results {
+        uint32_t at;
+        uint8_t side;
+        uint32_t entries;
+    };
+    const Results tables[] = {
+        {map::kWideUpResultsTwoCells, map::kDirUp, 8},       {map::kWideUpResultsThreeCells, map::kDirUp, 8},
+        {map::kWideDownResultsTwoCells, map::kDirDown, 8},   {map::kWideDownResultsThreeCells, map::kDirDown, 8},
+        {map::kWideLeftResultsOneCell, map::kDirLeft, 4},    {map::kWideLeftResultsTwoCells, map::kDirLeft, 4},
+        {map::kWideRightResultsOneCell, map::kDirRight, 4},  {map::kWideRightResultsTwoCells, map::kDirRight, 4}};
+    for (const Results& t : tables) {
+        writeLong(t.at, 0);  // nothing blocked
+        for (uint32_t i = 1; i < t.entries; ++i) writeLong(t.at + 4 * i, uint32_t{t.side} << 16);
+    }
+    for (uint32_t k = 0; k < 16; ++k) writeByte(map::kWideSlideMaskFirst + k, 0);
+}
+
 void writeNavigationTables() {
     for (uint32_t e = 0; e < 32; ++e) {
         const uint32_t tileClass = e >> 2;
@@ -384,6 +409,7 @@ bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> en
         return fail("no room for the arena's enemies");
     }
     writeNavigationTables();
+    writeWideCollisionTables();
     writeDirectionTables();
     writeAnimations();
     writeTypesAndDefinitions(enemies);
