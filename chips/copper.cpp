@@ -52,6 +52,12 @@ void CopperState::applyMove(const Move& move, bool& planesWritten) {
 }
 
 SegmentList CopperState::buildSegments(uint32_t copperList) {
+    SegmentList segments;
+    fillSegments(copperList, segments);
+    return segments;
+}
+
+void CopperState::fillSegments(uint32_t copperList, SegmentList& segments) {
     bands_.clear();
     moves_.clear();
 
@@ -81,8 +87,9 @@ SegmentList CopperState::buildSegments(uint32_t copperList) {
         bands_.back().endPosition = static_cast<uint16_t>(kCopperEnd);
     }
 
-    // 2. One segment per band, with the registers after the band's moves.
-    SegmentList segments(bands_.size());
+    // 2. One segment per band, with the registers after the band's moves. Every field of a
+    // segment is set below, so one left from an earlier frame holds nothing stale.
+    segments.resize(bands_.size());
     for (size_t i = 0; i < bands_.size(); ++i) {
         const Band& band = bands_[i];
         bool planesWritten = false;
@@ -128,13 +135,12 @@ SegmentList CopperState::buildSegments(uint32_t copperList) {
             segments[i + 1].startPosition = linesDown16(segments[i + 1].startPosition);
         }
     }
-    return segments;
 }
 
 void CopperState::captureCopperList(uint32_t copperList) {
-    const SegmentList segments = buildSegments(copperList);
+    fillSegments(copperList, segments_);
     std::lock_guard<std::mutex> lock(displaySemaphore);
-    if (consumer != nullptr) consumer(segments);
+    if (consumer != nullptr) consumer(segments_);
 }
 
 void captureCopperList(uint32_t copperList) {

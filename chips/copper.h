@@ -92,10 +92,13 @@ private:
         size_t moveCount;
     };
     void applyMove(const Move& move, bool& planesWritten);
+    // buildSegments into `segments`, resized to the band count (its storage kept).
+    void fillSegments(uint32_t copperList, SegmentList& segments);
 
     // Kept between frames so that a capture allocates nothing once warmed up.
     std::vector<Band> bands_;
     std::vector<Move> moves_;
+    SegmentList segments_;
 };
 
 // The one copper state, created with the application; null before.

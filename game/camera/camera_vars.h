@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/display/display_vars.h"
+#include "game/entries.h"
 #include "game/flow/flow_vars.h"
 #include "game/helpers/helpers_vars.h"
 #include "game/game_vars.h"
@@ -67,42 +68,7 @@ inline constexpr uint32_t kIconFrame = 0x900;
 inline constexpr uint32_t kSpecialIcons = 0x1138;
 
 namespace entry {
-inline constexpr uint32_t kHumanPlayersCentroid = 0x987A2;
-inline constexpr uint32_t kFirstLivePlayerPosition = 0x98808;
-inline constexpr uint32_t kClampCameraTarget = 0x98834;
-inline constexpr uint32_t kScrollCameraTowardTarget = 0x98874;
-inline constexpr uint32_t kUpdateCamera = 0x98910;
-inline constexpr uint32_t kCameraDispatch = 0x9891E;
-inline constexpr uint32_t kSnapToFirstLivePlayer = 0x9894C;
-inline constexpr uint32_t kScrollToFirstLivePlayer = 0x9896C;
-inline constexpr uint32_t kSnapToHumanCentroid = 0x98980;
-inline constexpr uint32_t kScrollToHumanCentroid = 0x989A0;
-inline constexpr uint32_t kKeepEntityInView = 0x989C8;
-inline constexpr uint32_t kChooseCameraMode = 0x98A22;
-inline constexpr uint32_t kDrawStatusPanel = 0x98AF0;
-inline constexpr uint32_t kUpdatePlayerPanel = 0x98CBE;
-inline constexpr uint32_t kBlitPlayerMarker = 0x98EC8;
-inline constexpr uint32_t kDrawSpecialChargeIcons = 0x98F3E;
-inline constexpr uint32_t kDrawPanelDigits = 0x98F7E;
-inline constexpr uint32_t kDrawEnergyBar = 0x98FBE;
-inline constexpr uint32_t kDrawEnergyCapacityBar = 0x990E0;
-inline constexpr uint32_t kDrawBossGauges = 0x9920A;
-inline constexpr uint32_t kRedrawPanel = 0x99344;
-inline constexpr uint32_t kDrawPlayer2Portrait = 0x9942A;
-inline constexpr uint32_t kDrawPlayer1Portrait = 0x9945A;
-inline constexpr uint32_t kCopyPanelCells = 0x99486;
-inline constexpr uint32_t kDrawPanelIcons = 0x994DA;
-inline constexpr uint32_t kAddToDecimalCounter = 0x9953A;
-inline constexpr uint32_t kDrawPanelFrameTiles = 0x98A72;
-inline constexpr uint32_t kDrawPanelTile = 0x98ADC;
-inline constexpr uint32_t kFormatDecimal = 0x9D1A8;
-inline constexpr uint32_t kFormatDecimal4 = 0x9D1DA;
-inline constexpr uint32_t kFormatDecimal2 = 0x9D1FA;
-inline constexpr uint32_t kBlitBob16 = 0x816F4;
-inline constexpr uint32_t kBlitBob32 = 0x81726;
-inline constexpr uint32_t kDrawBob16x8 = 0x814EA;
-inline constexpr uint32_t kClearPanelBitmap = 0x84724;
-inline constexpr uint32_t kFootPosition = 0x98398;
+using namespace game::entries;
 }  // namespace entry
 
 }  // namespace game::camera

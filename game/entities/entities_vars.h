@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/entries.h"
 #include "game/game_vars.h"
 
 namespace game::entities {
@@ -83,58 +84,7 @@ inline constexpr int32_t kDitherMaskSize = 128;
 inline constexpr int32_t kScratchLineBytes = 16;
 
 namespace entry {
-inline constexpr uint32_t kFindFreeMapObject = 0x8CAC8;
-inline constexpr uint32_t kDrawMapObjects = 0x8CAE2;
-inline constexpr uint32_t kDrawEntitiesByLayer = 0x8CB6E;
-inline constexpr uint32_t kDrawLayerPass = 0x8CBEC;
-inline constexpr uint32_t kDrawFirstPass = 0x8CC80;
-inline constexpr uint32_t kDrawQueuedRows = 0x8CD3E;
-inline constexpr uint32_t kDrawEntity = 0x8CD8C;
-inline constexpr uint32_t kClearRowBuckets = 0x8CE62;
-inline constexpr uint32_t kStartDitherFreeze = 0x8CE78;
-inline constexpr uint32_t kReplaceWithDitheredCopy = 0x8CE90;
-inline constexpr uint32_t kDrawEntityDithered = 0x8CF06;
-inline constexpr uint32_t kRegisterActivation = 0x8CFC8;
-inline constexpr uint32_t kFindActivationTarget = 0x8CFF6;
-inline constexpr uint32_t kClearEffectPools = 0x8D036;
-inline constexpr uint32_t kClearEnemyPool = 0x8D058;
-inline constexpr uint32_t kClearShotPool = 0x8D06A;
-inline constexpr uint32_t kKillGroupMembers = 0x8D07C;
-inline constexpr uint32_t kParkOffscreenEnemies = 0x8D188;
-inline constexpr uint32_t kReviveParkedEnemies = 0x8D25C;
-inline constexpr uint32_t kClearParkedList = 0x8D2C2;
-inline constexpr uint32_t kCountParkedEnemies = 0x8D2D4;
-inline constexpr uint32_t kFindFreeEntity = 0x8D2EE;
-inline constexpr uint32_t kAllocShotEntity = 0x8D312;
-inline constexpr uint32_t kAllocEffectEntity = 0x8D35A;
-inline constexpr uint32_t kAllocEnemyEntity = 0x8D3A2;
-inline constexpr uint32_t kDeactivateEnemyPool = 0x8D3EA;
-inline constexpr uint32_t kClearEntityRecord = 0x8D400;
-inline constexpr uint32_t kRespawnPlayersAtCheckpoint = 0x8D44C;
-inline constexpr uint32_t kPlacePlayerAtCheckpoint = 0x8D4B8;
-inline constexpr uint32_t kLoadPlayerSetup = 0x8D538;
-inline constexpr uint32_t kSpawnPlayersForLevel = 0x8D55E;
-inline constexpr uint32_t kSpawnOnePlayer = 0x8D5E8;
-
-// Routines of other subsystems.
-inline constexpr uint32_t kDrawBob32x32 = 0x813CE;
-inline constexpr uint32_t kDrawBob32x48 = 0x813D8;
-inline constexpr uint32_t kDrawBob16x16 = 0x814F4;
-inline constexpr uint32_t kPlaySound = 0x83B46;
-inline constexpr uint32_t kInitCharacterStats = 0x88406;
-inline constexpr uint32_t kPostDrawHook = 0x8A6FE;
-inline constexpr uint32_t kDropPickup = 0x8E7BA;
-inline constexpr uint32_t kReviveParkedEnemy = 0x8ED8C;
-inline constexpr uint32_t kTileAttrAtHotspot = 0x91C22;
-inline constexpr uint32_t kLoadSpriteBank = 0x9240C;
-inline constexpr uint32_t kPlayerBehaviour = 0x946EA;
-inline constexpr uint32_t kRespawnPlayer = 0x9510A;
-inline constexpr uint32_t kDitherFadeOutBehaviour = 0x9551A;
-inline constexpr uint32_t kSubtractHotspotOffset = 0x98342;
-inline constexpr uint32_t kIsPointNearView = 0x984A2;
-inline constexpr uint32_t kFireMapTrigger = 0x9A032;
-inline constexpr uint32_t kOpenReachedGates = 0x9A67C;
-inline constexpr uint32_t kUpdateGateDistance = 0x9A796;
+using namespace game::entries;
 }  // namespace entry
 
 }  // namespace game::entities

@@ -8,6 +8,7 @@
 #include "game/bobs/bobs_vars.h"
 #include "game/display/display_vars.h"
 #include "game/entities/entities_vars.h"
+#include "game/entries.h"
 #include "game/game_vars.h"
 #include "game/helpers/helpers_vars.h"
 #include "game/loading/loading_vars.h"
@@ -85,6 +86,7 @@ inline constexpr uint32_t kPasswordTextList = 0x8B6AA;    // x word, y word, 12 
 inline constexpr uint32_t kPasswordText = 0x8B6AE;        // 12 character codes
 inline constexpr uint32_t kPasswordAlphabet = 0x8B80D;    // 36 character codes
 inline constexpr uint32_t kCharacterPairTable = 0x8AB66;  // 32 entries: player 1's, player 2's
+inline constexpr uint32_t kTimedScreenText = 0x8C106;     // the masked-text page
 using game::bobs::kBlitShiftMask;
 using game::bobs::kBlitSourceModulo;
 
@@ -133,92 +135,7 @@ inline constexpr uint32_t kResultsLevelList = 0x8C0FA;
 inline constexpr uint32_t kResultsLevelDigit = 0x8C104;
 
 namespace entry {
-// Front-end screens.
-inline constexpr uint32_t kHireSelectedCharacter = 0x8A2F2;
-inline constexpr uint32_t kInitHireScreen = 0x8A426;
-inline constexpr uint32_t kClearScratchBuffer = 0x8A700;
-inline constexpr uint32_t kShowLoadRetryScreen = 0x8ABA8;
-inline constexpr uint32_t kShowLoadingScreen = 0x8ACA8;
-inline constexpr uint32_t kStartNewGame = 0x8B228;
-inline constexpr uint32_t kRunStartChoiceMenu = 0x8B296;
-inline constexpr uint32_t kShowPasswordScreen = 0x8B6BC;
-inline constexpr uint32_t kFormatNumber = 0x8C3FE;
-inline constexpr uint32_t kPrintRightColumn = 0x8C418;
-inline constexpr uint32_t kEncodePassword = 0x8A71E;
-inline constexpr uint32_t kAccumulateUpgradeValue = 0x8A876;
-inline constexpr uint32_t kPasswordChecksum = 0x8A924;
-inline constexpr uint32_t kDecodePassword = 0x8A942;
-inline constexpr uint32_t kCharacterUpgradeValue = 0x8AB06;
-inline constexpr uint32_t kPrintTextList = 0x8B856;
-inline constexpr uint32_t kPrintTextListMediumWide = 0x8B866;
-inline constexpr uint32_t kPrintTextListMedium = 0x8B870;
-inline constexpr uint32_t kPrintTextListSmallWide = 0x8B880;
-inline constexpr uint32_t kPrintTextListSmall = 0x8B88A;
-inline constexpr uint32_t kDrawGlyph80x96 = 0x8B8D8;
-inline constexpr uint32_t kDrawGlyph80x64 = 0x8B8F2;
-inline constexpr uint32_t kDrawPromptGlyph = 0x8B910;
-inline constexpr uint32_t kDrawGlyph32x32 = 0x8B930;
-inline constexpr uint32_t kDrawGlyph48x48 = 0x8B952;
-inline constexpr uint32_t kDrawGlyphMedium = 0x8B96E;
-inline constexpr uint32_t kDrawGlyph16x16 = 0x8B98A;
-inline constexpr uint32_t kDrawGlyph16x8 = 0x8B9A6;
-inline constexpr uint32_t kBlitGlyph80x24 = 0x8B9C2;
-inline constexpr uint32_t kBlitGlyph80x96 = 0x8B9F4;
-inline constexpr uint32_t kBlitGlyph80Wide = 0x8B9F8;
-inline constexpr uint32_t kBlit80WideGlyphRows = 0x8B9FF; // the 80-wide steps after the offset
-inline constexpr uint32_t kBlitGlyph64x8 = 0x8BA22;
-inline constexpr uint32_t kBlitGlyph64x9 = 0x8BA30;
-inline constexpr uint32_t kBlit64WideGlyphRows = 0x8BA3A;
-inline constexpr uint32_t kBlitGlyph48x16 = 0x8BA5E;
-inline constexpr uint32_t kBlitGlyph48x8 = 0x8BA6C;
-inline constexpr uint32_t kBlitGlyph64x12 = 0x8BA7A;
-inline constexpr uint32_t kBlitGlyph48x48Default = 0x8BAAA;
-inline constexpr uint32_t kBlitGlyph48x48 = 0x8BAAC;
-inline constexpr uint32_t kBlit48WideGlyphRows = 0x8BAB8;
-inline constexpr uint32_t kBlitGlyph32x32 = 0x8BADE;
-inline constexpr uint32_t kBlitGlyph16x19 = 0x8BB10;
-inline constexpr uint32_t kBlitGlyph16x8 = 0x8BB20;
-inline constexpr uint32_t kBlitGlyph16x18Lit = 0x8BB36;
-inline constexpr uint32_t kBlitGlyph16x16 = 0x8BB5E;
-inline constexpr uint32_t kBlit16WideGlyphRows = 0x8BB70;
-inline constexpr uint32_t kSetupGlyphBlit = 0x8BB90;
-inline constexpr uint32_t kRestoreBackgroundPicture = 0x8BD68;
-inline constexpr uint32_t kDrawPromptPairA = 0x8C5A8;
-inline constexpr uint32_t kDrawPromptPairB = 0x8C5FA;
-inline constexpr uint32_t kBlinkPrompt = 0x8C634;
-inline constexpr uint32_t kWaitInputReleased = 0x8C656;
-inline constexpr uint32_t kShowTimedTextScreen = 0x8C678;
-inline constexpr uint32_t kWaitKeyPress = 0x8C6F6;
-inline constexpr uint32_t kWaitFireClick = 0x8C706;
-inline constexpr uint32_t kTimedScreenText = 0x8C106;     // the masked-text page
-inline constexpr uint32_t kLoadFrontEndFont = 0x8BD8E;
-
-
-// Other subsystems.
-using game::bobs::entry::kBlitMaskedPlanes;
-using game::bobs::entry::kDrawBob16x16;
-using game::bobs::entry::kSetupBlit5Planes16;
-using game::bobs::entry::kSetupBlit5Planes32;
-using game::bobs::entry::kSetupBlit5Planes48;
-using game::bobs::entry::kSetupBlit5Planes64;
-using game::bobs::entry::kSetupBlit5Planes80;
-using game::display::entry::kFlipPictureScreens;
-using game::display::entry::kSetPictureDisplay;
-using game::display::entry::kStartFadeIn;
-using game::display::entry::kStartFadeOut;
-using game::display::entry::kWaitFrame;
-using game::helpers::entry::kFormatDecimal;
-using game::loading::entry::kLoadRetryScreenPicture;
-using game::sound::entry::kPlayChannelEffect;
-inline constexpr uint32_t kPrintMaskedText = 0x868AC;
-inline constexpr uint32_t kFormatMoneyDigits = 0x887C2;
-inline constexpr uint32_t kFormatPriceDigits = 0x887CC;    // an entry of formatMoneyDigits
-inline constexpr uint32_t kResetCharacterStats = 0x883CA;
-inline constexpr uint32_t kRunShopScreen = 0x87684;
-inline constexpr uint32_t kRunShopScreenNoPassword = 0x8768E;  // an entry of runShopScreen
-inline constexpr uint32_t kRunOnePlayerShop = 0x88FC4;
-using game::entities::entry::kSpawnPlayersForLevel;
-inline constexpr uint32_t kQuitToTitle = 0x87636;         // a piece of gameMain, entered by branches
+using namespace game::entries;
 }  // namespace entry
 
 // Password entry, results and messages
@@ -242,15 +159,6 @@ inline constexpr int kSvcSubmitScore = 54;
 inline constexpr int kSvcPasswordCursorMoved = 59;
 inline constexpr int32_t kResultsLeftFont = 0xD90;        // long: font of player 1's column
 inline constexpr uint32_t kSecondGlyphSetOffset = 6880;   // the second set of 16x16 glyphs
-namespace entry {
-inline constexpr uint32_t kRunPasswordEntry = 0x8B416;
-inline constexpr uint32_t kDrawCursorGlyph = 0x8BBB2;
-inline constexpr uint32_t kShowResultsScreen = 0x8BDDA;
-inline constexpr uint32_t kShowPlayerModeMismatchScreen = 0x8C430;
-inline constexpr uint32_t kShowInvalidPasswordScreen = 0x8C462;
-inline constexpr uint32_t kMessageScreenBody = 0x8C490;   // also the A2 the fire exit hands the host
-using game::sound::entry::kPlayMusicTrack;
-}  // namespace entry
 
 }  // namespace game::frontend
 
@@ -295,22 +203,5 @@ inline constexpr uint16_t kDemoTitlePicture = 0x91C;
 inline constexpr uint16_t kDemoFileBase = 0x700;
 inline constexpr uint16_t kDemoPictureFrames = 200;       // a DBRA count: 201 frames
 
-namespace entry {
-inline constexpr uint32_t kRunTitleMenu = 0x8AE3E;
-inline constexpr uint32_t kRunFrontEnd = 0x8BBD2;
-// Where a restored front-end snapshot goes on: right after each request.
-inline constexpr uint32_t kFrontEndSnapshotResume = 0x8BC37;
-inline constexpr uint32_t kPasswordSnapshotResume = 0x8BCEB;
-inline constexpr uint32_t kNewGameSnapshotResume = 0x8BD59;
-inline constexpr uint32_t kFrontEndInitHook = 0x8ABA6;
-inline constexpr uint32_t kRunCharacterSelect = 0x8A088;
-using game::display::entry::kBlitClearPicture;
-using game::display::entry::kBlitClearPlayfield;
-using game::display::entry::kClearPanelBitmap;
-using game::display::entry::kSetGameDisplay;
-using game::loading::entry::kLoadFileById;
-using game::sequences::entry::kShowFinalTextPage;
-using game::sound::entry::kPlayMusicTrack;
-}  // namespace entry
 
 }  // namespace game::frontend

@@ -171,7 +171,7 @@ void waitInputReleased(uint32_t entryAddress) {
     VX_STEP(0x8C68B) { moveaL(A(5), A(0)); }
     VX_STEP(0x8C68D) { addaLImm(kTextFontFile + kTimedScreenFontOffset, A(0)); }
     VX_STEP(0x8C68F) { moveL(A(0).getLong(), var(kTextFont)); }
-    VX_STEP(0x8C691) { moveaLImm(entry::kTimedScreenText, A(0)); }
+    VX_STEP(0x8C691) { moveaLImm(kTimedScreenText, A(0)); }
     VX_STEP(0x8C693) { VX_CALL(entry::kPrintMaskedText); }
     VX_STEP(0x8C695) { VX_CALL(entry::kFlipPictureScreens); }
     VX_STEP(0x8C697) { moveWImm(11, D(0)); }

@@ -81,7 +81,7 @@ void stepToDirectionBits(uint32_t entryAddress) {
 void velocityFromDirectionSnapped(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x97F6C) { movemLPredec(only(A(3)), sp()); }
-    VX_STEP(0x97F6F) { moveaL(eaAbsLong(entry::kDirectionVelocityService), A(3)); }
+    VX_STEP(0x97F6F) { moveaL(eaAbsLong(kDirectionVelocityService), A(3)); }
     VX_STEP(0x97F71) { jsrEa(eaDisp16(A(3), 4)); }
     VX_STEP(0x97F73) { movemLPostinc(sp(), only(A(3))); }
     VX_STEP(0x97F75) { VX_RETURN; }
@@ -91,7 +91,7 @@ void velocityFromDirectionSnapped(uint32_t entryAddress) {
 void velocityFromDirection(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x97F80) { movemLPredec(only(A(3)), sp()); }
-    VX_STEP(0x97F83) { moveaL(eaAbsLong(entry::kDirectionVelocityService), A(3)); }
+    VX_STEP(0x97F83) { moveaL(eaAbsLong(kDirectionVelocityService), A(3)); }
     VX_STEP(0x97F85) { jsrEa(eaIndirect(A(3))); }
     VX_STEP(0x97F87) { movemLPostinc(sp(), only(A(3))); }
     VX_STEP(0x97F89) { VX_RETURN; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/entries.h"
 #include "game/game_vars.h"
 
 namespace game::loading {
@@ -198,37 +199,7 @@ inline constexpr uint32_t kPlacementRoom = 2 + kParkedCapacity * kParkedSize;
 
 // ---- Routine entries ----------------------------------------------------------------------------
 namespace entry {
-inline constexpr uint32_t kResetScrollState = 0x82A04;
-inline constexpr uint32_t kConvertGraphicsBlock = 0x812AC;
-inline constexpr uint32_t kHostLoadNamedFile = 0x8571C;
-inline constexpr uint32_t kShowLoadRetryScreen = 0x8ABA8;
-inline constexpr uint32_t kShowLoadingScreen = 0x8ACA8;
-inline constexpr uint32_t kSetupGameMemory = 0x91FA6;
-inline constexpr uint32_t kConvertStartupBlock = 0x92064;
-inline constexpr uint32_t kLoadLevelSpriteBanks = 0x922EC;
-inline constexpr uint32_t kLoadSpriteIntoSlot = 0x923E6;
-inline constexpr uint32_t kLoadSpriteBank = 0x9240C;
-inline constexpr uint32_t kLoadSpriteBankRaw = 0x92458;
-inline constexpr uint32_t kSetupLevel = 0x92498;
-inline constexpr uint32_t kBuildTilePointerTables = 0x92958;
-inline constexpr uint32_t kLoadFileById = 0x9298C;
-inline constexpr uint32_t kLoadFileCached = 0x92B7A;
-inline constexpr uint32_t kLoadRetryScreenPicture = 0x92C80;
-inline constexpr uint32_t kLoadFromAnyDrive = 0x92CBC;
-inline constexpr uint32_t kFatalErrorFlash = 0x92D94;
-inline constexpr uint32_t kEntry92DB8 = 0x92DB8;
-inline constexpr uint32_t kEntry92DC8 = 0x92DC8;
-inline constexpr uint32_t kInitMapObjects = 0x9A2C8;
-inline constexpr uint32_t kOpenReachedGates = 0x9A67C;
-inline constexpr uint32_t kUpdateGateDistance = 0x9A796;
-inline constexpr uint32_t kRncUnpack = 0x9FA06;
-inline constexpr uint32_t kRncDecodeHuffmanValue = 0x9FB2C;
-inline constexpr uint32_t kRncReadBits = 0x9FB62;
-inline constexpr uint32_t kRncRefillBits = 0x9FB6E;
-inline constexpr uint32_t kRncReadLong = 0x9FB86;
-inline constexpr uint32_t kRncBuildHuffmanTable = 0x9FB92;
-inline constexpr uint32_t kRncUnpackMethod2 = 0x9FC1A;
-inline constexpr uint32_t kRncReadLongMethod2 = 0x9FDE4;
+using namespace game::entries;
 }  // namespace entry
 
 }  // namespace game::loading

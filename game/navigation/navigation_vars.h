@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "game/entries.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
@@ -108,38 +109,7 @@ inline constexpr uint16_t kNoProbe = 0xAAAA;
 
 // ---- Entry points ----------------------------------------------------------------------------
 namespace entry {
-inline constexpr uint32_t kPathDirectionTowards = 0x93398;
-inline constexpr uint32_t kPathDirectionTowardsTargets = 0x9339A;
-inline constexpr uint32_t kPathDirectionNop = 0x93424;         // gameMain's text, on into the search
-inline constexpr uint32_t kFloodPathSearch = 0x93426;
-inline constexpr uint32_t kChasePlayersDirection = 0x9390A;
-inline constexpr uint32_t kResetNavigationFrame = 0x93A18;
-inline constexpr uint32_t kInitNavGrids = 0x93A5A;
-inline constexpr uint32_t kNavGridBorderFill = 0x93A7C;
-inline constexpr uint32_t kBuildNavGrid = 0x93AAE;
-inline constexpr uint32_t kNavGridFill = 0x93BF8;
-inline constexpr uint32_t kFindHeightLinks = 0x93E58;
-inline constexpr uint32_t kPathAcrossHeights = 0x93F3E;
-inline constexpr uint32_t kProbeRay = 0x940E6;
-inline constexpr uint32_t kMarkRaysFromCell = 0x9411C;
-inline constexpr uint32_t kChooseSteeringDirection = 0x9415A;
-inline constexpr uint32_t kScanRaysForTileKind = 0x944B2;
-inline constexpr uint32_t kNavCellOfEntity = 0x945F0;
-inline constexpr uint32_t kNavCellOfPoint = 0x94646;
-inline constexpr uint32_t kNavGridOriginFromCamera = 0x9468C;
-inline constexpr uint32_t kFillNavGridGaps = 0x946B6;
-inline constexpr uint32_t kNavProbe = 0x9B064;
-inline constexpr uint32_t kProbeGridRay = 0x9B128;
-inline constexpr uint32_t kMarkPlayerIfOnLayer = 0x9B1C2;
-inline constexpr uint32_t kMarkPlayerSightLines = 0x9B1E0;
-inline constexpr uint32_t kMarkSightLine = 0x9B21C;
-inline constexpr uint32_t kTurnDirectionA = 0x9820E;
-inline constexpr uint32_t kTurnDirectionB = 0x9823A;
-inline constexpr uint32_t kOctantToDirection = 0x9842E;
-inline constexpr uint32_t kDirectionToOctant = 0x98440;
-inline constexpr uint32_t kAngleToOctant = 0x98680;
-inline constexpr uint32_t kVectorToAngle = 0x986DA;
-inline constexpr uint32_t kChebyshevDistance = 0x98786;
+using namespace game::entries;
 }  // namespace entry
 
 }  // namespace game::navigation

@@ -87,7 +87,7 @@ void runOnePlayerShop(uint32_t entryAddress) {
     VX_STEP(0x89035) { VX_CALL(entry::kHighlightShopItem); }
     VX_STEP(0x89037) { VX_CALL(entry::kDrawOnePlayerShopLists); }
     VX_STEP(0x89039) { VX_CALL(entry::kFormatMoneyDigits); }
-    VX_STEP(0x8903B) { VX_CALL(entry::kRollRevivePriceDigits); }
+    VX_STEP(0x8903B) { VX_CALL(entry::kRollFourDigits); }
     VX_STEP(0x8903D) { VX_CALL(entry::kRollPlayerMoneyDigits); }
     VX_STEP(0x8903F) { VX_CALL(entry::kDrawLivesDigits); }
     VX_STEP(0x89041) { VX_CALL(entry::kDrawWeaponPowerBar); }

@@ -7,6 +7,7 @@
 #include "game/bobs/bobs_vars.h"
 #include "game/camera/camera_vars.h"
 #include "game/display/display_vars.h"
+#include "game/entries.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
@@ -148,89 +149,7 @@ inline constexpr uint32_t kMoneyStrip = 27780;
 
 // ---- Entry addresses -----------------------------------------------------------------------------
 namespace entry {
-inline constexpr uint32_t kApplyPendingDeath = 0x87578;
-inline constexpr uint32_t kPriceStandardUpgrades = 0x875CC;
-inline constexpr uint32_t kQuitToTitle = 0x87636;
-inline constexpr uint32_t kRunShopScreen = 0x87684;
-inline constexpr uint32_t kRunShopScreenNoPassword = 0x8768E;
-inline constexpr uint32_t kShopPlayerLoop = 0x877A0;
-inline constexpr uint32_t kDrawOnePlayerShopLists = 0x878CC;
-inline constexpr uint32_t kDrawShopSpecialLists = 0x878E6;
-inline constexpr uint32_t kDrawShopMenuList = 0x878F6;
-inline constexpr uint32_t kDrawItemList = 0x878FC;
-inline constexpr uint32_t kSetupShopBlit = 0x87BCA;
-inline constexpr uint32_t kHighlightShopItem = 0x87D7C;
-inline constexpr uint32_t kReadShopInput = 0x87D9E;
-inline constexpr uint32_t kRunShopAction = 0x87F46;
-inline constexpr uint32_t kBuyStandardUpgrades = 0x87FB8;
-inline constexpr uint32_t kRevivePartner = 0x87FF2;
-inline constexpr uint32_t kBuyCharacterLevel = 0x88072;
-inline constexpr uint32_t kLeaveShop = 0x880BE;
-inline constexpr uint32_t kBuyPartnerSkill = 0x880C6;
-inline constexpr uint32_t kBuySpeedUpgrade = 0x88106;
-inline constexpr uint32_t kBuyEnergyUpgrade = 0x88150;
-inline constexpr uint32_t kBuyWeaponPower = 0x881C0;
-inline constexpr uint32_t kBuySpecialCharge = 0x881F2;
-inline constexpr uint32_t kBuySpecialPower = 0x88218;
-inline constexpr uint32_t kBuyExtraLife = 0x8825C;
-inline constexpr uint32_t kAddLifeWithRevive = 0x88280;
-inline constexpr uint32_t kShowNoMoneyMessage = 0x88296;
-inline constexpr uint32_t kShowRefusedMessage = 0x882B4;
-inline constexpr uint32_t kSelectOwnedSpecial = 0x882D2;
-inline constexpr uint32_t kSelectShopPlayer1 = 0x882F0;
-inline constexpr uint32_t kSelectShopPlayer2 = 0x8835E;
-inline constexpr uint32_t kResetCharacterStats = 0x883CA;
-inline constexpr uint32_t kResetPlayerStats = 0x883DE;     // second entry: one player
-inline constexpr uint32_t kInitCharacterStats = 0x88406;
-inline constexpr uint32_t kInitPlayerStats = 0x88434;      // inner subroutine: one player
-inline constexpr uint32_t kSetUpgradeCaps = 0x884BC;
-inline constexpr uint32_t kInitShopSession = 0x885FE;
-inline constexpr uint32_t kDrawShopItemTitle = 0x886F6;
-inline constexpr uint32_t kDrawShopMessage = 0x88714;
-inline constexpr uint32_t kFormatMoneyDigits = 0x887C2;
-inline constexpr uint32_t kFormatPriceDigits = 0x887CC;
-inline constexpr uint32_t kRollFourDigits = 0x8880C;       // rollRevivePriceDigits
-inline constexpr uint32_t kRollHirePriceDigits = 0x8882A;
-inline constexpr uint32_t kRollShopPriceDigits = 0x88832;
-inline constexpr uint32_t kRollDigits = 0x8884A;
-inline constexpr uint32_t kRollTwoDigits = 0x888EE;
-inline constexpr uint32_t kRollPartyFundsDigits = 0x8894E;
-inline constexpr uint32_t kRollPlayerMoneyDigits = 0x8896A;
-inline constexpr uint32_t kDrawLivesDigits = 0x889BA;
-inline constexpr uint32_t kDrawChargeIcons = 0x88A40;
-inline constexpr uint32_t kDrawWeaponPowerCapBar = 0x88AFE;
-inline constexpr uint32_t kDrawWeaponPowerBar = 0x88BC4;
-inline constexpr uint32_t kLoadShopScreen = 0x891D0;
-inline constexpr uint32_t kDrawHumanShopList = 0x893C8;
-inline constexpr uint32_t kComputeCharacterRating = 0x893F8;
-inline constexpr uint32_t kSetStatBarTargets = 0x894CE;
-inline constexpr uint32_t kAdvanceStatBarCounters = 0x89510;
-inline constexpr uint32_t kDrawShopStatBars = 0x896AE;
-inline constexpr uint32_t kRefreshShopItemTables = 0x8981E;
-inline constexpr uint32_t kSpendMoney = 0x89978;
-inline constexpr uint32_t kPostDrawHook = 0x8A6FE;
-inline constexpr uint32_t kShowPasswordScreen = 0x8B6BC;
-// Neighbours.
-inline constexpr uint32_t kSetupBlit4Planes16 = game::bobs::entry::kSetupBlit4Planes16;
-inline constexpr uint32_t kSetupBlit4Planes32 = game::bobs::entry::kSetupBlit4Planes32;
-inline constexpr uint32_t kSetupBlit4Planes64 = game::bobs::entry::kSetupBlit4Planes64;
-inline constexpr uint32_t kSetupBlit4Planes80 = game::bobs::entry::kSetupBlit4Planes80;
-inline constexpr uint32_t kSetupBlit5Planes32 = game::bobs::entry::kSetupBlit5Planes32;
-inline constexpr uint32_t kSetupBlit5Planes64 = game::bobs::entry::kSetupBlit5Planes64;
-inline constexpr uint32_t kSetupBlit4Planes48 = game::bobs::entry::kSetupBlit4Planes48;
-inline constexpr uint32_t kSetupBlit5Planes16 = game::bobs::entry::kSetupBlit5Planes16;
-inline constexpr uint32_t kSetupBlit5Planes48 = game::bobs::entry::kSetupBlit5Planes48;
-inline constexpr uint32_t kBlitMaskedPlanes = game::bobs::entry::kBlitMaskedPlanes;
-inline constexpr uint32_t kPlayChannelEffect = 0x83608;
-inline constexpr uint32_t kSetGameDisplay = 0x83F44;
-inline constexpr uint32_t kFlipDeepPictureScreens = 0x84030;
-inline constexpr uint32_t kStartFadeIn = 0x848F6;
-inline constexpr uint32_t kStartFadeOut = 0x84936;
-inline constexpr uint32_t kBlitCopyPictureToDeepScreen = 0x84A56;
-inline constexpr uint32_t kWaitFrame = 0x91E9A;
-inline constexpr uint32_t kFormatDecimal = 0x9D1A8;
-inline constexpr uint32_t kFormatDecimal5 = 0x9D1CA;
-inline constexpr uint32_t kFormatDecimal2 = 0x9D1FA;
+using namespace game::entries;
 }  // namespace entry
 
 // Host-service slots.
@@ -382,26 +301,5 @@ inline constexpr int32_t kScratchClearBytes = 500;
 inline constexpr int32_t kBarMaskTableBytes = 0x198;
 
 // ---- Entry points --------------------------------------------------------------------------------
-namespace entry {
-inline constexpr uint32_t kHireSelectedCharacter = 0x8A2F2;
-inline constexpr uint32_t kInitHireScreen = 0x8A426;
-inline constexpr uint32_t kSpawnPlayersForLevel = 0x8D55E;
-inline constexpr uint32_t kRollRevivePriceDigits = 0x8880C;
-inline constexpr uint32_t kDrawPartnerShopListB = 0x89386;
-inline constexpr uint32_t kSetDeepPictureDisplay = 0x83FA4;
-inline constexpr uint32_t kPlayMusicTrack = 0x83508;
-inline constexpr uint32_t kBlitClearDeepPicture = 0x84816;
-inline constexpr uint32_t kRunOnePlayerShop = 0x88FC4;
-inline constexpr uint32_t kDrawPartnerShopListA = 0x89344;
-inline constexpr uint32_t kAveragePercentages = 0x8A00E;
-inline constexpr uint32_t kWaitFrames = 0x91E74;
-inline constexpr uint32_t kLoadFileById = 0x9298C;
-inline constexpr uint32_t kDrawLargeStatBarGroup = 0x895BE;
-inline constexpr uint32_t kDrawLargeStatBar = 0x8966E;
-inline constexpr uint32_t kDrawStatBarList = 0x896BA;
-inline constexpr uint32_t kDrawSmallStatBar = 0x89784;
-inline constexpr uint32_t kDrawSmallStatBarValue = 0x89792;
-inline constexpr uint32_t kBlitBarRows = 0x897C4;
-}  // namespace entry
 
 }  // namespace game::party

@@ -7,6 +7,7 @@
 
 #include "game/camera/camera_vars.h"
 #include "game/entities/entities_vars.h"
+#include "game/entries.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
@@ -140,7 +141,7 @@ inline constexpr int32_t kHazardScriptNumber = 0x0C; // word
 
 // ---- Game variables (A5 offsets) -------------------------------------------------------------------
 using game::navigation::kSpecialTileGoalMasks;  // long
-inline constexpr int32_t kFacingOctant = 0xDEE;             // word
+using game::navigation::kSteerFacingOctant;     // word
 inline constexpr int32_t kGoalScanCellX = 0xE56;            // word, with goalScanCellY at 0xE58
 inline constexpr int32_t kGoalScanCellY = 0xE58;            // word
 inline constexpr int32_t kFollowLeaderX = 0xE62;            // word
@@ -212,80 +213,7 @@ inline constexpr int32_t kSvcReadAnalogControls = serviceDisplacement(12);
 inline constexpr int32_t kSvcCountDeath = serviceDisplacement(31);
 
 namespace entry {
-inline constexpr uint32_t kScanRaysForTileKind = 0x944B2;
-inline constexpr uint32_t kFindNearestLivePlayer = 0x94584;
-inline constexpr uint32_t kNavCellOfEntity = 0x945F0;
-inline constexpr uint32_t kNavCellOfPoint = 0x94646;
-inline constexpr uint32_t kNavGridOriginFromCamera = 0x9468C;
-inline constexpr uint32_t kFillNavGridGaps = 0x946B6;
-inline constexpr uint32_t kPlayerBehaviour = 0x946EA;
-inline constexpr uint32_t kControlModeHandler1 = 0x94798;
-inline constexpr uint32_t kControlModeHandler2 = 0x947A4;
-inline constexpr uint32_t kControlModeHandler3 = 0x947B0;
-inline constexpr uint32_t kControlModeHandler4 = 0x947BC;
-inline constexpr uint32_t kControlModeHandler5 = 0x947C8;
-inline constexpr uint32_t kControlModeHandler6 = 0x947D4;
-inline constexpr uint32_t kPartnerStandStill = 0x94976;
-inline constexpr uint32_t kPartnerApply = 0x949E2;
-inline constexpr uint32_t kPartnerApplyKeepSpeed = 0x949E8;
-inline constexpr uint32_t kPartnerKeepCourse = 0x94A2A;
-inline constexpr uint32_t kApplyControlByte = 0x94A48;
-inline constexpr uint32_t kApplyControlByteDirect = 0x94A98;
-inline constexpr uint32_t kApplyControlFinish = 0x94C7E;
-inline constexpr uint32_t kSetFacingAnimation = 0x94CC0;
-inline constexpr uint32_t kFindNearestEnemyForPartner = 0x94D1E;
-inline constexpr uint32_t kPartnerChooseShootTarget = 0x94DB4;
-inline constexpr uint32_t kPlaceLinkedEntityAtEffect = 0x95076;
-inline constexpr uint32_t kRespawnPlayer = 0x9510A;
-inline constexpr uint32_t kPartnerEvadeEnemy = 0x95210;
-inline constexpr uint32_t kPartnerDodgeShots = 0x9525C;
-inline constexpr uint32_t kFindThreateningShot = 0x952B8;
-inline constexpr uint32_t kPartnerChaseTarget = 0x9537A;
-inline constexpr uint32_t kPartnerSeekGoals = 0x95420;
-inline constexpr uint32_t kDitherFadeOutBehaviour = 0x9551A;
-inline constexpr uint32_t kDirectionToOtherPlayer = 0x95532;
-inline constexpr uint32_t kPartnerFollowPlayer1 = 0x9555E;
-inline constexpr uint32_t kIsWalkableAhead = 0x95694;
-inline constexpr uint32_t kPartnerAvoidHazard = 0x956D0;
-inline constexpr uint32_t kFindNearbyHazard = 0x95716;
-inline constexpr uint32_t kPassSpecialToPlayer1 = 0x957E2;
-inline constexpr uint32_t kCheckExtraLives = 0x95826;
-inline constexpr uint32_t kPartnerAttackBossPoint = 0x958AC;
-inline constexpr uint32_t kPartnerUnstick = 0x958F2;
-inline constexpr uint32_t kPartnerFollowLeader = 0x9595A;
-
-// Routines of other subsystems.
-inline constexpr uint32_t kRandomByte = 0x80F12;
-inline constexpr uint32_t kPlaySound = 0x83B46;
-inline constexpr uint32_t kStartDitherFreeze = 0x8CE78;
-inline constexpr uint32_t kReplaceWithDitheredCopy = 0x8CE90;
-inline constexpr uint32_t kSpawnEffectG = 0x8EB46;
-inline constexpr uint32_t kUseSpecialPower = 0x90578;
-inline constexpr uint32_t kTileAttrAtHotspot = 0x91C22;
-inline constexpr uint32_t kPathDirectionTowards = 0x93398;
-inline constexpr uint32_t kFloodPathSearch = 0x93426;
-inline constexpr uint32_t kBuildNavGrid = 0x93AAE;
-inline constexpr uint32_t kPathAcrossHeights = 0x93F3E;
-inline constexpr uint32_t kChooseSteeringDirection = 0x9415A;
-inline constexpr uint32_t kTwoThirds = 0x97EDC;
-inline constexpr uint32_t kDirectionVectorB = 0x9809C;
-inline constexpr uint32_t kDirectionVectorC = 0x980EA;
-inline constexpr uint32_t kDirectionVectorD = 0x98138;
-inline constexpr uint32_t kTurnDirectionRandomly = 0x981E2;
-inline constexpr uint32_t kTurnDirectionA = 0x9820E;
-inline constexpr uint32_t kTurnDirectionB = 0x9823A;
-inline constexpr uint32_t kReverseDirection = 0x98266;
-inline constexpr uint32_t kHotspotPosition = 0x9830A;
-inline constexpr uint32_t kSubtractHotspotOffset = 0x98342;
-inline constexpr uint32_t kFootPosition = 0x98398;
-inline constexpr uint32_t kOctantToDirection = 0x9842E;
-inline constexpr uint32_t kDirectionToOctant = 0x98440;
-inline constexpr uint32_t kOtherPlayer = 0x984EA;
-inline constexpr uint32_t kDirectionAndDistanceTo = 0x984FE;
-inline constexpr uint32_t kAngleToOctant = 0x98680;
-inline constexpr uint32_t kVectorToAngle = 0x986DA;
-inline constexpr uint32_t kChebyshevDistance = 0x98786;
-inline constexpr uint32_t kAddPlayerLife = 0x9AC2A;
+using namespace game::entries;
 }  // namespace entry
 
 }  // namespace game::players

@@ -161,7 +161,7 @@ void partnerChooseShootTarget(uint32_t entryAddress) {
     VX_STEP(0x94DF7) { moveW(D(0).getWord(), var(kPathRange)); }
     VX_STEP(0x94DF9) { moveWEa(eaDisp16(A(6), kEntityFacing), D(0)); }
     VX_STEP(0x94DFB) { VX_CALL(entry::kDirectionToOctant); }
-    VX_STEP(0x94DFD) { moveW(D(0).getWord(), var(kFacingOctant)); }
+    VX_STEP(0x94DFD) { moveW(D(0).getWord(), var(kSteerFacingOctant)); }
     VX_STEP(0x94DFF) { lslW(2, D(0)); }
     VX_STEP(0x94E01) { lea(eaAbsLong(kRayOffsetLists), A(0)); }
     VX_STEP(0x94E03) { moveaL(eaIndexWord(A(0), 0, D(0).getLong()), A(0)); }

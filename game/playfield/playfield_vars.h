@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/display/display_vars.h"
+#include "game/entries.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
@@ -60,33 +61,7 @@ inline constexpr int32_t kLatchedSplitOffset = 0x10A8; // word
 inline constexpr int32_t kMarkAllMasksFlag = 0x10B0;   // byte
 
 namespace entry {
-// Other subsystems.
-inline constexpr uint32_t kResetScrollState = 0x82A04;
-// This one.
-inline constexpr uint32_t kClearMaskColumn = 0x82216;
-inline constexpr uint32_t kFillMaskColumn = 0x82246;
-inline constexpr uint32_t kScrollPlayfield = 0x82288;
-inline constexpr uint32_t kScrollPlayfieldDown = 0x822C2;
-inline constexpr uint32_t kScrollStepDown = 0x822FC;
-inline constexpr uint32_t kScrollPlayfieldUp = 0x82372;
-inline constexpr uint32_t kScrollStepUp = 0x823AC;
-inline constexpr uint32_t kScrollPlayfieldLeft = 0x82420;
-inline constexpr uint32_t kScrollStepLeft = 0x8245A;
-inline constexpr uint32_t kScrollStepReset = 0x8251E;
-inline constexpr uint32_t kScrollPlayfieldRight = 0x82528;
-inline constexpr uint32_t kScrollStepRight = 0x82564;
-inline constexpr uint32_t kMarkTilesDirty = 0x82646;
-inline constexpr uint32_t kMarkBobAreaDirty = 0x82674;
-inline constexpr uint32_t kMarkAreaDirty = 0x826E8;
-inline constexpr uint32_t kMarkAreaTwoRows = 0x827D2;
-inline constexpr uint32_t kMarkAreaOneRow = 0x827D8;
-inline constexpr uint32_t kMarkAreaCountedRows = 0x8282A;
-inline constexpr uint32_t kComputeSplitLine = 0x829C6;
-inline constexpr uint32_t kMarkAllTilesDirty = 0x82A6C;
-inline constexpr uint32_t kRedrawPlayfield = 0x82A80;
-inline constexpr uint32_t kDrawFullTileRows = 0x82B48;
-inline constexpr uint32_t kDrawTileRowsSplit = 0x83044;
-inline constexpr uint32_t kDrawTileRows = 0x830B0;
+using namespace game::entries;
 }  // namespace entry
 
 }  // namespace game::playfield

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/display/display_vars.h"
+#include "game/entries.h"
 #include "game/game_vars.h"
 #include "game/sound/sound_vars.h"
 
@@ -77,73 +78,7 @@ inline constexpr int kSvcTextPageSubtitle = 17;
 inline constexpr int kSvcIntroPicture = 18;
 
 namespace entry {
-// Other subsystems.
-inline constexpr uint32_t kSilenceAudio = 0x8354C;
-inline constexpr uint32_t kPlayChannelEffect = 0x83608;
-inline constexpr uint32_t kRestoreFrontEndMusic = 0x83744;
-inline constexpr uint32_t kLoadSequenceMusic = 0x83800;
-inline constexpr uint32_t kSetPictureDisplay = 0x83F6E;
-inline constexpr uint32_t kSetTwoPlaneDisplay = 0x83FE4;
-inline constexpr uint32_t kFlipPictureScreens = 0x84014;
-inline constexpr uint32_t kPrepareFadeFromWhite = 0x84520;
-inline constexpr uint32_t kFadeToWhite = 0x84578;
-inline constexpr uint32_t kFadeFromWhite = 0x845A0;
-inline constexpr uint32_t kBlitClearPlayfield = 0x8473C;
-inline constexpr uint32_t kBlitClearPicture = 0x847AC;
-inline constexpr uint32_t kStartFadeIn = 0x848F6;
-inline constexpr uint32_t kStartFadeOut = 0x84936;
-inline constexpr uint32_t kBlitCopyPicture = 0x8494E;
-inline constexpr uint32_t kModuleInit = 0x84B6C;
-inline constexpr uint32_t kModuleStop = 0x84C00;
-inline constexpr uint32_t kClearScratchBuffer = 0x8A700;
-inline constexpr uint32_t kDrawGlyph80x96 = 0x8B8D8;
-inline constexpr uint32_t kDrawGlyph80x64 = 0x8B8F2;
-inline constexpr uint32_t kDrawGlyph48x48 = 0x8B952;
-inline constexpr uint32_t kDrawGlyphMedium = 0x8B96E;
-inline constexpr uint32_t kShowResultsScreen = 0x8BDDA;
-inline constexpr uint32_t kWaitFrames = 0x91E74;
-inline constexpr uint32_t kWaitFrame = 0x91E9A;
-inline constexpr uint32_t kWaitTick = 0x91EBE;
-inline constexpr uint32_t kWaitTicks = 0x91ED0;
-inline constexpr uint32_t kLoadFileById = 0x9298C;
-// This one.
-inline constexpr uint32_t kRunIntroSequence = 0x85730;
-inline constexpr uint32_t kIntroPassStart = 0x85864;
-inline constexpr uint32_t kIntroLoadPicture = 0x859C8;
-inline constexpr uint32_t kIntroShowTextPage = 0x859F6;
-inline constexpr uint32_t kIntroWipe = 0x85A36;
-inline constexpr uint32_t kIntroFadeIn = 0x85A40;
-inline constexpr uint32_t kIntroFastFadeIn = 0x85A5E;
-inline constexpr uint32_t kIntroFadeOut = 0x85A7C;
-inline constexpr uint32_t kIntroFadeTextColours = 0x85A9E;
-inline constexpr uint32_t kIntroOverlayTextPage = 0x85AAC;
-inline constexpr uint32_t kIntroStartMusic = 0x85ADA;
-inline constexpr uint32_t kIntroWaitForCue = 0x85AFC;
-inline constexpr uint32_t kIntroWaitFrames = 0x85B30;
-inline constexpr uint32_t kIntroStartMusicFade = 0x85B3E;
-inline constexpr uint32_t kIntroEmptyCommand = 0x85C30;
-inline constexpr uint32_t kPrintScrollingText = 0x8635C;
-inline constexpr uint32_t kPrintPictureTwoPlaneText = 0x86432;
-inline constexpr uint32_t kPrintSinglePlaneText = 0x864CC;
-inline constexpr uint32_t kPrintTextPage = 0x86590;
-inline constexpr uint32_t kScrollTextPageUp = 0x866D8;
-inline constexpr uint32_t kFadeOutTextColours = 0x8674C;
-inline constexpr uint32_t kResetTextPageScreen = 0x867C4;
-inline constexpr uint32_t kScrollTextPageOut = 0x8681A;
-inline constexpr uint32_t kPrintMaskedText = 0x868AC;
-inline constexpr uint32_t kPrintTwoPlaneText = 0x869DA;
-inline constexpr uint32_t kClearTextLineStrip = 0x86AAA;
-inline constexpr uint32_t kScrollTextWindowUp = 0x86AF0;
-inline constexpr uint32_t kScrollTextWindowDown = 0x86BCE;
-inline constexpr uint32_t kWipeTextWindowDown = 0x86CAC;
-inline constexpr uint32_t kSlideInHeading = 0x86CCC;
-inline constexpr uint32_t kSlideOutHeading = 0x86CF8;
-inline constexpr uint32_t kDrawHeadingStep = 0x86D24;
-inline constexpr uint32_t kRunEndingSequence = 0x86DD4;
-inline constexpr uint32_t kShowFinalTextPage = 0x87130;
-inline constexpr uint32_t kPrintEndingCaption = 0x871B0;
-inline constexpr uint32_t kCycleEndingColours = 0x871C8;
-inline constexpr uint32_t kClearPlayfieldBuffers = 0x8720A;
+using namespace game::entries;
 }  // namespace entry
 
 }  // namespace game::sequences

@@ -92,8 +92,8 @@ void playSound(uint32_t entryAddress) {
     // Exclusive: both effect channels, the sequences idle, every priority at 0x7F.
     VX_STEP(0x83B7B) { moveFromSr(pushW(), statusRegister & 0xFFFF); }
     VX_STEP(0x83B7D) { moveToSr(0x2700); }
-    VX_STEP(0x83B7F) { moveLImm(entry::kIdleSoundSequence, var(kSfxSequencePtrs + 4)); }
-    VX_STEP(0x83B81) { moveLImm(entry::kIdleSoundSequence, var(kSfxSequencePtrs)); }
+    VX_STEP(0x83B7F) { moveLImm(kIdleSoundSequence, var(kSfxSequencePtrs + 4)); }
+    VX_STEP(0x83B81) { moveLImm(kIdleSoundSequence, var(kSfxSequencePtrs)); }
     VX_STEP(0x83B83) { moveLImm(0x7F7F7F7F, var(kSfxChannelPriorities)); }
     VX_STEP(0x83B85) { orBImm(0x0F, var(kBusySfxChannels)); }
     VX_STEP(0x83B87) { moveq(2, D(0)); }
@@ -150,7 +150,7 @@ void playSound(uint32_t entryAddress) {
     VX_STEP(0x83C05) { lea(eaAbsLong(entry::kRunSoundSequenceB), A(2)); }
     // The channel's sequence is cancelled; a sequence effect installs its own and plays its
     // first pair at once.
-    VX_STEP(0x83C07) { moveLImm(entry::kIdleSoundSequence, eaIndirect(A(1))); }
+    VX_STEP(0x83C07) { moveLImm(kIdleSoundSequence, eaIndirect(A(1))); }
     VX_STEP(0x83C09) { btstB(6, eaIndirect(A(0))); }
     VX_STEP(0x83C0B) { if (branchTaken(kEQ)) VX_JUMP(0x83C51); }
     VX_STEP(0x83C41) { moveaL(var(kSoundSequenceTablePtr), A(3)); }
@@ -259,7 +259,7 @@ void randomInRange(uint32_t entryAddress) {
 void resetSoundChannels(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x83D8E) { moveL(A(0).getLong(), pushL()); }
-    VX_STEP(0x83D91) { lea(eaAbsLong(entry::kIdleSoundSequence), A(0)); }
+    VX_STEP(0x83D91) { lea(eaAbsLong(kIdleSoundSequence), A(0)); }
     VX_STEP(0x83D93) { moveL(A(0).getLong(), var(kSfxSequencePtrs + 4)); }
     VX_STEP(0x83D95) { moveL(A(0).getLong(), var(kSfxSequencePtrs)); }
     VX_STEP(0x83D97) { clrL(var(kSfxChannelPriorities)); }

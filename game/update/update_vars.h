@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/camera/camera_vars.h"
+#include "game/entries.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
@@ -199,77 +200,7 @@ inline constexpr int32_t kSvcContactKill = 0xB8;     // slot 49
 inline constexpr int32_t kSvcPlayerDamaged = 0xC8;   // slot 53
 
 namespace entry {
-inline constexpr uint32_t kRunEntityScript = 0x8D77C;
-inline constexpr uint32_t kScriptNextWord = 0x8D78E;
-inline constexpr uint32_t kScriptFrameStep = 0x8D7B8;
-inline constexpr uint32_t kReverseDirectionIfCeaseFire = 0x8DA48;
-inline constexpr uint32_t kRemapAnimationIfCeaseFire = 0x8DA5C;
-inline constexpr uint32_t kUpdateAllEntities = 0x8DAAA;
-inline constexpr uint32_t kUpdateMotionFlags = 0x8DB56;
-inline constexpr uint32_t kHideType27Entities = 0x8DC1C;
-inline constexpr uint32_t kResolveShotHits = 0x8DC3A;
-inline constexpr uint32_t kBuildTargetBoxes = 0x8E17C;
-inline constexpr uint32_t kBuildShotBoxes = 0x8E204;
-inline constexpr uint32_t kResolveBodyContacts = 0x8E298;
-inline constexpr uint32_t kSortBodyBoxes = 0x8E68A;
-inline constexpr uint32_t kBuildBodyBoxes = 0x8E73E;
-inline constexpr uint32_t kDropPickup = 0x8E7BA;
-inline constexpr uint32_t kSpawnEffect = 0x8E8A6;
-inline constexpr uint32_t kInitEffectEntity = 0x8E8B4;
-inline constexpr uint32_t kSpawnEffectAOrB = 0x8E904;
-inline constexpr uint32_t kSpawnEffectAAtHotspot = 0x8E916;
-inline constexpr uint32_t kSpawnEffectAAtPoint = 0x8E91C;
-inline constexpr uint32_t kSpawnEffectBAtHotspot = 0x8E952;
-inline constexpr uint32_t kSpawnEffectB = 0x8E958;
-inline constexpr uint32_t kSpawnEffectCOrH = 0x8E98C;
-inline constexpr uint32_t kSpawnEffectH = 0x8E996;
-inline constexpr uint32_t kSpawnEffectC = 0x8E9D0;
-inline constexpr uint32_t kSpawnEffectCAtPoint = 0x8E9D6;
-inline constexpr uint32_t kSpawnEffectD = 0x8EA0A;
-inline constexpr uint32_t kSpawnEffectDAtPoint = 0x8EA10;
-inline constexpr uint32_t kSpawnEffectE = 0x8EA3A;
-inline constexpr uint32_t kSpawnEffectF = 0x8EA64;
-inline constexpr uint32_t kSpawnColumnEffect = 0x8EA8C;
-inline constexpr uint32_t kSpawnEffectG = 0x8EB46;
-inline constexpr uint32_t kReserveEnemyOfKind = 0x8EB76;
-inline constexpr uint32_t kSpawnEnemy = 0x8EB8E;
-inline constexpr uint32_t kReviveParkedEnemy = 0x8ED8C;
-inline constexpr uint32_t kInitEnemyByType = 0x8EF92;
-inline constexpr uint32_t kInitEnemyIgnoreRoute = 0x8F08A;
-inline constexpr uint32_t kInitEnemyRandomDelay = 0x8F094;
-inline constexpr uint32_t kInitEnemyCycleFromRange = 0x8F0E2;
-inline constexpr uint32_t kInitEnemyEnableBehaviour = 0x8F0FE;
-inline constexpr uint32_t kInitEnemyEnableBehaviour2 = 0x8F108;
-inline constexpr uint32_t kInitEnemyFixedDirection = 0x8F11C;
-inline constexpr uint32_t kInitBossEnemy = 0x8F156;
-inline constexpr uint32_t kInitPlayerLookalike = 0x8F18A;
-
-// Routines of other subsystems.
-inline constexpr uint32_t kRandomByte = 0x80F12;
-inline constexpr uint32_t kPlaySound = 0x83B46;
-inline constexpr uint32_t kStopSound = 0x83D08;
-inline constexpr uint32_t kKillGroupMembers = 0x8D07C;
-inline constexpr uint32_t kAllocEffectEntity = 0x8D35A;
-inline constexpr uint32_t kAllocEnemyEntity = 0x8D3A2;
-inline constexpr uint32_t kCollideWithMap = 0x912F8;
-inline constexpr uint32_t kTileAttrAtHotspot = 0x91C22;
-inline constexpr uint32_t kSmartBombBehaviour = 0x97AC6;
-inline constexpr uint32_t kTimedStationaryShotBehaviour = 0x97CA0;
-inline constexpr uint32_t kEndShotChain = 0x97D6C;
-inline constexpr uint32_t kPickupLifetimeBehaviour = 0x96C46;
-inline constexpr uint32_t kPickupCollectedBehaviour = 0x96C96;
-inline constexpr uint32_t kTwoThirds = 0x97EDC;
-inline constexpr uint32_t kReduceStepsByThird = 0x97EFE;
-inline constexpr uint32_t kStepToDirectionBits = 0x97F30;
-inline constexpr uint32_t kVelocityFromDirection = 0x97F80;
-inline constexpr uint32_t kReverseDirection = 0x98266;
-inline constexpr uint32_t kHotspotPosition = 0x9830A;
-inline constexpr uint32_t kSubtractHotspotOffset = 0x98342;
-inline constexpr uint32_t kFootPosition = 0x98398;
-inline constexpr uint32_t kDirectionToAnimNumber = 0x983BA;
-inline constexpr uint32_t kOctantToDirection = 0x9842E;
-inline constexpr uint32_t kKeepEntityInView = 0x989C8;
-inline constexpr uint32_t kFireMapTrigger = 0x9A032;
+using namespace game::entries;
 }  // namespace entry
 
 }  // namespace game::update

@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "render/display.h"
 #include "states/state.h"
+#include "tests/harness/user_folder.h"
 #include "tools/fixtures/gl_test_context.h"
 
 namespace {
@@ -43,21 +44,13 @@ class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fixtures::ensureGlContext());
-        root_ = fs::temp_directory_path() /
-                ("vx-application-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "Data");
-        fs::create_directories(root_ / "home");
-        setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
-        overrideDataFolder(root_ / "Data");
+        root_ = vxtest::makeUserFolder("vx-application");
         application = std::make_unique<Application>();
         application->tickSleepMilliseconds = 0;
     }
     void TearDown() override {
         application.reset();
-        overrideDataFolder({});
-        fs::remove_all(root_);
+        vxtest::removeUserFolder(root_);
     }
 
     // Puts a counting root in place of the application's.

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "audio/music_manager.h"
+#include "platform/streamed_file.h"
 #include "tests/audio/audio_fixtures.h"
 
 namespace {
@@ -333,28 +336,57 @@ TEST(MusicThread, PlaysOnItsOwnAndEndsPromptly) {
     EXPECT_EQ(musicSemaphore, nullptr);
 }
 
+// The loader of a track named big.ogg, slowed to 20 ms a chunk until `fullSpeed` is set: its
+// 16 MB then take ten seconds or more to load on any machine, so what a test checks "while it
+// loads" is checked by whether its last chunk has arrived yet, not by how long anything took.
+struct SlowBigTrackLoad {
+    static inline std::atomic<int> chunks{0};
+    static inline std::atomic<bool> fullSpeed{false};
+    static void rest(const StreamedFile& file) {
+        if (file.name().find("big.ogg") == std::string::npos) return restOneMillisecond(file);
+        ++chunks;
+        std::this_thread::sleep_for(fullSpeed ? 0ms : 20ms);
+    }
+    static int chunksOf(size_t bytes) {
+        return static_cast<int>((bytes + StreamedFile::kChunkSize - 1) / StreamedFile::kChunkSize);
+    }
+    // Before any streamed file opens, and after the last one has closed.
+    SlowBigTrackLoad() {
+        chunks = 0;
+        fullSpeed = false;
+        streamedChunkRest = &rest;
+    }
+    ~SlowBigTrackLoad() { streamedChunkRest = &restOneMillisecond; }
+    SlowBigTrackLoad(const SlowBigTrackLoad&) = delete;
+    SlowBigTrackLoad& operator=(const SlowBigTrackLoad&) = delete;
+};
+
+// Polls `done` until it holds or a limit far beyond any machine's load runs out.
+bool waitUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    return done();
+}
+
 TEST(MusicThread, EndsPromptlyWhileATrackIsStillLoading) {
+    SlowBigTrackLoad load;
     LoopbackOutput out;
     ASSERT_TRUE(out.ready());
     ScratchDataFolder folder;
     std::vector<uint8_t> bytes = track({{1.0, true, true}});
     bytes.resize(bytes.size() + 16'000'000, 0);  // some 500 loader chunks
     folder.write("Music/big.ogg", bytes);
-    // How long opening takes here when it waits for the whole file (machines differ, and so
-    // does their load).
-    auto before = std::chrono::steady_clock::now();
-    { OggStream whole("Music\\big.ogg"); }
-    const auto opening = std::chrono::steady_clock::now() - before;
 
     auto music = std::make_unique<MusicManager>();
     music->playMusic("big.ogg", 1, 0.0, -1.0, -1.0);
-    std::this_thread::sleep_for(opening / 3);  // the thread now waits for the end of the file
-    before = std::chrono::steady_clock::now();
+    // A chunk has come: the thread has taken the request and waits for the end of the file.
+    ASSERT_TRUE(waitUntil([] { return SlowBigTrackLoad::chunks > 0; }));
     music.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, opening / 3);
+    EXPECT_LT(SlowBigTrackLoad::chunks, SlowBigTrackLoad::chunksOf(bytes.size()));
 }
 
 TEST(MusicThread, CallersNeverWaitForATrackToLoadAndTheirRequestsAreKept) {
+    SlowBigTrackLoad load;
     LoopbackOutput out;
     ASSERT_TRUE(out.ready());
     ScratchDataFolder folder;
@@ -362,27 +394,20 @@ TEST(MusicThread, CallersNeverWaitForATrackToLoadAndTheirRequestsAreKept) {
     bytes.resize(bytes.size() + 16'000'000, 0);
     folder.write("Music/big.ogg", bytes);
     folder.write("Music/b.ogg", track({{1.0, false, true}}));
-    auto before = std::chrono::steady_clock::now();
-    { OggStream whole("Music\\big.ogg"); }
-    const auto opening = std::chrono::steady_clock::now() - before;
 
     auto music = std::make_unique<MusicManager>();
     music->playMusic("big.ogg", 1, 0.0, -1.0, -1.0);
-    std::this_thread::sleep_for(opening / 3);  // the thread is opening big.ogg
-    before = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitUntil([] { return SlowBigTrackLoad::chunks > 0; }));  // opening big.ogg
     music->playMusic("b.ogg", 1, 0.0, -1.0, -1.0);
     music->stopMusic();
     music->setMusicVolume(0.25f);
     EXPECT_TRUE(music->status().requestPending);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, opening / 10);
-    // The request made during the opening is played after it, however long the rest of the
-    // opening takes on this machine.
-    const auto deadline = std::chrono::steady_clock::now() + opening + 10s;
-    while (music->status().tracks != std::vector<std::string>{"Music\\b.ogg"} &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-    }
-    EXPECT_EQ(music->status().tracks, std::vector<std::string>{"Music\\b.ogg"});
+    // All of that came back before big.ogg had loaded.
+    EXPECT_LT(SlowBigTrackLoad::chunks, SlowBigTrackLoad::chunksOf(bytes.size()));
+    // The request made during the opening is played after it.
+    SlowBigTrackLoad::fullSpeed = true;
+    EXPECT_TRUE(waitUntil([&] { return music->status().tracks == std::vector<std::string>{"Music\\b.ogg"}; }));
+    music.reset();
 }
 
 }  // namespace

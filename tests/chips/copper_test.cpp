@@ -67,6 +67,35 @@ TEST_F(CopperTest, EndMarkerAloneGivesAnEmptyListThatIsStillHandedOver) {
     EXPECT_EQ(handedOver, -1);
 }
 
+// The capture runs once per frame on the game thread: after the first frame it hands over the
+// same segment storage, and a frame with fewer bands than the one before hands over only its own.
+TEST_F(CopperTest, CaptureKeepsItsSegmentStorageBetweenFrames) {
+    struct Seen {
+        const DisplaySegment* storage;
+        std::vector<uint16_t> ends;
+    };
+    static std::vector<Seen> frames;
+    frames.clear();
+    state->consumer = [](const SegmentList& segments) {
+        Seen seen{segments.data(), {}};
+        for (const DisplaySegment& s : segments) seen.ends.push_back(s.endPosition);
+        frames.push_back(seen);
+    };
+    copperState = state.get();
+    const uint32_t lists[] = {kList, kList + 0x100, kList};
+    writeList(lists[0], {move(0x100, 0x1200), wait(0x3301), move(0x108, 0x0010), wait(0x4001), kEnd});
+    writeList(lists[1], {move(0x100, 0x1200), wait(0x5001), kEnd});
+    for (const uint32_t list : lists) captureCopperList(list);
+    copperState = nullptr;
+
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].ends, (std::vector<uint16_t>{0x3300, 0x4000, 0xFFFE}));
+    EXPECT_EQ(frames[1].ends, (std::vector<uint16_t>{0x5000, 0xFFFE}));
+    EXPECT_EQ(frames[2].ends, frames[0].ends);
+    EXPECT_EQ(frames[1].storage, frames[0].storage);
+    EXPECT_EQ(frames[2].storage, frames[0].storage);
+}
+
 TEST_F(CopperTest, BandsAreCutAtWaits) {
     const SegmentList one = capture({move(0x100, 0x1200), kEnd});
     ASSERT_EQ(one.size(), 1u);

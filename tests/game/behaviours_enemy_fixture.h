@@ -11,11 +11,12 @@
 
 #include "game/behaviours/behaviours_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace game::behaviours::test {
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline uint32_t record(int n) { return var(kEntityTable) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline constexpr uint32_t kEnemy = kVariables + kEntityTable;  // record 0
@@ -101,10 +102,6 @@ protected:
         fakeRoutine(entry::kFireWeapon);
     }
 
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
-
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     uint16_t w(int32_t offset, uint32_t rec = kEnemy) const { return peekWord(rec + static_cast<uint32_t>(offset)); }
     int16_t sw(int32_t offset, uint32_t rec = kEnemy) const { return static_cast<int16_t>(w(offset, rec)); }
     uint8_t b(int32_t offset, uint32_t rec = kEnemy) const { return peekByte(rec + static_cast<uint32_t>(offset)); }

@@ -9,11 +9,12 @@
 #include "game/behaviours/behaviours_vars.h"
 #include "runtime/flags.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace game::behaviours::shot_test {
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline uint32_t record(int n) { return var(kEntityTable) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline constexpr int kShot = 60;     // a shot-pool record (odd-numbered records lie at odd addresses)
@@ -34,10 +35,6 @@ protected:
         useRecord(kShot);
     }
 
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
     static bool flagN() { return (Sim68k::statusRegister & Sim68k::kFlagN) != 0; }
     static bool flagZ() { return (Sim68k::statusRegister & Sim68k::kFlagZ) != 0; }
 
@@ -47,7 +44,6 @@ protected:
         setA(6, current_);
     }
     uint32_t at(int32_t offset) const { return current_ + static_cast<uint32_t>(offset); }
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     void setB(int32_t offset, uint8_t v) { pokeByte(at(offset), v); }
     void setW(int32_t offset, uint16_t v) { pokeWord(at(offset), v); }
     void setL(int32_t offset, uint32_t v) { pokeLong(at(offset), v); }

@@ -13,6 +13,8 @@
 #include "game/bobs/bobs_vars.h"
 #include "runtime/hook.h"
 #include "runtime/machine.h"
+#include "tests/harness/chips_routine_test.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/registers.h"
 #include "tests/harness/routine_harness.h"
 
@@ -21,13 +23,7 @@ namespace bobstest {
 using namespace game::bobs;
 namespace entry = game::bobs::entry;
 
-inline constexpr uint32_t A5 = kVariables;
-inline uint32_t at(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
-
-using vxtest::Registers;
-using vxtest::registers;
-inline void fillRegisters() { vxtest::fillRegisters(A5); }
-inline void setReg(Sim68k::Register& r, uint32_t v) { r.value = static_cast<int32_t>(v); }
+using namespace vxtest::gamevars;
 
 inline constexpr uint32_t kDmacon = kCustom + kDmaconOffset;
 inline constexpr uint32_t kColor00 = kCustom + kColor00Offset;
@@ -63,14 +59,10 @@ inline Bob patternBob(unsigned width, unsigned lines, unsigned colours = 16) {
     return b;
 }
 
-class BobsTest : public vxtest::RoutineTest {
+class BobsTest : public vxtest::ChipsRoutineTest {
 protected:
     void SetUp() override {
-        vxtest::RoutineTest::SetUp();
-        savedClients_ = Sim68k::hookClients;
-        chips::installChipHooks();
-        prepareGameMachine(A5);
-        Sim68k::statusRegister = 0x2000;
+        vxtest::ChipsRoutineTest::SetUp();
         for (unsigned k = 0; k <= 16; ++k) pokeLong(kEdgeMaskTable + 4 * k, edgeMaskEntry(k));
         // Variant tables: state 0 of both and states 2 and 5 of 32-pixel bobs are never produced
         // by the drawers; they name the entry that draws nothing.
@@ -87,11 +79,9 @@ protected:
     }
 
     void TearDown() override {
-        Sim68k::hookClients = savedClients_;
-        vxtest::RoutineTest::TearDown();
+        vxtest::ChipsRoutineTest::TearDown();
     }
 
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     void fill(uint32_t address, uint32_t length, uint8_t value) {
         for (uint32_t i = 0; i < length; ++i) Sim68k::writeByte(address + i, value);
     }
@@ -180,7 +170,6 @@ protected:
     }
 
 private:
-    Sim68k::HookClients savedClients_;
 };
 
 }  // namespace bobstest

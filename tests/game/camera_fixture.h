@@ -9,6 +9,7 @@
 
 #include "game/camera/camera_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace cameratest {
@@ -16,7 +17,7 @@ namespace cameratest {
 using namespace game::camera;
 namespace entry = game::camera::entry;
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline constexpr uint32_t kPlayer1 = A5 + kPlayer1Entity;
 inline constexpr uint32_t kPlayer2 = A5 + kPlayer2Entity;
@@ -70,11 +71,6 @@ protected:
         pokeWord(var(kCameraY), y);
     }
     int16_t word(int32_t variable) const { return static_cast<int16_t>(peekWord(var(variable))); }
-
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
 
     // Bit p of the colour of panel pixel (x, row).
     bool panelBit(uint32_t plane, uint32_t x, uint32_t row) const {

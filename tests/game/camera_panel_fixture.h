@@ -109,7 +109,6 @@ protected:
     }
     uint32_t artColour(uint32_t x) const { return (kPanelFill & (0x80u >> (x % 8))) ? 31u : 0u; }
 
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
     static constexpr uint32_t kBlitBob16Entry = 0x816F4;
 
     std::vector<Blit16> blits_;

@@ -15,6 +15,8 @@
 #include "game/display/display_vars.h"
 #include "runtime/hook.h"
 #include "runtime/machine.h"
+#include "tests/harness/chips_routine_test.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/registers.h"
 #include "tests/harness/routine_harness.h"
 
@@ -23,12 +25,7 @@ namespace displaytest {
 using namespace game::display;
 namespace entry = game::display::entry;
 
-inline constexpr uint32_t A5 = kVariables;
-inline uint32_t at(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
-
-using vxtest::Registers;
-using vxtest::registers;
-inline void fillRegisters() { vxtest::fillRegisters(A5); }
+using namespace vxtest::gamevars;
 
 // Trashes every register but the stack pointers, as a routine that may change any would.
 inline void trashRegisters() {
@@ -36,15 +33,10 @@ inline void trashRegisters() {
     for (int i = 0; i < 7; ++i) Sim68k::A(i).value = static_cast<int32_t>(0x00BE0000u + static_cast<uint32_t>(i));
 }
 
-class DisplayTest : public vxtest::RoutineTest {
+class DisplayTest : public vxtest::ChipsRoutineTest {
 protected:
     void SetUp() override {
-        vxtest::RoutineTest::SetUp();
-        savedClients_ = Sim68k::hookClients;
-        chips::installChipHooks();
-        prepareGameMachine(A5);
-        // Supervisor state, as the game keeps it after boot.
-        Sim68k::statusRegister = 0x2000;
+        vxtest::ChipsRoutineTest::SetUp();
         // The no-op service of the waits and flips and the two scroll services, recorded.
         fakeHostService(kSvcNoOp28);
         fakeHostService(kSvcScrollDelta);
@@ -52,13 +44,10 @@ protected:
     }
 
     void TearDown() override {
-        Sim68k::hookClients = savedClients_;
         Sim68k::vblankPending.store(false);
         Sim68k::inInterrupt.store(false);
-        vxtest::RoutineTest::TearDown();
+        vxtest::ChipsRoutineTest::TearDown();
     }
-
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
 
     // Runs `tick` every `period` instructions, counted from now (the phase is the test's own).
     void every(uint64_t period, std::function<void()> tick) {
@@ -104,7 +93,6 @@ protected:
     }
 
 private:
-    Sim68k::HookClients savedClients_;
 };
 
 }  // namespace displaytest

@@ -10,11 +10,12 @@
 #include "game/entities/entities_vars.h"
 #include "runtime/flags.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace game::entities::test {
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline uint32_t record(int n) { return var(kEntityTable) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline uint32_t field(int n, int32_t offset) { return record(n) + static_cast<uint32_t>(offset); }
@@ -26,17 +27,12 @@ protected:
         prepareGameMachine(A5);
     }
 
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
     static bool flagN() { return (Sim68k::statusRegister & Sim68k::kFlagN) != 0; }
     static bool flagZ() { return (Sim68k::statusRegister & Sim68k::kFlagZ) != 0; }
     static void setFlags(uint32_t flags) {
         Sim68k::statusRegister = (Sim68k::statusRegister & ~0x1Fu) | flags;
     }
 
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     void fillRecord(int n, uint8_t v) {
         for (int32_t i = 0; i < kEntityRecordSize; ++i) pokeByte(field(n, i), v);
     }

@@ -1,7 +1,7 @@
 # The display tests run blits through the emulated blitter, installed into the instruction hook.
 if(TARGET game_tests)
   target_link_libraries(game_tests PRIVATE vx_chips)
-  # The generated-stubs test reads a source file of the game library.
+  # The generated-stubs test and the entry-name test read source files of the game library.
   target_compile_definitions(game_tests PRIVATE VX_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 endif()
 # Resource loading: the RNC packer and the level fixtures are support code of the game tests; the

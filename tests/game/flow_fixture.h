@@ -15,6 +15,7 @@
 #include "game/flow/flow_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace flowtest {
@@ -23,7 +24,7 @@ using namespace game::flow;
 namespace entry = game::flow::entry;
 using Journal = std::vector<std::string>;
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 
 class FlowTest : public vxtest::RoutineTest {

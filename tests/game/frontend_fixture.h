@@ -12,6 +12,8 @@
 #include "game/frontend/frontend_vars.h"
 #include "runtime/hook.h"
 #include "runtime/machine.h"
+#include "tests/harness/chips_routine_test.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/registers.h"
 #include "tests/harness/routine_harness.h"
 
@@ -20,13 +22,7 @@ namespace frontendtest {
 using namespace game::frontend;
 namespace entry = game::frontend::entry;
 
-inline constexpr uint32_t A5 = kVariables;
-inline uint32_t at(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
-
-using vxtest::Registers;
-using vxtest::registers;
-inline void fillRegisters() { vxtest::fillRegisters(A5); }
-inline void setReg(Sim68k::Register& r, uint32_t v) { r.value = static_cast<int32_t>(v); }
+using namespace vxtest::gamevars;
 
 inline constexpr uint32_t kWorkScreen = 0x120000;  // 40000 bytes, five planes of 8000
 inline constexpr uint32_t kFont = 0x140000;        // glyph sets the tests lay out
@@ -40,14 +36,10 @@ inline uint8_t glyphColour(unsigned glyph, unsigned x, unsigned y) {
     return static_cast<uint8_t>(v >= 32 ? 0 : v);
 }
 
-class FrontendTest : public vxtest::RoutineTest {
+class FrontendTest : public vxtest::ChipsRoutineTest {
 protected:
     void SetUp() override {
-        vxtest::RoutineTest::SetUp();
-        savedClients_ = Sim68k::hookClients;
-        chips::installChipHooks();
-        prepareGameMachine(A5);
-        Sim68k::statusRegister = 0x2000;
+        vxtest::ChipsRoutineTest::SetUp();
         for (unsigned k = 0; k <= 16; ++k) {
             const uint32_t high = (0xFFFFu << (16 - k)) & 0xFFFFu;
             const uint32_t low = (1u << (16 - k)) - 1u;
@@ -58,11 +50,9 @@ protected:
     }
 
     void TearDown() override {
-        Sim68k::hookClients = savedClients_;
-        vxtest::RoutineTest::TearDown();
+        vxtest::ChipsRoutineTest::TearDown();
     }
 
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     void pokeText(uint32_t address, std::initializer_list<uint8_t> bytes) { poke(address, bytes); }
     std::vector<uint8_t> peekBytes(uint32_t address, size_t length) const {
         std::vector<uint8_t> out(length);
@@ -116,7 +106,6 @@ protected:
     }
 
 private:
-    Sim68k::HookClients savedClients_;
 };
 
 }  // namespace frontendtest

@@ -9,6 +9,7 @@
 
 #include "game/helpers/helpers_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace helperstest {
@@ -16,7 +17,7 @@ namespace helperstest {
 using namespace game::helpers;
 namespace entry = game::helpers::entry;
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 
 // A playfield buffer for the console and the pixel routines: 48 bytes a row, planes 0x2130 apart.
@@ -30,10 +31,6 @@ protected:
         prepareGameMachine(A5);
     }
 
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
     static bool flag(uint32_t f) { return (Sim68k::statusRegister & f) != 0; }
 
     // The four low planes' bits of pixel (x, y) in a buffer of `rowBytes` bytes a row.
@@ -59,7 +56,6 @@ protected:
             pokeByte(address + static_cast<uint32_t>(i), static_cast<uint8_t>(s[i]));
         }
     }
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
 };
 
 }  // namespace helperstest

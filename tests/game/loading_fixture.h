@@ -16,6 +16,7 @@
 
 #include "game/loading/loading_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/registers.h"
 #include "tests/harness/routine_harness.h"
 
@@ -24,14 +25,7 @@ namespace loadingtest {
 using namespace game::loading;
 namespace entry = game::loading::entry;
 
-inline constexpr uint32_t A5 = kVariables;
-inline uint32_t at(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
-
-using vxtest::Registers;
-using vxtest::registers;
-inline void fillRegisters() { vxtest::fillRegisters(A5); }
-
-inline void setReg(Sim68k::Register& r, uint32_t v) { r.value = static_cast<int32_t>(v); }
+using namespace vxtest::gamevars;
 
 class LoadingTest : public vxtest::RoutineTest {
 protected:
@@ -45,7 +39,6 @@ protected:
 
     // ---- Memory ----
     void pokeBytes(uint32_t address, std::span<const uint8_t> bytes) { vxtest::RoutineTest::pokeBytes(address, bytes); }
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     void pokeString(uint32_t address, const std::string& s) { Sim68k::copyToMemory(address, s.c_str(), s.size() + 1); }
     // Up to `max` characters, so a test can read a copy that left no terminator.
     std::string peekString(uint32_t address, size_t max = 80) const {

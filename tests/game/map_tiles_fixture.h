@@ -13,11 +13,12 @@
 #include "game/map/map_vars.h"
 #include "runtime/flags.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace game::map::test {
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline uint32_t record(int n) { return var(kEntityTable) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline uint32_t field(int n, int32_t offset) { return record(n) + static_cast<uint32_t>(offset); }
@@ -141,13 +142,8 @@ protected:
     }
     std::vector<uint16_t> sounds_;
 
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
     static bool flagN() { return (Sim68k::statusRegister & Sim68k::kFlagN) != 0; }
     static bool flagZ() { return (Sim68k::statusRegister & Sim68k::kFlagZ) != 0; }
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
 
     uint16_t width_ = 0;
     uint16_t height_ = 0;

@@ -11,6 +11,7 @@
 #include "game/navigation/navigation_vars.h"
 #include "tests/game/navigation_image.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace navtest {
@@ -18,7 +19,7 @@ namespace navtest {
 using namespace game::navigation;
 namespace entry = game::navigation::entry;
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 
 inline constexpr uint32_t kMap = 0x140000;       // tile map, 64 tiles a row
@@ -86,11 +87,6 @@ protected:
         Sim68k::writeByte(work(index), value);
     }
 
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
     int16_t budget() const { return static_cast<int16_t>(peekWord(var(kPathBudget))); }
 };
 

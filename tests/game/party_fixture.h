@@ -8,6 +8,7 @@
 
 #include "game/party/party_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace partytest {
@@ -15,7 +16,7 @@ namespace partytest {
 using namespace game::party;
 namespace entry = game::party::entry;
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline constexpr uint32_t kP1Profile = A5 + kPlayer1Profile;
 inline constexpr uint32_t kP2Profile = A5 + kPlayer2Profile;
@@ -31,12 +32,6 @@ protected:
         prepareGameMachine(A5);
         pokeLong(var(kCharacterTables), kTables);
     }
-
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
 
     // Row `level` of `character`: weapon power, specials on offer, energy, speed, aiLevel.
     void pokeRow(int character, int level, std::initializer_list<uint8_t> row) {

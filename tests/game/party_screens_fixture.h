@@ -14,11 +14,12 @@
 #include "game/party/party_vars.h"
 #include "game/registry.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace game::party::test {
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline const uint32_t kProfile1 = var(kPlayer1Profile);
 inline const uint32_t kProfile2 = var(kPlayer2Profile);
@@ -36,13 +37,8 @@ protected:
         pokeLong(var(kPriceAndTitleDataPtr), kPriceBlock);
     }
 
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
     static bool flagN() { return (Sim68k::statusRegister & Sim68k::kFlagN) != 0; }
     static bool flagZ() { return (Sim68k::statusRegister & Sim68k::kFlagZ) != 0; }
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     static uint32_t sp() { return static_cast<uint32_t>(Sim68k::registerFile[15].value); }
 
     // Lets a test fake routines that the registry knows only as labels inside others (drawItemList

@@ -19,7 +19,7 @@ protected:
         for (uint32_t routine :
              {entry::kInitCharacterStats, entry::kInitShopSession, entry::kLoadShopScreen, entry::kPlayChannelEffect,
               entry::kHighlightShopItem, entry::kDrawOnePlayerShopLists, entry::kFormatMoneyDigits,
-              entry::kRollRevivePriceDigits, entry::kRollPlayerMoneyDigits, entry::kDrawLivesDigits,
+              entry::kRollFourDigits, entry::kRollPlayerMoneyDigits, entry::kDrawLivesDigits,
               entry::kDrawWeaponPowerBar, entry::kDrawChargeIcons, entry::kAdvanceStatBarCounters,
               entry::kDrawShopStatBars, entry::kBlitCopyPictureToDeepScreen, entry::kFlipDeepPictureScreens,
               entry::kStartFadeOut, entry::kDrawItemList})

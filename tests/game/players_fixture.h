@@ -11,11 +11,12 @@
 #include "game/players/players_vars.h"
 #include "runtime/flags.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace game::players::test {
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline uint32_t record(int n) { return var(kEntityTable) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline uint32_t field(int n, int32_t offset) { return record(n) + static_cast<uint32_t>(offset); }
@@ -47,13 +48,8 @@ protected:
         }
     }
 
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
     static uint16_t dw(int n) { return static_cast<uint16_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
 
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     void setHotspot(uint16_t sizeClass, int16_t dx, int16_t dy) {
         pokeWord(kHotspotOffsets + 4u * sizeClass, static_cast<uint16_t>(dx));
         pokeWord(kHotspotOffsets + 4u * sizeClass + 2, static_cast<uint16_t>(dy));

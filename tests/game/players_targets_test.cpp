@@ -126,7 +126,7 @@ TEST_F(ShootTarget, RaysMarkOctantAndHalfTheStepsInsideTheFrame) {
     EXPECT_EQ(callsOf(entry::kBuildNavGrid).at(0).d[0] & 0xFFFF, 2u);
     EXPECT_EQ(peekWord(var(kPathLayer)), 2);
     EXPECT_EQ(peekWord(var(kPathRange)), 10);
-    EXPECT_EQ(peekWord(var(kFacingOctant)), 2);
+    EXPECT_EQ(peekWord(var(kSteerFacingOctant)), 2);
     EXPECT_EQ(peekLong(var(kPathStartCell)), cell(7, 7));
     // Right: cells i = 1..8 of octant 2 hold (64 + i) >> 1; range 10 marks nine cells.
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(peekByte(cell(7, 7 + i)), (64 + i) >> 1) << i;

@@ -14,6 +14,8 @@
 #include "tests/game/playfield_scene.h"
 #include "runtime/hook.h"
 #include "runtime/machine.h"
+#include "tests/harness/chips_routine_test.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/registers.h"
 #include "tests/harness/routine_harness.h"
 
@@ -26,34 +28,22 @@ inline uint32_t maskRow(int mask, int row) {
     return at(kDirtyMasks + kMaskBytes * mask + 4 * row);
 }
 
-using vxtest::Registers;
-using vxtest::registers;
-inline void fillRegisters() { vxtest::fillRegisters(A5); }
+using namespace vxtest::gamevars;
 
-class PlayfieldTest : public vxtest::RoutineTest {
+class PlayfieldTest : public vxtest::ChipsRoutineTest {
 protected:
     void SetUp() override {
-        vxtest::RoutineTest::SetUp();
-        savedClients_ = Sim68k::hookClients;
-        chips::installChipHooks();
-        prepareGameMachine(A5);
-        Sim68k::statusRegister = 0x2000;
+        vxtest::ChipsRoutineTest::SetUp();
         buildScene();
     }
 
     void TearDown() override {
-        Sim68k::hookClients = savedClients_;
         chips::drawnEntity = 0;
         chips::blitterClients.substituteDirectionalSprites = nullptr;
-        vxtest::RoutineTest::TearDown();
+        vxtest::ChipsRoutineTest::TearDown();
     }
 
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
     static bool zero() { return (Sim68k::statusRegister & 0x4) != 0; }
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     void fill(uint32_t address, uint32_t length, uint8_t value) {
         for (uint32_t i = 0; i < length; ++i) Sim68k::writeByte(address + i, value);
     }
@@ -117,7 +107,6 @@ protected:
     }
 
 private:
-    Sim68k::HookClients savedClients_;
 };
 
 }  // namespace playfieldtest

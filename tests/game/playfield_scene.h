@@ -7,13 +7,13 @@
 
 #include "game/playfield/playfield_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 
 namespace playfieldtest {
 
 using namespace game::playfield;
 
-inline constexpr uint32_t A5 = kVariables;
-inline uint32_t at(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
+using namespace vxtest::gamevars;
 
 inline constexpr uint32_t kBuffers = 0x110000;  // three back to back
 inline constexpr uint32_t kTiles = 0x150000;    // 420 graphics of 128 bytes

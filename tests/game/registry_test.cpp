@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/registry.h"
 #include "runtime/dispatch.h"
@@ -102,6 +108,143 @@ TEST_F(Registry, EntriesInsideARoutineAreLabelsOfTheirOwner) {
         if (slot->fn != nullptr) {
             EXPECT_NE(labelTable[c.address >> 1], kNoLabel) << std::hex << c.address << " in " << slot->name;
         }
+    }
+}
+
+// An entry name of a folder's entry namespace, as its header writes it.
+struct EntryName {
+    std::string folder;
+    std::string name;
+    std::string where;  // file:line
+    uint32_t address;
+};
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The addresses of "kName = 0x...;" or "kName[] = {0x..., ...};" with the name; empty when the
+// line is neither.
+std::vector<uint32_t> namedAddresses(const std::string& line, std::string* name) {
+    const std::string lead = "inline constexpr uint32_t k";
+    const size_t equals = line.find(" = ");
+    if (!startsWith(line, lead) || equals == std::string::npos || !endsWith(line, ";")) return {};
+    *name = line.substr(lead.size() - 1, equals - (lead.size() - 1));
+    if (endsWith(*name, "[]")) name->resize(name->size() - 2);
+    for (char c : *name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+    }
+    const std::string value = line.substr(equals + 3, line.size() - equals - 4);
+    std::vector<uint32_t> addresses;
+    for (char c : value) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)) && std::string_view("x, {}").find(c) == std::string_view::npos) return {};
+    }
+    for (size_t at = value.find("0x"); at != std::string::npos; at = value.find("0x", at + 2)) {
+        addresses.push_back(static_cast<uint32_t>(std::stoul(value.substr(at), nullptr, 16)));
+    }
+    return addresses;
+}
+
+// Reads every game/<folder>/*.h for its entry namespaces. A line there that is neither a named
+// address, a list of them, nor the directive that reaches the other folders' names is a fault: a
+// copy written as an alias or an expression would escape the checks below.
+std::vector<EntryName> entryNamesInHeaders(std::vector<std::string>* faults) {
+    namespace fs = std::filesystem;
+    std::vector<EntryName> names;
+    std::vector<fs::path> headers;
+    for (const auto& folder : fs::directory_iterator(fs::path(VX_SOURCE_ROOT) / "game")) {
+        if (!folder.is_directory()) continue;
+        for (const auto& file : fs::directory_iterator(folder.path())) {
+            if (file.path().extension() == ".h") headers.push_back(file.path());
+        }
+    }
+    for (const fs::path& header : headers) {
+        std::ifstream in(header);
+        const std::string folder = header.parent_path().filename().string();
+        std::string line;
+        bool inside = false;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::string where = folder + "/" + header.filename().string() + ":" + std::to_string(number);
+            if (line == "namespace entry {" || (startsWith(line, "namespace game::") && endsWith(line, "::entry {"))) {
+                inside = true;
+                continue;
+            }
+            if (!inside) continue;
+            if (startsWith(line, "}") && line.find("// namespace") != std::string::npos) {
+                inside = false;
+                continue;
+            }
+            const size_t comment = line.find("//");
+            if (comment != std::string::npos) line.erase(comment);
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            if (line.empty() || line == "using namespace game::entries;") continue;
+            std::string name;
+            const std::vector<uint32_t> addresses = namedAddresses(line, &name);
+            if (addresses.empty()) faults->push_back(where + ": " + line);
+            for (uint32_t address : addresses) names.push_back({folder, name, where, address});
+        }
+    }
+    return names;
+}
+
+// The folder of each registry row, as the row's host function names it.
+std::map<uint32_t, std::string> registryFolders() {
+    std::ifstream in(std::string(VX_SOURCE_ROOT) + "/game/registry.cpp");
+    std::map<uint32_t, std::string> folders;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t open = line.find("{0x");
+        const size_t function = line.find("\", &game::");
+        if (open == std::string::npos || function == std::string::npos) continue;
+        const size_t folder = function + 10;
+        folders[static_cast<uint32_t>(std::stoul(line.substr(open + 1), nullptr, 16))] =
+            line.substr(folder, line.find("::", folder) - folder);
+    }
+    return folders;
+}
+
+// A call by entry name goes to whatever address the name holds. Each routine's names stand once,
+// in the folder that owns the routine, and each must be a place the runtime enters: a registry
+// row, a code piece of gameMain or an instruction label of the routine holding it.
+TEST_F(Registry, EveryEntryNameIsOneRegisteredEntryNamedByItsOwner) {
+    std::vector<std::string> faults;
+    const std::vector<EntryName> names = entryNamesInHeaders(&faults);
+    for (const std::string& fault : faults) ADD_FAILURE() << "not an entry name: " << fault;
+    ASSERT_GE(names.size(), 900u);
+
+    const std::map<uint32_t, std::string> folders = registryFolders();
+    ASSERT_EQ(folders.size(), game::routineRegistry().size());
+    const auto pieces = game::gameMainPieces();
+    const std::set<uint32_t> pieceSet(pieces.begin(), pieces.end());
+
+    std::map<std::string, const EntryName*> byName;
+    std::map<uint32_t, const EntryName*> byAddress;
+    for (const EntryName& n : names) {
+        const auto [named, newName] = byName.emplace(n.name, &n);
+        if (!newName && named->second->where != n.where) {
+            ADD_FAILURE() << n.name << " at " << n.where << " is named again at " << named->second->where;
+        }
+        const auto [other, newAddress] = byAddress.emplace(n.address, &n);
+        if (!newAddress && other->second->name != n.name) {
+            ADD_FAILURE() << n.name << " (" << n.where << ") and " << other->second->name << " ("
+                          << other->second->where << ") give one address, " << std::hex << n.address;
+        }
+
+        const RoutineSlot* holder = routineAt(n.address);
+        if (holder == nullptr || !holder->translated) {
+            ADD_FAILURE() << n.name << " at " << n.where << ": " << std::hex << n.address << " is in no game routine";
+            continue;
+        }
+        const bool row = holder->entry == n.address;
+        const bool piece = pieceSet.count(n.address) != 0;
+        const bool label = labelTable[n.address >> 1] != kNoLabel;
+        EXPECT_TRUE(row || piece || label)
+            << n.name << " at " << n.where << ": " << std::hex << n.address << " is no entry of " << holder->name;
+        const auto folder = folders.find(holder->entry);
+        ASSERT_NE(folder, folders.end()) << holder->name;
+        EXPECT_EQ(n.folder, folder->second)
+            << n.name << " at " << n.where << " names an address of " << holder->name;
     }
 }
 

@@ -15,6 +15,8 @@
 #include "game/sequences/sequences_vars.h"
 #include "runtime/hook.h"
 #include "runtime/machine.h"
+#include "tests/harness/chips_routine_test.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace seqtest {
@@ -24,21 +26,16 @@ namespace entry = game::sequences::entry;
 using game::display::kVblankToggle;
 using Journal = std::vector<std::string>;
 
-inline constexpr uint32_t A5 = kVariables;
-inline uint32_t at(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
+using namespace vxtest::gamevars;
 
 // The first playfield buffer, and the picture pair of the picture display.
 inline constexpr uint32_t kBufferB = 0x120000;
 inline constexpr uint32_t kShown = kBufferB + 40000;
 
-class SequencesTest : public vxtest::RoutineTest {
+class SequencesTest : public vxtest::ChipsRoutineTest {
 protected:
     void SetUp() override {
-        vxtest::RoutineTest::SetUp();
-        savedClients_ = Sim68k::hookClients;
-        chips::installChipHooks();
-        prepareGameMachine(A5);
-        Sim68k::statusRegister = 0x2000;
+        vxtest::ChipsRoutineTest::SetUp();
         fakeHostService(kSvcNoOp28);
         pokeLong(at(kScreenBuffers), kBufferB);
         pokeLong(at(kScreenBuffers + 4), kBufferB + 0x30000);
@@ -47,12 +44,10 @@ protected:
     }
 
     void TearDown() override {
-        Sim68k::hookClients = savedClients_;
         Sim68k::inInterrupt.store(false);
-        vxtest::RoutineTest::TearDown();
+        vxtest::ChipsRoutineTest::TearDown();
     }
 
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     void fill(uint32_t address, uint32_t length, uint8_t value) {
         for (uint32_t i = 0; i < length; ++i) Sim68k::writeByte(address + i, value);
     }
@@ -108,7 +103,6 @@ private:
     }
 
     uint64_t count_ = 0;
-    Sim68k::HookClients savedClients_;
 };
 
 }  // namespace seqtest

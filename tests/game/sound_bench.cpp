@@ -86,9 +86,9 @@ void setUp() {
     Sim68k::writeByte(kVariables + kNonLevelMusicLoaded, 0xFF);
     Sim68k::writeWord(kMusicRequestDelay, 1);
     Sim68k::writeWord(kMusicTrackRequest, 0xFFFF);
-    Sim68k::writeWord(entry::kIdleSoundSequence, 0xFFFF);
-    Sim68k::writeLong(kVariables + kSfxSequencePtrs, entry::kIdleSoundSequence);
-    Sim68k::writeLong(kVariables + kSfxSequencePtrs + 4, entry::kIdleSoundSequence);
+    Sim68k::writeWord(kIdleSoundSequence, 0xFFFF);
+    Sim68k::writeLong(kVariables + kSfxSequencePtrs, kIdleSoundSequence);
+    Sim68k::writeLong(kVariables + kSfxSequencePtrs + 4, kIdleSoundSequence);
 }
 
 void audioTickFourChannels(benchmark::State& state) {

@@ -25,7 +25,7 @@ protected:
         fakeRoutine(entry::kSetChannelVolume, [this] { volumes.emplace_back(d(0), d(1) & 0xFFFF); });
         pokeLong(var(kSoundEffectTable), kEffects);
         pokeLong(var(kSoundSequenceTablePtr), kSequences);
-        pokeWord(entry::kIdleSoundSequence, 0xFFFF);
+        pokeWord(kIdleSoundSequence, 0xFFFF);
         call(entry::kResetSoundChannels);
         pokeWord(var(kSfxTickSounds), 0xFFFF);
         pokeWord(var(kLevelIndex), 0);
@@ -138,7 +138,7 @@ TEST_F(SoundEffects, AnExclusiveEffectTakesBothChannelsAndHoldsThemAgainstTheHig
     EXPECT_EQ(played, (std::vector<Pair>{{3, 14}, {2, 14}}));
     EXPECT_EQ(peekLong(var(kSfxChannelPriorities)), 0x7F7F7F7Fu);
     EXPECT_EQ(peekByte(var(kBusySfxChannels)), 0x0F);
-    EXPECT_EQ(peekLong(var(kSfxSequencePtrs)), entry::kIdleSoundSequence);
+    EXPECT_EQ(peekLong(var(kSfxSequencePtrs)), kIdleSoundSequence);
     EXPECT_EQ(peekWord(var(kSfxTickSounds)), 0xFFFFu);  // not written
     play(2);
     EXPECT_EQ(played.size(), 2u);
@@ -253,8 +253,8 @@ TEST_F(SoundEffects, TheResetIdlesBothSequencesAndClearsPrioritiesAndBusyChannel
     pokeByte(var(kBusySfxChannels), 0x0F);
     setA(0, 0x4444);
     call(entry::kResetSoundChannels);
-    EXPECT_EQ(peekLong(var(kSfxSequencePtrs)), entry::kIdleSoundSequence);
-    EXPECT_EQ(peekLong(var(kSfxSequencePtrs + 4)), entry::kIdleSoundSequence);
+    EXPECT_EQ(peekLong(var(kSfxSequencePtrs)), kIdleSoundSequence);
+    EXPECT_EQ(peekLong(var(kSfxSequencePtrs + 4)), kIdleSoundSequence);
     EXPECT_EQ(peekLong(var(kSfxChannelPriorities)), 0u);
     EXPECT_EQ(peekByte(var(kBusySfxChannels)), 0);
     EXPECT_EQ(a(0), 0x4444u);
@@ -281,7 +281,7 @@ TEST_F(SoundEffects, LoadingTheBanksPlacesTheAreaOnTheHeapAndLeavesItsSizeInD1) 
     EXPECT_EQ(d(0), A5 + kMusicModuleBuffer);
     EXPECT_EQ(d(1), 0x36F16u);
     EXPECT_EQ(peekByte(kCiaAPortA) & 2, 2);
-    EXPECT_EQ(peekLong(var(kSfxSequencePtrs)), entry::kIdleSoundSequence);
+    EXPECT_EQ(peekLong(var(kSfxSequencePtrs)), kIdleSoundSequence);
 }
 
 }  // namespace

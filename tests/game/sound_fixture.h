@@ -10,6 +10,7 @@
 
 #include "game/sound/sound_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace soundtest {
@@ -17,7 +18,7 @@ namespace soundtest {
 using namespace game::sound;
 namespace entry = game::sound::entry;
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 
 inline constexpr uint32_t kModule = 0x100000;
@@ -143,13 +144,6 @@ protected:
         setD(1, d1);
         call(slot);
     }
-
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
-
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
 
     uint8_t state8(int32_t offset) const { return peekByte(kSoundDriverState + static_cast<uint32_t>(offset)); }
     uint8_t field8(int c, int32_t offset) const { return peekByte(channelAt(c) + static_cast<uint32_t>(offset)); }

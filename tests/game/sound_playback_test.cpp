@@ -116,9 +116,9 @@ TEST_F(SoundPlayback, AModulesTrackAndAnEffectAreHeardOnTheirChannels) {
     pokeByte(var(kNonLevelMusicLoaded), 0);
     pokeWord(kMusicRequestDelay, 1);
     pokeWord(kMusicTrackRequest, 0xFFFF);
-    pokeWord(entry::kIdleSoundSequence, 0xFFFF);
-    pokeLong(var(kSfxSequencePtrs), entry::kIdleSoundSequence);
-    pokeLong(var(kSfxSequencePtrs + 4), entry::kIdleSoundSequence);
+    pokeWord(kIdleSoundSequence, 0xFFFF);
+    pokeLong(var(kSfxSequencePtrs), kIdleSoundSequence);
+    pokeLong(var(kSfxSequencePtrs + 4), kIdleSoundSequence);
 
     EXPECT_LT(listen(0.02), 1e-4f);
     setD(0, 0);

@@ -10,12 +10,13 @@
 
 #include "game/update/update_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace game::update::test {
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline uint32_t record(int n) { return var(kEntityTable) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline uint32_t field(int n, int32_t offset) { return record(n) + static_cast<uint32_t>(offset); }
@@ -44,15 +45,10 @@ protected:
         pokeWord(var(kRespawnInvulnerabilityTimer), 0xFFFF);
     }
 
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
     static bool flagN() { return (Sim68k::statusRegister & Sim68k::kFlagN) != 0; }
     static bool flagZ() { return (Sim68k::statusRegister & Sim68k::kFlagZ) != 0; }
     static void setFlags(uint32_t flags) { Sim68k::statusRegister = (Sim68k::statusRegister & ~0x1Fu) | flags; }
 
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
     void words(uint32_t address, std::initializer_list<uint16_t> ws) {
         for (uint16_t w : ws) {
             pokeWord(address, w);

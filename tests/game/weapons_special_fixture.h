@@ -11,11 +11,12 @@
 
 #include "game/weapons/weapons_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace game::weapons::test {
 
-inline constexpr uint32_t A5 = kVariables;
+using vxtest::gamevars::A5;
 inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline uint32_t record(int n) { return var(kEntityTable) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline uint32_t field(uint32_t rec, int32_t offset) { return rec + static_cast<uint32_t>(offset); }
@@ -34,13 +35,8 @@ protected:
         prepareGameMachine(A5);
     }
 
-    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
-    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
-    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
-    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
     static bool flagN() { return (Sim68k::statusRegister & Sim68k::kFlagN) != 0; }
     static uint32_t sp() { return static_cast<uint32_t>(Sim68k::registerFile[15].value); }
-    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
 
     // spawnShot from its contract: the next shot record while `freeShots` last, with the speed,
     // energy, range and impact kind passed, the owner's position, layer, facing and weapon, a

@@ -52,6 +52,13 @@ protected:
     uint8_t peekByte(uint32_t address) const { return Sim68k::readByte(address); }
     uint16_t peekWord(uint32_t address) const { return Sim68k::readWord(address); }
     uint32_t peekLong(uint32_t address) const { return Sim68k::readLong(address); }
+    void pokeByte(uint32_t address, uint8_t v) { Sim68k::writeByte(address, v); }
+
+    // Data and address registers as unsigned longs, read and set.
+    static uint32_t d(int n) { return static_cast<uint32_t>(Sim68k::D(n).value); }
+    static uint32_t a(int n) { return static_cast<uint32_t>(Sim68k::A(n).value); }
+    static void setD(int n, uint32_t v) { Sim68k::D(n).value = static_cast<int32_t>(v); }
+    static void setA(int n, uint32_t v) { Sim68k::A(n).value = static_cast<int32_t>(v); }
 
     // What a translated routine finds after boot: every host-service table entry holding its own
     // address (the game loads its call bases from there) and A5 at the game variables.

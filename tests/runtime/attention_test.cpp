@@ -18,13 +18,14 @@
 #include "runtime/port_mailbox.h"
 #include "runtime/routine.h"
 #include "runtime/snapshot.h"
+#include "tests/runtime/interrupt_routines.h"
 
 namespace {
 
 using namespace Sim68k;
 
-constexpr uint32_t kLevel3 = 0x81000;
-constexpr uint32_t kLevel2 = 0x82000;
+using interrupttest::kLevel2;
+using interrupttest::kLevel3;
 constexpr uint32_t kScratch = 0x30000;
 constexpr uint32_t kStackTop = 0x70000;
 constexpr uint32_t kAudioVolume = 0xDFF0A8;
@@ -112,18 +113,8 @@ void level3Routine(uint32_t entry) {
     VX_END;
 }
 
-void level2Routine(uint32_t entry) {
-    VX_BEGIN(entry);
-    VX_STEP(0x82000) { record("level2"); }
-    VX_STEP(0x82002) { VX_RETURN; }
-    VX_END;
-}
-
-const RoutineEntry kRoutines[] = {
-    {0x80000, "mainLoop", &mainLoop},
-    {kLevel3, "level3Routine", &level3Routine},
-    {kLevel2, "level2Routine", &level2Routine},
-};
+const auto kRoutines = interrupttest::interruptGame("mainLoop", &mainLoop, &level3Routine,
+                                                    &interrupttest::level2Routine<&record>);
 
 struct Outcome {
     std::vector<std::string> events;
@@ -141,7 +132,7 @@ protected:
     void SetUp() override {
         resetMachineState();
         std::string error;
-        ASSERT_TRUE(installRoutineTable(kRoutines, 3, nullptr, 0, &error)) << error;
+        ASSERT_TRUE(installRoutineTable(kRoutines.data(), kRoutines.size(), nullptr, 0, &error)) << error;
         buildDispatchTable();
         collectLabels();
         hookClients = {};

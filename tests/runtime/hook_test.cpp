@@ -9,13 +9,14 @@
 #include "runtime/routine.h"
 #include "runtime/snapshot.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/runtime/interrupt_routines.h"
 
 namespace {
 
 using namespace Sim68k;
 
-constexpr uint32_t kLevel3 = 0x81000;
-constexpr uint32_t kLevel2 = 0x82000;
+using interrupttest::kLevel2;
+using interrupttest::kLevel3;
 constexpr uint32_t kInterruptedPc = 0x80002;  // an instruction of mainRoutine
 
 // What the hook and the interrupt routines did, in order.
@@ -64,18 +65,8 @@ void level3Routine(uint32_t entry) {
     VX_END;
 }
 
-void level2Routine(uint32_t entry) {
-    VX_BEGIN(entry);
-    VX_STEP(0x82000) { record("level2"); }
-    VX_STEP(0x82002) { VX_RETURN; }
-    VX_END;
-}
-
-const RoutineEntry kRoutines[] = {
-    {0x80000, "mainRoutine", &mainRoutine},
-    {kLevel3, "level3Routine", &level3Routine},
-    {kLevel2, "level2Routine", &level2Routine},
-};
+const auto kRoutines = interrupttest::interruptGame("mainRoutine", &mainRoutine, &level3Routine,
+                                                    &interrupttest::level2Routine<&record>);
 
 class Hook : public vxtest::RoutineTest {
 protected:

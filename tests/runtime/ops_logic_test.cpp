@@ -4,29 +4,13 @@
 
 #include "runtime/machine.h"
 #include "runtime/ops_logic.h"
+#include "tests/runtime/ops_fixture.h"
 
 namespace {
 
 using namespace Sim68k;
 
-constexpr uint32_t kX = kFlagX, kN = kFlagN, kZ = kFlagZ, kV = kFlagV, kC = kFlagC;
-constexpr uint32_t kAllCcr = kX | kN | kZ | kV | kC;
-
-constexpr uint32_t kFill = 0xA5A5A5A5;  // register bits above the operation's size
-constexpr uint32_t kMemory = 0x1000;
-constexpr uint8_t kGuard = 0xEE;
-
-uint32_t sizeMask(int size) { return size == 4 ? 0xFFFFFFFFu : (1u << (8 * size)) - 1; }
-
-void pokeSized(uint32_t a, int size, uint32_t v) {
-    if (size == 1) writeByte(a, static_cast<uint8_t>(v));
-    if (size == 2) writeWord(a, static_cast<uint16_t>(v));
-    if (size == 4) writeLong(a, v);
-}
-
-uint32_t peekSized(uint32_t a, int size) {
-    return size == 1 ? readByte(a) : size == 2 ? readWord(a) : readLong(a);
-}
+using namespace opstest;
 
 class LogicOps : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "render/display.h"
 #include "states/main_state.h"
+#include "tests/harness/user_folder.h"
 #include "tools/fixtures/gl_test_context.h"
 
 namespace statestest {
@@ -66,23 +67,15 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(fixtures::ensureGlContext());
-        root_ = std::filesystem::temp_directory_path() /
-                ("vx-states-app-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "Data");
-        std::filesystem::create_directories(root_ / "home");
-        setenv("XDG_DATA_HOME", (root_ / "home").c_str(), 1);
+        root_ = vxtest::makeUserFolder("vx-states-app");
         writeSheet();
         writeDataFiles(root_ / "Data");
-        overrideDataFolder(root_ / "Data");
         application = std::make_unique<Application>();
         application->tickSleepMilliseconds = 0;
     }
     void TearDown() override {
         application.reset();
-        overrideDataFolder({});
-        std::filesystem::remove_all(root_);
+        vxtest::removeUserFolder(root_);
     }
 
     // More files for the data folder, written before the application starts.
