@@ -43,6 +43,7 @@
 #include "runtime/snapshot.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/game_run.h"
+#include "tests/harness/host_outputs.h"
 #include "tests/harness/synthetic_crowd.h"
 #include "tests/harness/synthetic_game.h"
 
@@ -115,33 +116,6 @@ double gameThreadShare(double warmUp, double seconds) {
     return static_cast<double>(threadCpu(tid) - cpu) / static_cast<double>(nanosecondsSince(start));
 }
 
-// The consumers of a frame the application has on the game thread: the copper capture
-// converted into the picture, and the sound channels (on the null sound driver).
-class HostOutputs {
-public:
-    HostOutputs() {
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        overrideDataFolder("/nonexistent-vexmoor-data");
-        chips::initAudioChannels();
-        chips::installAudioHooks();
-        chips::copperState = new chips::CopperState();
-        chips::copperState->consumer = &convertCapturedFrame;
-        display_.framePixels.assign(render::kPicturePixels, 0);
-        theDisplay = &display_;
-    }
-    ~HostOutputs() {
-        theDisplay = nullptr;
-        delete chips::copperState;
-        chips::copperState = nullptr;
-        chips::destroyAudioChannels();
-        overrideDataFolder({});
-    }
-    HostOutputs(const HostOutputs&) = delete;
-    HostOutputs& operator=(const HostOutputs&) = delete;
-
-private:
-    Display display_;
-};
 
 // The game thread from the boot on, nobody pressing fire.
 double introWaitingForFire(double seconds) {
@@ -149,7 +123,7 @@ double introWaitingForFire(double seconds) {
     vxtest::GameRun run(game);
     std::string error;
     if (!run.freshMachine(&error)) fail(error);
-    HostOutputs outputs;
+    vxtest::HostOutputs outputs;
     hookProbe = nullptr;
     vblankSleep = &sleepAfterVblank;
     GameThread thread;
@@ -168,7 +142,7 @@ double levelOneWithEnemies(double seconds) {
     run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {335, false, 0}};
     std::string error;
     if (!run.freshMachine(&error)) fail(error);
-    HostOutputs outputs;
+    vxtest::HostOutputs outputs;
     if (!run.bootToFrontEnd()) fail("the boot did not reach the front end");
     int copies = 0;
     run.onFrame = [&](uint64_t frame) {

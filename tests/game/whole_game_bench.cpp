@@ -30,6 +30,7 @@
 #include "runtime/machine.h"
 #include "services/host_services.h"
 #include "tests/harness/game_run.h"
+#include "tests/harness/host_outputs.h"
 #include "tests/harness/synthetic_crowd.h"
 #include "tests/harness/synthetic_game.h"
 
@@ -157,36 +158,6 @@ void convertFrame(const chips::SegmentList& segments) {
     convertCapturedFrame(segments);
 }
 
-// The program's consumers of a frame: the copper capture converted into the picture, and the
-// sound channels on an audio device.
-class HostOutputs {
-public:
-    HostOutputs() {
-        // OpenAL Soft's null driver, chosen before the sound channels open their device.
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        overrideDataFolder("/nonexistent-vexmoor-data");
-        chips::initAudioChannels();
-        chips::installAudioHooks();
-        chips::copperState = new chips::CopperState();
-        chips::copperState->consumer = &convertFrame;
-        playfieldFrames = 0;
-        display_.framePixels.assign(render::kPicturePixels, 0);
-        theDisplay = &display_;
-    }
-    ~HostOutputs() {
-        theDisplay = nullptr;
-        delete chips::copperState;
-        chips::copperState = nullptr;
-        chips::destroyAudioChannels();
-        overrideDataFolder({});
-    }
-    HostOutputs(const HostOutputs&) = delete;
-    HostOutputs& operator=(const HostOutputs&) = delete;
-
-private:
-    Display display_;
-};
-
 void BM_WholeGameFrame(benchmark::State& state) {
     for (auto _ : state) {
         const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
@@ -194,10 +165,12 @@ void BM_WholeGameFrame(benchmark::State& state) {
         // Fire leaves the intro and starts the level.
         run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {335, false, 0}};
         // The sound channels are set up without a data folder (below), which says so.
-        run.oracles.allowLogged("not found in /nonexistent-vexmoor-data", "the bench's sounds have no data folder");
+        run.oracles.allowLogged(std::string("not found in ") + vxtest::HostOutputs::kNoDataFolder,
+                                "the bench's sounds have no data folder");
         std::string error;
         if (!run.freshMachine(&error)) fail(error);
-        HostOutputs outputs;
+        playfieldFrames = 0;
+        vxtest::HostOutputs outputs(&convertFrame);
         if (!run.bootToFrontEnd()) fail("the boot did not reach the front end");
         run.stopAtFrame = 1'000'000;
         FlipPacedLevel level;
