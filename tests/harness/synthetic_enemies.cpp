@@ -59,6 +59,7 @@ constexpr int32_t kSpriteSlot = vars::kPlayer1SpriteGraphics;  // player 1's cha
 constexpr int32_t kSizedSpriteSlots = game::loading::kSpriteSlot0 + 8 * 36;
 constexpr uint8_t kEnemyClass = 3;                             // 16 by 16, meets the map
 constexpr uint8_t kShotSpeed = 3;
+constexpr uint32_t kRampClass = 2;
 
 // Direction codes: bit 0 up, 1 down, 2 left, 3 right. Octants: 0 up, clockwise.
 constexpr uint8_t kOctantCode[8] = {1, 9, 8, 10, 2, 6, 4, 5};
@@ -108,9 +109,17 @@ void writeWideCollisionTables() {
 
 void writeNavigationTables() {
     for (uint32_t e = 0; e < 32; ++e) {
-        const uint32_t tileClass = e >> 2;
+        const uint32_t tileClass = e >> 2, layer = e & 3;
         const uint8_t cell = tileClass == 1 || tileClass == 5 ? 0xFF : 0x00;
-        for (uint32_t k = 0; k < 4; ++k) writeByte(nav::kNavCellValueTable + 4 * e + k, cell);
+        for (uint32_t k = 0; k < 4; ++k) {
+            // A floor is open only to the walkers of its own layer: the others meet it as a wall.
+            const bool otherFloor = tileClass == 0 && k != layer;
+            writeByte(nav::kNavCellValueTable + 4 * e + k, otherFloor ? 0xFF : cell);
+        }
+        // The height cells: the tile's layer in bits 1 and 2, a ramp tile a link cell (bit 7).
+        const uint8_t height = static_cast<uint8_t>((layer << 1) | (tileClass == kRampClass ? 0x80 : 0));
+        writeByte(nav::kHeightCellTable + 2 * e, height);
+        writeByte(nav::kHeightCellTable + 2 * e + 1, 0);
     }
     for (uint32_t o = 0; o < 8; ++o) writeByte(helpers::kOctantToDirectionTable + o, kOctantCode[o]);
     for (uint32_t o = 0; o < 8; ++o) writeByte(helpers::kDirectionToOctantTable + kOctantCode[o], static_cast<uint8_t>(o));

@@ -16,6 +16,10 @@ inline constexpr uint16_t kArenaWallTile = 0x0802;
 // Floor of height layer 3 (class 0, the layer in bits 9 and 10).
 inline constexpr uint16_t kArenaHighFloorTile = 0x0601;
 
+// A ramp of height layer `layer` (class 2): a walker stepping onto it takes its layer, and a strip
+// two tiles wide of ramps of two layers, one above the other, links those layers for the path search.
+inline constexpr uint16_t arenaRampTile(uint16_t layer) { return static_cast<uint16_t>(0x1001 | (layer << 9)); }
+
 // A block of map tiles, walls unless told otherwise, in map tiles.
 struct ArenaWall {
     uint16_t column, row, columns, rows;
