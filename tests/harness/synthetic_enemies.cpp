@@ -50,6 +50,8 @@ constexpr uint32_t kItemList = kArenaArea + 0x1000;        // count, record size
 constexpr uint32_t kItemTables = kArenaArea + 0x1400;      // seven tables of 0x100 bytes
 constexpr uint32_t kTriggerList = kArenaArea + 0x1C00;     // count, record size, one record
 constexpr uint32_t kGateList = kArenaArea + 0x1D00;        // the level's gates and the arena's
+constexpr uint32_t kHazardList = kArenaArea + 0x2000;   // count, record size, one record
+constexpr uint32_t kHazardScripts = kArenaArea + 0x2100;  // four blocks of 0x40 bytes
 constexpr uint32_t kAnimations = 128;
 
 constexpr uint16_t kFirstType = 2;
@@ -390,6 +392,40 @@ void placeGroupGate(uint16_t column, uint16_t row, uint16_t group) {
     writeLong(var(game::loading::kGateList), kGateList);
 }
 
+void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period) {
+    namespace map = game::map;
+    // The op handlers in address order; the script's bytes are their offsets in this table.
+    constexpr uint32_t kOps[] = {
+        map::entry::kHazardOpUseActivationTarget, map::entry::kHazardOpSound, map::entry::kHazardOpCellEffect,
+        map::entry::kHazardOpAppearEffect, map::entry::kHazardOpFirePendingTrigger, map::entry::kHazardOpSpawnGate,
+        map::entry::kHazardOpRemove, map::entry::kHazardOpDelay, map::entry::kHazardOpSpawnEnemy,
+        map::entry::kHazardOpBackToStart, map::entry::kHazardOpRestartBlock, map::entry::kHazardOpStampDissolve,
+        map::entry::kHazardOpStamp,
+    };
+    for (uint32_t k = 0; k < std::size(kOps); ++k) {
+        writeWord(map::kHazardOpTable + 2 * k, static_cast<uint16_t>(kOps[k] - map::kHazardOpTable));
+    }
+    constexpr uint8_t kSpawn = 16, kDelay = 14, kRestart = 20;
+    constexpr uint16_t kRecordSize = 0x40;
+    for (uint32_t i = 0; i < 0x100; ++i) writeByte(kHazardScripts + i, 0);
+    const uint8_t script[] = {kSpawn, kDelay, period, kRestart};
+    for (uint32_t i = 0; i < std::size(script); ++i) writeByte(kHazardScripts + i, script[i]);
+    writeWord(kHazardList, 1);
+    writeWord(kHazardList + 2, kRecordSize);
+    const uint32_t r = kHazardList + 4;
+    for (uint32_t i = 0; i < kRecordSize; ++i) writeByte(r + i, 0);
+    writeWord(r + map::kHazardX, column);
+    writeWord(r + map::kHazardY, row);
+    writeWord(r + map::kHazardEnemyDefinition, static_cast<uint16_t>(1 + enemy));
+    writeByte(r + map::kHazardRepeat, 1);  // spawning goes on
+    writeLong(r + map::kHazardScriptBase, kHazardScripts);
+    writeLong(r + map::kHazardScript, kHazardScripts);
+    writeWord(r + map::kHazardBlock1Offset, 0x40);
+    writeWord(r + map::kHazardBlock2Offset, 0x80);
+    writeWord(r + map::kHazardBlock3Offset, 0xC0);
+    writeLong(var(game::loading::kHazardListPtr), kHazardList);
+}
+
 int arenaWeaponKinds() { return static_cast<int>(std::size(kFireRoutines)); }
 
 uint16_t arenaTileAt(uint16_t column, uint16_t row) { return readWord(tileAddress(column, row)); }
@@ -428,9 +464,11 @@ bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> en
             for (uint16_t c = w.column; c < w.column + w.columns; ++c) writeWord(tileAddress(c, r), w.tile);
         }
     }
+    size_t parked = 0;
     for (size_t n = 0; n < enemies.size(); ++n) {
         const ArenaEnemy& e = enemies[n];
-        const uint32_t r = list + static_cast<uint32_t>((used + n) * vars::kParkedSize);
+        if (!e.parked) continue;
+        const uint32_t r = list + static_cast<uint32_t>((used + parked++) * vars::kParkedSize);
         for (uint32_t b = 0; b < vars::kParkedSize; ++b) writeByte(r + b, 0);
         writeWord(r + vars::kParkedX, e.x);
         writeWord(r + vars::kParkedY, e.y);
@@ -445,7 +483,7 @@ bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> en
         writeByte(r + vars::kParkedWeaponPower, e.weaponPower);
         writeByte(r + vars::kParkedGroupId, e.group);
     }
-    writeWord(var(vars::kParkedListCount), static_cast<uint16_t>(used + enemies.size()));
+    writeWord(var(vars::kParkedListCount), static_cast<uint16_t>(used + parked));
     return true;
 }
 

@@ -46,6 +46,9 @@ struct ArenaEnemy {
     // The size class its sprite gives it: 3 the 16 by 16 box; 1 (16 by 24), 4 (32 by 32) and
     // 5 (16 by 32) meet the map with their own tests.
     uint8_t sizeClass = 3;
+    // False for a kind that only a generator brings (placeGenerator): its type and definition are
+    // given, nothing is parked.
+    bool parked = true;
 };
 
 // Call between two frames of play of a level the synthetic game loaded. False, with a message,
@@ -77,6 +80,11 @@ void placeHiddenTrigger(uint16_t column, uint16_t row, uint16_t group);
 // A gate of 3 by 3 gate cells with its top left at a map tile, opened when `group` fires: its
 // cells then dissolve back to the floor they cover now. Added to the level's list of gates.
 void placeGroupGate(uint16_t column, uint16_t row, uint16_t group);
+
+// A generator: a scripted map object with its anchor at a map tile that brings arena enemy
+// `enemy` (its definition) to its anchor every `period` hazard turns (three of four frames) while
+// no player stands on its 3 by 3 tiles. The level's list of scripted objects becomes this one.
+void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period);
 
 // The tile word at a map tile of the running level.
 uint16_t arenaTileAt(uint16_t column, uint16_t row);
