@@ -392,9 +392,13 @@ void placeGroupGate(uint16_t column, uint16_t row, uint16_t group) {
     writeLong(var(game::loading::kGateList), kGateList);
 }
 
-void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period) {
+namespace {
+
+// The level's list of scripted map objects becomes one object anchored at a map tile, running
+// `script` (block 0; the other blocks empty); returns its record.
+uint32_t placeScriptedObject(uint16_t column, uint16_t row, std::span<const uint8_t> script) {
     namespace map = game::map;
-    // The op handlers in address order; the script's bytes are their offsets in this table.
+    // The op handlers in address order; a script's bytes are their offsets in this table.
     constexpr uint32_t kOps[] = {
         map::entry::kHazardOpUseActivationTarget, map::entry::kHazardOpSound, map::entry::kHazardOpCellEffect,
         map::entry::kHazardOpAppearEffect, map::entry::kHazardOpFirePendingTrigger, map::entry::kHazardOpSpawnGate,
@@ -405,25 +409,44 @@ void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period) {
     for (uint32_t k = 0; k < std::size(kOps); ++k) {
         writeWord(map::kHazardOpTable + 2 * k, static_cast<uint16_t>(kOps[k] - map::kHazardOpTable));
     }
-    constexpr uint8_t kSpawn = 16, kDelay = 14, kRestart = 20;
     constexpr uint16_t kRecordSize = 0x40;
+    if (script.size() > 0x40) throw std::length_error("the arena's object script overruns its block");
     for (uint32_t i = 0; i < 0x100; ++i) writeByte(kHazardScripts + i, 0);
-    const uint8_t script[] = {kSpawn, kDelay, period, kRestart};
-    for (uint32_t i = 0; i < std::size(script); ++i) writeByte(kHazardScripts + i, script[i]);
+    for (uint32_t i = 0; i < script.size(); ++i) writeByte(kHazardScripts + i, script[i]);
     writeWord(kHazardList, 1);
     writeWord(kHazardList + 2, kRecordSize);
     const uint32_t r = kHazardList + 4;
     for (uint32_t i = 0; i < kRecordSize; ++i) writeByte(r + i, 0);
     writeWord(r + map::kHazardX, column);
     writeWord(r + map::kHazardY, row);
-    writeWord(r + map::kHazardEnemyDefinition, static_cast<uint16_t>(1 + enemy));
-    writeByte(r + map::kHazardRepeat, 1);  // spawning goes on
     writeLong(r + map::kHazardScriptBase, kHazardScripts);
     writeLong(r + map::kHazardScript, kHazardScripts);
     writeWord(r + map::kHazardBlock1Offset, 0x40);
     writeWord(r + map::kHazardBlock2Offset, 0x80);
     writeWord(r + map::kHazardBlock3Offset, 0xC0);
     writeLong(var(game::loading::kHazardListPtr), kHazardList);
+    return r;
+}
+
+// Op values: offsets in the op table above.
+constexpr uint8_t kOpRemove = 12, kOpDelay = 14, kOpSpawn = 16, kOpRestart = 20, kOpStampDissolve = 22;
+// A stamp operand of 128 or more: the object's own saved cells.
+constexpr uint8_t kSavedCellsStamp = 0x80;
+
+}  // namespace
+
+void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period) {
+    namespace map = game::map;
+    const uint8_t script[] = {kOpSpawn, kOpDelay, period, kOpRestart};
+    const uint32_t r = placeScriptedObject(column, row, script);
+    writeWord(r + map::kHazardEnemyDefinition, static_cast<uint16_t>(1 + enemy));
+    writeByte(r + map::kHazardRepeat, 1);  // spawning goes on
+}
+
+void placeDissolvingBlock(uint16_t column, uint16_t row, uint16_t tile) {
+    const uint8_t script[] = {kOpStampDissolve, kSavedCellsStamp, kOpRemove};
+    const uint32_t r = placeScriptedObject(column, row, script);
+    for (uint32_t i = 0; i < 9; ++i) writeWord(r + game::map::kHazardSavedCells + 2 * i, tile);
 }
 
 int arenaWeaponKinds() { return static_cast<int>(std::size(kFireRoutines)); }

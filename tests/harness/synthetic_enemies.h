@@ -86,6 +86,11 @@ void placeGroupGate(uint16_t column, uint16_t row, uint16_t group);
 // no player stands on its 3 by 3 tiles. The level's list of scripted objects becomes this one.
 void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period);
 
+// A scripted map object whose 3 by 3 tiles from a map tile turn into `tile` at its first turn,
+// dissolving from what they held before, and which then goes. The level's list of scripted
+// objects becomes this one.
+void placeDissolvingBlock(uint16_t column, uint16_t row, uint16_t tile);
+
 // The tile word at a map tile of the running level.
 uint16_t arenaTileAt(uint16_t column, uint16_t row);
 

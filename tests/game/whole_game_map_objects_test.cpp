@@ -1,5 +1,6 @@
-// A generator in the synthetic level: a scripted map object that brings an enemy to its anchor
-// over and over while no player stands on it, with every routine real.
+// Scripted map objects in the synthetic level, with every routine real: a generator that brings
+// an enemy to its anchor over and over while no player stands on it, and a block of wall that
+// dissolves away.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/behaviours/behaviours.h"
+#include "game/map/map_vars.h"
 #include "tests/game/whole_game_arena_fixture.h"
 
 namespace {
@@ -77,5 +79,36 @@ INSTANTIATE_TEST_SUITE_P(Anchors, WholeGameGenerator,
                          ::testing::Values(GeneratorCase{"AwayFromThePlayer", 4, -4, true},
                                            GeneratorCase{"UnderThePlayer", -1, -1, false}),
                          [](const ::testing::TestParamInfo<GeneratorCase>& i) { return std::string(i.param.name); });
+
+// A 3 by 3 block of wall beside player 1 turns to floor at the object's first turn; for the next
+// frames each of its nine tiles is drawn over the floor as a thinning wall, from a dissolve slot of
+// its own, until the slots run out.
+TEST_F(WholeGameArena, AWallBlockDissolvesIntoFloor) {
+    uint16_t c = 0, r = 0;
+    std::map<uint64_t, int> walls, slots;
+    play(420, [&](uint16_t column, uint16_t row) {
+        c = static_cast<uint16_t>(column + 3);
+        r = static_cast<uint16_t>(row - 1);
+        const vxtest::ArenaWall block[] = {{c, r, 3, 3}};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(block, {}, &error)) << error;
+        vxtest::placeDissolvingBlock(c, r, 0x0001);
+    }, [&](uint64_t f) {
+        int n = 0;
+        for (uint16_t y = r; y < r + 3; ++y) {
+            for (uint16_t x = c; x < c + 3; ++x) n += vxtest::arenaTileAt(x, y) == vxtest::kArenaWallTile;
+        }
+        walls[f] = n;
+        int used = 0;
+        for (uint32_t i = 0; i < game::map::kDissolveSlots; ++i) used += readLong(var(game::map::kTileDissolveSlots) + 16 * i) != 0xFFFFFFFFu;
+        slots[f] = used;
+    });
+    EXPECT_EQ(walls[kArenaFrame + 1], 0) << "the block's nine tiles are floor";
+    EXPECT_EQ(vxtest::arenaTileAt(static_cast<uint16_t>(c + 2), static_cast<uint16_t>(r + 2)), 0x0001);
+    // Eight game frames, one every second picture.
+    for (uint64_t f = kArenaFrame + 1; f <= kArenaFrame + 16; ++f) EXPECT_EQ(slots[f], 9) << "frame " << f;
+    EXPECT_EQ(slots[kArenaFrame + 17], 0);
+    EXPECT_EQ(walls[419], 0) << "the object, gone, puts nothing back";
+}
 
 }  // namespace
