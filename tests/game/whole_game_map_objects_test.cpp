@@ -75,7 +75,7 @@ TEST_P(WholeGameGenerator, BringsEnemiesWhileNoPlayerStandsOnIt) {
     EXPECT_TRUE(allOnAnchor[599]) << "each stands on the anchor";
 }
 
-INSTANTIATE_TEST_SUITE_P(Anchors, WholeGameGenerator,
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameGenerator,
                          ::testing::Values(GeneratorCase{"AwayFromThePlayer", 4, -4, true},
                                            GeneratorCase{"UnderThePlayer", -1, -1, false}),
                          [](const ::testing::TestParamInfo<GeneratorCase>& i) { return std::string(i.param.name); });
