@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct GeneratorCase {
     int column, row;  // its anchor, from player 1's tile
     bool spawns;
 };
+
+void PrintTo(const GeneratorCase& k, std::ostream* os) { *os << k.name; }
 
 class WholeGameGenerator : public WholeGameArena, public ::testing::WithParamInterface<GeneratorCase> {};
 
