@@ -50,6 +50,8 @@ constexpr uint32_t kItemList = kArenaArea + 0x1000;        // count, record size
 constexpr uint32_t kItemTables = kArenaArea + 0x1400;      // seven tables of 0x100 bytes
 constexpr uint32_t kTriggerList = kArenaArea + 0x1C00;     // count, record size, one record
 constexpr uint32_t kGateList = kArenaArea + 0x1D00;        // the level's gates and the arena's
+constexpr uint32_t kHazardList = kArenaArea + 0x2000;   // count, record size, one record
+constexpr uint32_t kHazardScripts = kArenaArea + 0x2100;  // four blocks of 0x40 bytes
 constexpr uint32_t kAnimations = 128;
 
 constexpr uint16_t kFirstType = 2;
@@ -59,6 +61,7 @@ constexpr int32_t kSpriteSlot = vars::kPlayer1SpriteGraphics;  // player 1's cha
 constexpr int32_t kSizedSpriteSlots = game::loading::kSpriteSlot0 + 8 * 36;
 constexpr uint8_t kEnemyClass = 3;                             // 16 by 16, meets the map
 constexpr uint8_t kShotSpeed = 3;
+constexpr uint32_t kRampClass = 2;
 
 // Direction codes: bit 0 up, 1 down, 2 left, 3 right. Octants: 0 up, clockwise.
 constexpr uint8_t kOctantCode[8] = {1, 9, 8, 10, 2, 6, 4, 5};
@@ -108,9 +111,17 @@ void writeWideCollisionTables() {
 
 void writeNavigationTables() {
     for (uint32_t e = 0; e < 32; ++e) {
-        const uint32_t tileClass = e >> 2;
+        const uint32_t tileClass = e >> 2, layer = e & 3;
         const uint8_t cell = tileClass == 1 || tileClass == 5 ? 0xFF : 0x00;
-        for (uint32_t k = 0; k < 4; ++k) writeByte(nav::kNavCellValueTable + 4 * e + k, cell);
+        for (uint32_t k = 0; k < 4; ++k) {
+            // A floor is open only to the walkers of its own layer: the others meet it as a wall.
+            const bool otherFloor = tileClass == 0 && k != layer;
+            writeByte(nav::kNavCellValueTable + 4 * e + k, otherFloor ? 0xFF : cell);
+        }
+        // The height cells: the tile's layer in bits 1 and 2, a ramp tile a link cell (bit 7).
+        const uint8_t height = static_cast<uint8_t>((layer << 1) | (tileClass == kRampClass ? 0x80 : 0));
+        writeByte(nav::kHeightCellTable + 2 * e, height);
+        writeByte(nav::kHeightCellTable + 2 * e + 1, 0);
     }
     for (uint32_t o = 0; o < 8; ++o) writeByte(helpers::kOctantToDirectionTable + o, kOctantCode[o]);
     for (uint32_t o = 0; o < 8; ++o) writeByte(helpers::kDirectionToOctantTable + kOctantCode[o], static_cast<uint8_t>(o));
@@ -381,6 +392,63 @@ void placeGroupGate(uint16_t column, uint16_t row, uint16_t group) {
     writeLong(var(game::loading::kGateList), kGateList);
 }
 
+namespace {
+
+// The level's list of scripted map objects becomes one object anchored at a map tile, running
+// `script` (block 0; the other blocks empty); returns its record.
+uint32_t placeScriptedObject(uint16_t column, uint16_t row, std::span<const uint8_t> script) {
+    namespace map = game::map;
+    // The op handlers in address order; a script's bytes are their offsets in this table.
+    constexpr uint32_t kOps[] = {
+        map::entry::kHazardOpUseActivationTarget, map::entry::kHazardOpSound, map::entry::kHazardOpCellEffect,
+        map::entry::kHazardOpAppearEffect, map::entry::kHazardOpFirePendingTrigger, map::entry::kHazardOpSpawnGate,
+        map::entry::kHazardOpRemove, map::entry::kHazardOpDelay, map::entry::kHazardOpSpawnEnemy,
+        map::entry::kHazardOpBackToStart, map::entry::kHazardOpRestartBlock, map::entry::kHazardOpStampDissolve,
+        map::entry::kHazardOpStamp,
+    };
+    for (uint32_t k = 0; k < std::size(kOps); ++k) {
+        writeWord(map::kHazardOpTable + 2 * k, static_cast<uint16_t>(kOps[k] - map::kHazardOpTable));
+    }
+    constexpr uint16_t kRecordSize = 0x40;
+    if (script.size() > 0x40) throw std::length_error("the arena's object script overruns its block");
+    for (uint32_t i = 0; i < 0x100; ++i) writeByte(kHazardScripts + i, 0);
+    for (uint32_t i = 0; i < script.size(); ++i) writeByte(kHazardScripts + i, script[i]);
+    writeWord(kHazardList, 1);
+    writeWord(kHazardList + 2, kRecordSize);
+    const uint32_t r = kHazardList + 4;
+    for (uint32_t i = 0; i < kRecordSize; ++i) writeByte(r + i, 0);
+    writeWord(r + map::kHazardX, column);
+    writeWord(r + map::kHazardY, row);
+    writeLong(r + map::kHazardScriptBase, kHazardScripts);
+    writeLong(r + map::kHazardScript, kHazardScripts);
+    writeWord(r + map::kHazardBlock1Offset, 0x40);
+    writeWord(r + map::kHazardBlock2Offset, 0x80);
+    writeWord(r + map::kHazardBlock3Offset, 0xC0);
+    writeLong(var(game::loading::kHazardListPtr), kHazardList);
+    return r;
+}
+
+// Op values: offsets in the op table above.
+constexpr uint8_t kOpRemove = 12, kOpDelay = 14, kOpSpawn = 16, kOpRestart = 20, kOpStampDissolve = 22;
+// A stamp operand of 128 or more: the object's own saved cells.
+constexpr uint8_t kSavedCellsStamp = 0x80;
+
+}  // namespace
+
+void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period) {
+    namespace map = game::map;
+    const uint8_t script[] = {kOpSpawn, kOpDelay, period, kOpRestart};
+    const uint32_t r = placeScriptedObject(column, row, script);
+    writeWord(r + map::kHazardEnemyDefinition, static_cast<uint16_t>(1 + enemy));
+    writeByte(r + map::kHazardRepeat, 1);  // spawning goes on
+}
+
+void placeDissolvingBlock(uint16_t column, uint16_t row, uint16_t tile) {
+    const uint8_t script[] = {kOpStampDissolve, kSavedCellsStamp, kOpRemove};
+    const uint32_t r = placeScriptedObject(column, row, script);
+    for (uint32_t i = 0; i < 9; ++i) writeWord(r + game::map::kHazardSavedCells + 2 * i, tile);
+}
+
 int arenaWeaponKinds() { return static_cast<int>(std::size(kFireRoutines)); }
 
 uint16_t arenaTileAt(uint16_t column, uint16_t row) { return readWord(tileAddress(column, row)); }
@@ -419,9 +487,11 @@ bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> en
             for (uint16_t c = w.column; c < w.column + w.columns; ++c) writeWord(tileAddress(c, r), w.tile);
         }
     }
+    size_t parked = 0;
     for (size_t n = 0; n < enemies.size(); ++n) {
         const ArenaEnemy& e = enemies[n];
-        const uint32_t r = list + static_cast<uint32_t>((used + n) * vars::kParkedSize);
+        if (!e.parked) continue;
+        const uint32_t r = list + static_cast<uint32_t>((used + parked++) * vars::kParkedSize);
         for (uint32_t b = 0; b < vars::kParkedSize; ++b) writeByte(r + b, 0);
         writeWord(r + vars::kParkedX, e.x);
         writeWord(r + vars::kParkedY, e.y);
@@ -436,7 +506,7 @@ bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> en
         writeByte(r + vars::kParkedWeaponPower, e.weaponPower);
         writeByte(r + vars::kParkedGroupId, e.group);
     }
-    writeWord(var(vars::kParkedListCount), static_cast<uint16_t>(used + enemies.size()));
+    writeWord(var(vars::kParkedListCount), static_cast<uint16_t>(used + parked));
     return true;
 }
 

@@ -16,6 +16,10 @@ inline constexpr uint16_t kArenaWallTile = 0x0802;
 // Floor of height layer 3 (class 0, the layer in bits 9 and 10).
 inline constexpr uint16_t kArenaHighFloorTile = 0x0601;
 
+// A ramp of height layer `layer` (class 2): a walker stepping onto it takes its layer, and a strip
+// two tiles wide of ramps of two layers, one above the other, links those layers for the path search.
+inline constexpr uint16_t arenaRampTile(uint16_t layer) { return static_cast<uint16_t>(0x1001 | (layer << 9)); }
+
 // A block of map tiles, walls unless told otherwise, in map tiles.
 struct ArenaWall {
     uint16_t column, row, columns, rows;
@@ -42,6 +46,9 @@ struct ArenaEnemy {
     // The size class its sprite gives it: 3 the 16 by 16 box; 1 (16 by 24), 4 (32 by 32) and
     // 5 (16 by 32) meet the map with their own tests.
     uint8_t sizeClass = 3;
+    // False for a kind that only a generator brings (placeGenerator): its type and definition are
+    // given, nothing is parked.
+    bool parked = true;
 };
 
 // Call between two frames of play of a level the synthetic game loaded. False, with a message,
@@ -73,6 +80,16 @@ void placeHiddenTrigger(uint16_t column, uint16_t row, uint16_t group);
 // A gate of 3 by 3 gate cells with its top left at a map tile, opened when `group` fires: its
 // cells then dissolve back to the floor they cover now. Added to the level's list of gates.
 void placeGroupGate(uint16_t column, uint16_t row, uint16_t group);
+
+// A generator: a scripted map object with its anchor at a map tile that brings arena enemy
+// `enemy` (its definition) to its anchor every `period` hazard turns (three of four frames) while
+// no player stands on its 3 by 3 tiles. The level's list of scripted objects becomes this one.
+void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period);
+
+// A scripted map object whose 3 by 3 tiles from a map tile turn into `tile` at its first turn,
+// dissolving from what they held before, and which then goes. The level's list of scripted
+// objects becomes this one.
+void placeDissolvingBlock(uint16_t column, uint16_t row, uint16_t tile);
 
 // The tile word at a map tile of the running level.
 uint16_t arenaTileAt(uint16_t column, uint16_t row);
