@@ -115,7 +115,7 @@ TEST_F(WholeGameScripts, AScriptedEnemyFacesHopsSpawnsAndDiesThroughItsScript) {
     int minX = 1 << 16, maxX = -1, startX = -1;
     int arcs = 0, mostEnemies = 0, mostShots = 0;
     uint64_t dyingAt = 0, freeAt = 0;
-    uint32_t scoreAtDeath = 0;
+    uint32_t scoreBefore = 0, lastScore = 0;
     constexpr uint64_t kShootFrom = 760;
     fireEvery(kShootFrom, 6, 1000);
     play(1100, [&](uint16_t c, uint16_t r) {
@@ -136,12 +136,18 @@ TEST_F(WholeGameScripts, AScriptedEnemyFacesHopsSpawnsAndDiesThroughItsScript) {
         vxtest::usePerformerAnimations(0);
     }, [&](uint64_t f) {
         const uint32_t e = enemy(0);
+        const uint32_t score = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
         mostEnemies = std::max(mostEnemies, activeRecords(vars::kEntityTable, vars::kEnemyPoolSize));
         mostShots = std::max(mostShots, activeRecords(flow::kShotPool, 50));
         if (e == 0) {
             if (dyingAt != 0 && freeAt == 0) freeAt = f;
             return;
         }
+        if (dyingAt == 0 && readWord(e + vars::kEntityAnimIndex) == 4) {
+            dyingAt = f;
+            scoreBefore = lastScore;
+        }
+        lastScore = score;
         const uint16_t facing = readWord(e + vars::kEntityFacing);
         if (f < kShootFrom && (facings.empty() || facings.back() != facing)) facings.push_back(facing);
         layers.insert(readWord(e + vars::kEntityLayer));
@@ -152,10 +158,6 @@ TEST_F(WholeGameScripts, AScriptedEnemyFacesHopsSpawnsAndDiesThroughItsScript) {
             maxX = std::max(maxX, x);
         }
         if (readByte(e + vars::kEntityArcHeight) != 0) ++arcs;
-        if (dyingAt == 0 && readWord(e + vars::kEntityAnimIndex) == 4) {
-            dyingAt = f;
-            scoreAtDeath = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
-        }
     });
     ASSERT_GE(startX, 0) << "the performer came to life";
     const std::vector<uint16_t> round = {1, 9, 8, 10, 2, 6, 4, 5};
@@ -171,11 +173,10 @@ TEST_F(WholeGameScripts, AScriptedEnemyFacesHopsSpawnsAndDiesThroughItsScript) {
     ASSERT_NE(dyingAt, 0u) << "player 1's shots killed it";
     ASSERT_NE(freeAt, 0u) << "its dying script ended it";
     EXPECT_GT(freeAt, dyingAt + 3) << "through the dying blocks' frames";
-    EXPECT_GT(readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF, 0u) << "player 1 was paid for it";
-    (void)scoreAtDeath;
+    EXPECT_GT(readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF, scoreBefore) << "player 1 was paid for it";
 }
 
-// Player 1, on the last life with little energy left, stands in a turret's line of fire: the hit
+// Player 1, on the last life with little energy left, meets a walker: its touch
 // takes the life through the player-down script, the player leaves the screen, the game is over;
 // the results screen comes, fire leaves it, and the title menu runs again.
 TEST_F(WholeGameScripts, ThePlayerLosesTheLastLifeAndTheGameIsOver) {
@@ -183,14 +184,14 @@ TEST_F(WholeGameScripts, ThePlayerLosesTheLastLifeAndTheGameIsOver) {
     uint64_t downAt = 0, overAt = 0, resultsAt = 0, titleAt = 0;
     int livesAtDown = -1;
     bool hiddenAfterDown = false;
-    play(2400, [&](uint16_t c, uint16_t r) {
+    play(900, [&](uint16_t c, uint16_t r) {
         const vxtest::ArenaEnemy enemies[] = {
-            {be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + 6)), static_cast<uint16_t>(16 * r), 1, 8, 1, 10}};
+            {be::kPathWalkerBehaviour, static_cast<uint16_t>(16 * (c + 4)), static_cast<uint16_t>(16 * r), 1, 8}};
         std::string error;
         EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
         vxtest::usePlayerDownScript();
         writeByte(var(game::behaviours::kPlayerLivesP1), 1);
-        writeByte(kPlayer1 + vars::kEntityEnergy, 4);
+        writeByte(kPlayer1 + vars::kEntityEnergy, 1);
     }, [&](uint64_t f) {
         if (downAt == 0 && readWord(kPlayer1 + vars::kEntityAnimIndex) == 4) downAt = f;
         if (downAt != 0 && livesAtDown < 0 && (readByte(kPlayer1 + vars::kEntityStateFlags) & 0x80) == 0) {
@@ -200,12 +201,13 @@ TEST_F(WholeGameScripts, ThePlayerLosesTheLastLifeAndTheGameIsOver) {
         if (overAt == 0 && readByte(var(flow::kLevelState)) == game::behaviours::kGameOver) overAt = f;
         if (resultsAt == 0 && routineActive(fe::entry::kShowResultsScreen)) {
             resultsAt = f;
-            run_.script.push_back({f + 30, true, 0});
-            run_.script.push_back({f + 40, false, 0});
+            // Its prompt comes after the screen's own pause: fire after that.
+            run_.script.push_back({f + 150, true, 0});
+            run_.script.push_back({f + 160, false, 0});
         }
         if (resultsAt != 0 && titleAt == 0 && routineActive(fe::entry::kRunTitleMenu)) titleAt = f;
     });
-    ASSERT_NE(downAt, 0u) << "the turret's shot brought player 1 down";
+    ASSERT_NE(downAt, 0u) << "the walker's touch brought player 1 down";
     EXPECT_TRUE(hiddenAfterDown) << "player 1 left the screen";
     EXPECT_EQ(livesAtDown, 0) << "no life left";
     ASSERT_NE(overAt, 0u) << "the game is over";
@@ -213,7 +215,50 @@ TEST_F(WholeGameScripts, ThePlayerLosesTheLastLifeAndTheGameIsOver) {
     ASSERT_NE(resultsAt, 0u) << "the results screen came";
     EXPECT_GT(resultsAt, overAt);
     ASSERT_NE(titleAt, 0u) << "and the title after it";
-    EXPECT_GT(titleAt, resultsAt + 30) << "once fire left the results";
+    EXPECT_GT(titleAt, resultsAt + 150) << "once fire left the results";
+}
+
+// The final battle: player 1 on the high ground with a boss whose death enters its defeat script.
+// Shot down the first time, the boss plays its explosion and comes back as the spinner with its
+// second energy; shot down again, it breaks apart and the ending is asked for.
+TEST_F(WholeGameScripts, TheBossIsDefeatedTwiceThroughItsDefeatScript) {
+    namespace bv = game::behaviours;
+    constexpr uint8_t kFirstEnergy = 12, kSecondEnergy = 4;
+    fireEvery(400, 5, 1300);
+    uint64_t spinnerAt = 0, endingAt = 0;
+    int energyAsSpinner = -1;
+    bool everActive = false;
+    play(1200, [&](uint16_t c, uint16_t r) {
+        vxtest::ArenaEnemy boss{be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c + 6)), static_cast<uint16_t>(16 * r), 0, 5};
+        boss.init = game::update::entry::kInitBossEnemy;
+        boss.energy = kFirstEnergy;
+        boss.boss = true;
+        const vxtest::ArenaEnemy enemies[] = {boss};
+        const vxtest::ArenaWall ground[] = {{static_cast<uint16_t>(c - 4), static_cast<uint16_t>(r - 4), 14, 7, vxtest::kArenaHighFloorTile}};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(ground, enemies, &error)) << error;
+        vxtest::useBossDefeatScript(0);
+        writeByte(var(bv::kFinalBattleFlag), 1);
+        writeWord(var(bv::kBossEnergyMax), kFirstEnergy);
+        writeWord(var(bv::kBossPhase2Energy), kSecondEnergy);
+        writeWord(kPlayer1 + vars::kEntityLayer, 3);  // on the boss's ground with it
+    }, [&](uint64_t f) {
+        const uint32_t e = enemy(0);
+        if (e != 0) {
+            everActive = true;
+            if (spinnerAt == 0 && readLong(e + vars::kEntityBehaviourPtr) == be::kBossSpinnerBehaviour) {
+                spinnerAt = f;
+                energyAsSpinner = readByte(e + vars::kEntityEnergy);
+            }
+        }
+        if (endingAt == 0 && readByte(var(bv::kEndingReady)) == 0xFF) endingAt = f;
+    });
+    ASSERT_TRUE(everActive) << "the boss came to life";
+    ASSERT_NE(spinnerAt, 0u) << "the first defeat made it the spinner";
+    EXPECT_EQ(energyAsSpinner, kSecondEnergy) << "with its second energy";
+    EXPECT_EQ(readWord(var(bv::kBossEnergyMax)), kSecondEnergy) << "the gauge's full length is the second energy";
+    ASSERT_NE(endingAt, 0u) << "the second defeat asked for the ending";
+    EXPECT_GT(endingAt, spinnerAt);
 }
 
 }  // namespace
