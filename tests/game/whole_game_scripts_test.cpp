@@ -4,20 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/behaviours/behaviours.h"
 #include "game/behaviours/behaviours_vars.h"
-#include "game/camera/camera_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/frontend/frontend.h"
 #include "game/registry.h"
+#include "game/update/update.h"
 #include "game/update/update_vars.h"
-#include "game/weapons/weapons_vars.h"
+#include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"

@@ -7,9 +7,7 @@
 #include "game/behaviours/behaviours.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
-#include "game/update/update_vars.h"
 #include "runtime/machine.h"
-#include "tests/harness/synthetic_enemies.h"
 
 namespace vxtest {
 
