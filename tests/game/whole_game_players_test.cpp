@@ -139,4 +139,38 @@ TEST_F(WholeGamePlayers, TwoPlayersAtOneMachineMoveAndScoreApart) {
     EXPECT_EQ(readLong(var(flow::kPlayerScore + 4)) & 0x7FFFFFFF, 0u);
 }
 
+// The partner, carried far out of view at frame 400 while player 1 stands, counts the runs of its
+// behaviour it goes unseen (one each two frames); at thirty, and not before, the effect that calls
+// the partner back appears at player 1.
+TEST_F(WholeGamePlayers, ThePartnerLeftOutOfViewIsBroughtBackToPlayerOne) {
+    const uint32_t p1 = var(flow::kPlayer1Entity), p2 = var(flow::kPlayer2Entity);
+    std::map<uint64_t, int> distance;
+    uint64_t effectAt = 0;
+    run_.onFrame = [&](uint64_t f) {
+        if (f == 380) {
+            std::string error;
+            EXPECT_TRUE(vxtest::buildArena({}, {}, &error)) << error;
+        }
+        if (f == 400) {
+            writeWord(p2 + vars::kEntityX, static_cast<uint16_t>(readWord(p1 + vars::kEntityX) + 600));
+            writeWord(p2 + vars::kEntityPrevX, readWord(p2 + vars::kEntityX));
+        }
+        const int dx = std::abs(readWord(p2 + vars::kEntityX) - readWord(p1 + vars::kEntityX));
+        const int dy = std::abs(readWord(p2 + vars::kEntityY) - readWord(p1 + vars::kEntityY));
+        distance[f] = std::max(dx, dy);
+        for (int i = 0; i < 25; ++i) {
+            const uint32_t e = var(vars::kEffectPool + i * vars::kEntityRecordSize);
+            if ((readByte(e + vars::kEntityStateFlags) & 0x80) == 0) continue;
+            const bool atPlayerOne = std::abs(readWord(e + vars::kEntityX) - readWord(p1 + vars::kEntityX)) < 16 &&
+                                     std::abs(readWord(e + vars::kEntityY) - readWord(p1 + vars::kEntityY)) < 16;
+            if (atPlayerOne && f > 400 && effectAt == 0) effectAt = f;
+        }
+    };
+    playWithPartner(480);
+    EXPECT_GE(distance[401], 600) << "carried off";
+    ASSERT_NE(effectAt, 0u) << "an effect at player 1";
+    EXPECT_GE(effectAt, 400u + 2 * 29) << "after thirty runs unseen";
+    EXPECT_LE(effectAt, 400u + 2 * 31 + 2);
+}
+
 }  // namespace
