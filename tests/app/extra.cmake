@@ -10,5 +10,5 @@ add_dependencies(app_tests app_duo_player)
 target_compile_definitions(app_tests PRIVATE VX_DUO_PLAYER="$<TARGET_FILE:app_duo_player>")
 # What the program costs while it waits (see README's developer notes): the game thread on the
 # synthetic game and the headless application, timed. Built with the tests, run by hand.
-add_executable(app_idle_cost ${dir}/idle_cost.cpp ${CMAKE_CURRENT_SOURCE_DIR}/harness/synthetic_crowd.cpp)
+add_executable(app_idle_cost ${dir}/idle_cost.cpp)
 target_link_libraries(app_idle_cost PRIVATE vx_app vx_synthetic_game vx_render vx_chips)

@@ -17,9 +17,7 @@ endif()
 if(TARGET game_bench)
   target_link_libraries(game_bench PRIVATE vx_chips)
 endif()
-# The whole-game benchmark places a crowd of enemies in the synthetic level and converts each
-# captured frame into the picture, as the display does.
+# The whole-game benchmark converts each captured frame into the picture, as the display does.
 if(TARGET game_bench)
-  target_sources(game_bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/harness/synthetic_crowd.cpp)
   target_link_libraries(game_bench PRIVATE vx_render vx_chips)
 endif()

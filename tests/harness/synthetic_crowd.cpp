@@ -26,10 +26,7 @@ uint32_t entity(int index) { return var(vars::kEntityTable + index * vars::kEnti
 // synthetic game allocates: its heap ends below 0x200000.
 constexpr uint32_t kCrowdArea = 0x300000;
 constexpr uint32_t kAnimTable = kCrowdArea;            // 128 animations
-constexpr uint32_t kHoldScript = kCrowdArea + 0x100;
-constexpr uint32_t kDeathScript = kCrowdArea + 0x110;
 constexpr uint32_t kMuzzleOffsets = kCrowdArea + 0x120;  // all 0
-constexpr uint32_t kWalkScripts = kCrowdArea + 0x180;    // 8 bytes per direction code
 constexpr uint32_t kDefinitions = kCrowdArea + 0x200;
 constexpr uint32_t kAnimations = 128;
 
@@ -75,27 +72,6 @@ void writeDirectionTables() {
     }
 }
 
-// Animations 8 + d walk in direction code d (the number the behaviours start for a facing, see
-// writeDirectionTables); animation 4, which a kill starts, ends the enemy; every other one holds
-// the frame and leaves the step to the behaviour.
-void writeAnimations() {
-    const uint16_t holding[] = {0xF600 /* end the frame */, 0xFE00 /* goto */, static_cast<uint16_t>(-4)};
-    const uint16_t dying[] = {0, 0, 0, 0xF900 /* end and deactivate */};
-    for (uint32_t i = 0; i < std::size(holding); ++i) writeWord(kHoldScript + 2 * i, holding[i]);
-    for (uint32_t i = 0; i < std::size(dying); ++i) writeWord(kDeathScript + 2 * i, dying[i]);
-    for (uint32_t d = 0; d < 16; ++d) {
-        const uint16_t walking[] = {static_cast<uint16_t>(0xED00 /* walk */ | d), 0, 0xFE00 /* goto */,
-                                    static_cast<uint16_t>(-6)};
-        for (uint32_t i = 0; i < std::size(walking); ++i) writeWord(kWalkScripts + 8 * d + 2 * i, walking[i]);
-    }
-    for (uint32_t a = 0; a < kAnimations; ++a) {
-        uint32_t script = kHoldScript;
-        if (a == 4) script = kDeathScript;
-        if (a >= 8 && a < 24) script = kWalkScripts + 8 * (a - 8);
-        writeWord(kAnimTable + 2 * a, static_cast<uint16_t>(script - kAnimTable));
-    }
-    for (uint32_t i = 0; i < 64; ++i) writeByte(kMuzzleOffsets + i, 0);
-}
 
 void writeTypes() {
     using namespace game::loading;
@@ -131,6 +107,27 @@ void writeDefinitions() {
 }  // namespace
 
 
+void writeWalkingAnimations(uint32_t area) {
+    const uint32_t table = area, hold = area + 0x100, death = area + 0x110, muzzles = area + 0x120,
+                   walks = area + 0x180;
+    const uint16_t holding[] = {0xF600 /* end the frame */, 0xFE00 /* goto */, static_cast<uint16_t>(-4)};
+    const uint16_t dying[] = {0, 0, 0, 0xF900 /* end and deactivate */};
+    for (uint32_t i = 0; i < std::size(holding); ++i) writeWord(hold + 2 * i, holding[i]);
+    for (uint32_t i = 0; i < std::size(dying); ++i) writeWord(death + 2 * i, dying[i]);
+    for (uint32_t d = 0; d < 16; ++d) {
+        const uint16_t walking[] = {static_cast<uint16_t>(0xED00 /* walk */ | d), 0, 0xFE00 /* goto */,
+                                    static_cast<uint16_t>(-6)};
+        for (uint32_t i = 0; i < std::size(walking); ++i) writeWord(walks + 8 * d + 2 * i, walking[i]);
+    }
+    for (uint32_t a = 0; a < 128; ++a) {
+        uint32_t script = hold;
+        if (a == 4) script = death;
+        if (a >= 8 && a < 24) script = walks + 8 * (a - 8);
+        writeWord(table + 2 * a, static_cast<uint16_t>(script - table));
+    }
+    for (uint32_t i = 0; i < 64; ++i) writeByte(muzzles + i, 0);
+}
+
 bool parkCrowd(int count, std::string* error) {
     if (readLong(var(vars::kHeapFreePtr)) >= kCrowdArea || readLong(var(vars::kHeapTop)) >= kCrowdArea) {
         if (error != nullptr) *error = "the level's heap reaches the crowd's tables";
@@ -143,7 +140,7 @@ bool parkCrowd(int count, std::string* error) {
         return false;
     }
     writeDirectionTables();
-    writeAnimations();
+    writeWalkingAnimations(kCrowdArea);
     writeTypes();
     writeDefinitions();
     // Two rows of ten across the view, one above player 1 and one below it.

@@ -11,6 +11,12 @@
 
 namespace vxtest {
 
+// An animation table of 128 animations at `area`, its scripts behind it (+0x100 holding, +0x110
+// dying, +0x180 walking, 8 bytes a direction code) and 64 muzzle offsets of 0 at +0x120: animation
+// 8 + d walks along direction code d one pixel a frame, 4 (which a kill starts) ends the enemy,
+// every other one holds the frame and leaves the step to the behaviour.
+void writeWalkingAnimations(uint32_t area);
+
 // Writes the crowd's types, tables and definitions, and `count` parked enemies (up to the enemy
 // pool's 20 are revived at once) in rows of ten across the view, above and below player 1. Call
 // between two frames of play of a level loaded by the synthetic game. False, with a message, when the level's memory reaches

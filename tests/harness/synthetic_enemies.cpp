@@ -15,6 +15,7 @@
 #include "game/update/update_vars.h"
 #include "game/weapons/weapons_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/synthetic_crowd.h"
 
 namespace vxtest {
 
@@ -32,10 +33,7 @@ uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(o
 // 0x200000) and apart from the crowd's (0x300000).
 constexpr uint32_t kArenaArea = 0x320000;
 constexpr uint32_t kAnimTable = kArenaArea;                // 128 animations
-constexpr uint32_t kHoldScript = kArenaArea + 0x100;
-constexpr uint32_t kDeathScript = kArenaArea + 0x110;
 constexpr uint32_t kMuzzleOffsets = kArenaArea + 0x120;    // all 0
-constexpr uint32_t kWalkScripts = kArenaArea + 0x180;      // 8 bytes per direction code
 constexpr uint32_t kBossAnimTable = kArenaArea + 0x280;   // 128 animations
 constexpr uint32_t kBossDeathScript = kArenaArea + 0x380;
 constexpr uint32_t kBossStandScript = kArenaArea + 0x3A0;
@@ -188,25 +186,10 @@ void writeDirectionTables() {
     }
 }
 
-// Animations 8 + d walk along direction code d one pixel a frame; animation 4, which a kill
-// starts, ends the enemy; every other one holds the frame and leaves the step to the behaviour.
+// The crowd's walking animations in the arena's own table (its layout: synthetic_crowd.h), and
+// the boss's.
 void writeAnimations() {
-    const uint16_t holding[] = {0xF600 /* end the frame */, 0xFE00 /* goto */, static_cast<uint16_t>(-4)};
-    const uint16_t dying[] = {0, 0, 0, 0xF900 /* end and deactivate */};
-    for (uint32_t i = 0; i < std::size(holding); ++i) writeWord(kHoldScript + 2 * i, holding[i]);
-    for (uint32_t i = 0; i < std::size(dying); ++i) writeWord(kDeathScript + 2 * i, dying[i]);
-    for (uint32_t d = 0; d < 16; ++d) {
-        const uint16_t walking[] = {static_cast<uint16_t>(0xED00 /* walk */ | d), 0, 0xFE00 /* goto */,
-                                    static_cast<uint16_t>(-6)};
-        for (uint32_t i = 0; i < std::size(walking); ++i) writeWord(kWalkScripts + 8 * d + 2 * i, walking[i]);
-    }
-    for (uint32_t a = 0; a < kAnimations; ++a) {
-        uint32_t script = kHoldScript;
-        if (a == 4) script = kDeathScript;
-        if (a >= 8 && a < 24) script = kWalkScripts + 8 * (a - 8);
-        writeWord(kAnimTable + 2 * a, static_cast<uint16_t>(script - kAnimTable));
-    }
-    for (uint32_t i = 0; i < 64; ++i) writeByte(kMuzzleOffsets + i, 0);
+    writeWalkingAnimations(kArenaArea);
     // The boss: the same animations but its standing, which switches its behaviour on (the boss
     // initialisation leaves it off), and its death, which calls both destruction sequences.
     const uint16_t bossStanding[] = {0xFC01 /* behaviour on */, 0, 0, 0, 0xFE00 /* goto */, static_cast<uint16_t>(-8)};
