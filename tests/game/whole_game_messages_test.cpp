@@ -1,6 +1,6 @@
-// The front end's failed-password message and its exits in the whole game: a password that does
-// not decode shows its message over the front end's picture until fire or ESC, and both, as ESC
-// on the password entry itself, go back to the title.
+// The front end's failed-password message and its exits in the whole game: a password the game
+// refuses shows its message over the front end's picture until fire or ESC, and both, as ESC on
+// the password entry itself, go back to the title.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +42,7 @@ constexpr uint8_t kEsc = 27;
 
 using WholeGameMessages = vxtest::WholeGameOf<>;
 
-TEST_F(WholeGameMessages, AFailedPasswordShowsItsMessageAndEveryExitLeadsToTheTitle) {
+TEST_F(WholeGameMessages, ARefusedPasswordShowsItsMessageAndEveryExitLeadsToTheTitle) {
     enum class Exit { FireOnMessage, EscOnMessage, EscWhileTyping };
     const struct {
         const char* what;
@@ -56,8 +56,9 @@ TEST_F(WholeGameMessages, AFailedPasswordShowsItsMessageAndEveryExitLeadsToTheTi
         SCOPED_TRACE(c.what);
         std::string error;
         ASSERT_TRUE(run_.freshMachine(&error)) << error;
-        // Twelve of the grid's first character do not make a password of the game; then the end
-        // cell. ESC while typing comes after three of them.
+        // Twelve of the grid's first character, then the end cell: not a password of this game of
+        // one player with the partner (it reads as one of the other player mode). ESC while typing
+        // comes after three of them.
         std::vector<uint8_t> keys(12, vxtest::passwordKey(0));
         keys.push_back(vxtest::passwordKey(35));
         const size_t typedBeforeEsc = c.exit == Exit::EscWhileTyping ? 3 : keys.size();
