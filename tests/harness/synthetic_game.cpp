@@ -140,6 +140,9 @@ using namespace game::loading;
 // A packed data file, as the loader accepts every file.
 std::vector<uint8_t> packed(const std::vector<uint8_t>& data) { return rnctest::packMethod1(data); }
 
+// The front end's music in the game archive (file 0x904).
+constexpr size_t kFrontEndMusicEntry = 4;
+
 // The loader's names: the drive path, the name tables by category and the templates.
 void writeFileNames(SyntheticGame& g) {
     GameImage& im = g.image;
@@ -238,6 +241,7 @@ void writeLevels(SyntheticGame& g) {
     entries[0x17] = tileSetBytes(specials);
     addFrontEndArchiveEntries(entries);
     addLevelEndArchiveEntries(entries);
+    if (!g.frontEndMusic.empty()) entries[kFrontEndMusicEntry] = packed(g.frontEndMusic);
     g.files["sound7.bin"] = packed(archive(29, entries));
 }
 
@@ -629,6 +633,11 @@ void showChangingIntroPictures(SyntheticGame& g) {
         im.putWord(sequences::kIntroMainScript + 2 * static_cast<uint32_t>(i), script[i]);
     }
     g.finish();
+}
+
+void useFrontEndMusic(SyntheticGame& g, std::vector<uint8_t> module) {
+    g.frontEndMusic = std::move(module);
+    writeLevels(g);
 }
 
 SyntheticGame buildSyntheticGame() {

@@ -51,6 +51,8 @@ struct SyntheticGame {
     GameImage image;
     // The data folder: file name (as the host looks it up) to contents.
     std::map<std::string, std::vector<uint8_t>> files;
+    // The front end's music module in the game archive; empty: the silent one of one pattern.
+    std::vector<uint8_t> frontEndMusic;
 
     // Game.bin is the image; written here so the folder is complete.
     void finish();
@@ -125,6 +127,10 @@ private:
     std::map<std::string, std::vector<uint8_t>> files_;
     std::map<std::string, std::vector<uint8_t>> userFiles_;
 };
+
+// The front end's music replaced by `module` (its bytes unpacked); the game archive is written
+// again.
+void useFrontEndMusic(SyntheticGame& g, std::vector<uint8_t> module);
 
 // Front end
 // The title's, the start choice's and the character selection's tables, the snapshot names inside
