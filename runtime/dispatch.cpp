@@ -308,7 +308,14 @@ void callSubroutine(int32_t address) {
     while (runState == Resuming) jumpTo(0);
     uint32_t v = popLong();
     while (v != marker && runState == Running) {
+        // The call stays in the chain while a return it took enters a routine: a chain saved in
+        // there resumes through this call (its routine entered at the call, the call's transfer
+        // re-performed without a push), so that the marker below is this call's again. Without
+        // it the resume would enter the returned-into routine from the caller's caller, and
+        // this marker, popped there, would be taken for a return address and the call made twice.
+        dispatchStack.push_back(static_cast<int32_t>(marker));
         jumpTo(static_cast<int32_t>(v));
+        if (!dispatchStack.empty()) dispatchStack.pop_back();
         v = popLong();
     }
 }

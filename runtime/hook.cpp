@@ -79,10 +79,6 @@ void callInterruptRoutine(uint32_t vector) {
     statusRegister = (statusRegister & ~uint32_t{0xFFFF}) | sr;
 }
 
-// Memory starts filled with 0xFF, so a vector the game has not installed yet holds 0xFFFFFFFF:
-// no routine's address. Calling it would reach nothing; such a vector is passed over.
-bool leadsToRoutine(uint32_t vector) { return vector < kMemorySize && routineIndexAt(vector) != kNoRoutine; }
-
 void deliverVerticalBlank() {
     vblankPending.store(false, std::memory_order_relaxed);
     const uint32_t level3 = readLong(kLevel3Vector);
@@ -103,6 +99,8 @@ void deliverVerticalBlank() {
 }
 
 }  // namespace
+
+bool leadsToRoutine(uint32_t vector) { return vector < kMemorySize && routineIndexAt(vector) != kNoRoutine; }
 
 void sleepAfterVblank() { sleepMilliseconds(10); }
 

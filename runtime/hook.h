@@ -23,6 +23,11 @@ inline constexpr uint32_t kLevel3Vector = 0x6C;
 inline constexpr uint32_t kLevel2Vector = 0x68;
 inline constexpr uint16_t kVblankBit = 0x0020;
 
+// Memory starts filled with 0xFF, so a vector the game has not installed yet holds 0xFFFFFFFF:
+// no routine's address. Whoever delivers an interrupt passes such a vector over instead of
+// calling into nothing.
+bool leadsToRoutine(uint32_t vector);
+
 // The level-3 routine found in the vector at the last vertical blank the hook delivered, 0 for
 // none: what other threads read instead of the vector in the running game's memory.
 extern std::atomic<uint32_t> lastVblankRoutine;

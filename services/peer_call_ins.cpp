@@ -105,7 +105,8 @@ void runTick() {
         Sim68k::audioDirty.store(false, std::memory_order_relaxed);
     }
     if (!Sim68k::vblankPending.exchange(false, std::memory_order_relaxed)) return;
-    if (const uint32_t level2 = Sim68k::readLong(Sim68k::kLevel2Vector); level2 != 0) {
+    if (const uint32_t level2 = Sim68k::readLong(Sim68k::kLevel2Vector);
+        level2 != 0 && Sim68k::leadsToRoutine(level2)) {
         const SavedInstruction saved;
         Sim68k::callSubroutine(static_cast<int32_t>(level2));
     }

@@ -36,7 +36,7 @@ protected:
 // A few thousand frames from fixed seeds: through the intro and the front end's menus into play,
 // a level's end and its tally, a shop (seed 2) and a pause menu (seed 6).
 TEST_F(RandomPlay, FixedSeedsPlayWithoutAFaultAndResumeFromTheirSnapshots) {
-    for (const uint64_t seed : {2u, 3u, 6u}) {
+    for (const uint64_t seed : {1u, 2u, 3u, 6u}) {
         vxtest::RandomPlayOptions options;
         options.seed = seed;
         options.frames = 2500;

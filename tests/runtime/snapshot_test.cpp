@@ -91,6 +91,10 @@ void snapshotHook() {
 
 void bump(int d, int32_t by = 1) { D(d).value += by; }
 
+// 1: gameMain, at its end, calls a routine that calls the pusher below; 2: gameMain calls the
+// pusher itself; 0: neither.
+int returnIntoPath = 0;
+
 void testMain(uint32_t entry) {
     if (!labelCollection.load()) {
         if (const int32_t saved = loadSnapshot(); saved > 0) {
@@ -116,7 +120,50 @@ void testMain(uint32_t entry) {
     VX_STEP(0x80008) { if (D(7).value == 0) VX_JUMP(0x80010); }
     VX_STEP(0x8000A) { D(6).value = D(7).value; }
     VX_STEP(0x8000C) { VX_CALL(0x80400); }
-    VX_STEP(0x80010) { VX_RETURN; }
+    VX_STEP(0x80010) { if (returnIntoPath == 0) VX_JUMP(0x8001C); }
+    VX_STEP(0x80012) { if (returnIntoPath == 2) VX_JUMP(0x80018); }
+    VX_STEP(0x80014) { VX_CALL(0x80600); }
+    VX_STEP(0x80016) { VX_JUMP(0x8001C); }
+    VX_STEP(0x80018) { VX_CALL(0x80700); }
+    VX_STEP(0x8001C) { VX_RETURN; }
+    VX_END;
+}
+
+// A routine that returns into addresses it pushed: its final return, then an entry of another
+// routine, which goes on by a jump into a third. Called through one more routine or straight
+// from gameMain.
+void callsPusher(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80600) { bump(1, 0x10000); }
+    VX_STEP(0x80602) { VX_CALL(0x80700); }
+    VX_STEP(0x80606) { bump(1, 0x20000); }
+    VX_STEP(0x80608) { VX_RETURN; }
+    VX_END;
+}
+
+void pusher(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80700) { pushLong(0x8070A); }
+    VX_STEP(0x80702) { pushLong(0x80800); }
+    VX_STEP(0x80704) { bump(2, 0x10000); }
+    VX_STEP(0x80706) { VX_RETURN; }
+    VX_STEP(0x8070A) { bump(2, 0x20000); }
+    VX_STEP(0x8070C) { VX_RETURN; }
+    VX_END;
+}
+
+void returnedInto(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80800) { bump(3, 0x10000); }
+    VX_STEP(0x80802) { VX_JUMP(0x80900); }
+    VX_END;
+}
+
+void jumpedInto(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80900) { bump(3, 0x20000); }
+    VX_STEP(0x80902) { bump(4, 0x10000); }
+    VX_STEP(0x80904) { VX_RETURN; }
     VX_END;
 }
 
@@ -166,6 +213,8 @@ void recurse(uint32_t entry) {
 const RoutineEntry kRoutines[] = {
     {0x80000, "testMain", &testMain}, {0x80100, "level1", &level1}, {0x80200, "level2", &level2},
     {0x80300, "level3", &level3},     {0x80400, "recurse", &recurse}, {0x80500, "unbuilt", nullptr},
+    {0x80600, "callsPusher", &callsPusher}, {0x80700, "pusher", &pusher},
+    {0x80800, "returnedInto", &returnedInto}, {0x80900, "jumpedInto", &jumpedInto},
 };
 
 // ---- Fake cloud and data folder ---------------------------------------------------------------
@@ -250,6 +299,7 @@ protected:
         innermost.clear();
         memoryAtSave.clear();
         saveAt = 0;
+        returnIntoPath = 0;
         saveWhen = nullptr;
         saveName = "test.bin";
         saveToCloud = true;
@@ -322,12 +372,20 @@ TEST_F(Snapshot, ResumeContinuesTheSavedChainAndEndsLikeTheUninterruptedRun) {
         const char* what;
         uint32_t saveAt;
         std::vector<int32_t> chain;  // as saved, innermost last
+        int returnIntoPath = 0;
     };
+    // Inside a routine a return entered, the call whose return loop entered it stays in the
+    // chain: without it the resume enters the pusher from gameMain's call and then makes the
+    // inner call a second time (or, called from gameMain, the chain does not start there).
     const Case cases[] = {
         {"three calls deep", 0x80302, {0x80002, 0x80102, 0x80202, 0x80302}},
         {"two deep, after a return", 0x80206, {0x80002, 0x80102, 0x80206}},
         {"no dispatch active, first instruction", 0x80000, {0x80000}},
         {"no dispatch active, after a call", 0x80006, {0x80006}},
+        {"in a routine a return entered, called through a routine", 0x80902,
+         {0x80014, 0x80602, 0x80706, 0x80802, 0x80902}, 1},
+        {"in a routine a return entered, called from gameMain", 0x80902,
+         {0x80018, 0x80706, 0x80802, 0x80902}, 2},
     };
     Final uninterrupted;
     for (const Case& c : cases) {
@@ -338,6 +396,7 @@ TEST_F(Snapshot, ResumeContinuesTheSavedChainAndEndsLikeTheUninterruptedRun) {
         setUpRegisters();
         loads.clear();
         innermost.clear();
+        returnIntoPath = c.returnIntoPath;
         saveAt = c.saveAt;
         saveName = "resume.bin";
         runGame();

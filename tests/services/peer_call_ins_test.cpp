@@ -234,6 +234,29 @@ TEST_F(PeerCallIns, WithoutTheAudioReplicatorOnlyTheLoaderAndTheTickRun) {
     EXPECT_EQ(events, expected);
 }
 
+// The viewer's tick passes over a level-2 vector that leads to no routine (not yet installed: the
+// 0xFF fill; or an address no routine owns) as the hook does: nothing called, nothing said, the
+// stack as it was, and the rest of the tick still runs.
+TEST_F(PeerCallIns, TheTickPassesOverAVectorThatLeadsToNoRoutine) {
+    fakeSoundRoutines();
+    delete audioReplicator;
+    audioReplicator = nullptr;
+    for (const uint32_t vector : {0xFFFFFFFFu, 0x000400u}) {
+        SCOPED_TRACE(vector);
+        events.clear();
+        pokeLong(kLevel2Vector, vector);
+        const int32_t stack = activeStackPointer().value;
+        vblankPending.store(true);
+        clientMode.store(true);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(runPeerCallIns());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(events, (std::vector<std::string>{"reap"}));
+        EXPECT_EQ(activeStackPointer().value, stack);
+        EXPECT_FALSE(vblankPending.load()) << "the blank is taken all the same";
+    }
+}
+
 TEST_F(PeerCallIns, OutsideClientModeNothingRunsAndNothingChanges) {
     fakeSoundRoutines();
     audioReplicator->pendingMusicWorld.store(2);
