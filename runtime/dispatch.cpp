@@ -94,6 +94,17 @@ void noRoutineReached(int32_t address) {
                static_cast<uint32_t>(address));
 }
 
+LogOnce tooDeepSaid;
+
+// Said once per machine start: a runaway recursion trips the cap at every frame.
+void tooDeepReached(int32_t address) {
+    if (tooDeepSaid.first()) {
+        logMessage("a jump or call from 0x%06X to 0x%06X nests more than %zu routines deep; "
+                   "returning",
+                   programCounter, static_cast<uint32_t>(address), kMaxDispatchDepth);
+    }
+}
+
 void callSlot(uint16_t index, uint32_t address) {
     if (Routine fn = routineSlots[index].fn) {
         fn(address);
@@ -265,6 +276,10 @@ void jumpTo(int32_t address) {
             const uint16_t index = dispatchSlots.get(static_cast<uint32_t>(address) >> 1);
             if (index == kNoRoutine) {
                 noRoutineReached(address);
+                return;
+            }
+            if (dispatchStack.size() >= kMaxDispatchDepth) {
+                tooDeepReached(address);
                 return;
             }
             dispatchStack.push_back(static_cast<int32_t>(programCounter));

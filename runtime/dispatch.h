@@ -112,6 +112,14 @@ extern RoutineSlot routineSlots[kMaxRoutineSlots];
 extern std::vector<int32_t> dispatchStack;
 extern std::vector<int32_t> resumeStack;
 
+// How many routines may be active at once. Each active routine holds a host stack frame (up to
+// some 5 KB in a sanitized build), so game data that makes a routine call itself (a table entry
+// leading back to its own caller, say) would otherwise recurse until the host stack overflows.
+// The game nests some twenty deep and a snapshot's chain holds 64; 256 levels fit a thread's
+// default stack even at several times that frame size. A jump or call beyond the cap acts like
+// one to an empty slot: nothing runs, it returns.
+inline constexpr size_t kMaxDispatchDepth = 256;
+
 // What happens when a registered routine that has no host function yet is reached.
 enum class UnbuiltPolicy {
     ReturnAndLog,   // the program: return at once, log the routine's name once

@@ -91,7 +91,8 @@ void MainState::restoreMainMenuSnapshot() {
         if (h.gameThreadGone()) return;
         sleepTenMilliseconds();
     }
-    Sim68k::writeByte(kAttractDemoMask, demoMask);
+    // The game thread runs the menu snapshot by now: the hook stores the mask, on its thread.
+    Sim68k::postPortBits(kAttractDemoMask, 1, 0xFF, demoMask);
 }
 
 void MainState::showMenu(bool endSessionFirst) {

@@ -113,7 +113,7 @@ void drawOnePlayerShopLists(uint32_t entryAddress) {
     VX_STEP(0x87A04) { moveq(7, D(2)); }
     // F: 48 x 48, four planes, fill index + 2.
     VX_STEP(0x87A06) { subqW(1, D(2)); }
-    VX_STEP(0x87A09) { if (branchTaken(kMI)) VX_WAIT_LOOP(0x87A04); }
+    VX_STEP(0x87A09) { if (branchTaken(kMI)) VX_JUMP(0x87A04); }
     VX_STEP(0x87A0B) { moveBImm(0xFF, var(kBobFillRequest)); }
     VX_STEP(0x87A0D) { moveB(D(2).getByte() + 2u, var(kBobFillColour)); }
     SHOP_ITEM_BLIT(0x87A0F, 1152, 48, entry::kSetupBlit4Planes48, 18, 3, a4a6())

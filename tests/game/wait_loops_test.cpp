@@ -364,6 +364,35 @@ std::string impurity(const std::vector<Step>& loop) {
     return {};
 }
 
+// A pure loop waits for something only when it reads what another thread or the hook can change
+// between passes: memory, or a register the loop never writes (the hook stores posted answers in
+// data registers). One that reads only registers it loads from constants computes the same every
+// pass and waits for nothing.
+const std::regex kAccessor(R"((^|[^.\w])(\w+)\s*\()");
+bool readsOutside(const std::vector<Step>& loop) {
+    std::vector<Operation> ops(loop.size());
+    std::set<std::string> written;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        operationOf(loop[i].body, ops[i]);
+        if (ops[i].kind == Kind::Loads || ops[i].kind == Kind::Modifies) written.insert(trimmed(ops[i].operands.back()));
+    }
+    for (const Operation& op : ops) {
+        if (op.kind == Kind::Nothing) continue;
+        const size_t sources = op.kind == Kind::Loads ? op.operands.size() - 1 : op.operands.size();
+        for (size_t k = 0; k < sources; ++k) {
+            const std::string& operand = op.operands[k];
+            for (std::sregex_iterator r(operand.begin(), operand.end(), kRegister), end; r != end; ++r) {
+                if (written.count(r->str()) == 0) return true;
+            }
+            for (std::sregex_iterator a(operand.begin(), operand.end(), kAccessor), end; a != end; ++a) {
+                const std::string name = (*a)[2].str();
+                if (name != "D" && name != "A") return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool onlyTestsTheBlitter(const std::vector<Step>& loop) {
     Operation op;
     return std::all_of(loop.begin(), loop.end(), [&](const Step& s) {
@@ -425,10 +454,13 @@ Scan scan(const std::vector<Source>& files) {
                         continue;
                     }
                     const std::string why = impurity(loop);
-                    result.branches.push_back({file.name, *branch.at, marked, why.empty()});
+                    const bool waits = why.empty() && readsOutside(loop);
+                    result.branches.push_back({file.name, *branch.at, marked, waits});
                     if (marked && !why.empty()) {
                         result.faults.push_back(where + ": marked wait loop is not pure: " + why);
-                    } else if (!marked && why.empty() && !onlyTestsTheBlitter(loop)) {
+                    } else if (marked && !waits) {
+                        result.faults.push_back(where + ": marked, but reads nothing another thread can change");
+                    } else if (!marked && waits && !onlyTestsTheBlitter(loop)) {
                         result.faults.push_back(where + ": pure wait loop without VX_WAIT_LOOP");
                     }
                 }
@@ -535,6 +567,17 @@ TEST(WaitLoops, TheScanTellsPureLoopsFromOthers) {
         {"marked forward branch",
          routine(fadeWait + "VX_STEP(0x1002) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x1006); }\nVX_STEP(0x1006) {}"),
          "no earlier step"},
+        {"marked loop whose only register is loaded by a constant",
+         routine("VX_STEP(0x1000) { moveq(7, D(2)); }\nVX_STEP(0x1002) { subqW(1, D(2)); }\n"
+                 "VX_STEP(0x1004) { if (branchTaken(kMI)) VX_WAIT_LOOP(0x1000); }"),
+         "reads nothing another thread can change"},
+        {"unmarked loop whose only register is loaded by a constant",
+         routine("VX_STEP(0x1000) { moveq(7, D(2)); }\nVX_STEP(0x1002) { subqW(1, D(2)); }\n"
+                 "VX_STEP(0x1004) { if (branchTaken(kMI)) VX_JUMP(0x1000); }"),
+         nullptr},
+        {"marked loop on a register the hook posts",
+         routine("VX_STEP(0x1000) { tstW(D(0)); }\nVX_STEP(0x1002) { if (branchTaken(kMI)) VX_WAIT_LOOP(0x1000); }"),
+         nullptr},
         {"comments are no steps",
          routine("// VX_STEP(0x0FFE) { tstB(var(kKey)); }\n" + fadeWait +
                  "VX_STEP(0x1002) { if (branchTaken(kNE)) VX_WAIT_LOOP(0x1000); } /* VX_JUMP(0x1000) */"),

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/log.h"
 #include "runtime/routine.h"
 #include "tests/harness/routine_harness.h"
 
@@ -113,12 +114,38 @@ void callsPushAndReturn(uint32_t entry) {
     VX_END;
 }
 
+// Game data gone wrong: a routine that calls itself, and two that jump to each other, without end.
+void callsItself(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80900) { bump(0); }
+    VX_STEP(0x80902) { VX_CALL(0x80900); }
+    VX_STEP(0x80906) { bump(1); }
+    VX_STEP(0x80908) { VX_RETURN; }
+    VX_END;
+}
+
+void jumpsToTheOther(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80940) { bump(0); }
+    VX_STEP(0x80942) { VX_JUMP(0x80980); }
+    VX_END;
+}
+
+void jumpsBack(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80980) { bump(0); }
+    VX_STEP(0x80982) { VX_JUMP(0x80940); }
+    VX_END;
+}
+
 const RoutineEntry kRoutines[] = {
     {0x80000, "testMain", &testMain},       {0x80100, "incD2", &incD2},
     {0x80200, "callNull", &callNull},       {0x80300, "pushAndReturn", &pushAndReturn},
     {0x80400, "afterPush", &afterPush},     {0x80500, "branchOnZero", &branchOnZero},
     {0x80600, "countDown", &countDown},     {0x80700, "jumpOut", &jumpOut},
     {0x80800, "callsPushAndReturn", &callsPushAndReturn},
+    {0x80900, "callsItself", &callsItself}, {0x80940, "jumpsToTheOther", &jumpsToTheOther},
+    {0x80980, "jumpsBack", &jumpsBack},
     {0x80A00, "unbuiltRoutine", nullptr},   {0x80B00, "callsUnbuilt", &callsUnbuilt},
     {0x80C00, "outer", &outer},             {0x80D00, "inner", &inner},
 };
@@ -177,6 +204,38 @@ TEST_F(Dispatch, CallToAnEmptySlotPushesAndPopsItsMarkerOnly) {
     EXPECT_EQ(D(3).value, 7);  // the instruction after the JSR ran
     EXPECT_EQ(peekLong(before - 8), 0x80200u) << "the marker is the calling instruction's address";
     EXPECT_TRUE(dispatchStack.empty());
+}
+
+TEST_F(Dispatch, EndlessNestingStopsAtTheDepthCapAndIsSaidOnce) {
+    struct Case {
+        const char* what;
+        uint32_t entry;
+        const char* line;
+        int32_t returns;  // D1: the instructions after the calls that ran
+    };
+    const Case cases[] = {
+        {"a routine calling itself", 0x80900,
+         "a jump or call from 0x080902 to 0x080900 nests more than 256 routines deep; returning\n",
+         static_cast<int32_t>(kMaxDispatchDepth)},
+        {"two routines jumping to each other", 0x80940,
+         "a jump or call from 0x080982 to 0x080940 nests more than 256 routines deep; returning\n", 0},
+    };
+    for (const Case& c : cases) {
+        noteMachineStart();
+        D(0).value = 0;
+        D(1).value = 0;
+        const uint32_t before = sp();
+        testing::internal::CaptureStderr();
+        call(c.entry);
+        // A second runaway in the same machine start says nothing more.
+        call(c.entry);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.what;
+        // Every level up to the cap ran once per call, and the one beyond it ran nothing.
+        EXPECT_EQ(D(0).value, 2 * static_cast<int32_t>(kMaxDispatchDepth)) << c.what;
+        EXPECT_EQ(D(1).value, 2 * c.returns) << c.what;
+        EXPECT_EQ(sp(), before) << c.what;
+        EXPECT_TRUE(dispatchStack.empty()) << c.what;
+    }
 }
 
 TEST_F(Dispatch, PushedAddressIsDispatchedBeforeTheCallCompletes) {

@@ -6,6 +6,7 @@
 #include "online/steam_lobby_manager.h"
 #include "online/steam_p2p.h"
 #include "runtime/machine.h"
+#include "runtime/port_mailbox.h"
 #include "services/front_end_signals.h"
 #include "states/credits_state.h"
 #include "states/main_state.h"
@@ -172,6 +173,23 @@ TEST_F(Flow, TheMenuSnapshotsOwnDemoMaskGivesWayToTheOneBeforeTheReload) {
     EXPECT_EQ(loads, (std::vector<std::string>{"mainmenu.bin"}));
     EXPECT_EQ(pendingPolls, 0);
     EXPECT_EQ(Sim68k::readByte(kAttractDemoMask), 0x36);
+}
+
+TEST_F(Flow, WithAGameThreadTheRestoredMaskIsStoredByTheHook) {
+    // The game thread goes on running the loaded menu snapshot: the main thread leaves its memory
+    // alone, and the game thread's hook stores the mask before its next instruction.
+    Sim68k::writeByte(kAttractDemoMask, 0x36);
+    FrontEndHooks& h = frontEnd();
+    h.snapshotPending = [] {
+        Sim68k::writeByte(kAttractDemoMask, 0x01);
+        return false;
+    };
+    Sim68k::setPortPostingDeferred(true);
+    main.restoreMainMenuSnapshot();
+    EXPECT_EQ(Sim68k::readByte(kAttractDemoMask), 0x01) << "stored by the main thread";
+    Sim68k::applyPostedPorts();
+    EXPECT_EQ(Sim68k::readByte(kAttractDemoMask), 0x36);
+    Sim68k::setPortPostingDeferred(false);
 }
 
 TEST_F(Flow, TheIdleMenuLeavesTheCountdownAndTheDemoStartsInTheSameTickAsAChoice) {
