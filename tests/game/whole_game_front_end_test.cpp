@@ -26,17 +26,7 @@ namespace vars = game::vars;
 
 uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
 
-// True while the code from `entry` to the next routine runs: the instruction is there, or it has
-// called what is running now.
-bool running(uint32_t entry) {
-    const std::span<const RoutineEntry> routines = game::routineRegistry();
-    const auto next = std::upper_bound(routines.begin(), routines.end(), entry,
-                                       [](uint32_t e, const RoutineEntry& r) { return e < r.entry; });
-    const uint32_t end = next != routines.end() ? next->entry : entry + 2;
-    auto inside = [&](uint32_t a) { return a >= entry && a < end; };
-    return inside(programCounter) ||
-           std::any_of(dispatchStack.begin(), dispatchStack.end(), [&](int32_t a) { return inside(static_cast<uint32_t>(a)); });
-}
+using vxtest::running;
 
 // What a password carries of one player, and the money it gives back.
 struct PlayerState {

@@ -27,16 +27,7 @@ namespace fe = game::frontend;
 
 uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
 
-// True while the code from `entry` to the next routine runs, or has called what runs now.
-bool running(uint32_t entry) {
-    const std::span<const RoutineEntry> routines = game::routineRegistry();
-    const auto next = std::upper_bound(routines.begin(), routines.end(), entry,
-                                       [](uint32_t e, const RoutineEntry& r) { return e < r.entry; });
-    const uint32_t end = next != routines.end() ? next->entry : entry + 2;
-    auto inside = [&](uint32_t a) { return a >= entry && a < end; };
-    return inside(programCounter) ||
-           std::any_of(dispatchStack.begin(), dispatchStack.end(), [&](int32_t a) { return inside(static_cast<uint32_t>(a)); });
-}
+using vxtest::running;
 
 constexpr uint8_t kEsc = 27;
 
