@@ -19,6 +19,7 @@
 #include "game/update/update_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_enemies.h"
@@ -37,18 +38,7 @@ uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(o
 constexpr uint64_t kArenaFrame = 380;
 const uint32_t kPlayer1 = var(flow::kPlayer1Entity);
 
-// Whether `entry`'s routine is running or is a caller of what runs.
-bool routineActive(uint32_t entry) {
-    auto is = [entry](uint32_t address) {
-        const RoutineSlot* slot = routineAt(address);
-        return slot != nullptr && slot->entry == entry;
-    };
-    if (is(programCounter)) return true;
-    for (int32_t a : dispatchStack) {
-        if (is(static_cast<uint32_t>(a))) return true;
-    }
-    return false;
-}
+using vxtest::running;
 
 int activeRecords(int32_t first, int count) {
     int n = 0;
@@ -199,13 +189,13 @@ TEST_F(WholeGameScripts, ThePlayerLosesTheLastLifeAndTheGameIsOver) {
             hiddenAfterDown = true;
         }
         if (overAt == 0 && readByte(var(flow::kLevelState)) == game::behaviours::kGameOver) overAt = f;
-        if (resultsAt == 0 && routineActive(fe::entry::kShowResultsScreen)) {
+        if (resultsAt == 0 && running(fe::entry::kShowResultsScreen)) {
             resultsAt = f;
             // Its prompt comes after the screen's own pause: fire after that.
             run_.script.push_back({f + 150, true, 0});
             run_.script.push_back({f + 160, false, 0});
         }
-        if (resultsAt != 0 && titleAt == 0 && routineActive(fe::entry::kRunTitleMenu)) titleAt = f;
+        if (resultsAt != 0 && titleAt == 0 && running(fe::entry::kRunTitleMenu)) titleAt = f;
     });
     ASSERT_NE(downAt, 0u) << "the walker's touch brought player 1 down";
     EXPECT_TRUE(hiddenAfterDown) << "player 1 left the screen";
