@@ -242,6 +242,7 @@ void writeLevels(SyntheticGame& g) {
     addFrontEndArchiveEntries(entries);
     addLevelEndArchiveEntries(entries);
     if (!g.frontEndMusic.empty()) entries[kFrontEndMusicEntry] = packed(g.frontEndMusic);
+    for (const auto& [slot, bytes] : g.archiveEntries) entries[slot] = packed(bytes);
     g.files["sound7.bin"] = packed(archive(29, entries));
 }
 
@@ -662,5 +663,12 @@ SyntheticGame buildSyntheticGame() {
     g.finish();
     return g;
 }
+
+void putArchiveEntry(SyntheticGame& g, size_t slot, std::vector<uint8_t> bytes) {
+    g.archiveEntries[slot] = std::move(bytes);
+    writeLevels(g);
+}
+
+levelfixture::GameData syntheticGameData() { return gameData(); }
 
 }  // namespace vxtest

@@ -53,6 +53,8 @@ struct SyntheticGame {
     std::map<std::string, std::vector<uint8_t>> files;
     // The front end's music module in the game archive; empty: the silent one of one pattern.
     std::vector<uint8_t> frontEndMusic;
+    // More entries of the game archive by slot, their bytes unpacked.
+    std::map<size_t, std::vector<uint8_t>> archiveEntries;
 
     // Game.bin is the image; written here so the folder is complete.
     void finish();
@@ -131,6 +133,10 @@ private:
 // The front end's music replaced by `module` (its bytes unpacked); the game archive is written
 // again.
 void useFrontEndMusic(SyntheticGame& g, std::vector<uint8_t> module);
+// Entry `slot` of the game archive set to `bytes` (unpacked); the game archive is written again.
+void putArchiveEntry(SyntheticGame& g, size_t slot, std::vector<uint8_t> bytes);
+// The game data file (0x503) as the synthetic game writes it, for variants that change sections.
+levelfixture::GameData syntheticGameData();
 
 // Front end
 // The title's, the start choice's and the character selection's tables, the snapshot names inside
