@@ -62,7 +62,8 @@ using WholeGameSoundedLevels = vxtest::WholeGameOf<vxtest::soundedLevels>;
 // and walks down through the exit gate. The start's effect is exclusive and a sequence: its pairs
 // play on channel 2 while channel 3 takes the effect's volume. Each shot's effect is one of four
 // variants by the sound random generator, on channel 3 when it is free, else on channel 2, and not
-// at all while both play one of equal priority. The enemy's death sound belongs to another world
+// at all while both play one of equal priority; leaving through the gate takes the only variant of
+// its list. The enemy's death sound belongs to another world
 // and is not played. The level end's exclusive effect plays on both channels, channel 2 at
 // volume 0; its instrument's negative volume silences it on channel 3 too, while its slide moves
 // the period.
@@ -72,7 +73,11 @@ TEST_F(WholeGameSoundedLevels, TheLevelsEffectsTakeTheirChannelsAsTheEffectTable
                    {470, true, 4},  {474, false, 4}, {480, true, 4},  {484, false, 4}, {520, false, 1}};
     ASSERT_TRUE(run_.bootToFrontEnd());
     Frames frames;
-    run_.onFrame = [&](uint64_t frame) { frames[frame] = {hear(0), hear(1), hear(2), hear(3)}; };
+    std::map<uint64_t, uint16_t> randomState;
+    run_.onFrame = [&](uint64_t frame) {
+        frames[frame] = {hear(0), hear(1), hear(2), hear(3)};
+        randomState[frame] = readWord(var(snd::kSoundRandomState));
+    };
     run_.stopAtFrame = 560;
     ASSERT_TRUE(run_.enterLevelOne().empty());
 
@@ -111,7 +116,13 @@ TEST_F(WholeGameSoundedLevels, TheLevelsEffectsTakeTheirChannelsAsTheEffectTable
         EXPECT_EQ(frames[at - 1][s.channel].channelVolume, s.variant.volume) << "the variant's volume";
         from = at;
     }
-    EXPECT_EQ(readWord(var(snd::kSoundRandomState)), 24890) << "three variants chosen, no more";
+    // Player 1 leaving through the gate: the exit's list of one variant (no division for a range
+    // of one value), on channel 2 while channel 3 still plays the third shot's.
+    const uint64_t exit = firstFrame(frames, from + 1, [&](const auto& c) { return playsPattern(c[2], vxtest::kSoundedExitVariant.pattern); });
+    ASSERT_NE(exit, 0u) << "the exit's effect never played";
+    EXPECT_EQ(frames[exit - 1][2].channelVolume, vxtest::kSoundedExitVariant.volume);
+    EXPECT_EQ(randomState[exit - 2], 24890) << "three shots' variants chosen, the fourth shot dropped";
+    EXPECT_EQ(randomState[exit], 50299) << "the generator steps for a list of one too";
     // While the second shot's variant plays on channel 2, channel 3 keeps the first's.
     const uint64_t second2 = firstFrame(frames, step + 1, [&](const auto& c) { return playsPattern(c[2], variants[2].pattern); });
     ASSERT_NE(second2, 0u);

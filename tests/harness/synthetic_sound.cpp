@@ -55,7 +55,7 @@ std::vector<uint8_t> firstWorldMusic() {
     m.tracks.push_back({36, 0, 0});
     for (uint8_t p = 0; p < 36; ++p) {
         const uint8_t note = p >= 5 ? soundedEffectNote(p) : 0;
-        if (p == 5 || p == 6 || p == kSoundedExplosionPattern) {
+        if (p == 5 || p == 6 || p == kSoundedExplosionPattern || p == kSoundedExitVariant.pattern) {
             m.patterns.push_back({0x84, 3, 0x82, 1, 0x83, 4, note, 0x80});
         } else if (p >= 7 && p <= 10) {
             m.patterns.push_back({0x84, 3, 0x82, 1, 0x83, 100, note, 0x80});
@@ -85,7 +85,7 @@ std::vector<uint8_t> firstWorldMusic() {
 // The sound-effect table (4 bytes an effect from 1: flags, sound, volume, priority) and the
 // table of sequences and variant lists.
 void soundEffects(levelfixture::GameData& d) {
-    std::vector<uint8_t> table(0x200, 0);
+    std::vector<uint8_t> table(0x200, 0);  // effects 1 to 128
     auto entry = [&table](uint16_t effect, std::initializer_list<uint8_t> bytes) {
         size_t i = 4u * (effect - 1u);
         for (uint8_t b : bytes) table[i++] = b;
@@ -94,15 +94,19 @@ void soundEffects(levelfixture::GameData& d) {
     entry(kSoundedLevelStartSound, {0x40 /* sequence */ | 0x01 /* world 0 */, 0, kSoundedLevelStartVolume, 0x80 | 5});
     entry(kSoundedExplosionSound, {0x02 /* world 1 only */, kSoundedExplosionPattern, 30, 20});
     entry(kSoundedLevelEndSound, {0x00, kSoundedLevelEndPattern, kSoundedLevelEndVolume, 0x80});
+    entry(kSoundedExitSound, {0x20 /* variant */, 2, 0, 10});
     d.sections[levelfixture::kSoundEffects] = table;
 
     std::vector<uint8_t> lists;
-    putWord(lists, 4);   // sequence 0
-    putWord(lists, 16);  // variant list 1
+    putWord(lists, 6);   // sequence 0
+    putWord(lists, 18);  // variant list 1
+    putWord(lists, 36);  // variant list 2
     for (const SoundedVariant& s : kSoundedLevelStartSequence) putWord(lists, s.pattern), putWord(lists, s.volume);
     putWord(lists, 0xFFFF), putWord(lists, 0);
     putWord(lists, static_cast<uint16_t>(std::size(kSoundedFireVariants)));
     for (const SoundedVariant& v : kSoundedFireVariants) putWord(lists, v.pattern), putWord(lists, v.volume);
+    putWord(lists, 1);
+    putWord(lists, kSoundedExitVariant.pattern), putWord(lists, kSoundedExitVariant.volume);
     d.sections[levelfixture::kSoundSequences] = lists;
 }
 

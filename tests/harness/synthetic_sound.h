@@ -27,11 +27,13 @@ inline constexpr uint16_t kSoundedLevelStartSound = 94;  // one player: exclusiv
 inline constexpr uint16_t kSoundedExplosionSound = 1;    // an enemy's death: only in world 1
 inline constexpr uint8_t kSoundedExplosionPattern = 12;
 inline constexpr uint16_t kSoundedLevelEndSound = 63;    // to a level of the same world: exclusive
+inline constexpr uint16_t kSoundedExitSound = 121;       // a player leaves: a list of one variant
 // The fire sound's variants: driver effect pattern and channel volume.
 struct SoundedVariant {
     uint8_t pattern, volume;
 };
 inline constexpr SoundedVariant kSoundedFireVariants[4] = {{7, 20}, {8, 24}, {9, 28}, {10, 32}};
+inline constexpr SoundedVariant kSoundedExitVariant = {13, 36};
 // The level start's sequence on channel 2, and channel 3's volume meanwhile.
 inline constexpr SoundedVariant kSoundedLevelStartSequence[2] = {{5, 40}, {6, 48}};
 inline constexpr uint8_t kSoundedLevelStartVolume = 44;
