@@ -63,10 +63,9 @@ using WholeGameSoundedLevels = vxtest::WholeGameOf<vxtest::soundedLevels>;
 // play on channel 2 while channel 3 takes the effect's volume. Each shot's effect is one of four
 // variants by the sound random generator, on channel 3 when it is free, else on channel 2, and not
 // at all while both play one of equal priority; leaving through the gate takes the only variant of
-// its list. The enemy's death sound belongs to another world
-// and is not played. The level end's exclusive effect plays on both channels, channel 2 at
-// volume 0; its instrument's negative volume silences it on channel 3 too, while its slide moves
-// the period.
+// its list. The enemy's death sound belongs to another world and is not played. The level end's
+// exclusive effect plays on both channels, channel 2 at volume 0; its instrument's negative
+// volume silences it on channel 3 too, while its slide moves the period.
 TEST_F(WholeGameSoundedLevels, TheLevelsEffectsTakeTheirChannelsAsTheEffectTableSays) {
     run_.script = {{0, false, 0},   {150, true, 0},  {200, false, 0}, {330, true, 0},  {360, false, 0},
                    {380, false, 3}, {400, false, 0}, {430, true, 0},  {434, false, 0}, {450, false, 4},
@@ -95,7 +94,8 @@ TEST_F(WholeGameSoundedLevels, TheLevelsEffectsTakeTheirChannelsAsTheEffectTable
     ASSERT_NE(start, 0u) << "the level start's effect set the two channels' volumes";
     EXPECT_TRUE(playsPattern(frames[start + 1][2], first.pattern)) << frames[start + 1][2];
     EXPECT_EQ(frames[start + 1][3].period, 0) << "channel 3 plays nothing of it";
-    const uint64_t step = firstFrame(frames, start + 1, [&](const auto& c) { return c[2].channelVolume == second.volume; });
+    const uint64_t step =
+        firstFrame(frames, start + 1, [&](const auto& c) { return c[2].channelVolume == second.volume; });
     ASSERT_NE(step, 0u);
     EXPECT_EQ(step - start, 5u) << "the first pattern's four rows and its end";
     EXPECT_TRUE(playsPattern(frames[step + 1][2], second.pattern)) << frames[step + 1][2];
@@ -111,28 +111,33 @@ TEST_F(WholeGameSoundedLevels, TheLevelsEffectsTakeTheirChannelsAsTheEffectTable
     uint64_t from = step + 1;
     for (const Shot& s : shots) {
         SCOPED_TRACE(int{s.variant.pattern});
-        const uint64_t at = firstFrame(frames, from, [&](const auto& c) { return playsPattern(c[s.channel], s.variant.pattern); });
+        const uint64_t at =
+            firstFrame(frames, from, [&](const auto& c) { return playsPattern(c[s.channel], s.variant.pattern); });
         ASSERT_NE(at, 0u) << "the shot's variant never played on channel " << s.channel;
         EXPECT_EQ(frames[at - 1][s.channel].channelVolume, s.variant.volume) << "the variant's volume";
         from = at;
     }
     // Player 1 leaving through the gate: the exit's list of one variant (no division for a range
     // of one value), on channel 2 while channel 3 still plays the third shot's.
-    const uint64_t exit = firstFrame(frames, from + 1, [&](const auto& c) { return playsPattern(c[2], vxtest::kSoundedExitVariant.pattern); });
+    const uint64_t exit = firstFrame(
+        frames, from + 1, [&](const auto& c) { return playsPattern(c[2], vxtest::kSoundedExitVariant.pattern); });
     ASSERT_NE(exit, 0u) << "the exit's effect never played";
     EXPECT_EQ(frames[exit - 1][2].channelVolume, vxtest::kSoundedExitVariant.volume);
     EXPECT_EQ(randomState[exit - 2], 24890) << "three shots' variants chosen, the fourth shot dropped";
     EXPECT_EQ(randomState[exit], 50299) << "the generator steps for a list of one too";
     // While the second shot's variant plays on channel 2, channel 3 keeps the first's.
-    const uint64_t second2 = firstFrame(frames, step + 1, [&](const auto& c) { return playsPattern(c[2], variants[2].pattern); });
-    ASSERT_NE(second2, 0u);
-    const Heard& keeps = frames[second2][3];
+    const uint64_t duringSecondShot =
+        firstFrame(frames, step + 1, [&](const auto& c) { return playsPattern(c[2], variants[2].pattern); });
+    ASSERT_NE(duringSecondShot, 0u);
+    const Heard& keeps = frames[duringSecondShot][3];
     EXPECT_EQ(keeps.period, vxtest::soundedPeriod(vxtest::soundedEffectNote(variants[3].pattern))) << keeps;
     EXPECT_EQ(keeps.at, kSoundedEffectSample + 2 * 0x20) << "the instrument's loop " << keeps;
     // The enemy's death sound never played.
-    EXPECT_EQ(firstFrame(frames, 0, [&](const auto& c) {
-                  return playsPattern(c[2], vxtest::kSoundedExplosionPattern) || playsPattern(c[3], vxtest::kSoundedExplosionPattern);
-              }),
+    EXPECT_EQ(firstFrame(frames, 0,
+                         [&](const auto& c) {
+                             return playsPattern(c[2], vxtest::kSoundedExplosionPattern) ||
+                                    playsPattern(c[3], vxtest::kSoundedExplosionPattern);
+                         }),
               0u);
 
     // The level end: pattern 11 on both channels, at channel volumes 0 and 50, the slide of +1 a
@@ -169,7 +174,8 @@ TEST_F(WholeGameSoundedLevels, TrackThirtySevenSoundsWhileTheEndingLoads) {
     std::map<uint64_t, std::array<uint16_t, 2>> firstWords;  // of note A's and note B's sample parts
     run_.onFrame = [&](uint64_t frame) {
         const uint32_t area = readLong(var(snd::kSampleAreaBase));
-        firstWords[frame] = {readWord(area + vxtest::kSoundedMusicSample + 2 * 0x10), readWord(area + vxtest::kSoundedQuietSample)};
+        firstWords[frame] = {readWord(area + vxtest::kSoundedMusicSample + 2 * 0x10),
+                             readWord(area + vxtest::kSoundedQuietSample)};
         if (frame == kFinalBattleWon) {
             writeByte(var(game::flow::kFinalBattleFlag), 0xFF);
             writeByte(var(game::flow::kEndingReady), 0xFF);
@@ -191,10 +197,14 @@ TEST_F(WholeGameSoundedLevels, TrackThirtySevenSoundsWhileTheEndingLoads) {
     // the sixth tick: 32, then 0 with the level left alone) take tremolo 32, 64, ...: v + v x t /
     // 128, limited to 64; on the release's last tick the last volume (48) is raised instead.
     const Heard expected[] = {
-        {noteA, 0x40, static_cast<uint16_t>(a - 43), 0, 64},   {noteA, 0x40, static_cast<uint16_t>(a + 2), 64, 64},
-        {loopA, 0x10, static_cast<uint16_t>(a - 39), 64, 64},  {loopA, 0x10, static_cast<uint16_t>(a + 6), 48, 64},
-        {loopA, 0x10, static_cast<uint16_t>(a - 37), 40, 64},  {loopA, 0x10, static_cast<uint16_t>(a + 6), 48, 64},
-        {loopA, 0x10, static_cast<uint16_t>(a - 37), 60, 64},  {kSoundedQuietSample, 0x20, b, 0, 64},
+        {noteA, 0x40, static_cast<uint16_t>(a - 43), 0, 64},
+        {noteA, 0x40, static_cast<uint16_t>(a + 2), 64, 64},
+        {loopA, 0x10, static_cast<uint16_t>(a - 39), 64, 64},
+        {loopA, 0x10, static_cast<uint16_t>(a + 6), 48, 64},
+        {loopA, 0x10, static_cast<uint16_t>(a - 37), 40, 64},
+        {loopA, 0x10, static_cast<uint16_t>(a + 6), 48, 64},
+        {loopA, 0x10, static_cast<uint16_t>(a - 37), 60, 64},
+        {kSoundedQuietSample, 0x20, b, 0, 64},
         {kSoundedQuietSample, 0x20, b, 0, 64},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
