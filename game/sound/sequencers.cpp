@@ -10,12 +10,31 @@
 #include "game/sound/sound.h"
 #include "game/sound/sound_ops.h"
 #include "game/sound/sound_vars.h"
+#include "runtime/log.h"
 #include "runtime/ops.h"
 #include "runtime/routine.h"
 
 namespace game::sound {
 
 using namespace Sim68k;
+
+namespace {
+
+constexpr int kMusicTrackTurns = 64;
+// Only the game thread runs the sound driver; the count lives for one read of a pattern.
+thread_local int musicTrackTurnsLeft = kMusicTrackTurns;
+
+}  // namespace
+
+bool takeMusicTrackTurn() {
+    if (musicTrackTurnsLeft > 0) {
+        --musicTrackTurnsLeft;
+        return true;
+    }
+    static LogOnce said;
+    if (said.first()) logMessage("music: a track goes round in a circle without a note; the song ends there");
+    return false;
+}
 
 // D7 + 1 passes for the music voice; its notes wait while the channel's effect voice plays.
 void stepMusicSequence(uint32_t entryAddress) {
@@ -30,7 +49,10 @@ void stepMusicSequence(uint32_t entryAddress) {
     VX_STEP(0xA2AC5) { if (branchTaken(kEQ)) VX_JUMP(0xA2ACB); }
     VX_STEP(0xA2AC7) { moveBEa(ch(kRowSpeed), ch(kRowCounter)); }
     VX_STEP(0xA2AC9) { VX_JUMP(0xA2AFF); }
-    VX_STEP(0xA2ACB) { moveaL(ch(kPatternPos), A(1)); }
+    VX_STEP(0xA2ACB) {
+        musicTrackTurnsLeft = kMusicTrackTurns;
+        moveaL(ch(kPatternPos), A(1));
+    }
     VX_STEP(0xA2AD8) { moveq(0, D(0)); }
     VX_STEP(0xA2ADB) { moveBEa(eaPostIncB(A(1)), D(0)); }
     VX_STEP(0xA2ADD) { if (branchTaken(kMI)) VX_JUMP(0xA2AEB); }

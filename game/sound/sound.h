@@ -96,6 +96,12 @@ void printThreeDigits(uint32_t entry);           // 0x998F2
 void printOneDigit(uint32_t entry);              // 0x9991A
 void soundTestQKeyHook(uint32_t entry);          // 0x99BC0
 
+// The music sequencer's 0x80 handler follows the track, and a damaged track can lead it round in
+// a circle (a loop back of one byte onto its own end mark, patterns that hold nothing but 0x80),
+// which would hold the sound interrupt for ever. Each pattern change and track end of one read
+// takes a turn; a valid song takes a few. False once the read has used them all: said once.
+bool takeMusicTrackTurn();
+
 // Entry addresses of this folder's routines, and of the labels inside them that other code
 // enters: the one place each is named (game/entries.h lets every folder reach them).
 namespace entry {

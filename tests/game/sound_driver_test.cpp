@@ -298,6 +298,9 @@ TEST_F(SoundDriver, TracksLoopJumpToOtherTracksAndEnd) {
         {"loop back", {{5, 6, 0, 3}}, {2, 4, 2, 4, 2, 4}, true},
         {"other track", {{5, 0, 0x80, 2}, {}, {6, 0, 0}}, {2, 4, 4}, false},
         {"end", {{5, 0, 0}}, {2, 2, 2}, false},
+        // Damaged tracks that would go round for ever end the song where they turn.
+        {"loop of one byte onto its end mark", {{5, 0, 1}}, {2, 2, 2}, false},
+        {"loop over patterns of nothing but their end", {{5, 1, 0, 2}}, {2, 2, 2}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
