@@ -124,6 +124,10 @@ std::vector<Copy> fadingCopies() {
     return copies;
 }
 
+int chebyshev(uint32_t a, uint32_t b) {
+    return std::max(std::abs(readWord(a) - readWord(b)), std::abs(readWord(a + 2) - readWord(b + 2)));
+}
+
 struct Point {
     int x = -1, y = -1;
 };
@@ -133,7 +137,7 @@ Point at(uint32_t record) { return {readWord(record + vars::kEntityX), readWord(
 // right of it, both goals of the option bit the partner looks for, and between them a gold piece
 // that the partner's flag leaves lying. The partner fetches both goals (walking over the gold
 // piece on the way), hands the charge on to player 1, and is paid their scores; player 1 stands
-// still throughout.
+// still throughout. The purse's score takes player 2 past the first extra-life score.
 TEST_F(WholeGamePartner, ThePartnerCollectsTheItemsItIsAfterAndHandsOnTheCharge) {
     namespace mp = game::map::entry;
     constexpr uint8_t kGoalBit = 4;
@@ -145,12 +149,13 @@ TEST_F(WholeGamePartner, ThePartnerCollectsTheItemsItIsAfterAndHandsOnTheCharge)
     };
     const Item items[] = {{2, -4, mp::kCollectGold5, 1, 0, 0},
                           {0, -4, mp::kAddSpecialCharge, 2, 1, kGoalBit},
-                          {4, -4, mp::kCollectGold10, 4, 1, kGoalBit}};
+                          {4, -4, mp::kCollectGold10, 250, 1, kGoalBit}};
     uint16_t column[3] = {}, row[3] = {}, covered[3] = {};
     std::map<uint64_t, uint16_t> tiles[3];
     std::map<uint64_t, int> charges1, charges2;
     bool overTheGold = false;
     uint32_t score2Before = 0;
+    int lives1Before = -1, lives2Before = -1;
     Point player1Before;
     play(700, goals, [&](uint16_t, uint16_t r) {
         const auto pc = static_cast<uint16_t>(readWord(kPlayer2 + vars::kEntityX) / 16);
@@ -173,6 +178,8 @@ TEST_F(WholeGamePartner, ThePartnerCollectsTheItemsItIsAfterAndHandsOnTheCharge)
             writeByte(goalMasks + i, items[i].goalMask);
         }
         score2Before = readLong(var(flow::kPlayerScore + 4)) & 0x7FFFFFFF;
+        lives1Before = readByte(var(vars::kPlayerLives + 1));
+        lives2Before = readByte(var(vars::kPlayerLives + 3));
         player1Before = at(kPlayer1);
     }, [&](uint64_t f) {
         for (int i = 0; i < 3; ++i) tiles[i][f] = vxtest::arenaTileAt(column[i], row[i]);
@@ -196,8 +203,12 @@ TEST_F(WholeGamePartner, ThePartnerCollectsTheItemsItIsAfterAndHandsOnTheCharge)
     EXPECT_EQ(charges2[charged + 2], 0);
     EXPECT_EQ(charges1[700], 1);
     // The level's own enemy, right of the players, is shot by the partner first.
-    EXPECT_EQ((readLong(var(flow::kPlayerScore + 4)) & 0x7FFFFFFF) - score2Before, 0x101u + 2 + 4)
+    EXPECT_EQ(score2Before, 0u);
+    EXPECT_EQ(readLong(var(flow::kPlayerScore + 4)) & 0x7FFFFFFF, 0x101u + 2 + 250)
         << "the level's enemy, the charge and the purse; not the gold piece";
+    // The purse takes player 2 past the first extra-life score, 500.
+    EXPECT_EQ(readByte(var(vars::kPlayerLives + 3)), lives2Before + 1) << "an extra life for player 2";
+    EXPECT_EQ(readByte(var(vars::kPlayerLives + 1)), lives1Before);
     EXPECT_EQ(at(kPlayer1).x, player1Before.x);
     EXPECT_EQ(at(kPlayer1).y, player1Before.y);
 }
@@ -238,31 +249,42 @@ TEST_F(WholeGamePartner, ThePartnerComesIntoLineWithAnEnemyOffItsRays) {
 }
 
 // A turret in the partner's row fires along it while a walker comes down on the partner from
-// above. The partner steps out of the shots' row and out of the walker's reach, and no shot or
-// touch hurts it.
+// above. The partner steps off before the first shot is upon it (standing, it would be hit where
+// it stands) and leaves the shots' row, and it keeps out of the walker's reach.
 TEST_F(WholeGamePartner, ThePartnerSideStepsShotsAndKeepsOffAWalker) {
-    int row = -1;
-    std::map<uint64_t, int> y, energy2, enemyShots;
+    Point start;
+    std::map<uint64_t, Point> partner;
+    std::map<uint64_t, int> nearestShot, walker;
     play(600, kNoGoals, [&](uint16_t c, uint16_t r) {
-        row = 16 * r;
+        start = at(kPlayer2);
         const vxtest::ArenaEnemy enemies[] = {
-            {be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + 9)), static_cast<uint16_t>(row), 0, 5, 1, 20},
+            {be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + 7)), static_cast<uint16_t>(16 * r), 0, 5, 1, 20, 60, 30},
             {be::kPathWalkerBehaviour, static_cast<uint16_t>(16 * (c + 2)), static_cast<uint16_t>(16 * (r - 5)), 1, 8}};
         std::string error;
         EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
     }, [&](uint64_t f) {
-        y[f] = readWord(kPlayer2 + vars::kEntityY);
-        energy2[f] = readByte(kPlayer2 + vars::kEntityEnergy);
-        enemyShots[f] = shotsOf(0);
+        partner[f] = at(kPlayer2);
+        nearestShot[f] = 9999;
+        for (int i = 0; i < vars::kShotPoolSize; ++i) {
+            const uint32_t e = var(vars::kShotPool + i * vars::kEntityRecordSize);
+            if (active(e) && (readByte(e + vars::kEntitySide) & 0x80) == 0) nearestShot[f] = std::min(nearestShot[f], chebyshev(e, kPlayer2));
+        }
+        const int w = vxtest::arenaEnemyRecord(1);
+        walker[f] = w >= 0 ? chebyshev(vxtest::enemyPoolRecord(w), kPlayer2) : 9999;
     });
-    int shotFrames = 0, offTheRow = 0;
+    uint64_t close = 0, moved = 0;
+    int offTheRow = 0, nearestWalker = 9999;
     for (uint64_t f = kArenaFrame + 1; f <= 600; ++f) {
-        shotFrames += enemyShots[f] > 0;
-        offTheRow = std::max(offTheRow, std::abs(y[f] - row));
+        if (close == 0 && nearestShot[f] <= 16) close = f;
+        if (moved == 0 && (partner[f].x != start.x || partner[f].y != start.y)) moved = f;
+        offTheRow = std::max(offTheRow, std::abs(partner[f].y - start.y));
+        nearestWalker = std::min(nearestWalker, walker[f]);
     }
-    EXPECT_GT(shotFrames, 100) << "the turret's shots flew";
-    EXPECT_GE(offTheRow, 12) << "the partner left the shots' row";
-    EXPECT_EQ(energy2[600], energy2[kArenaFrame + 1]) << "nothing hurt the partner";
+    ASSERT_NE(close, 0u) << "a shot came at the partner";
+    ASSERT_NE(moved, 0u);
+    EXPECT_LT(moved, close) << "the partner stepped off before the shot was upon it";
+    EXPECT_GE(offTheRow, 12) << "off the shots' row";
+    EXPECT_GT(nearestWalker, 20) << "the walker never came within reach of a touch";
 }
 
 // The final battle (as the game enters it at the last level) with the boss parked beyond the
