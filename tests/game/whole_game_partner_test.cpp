@@ -215,22 +215,26 @@ TEST_F(WholeGamePartner, ThePartnerCollectsTheItemsItIsAfterAndHandsOnTheCharge)
 
 // An enemy stands still where the partner's rays do not reach: four columns right of it and two
 // rows up, neither on a diagonal nor next to one. Looking along its sight rays the enemy meets
-// the partner's rightward ray two rows below, so the partner walks right in its row until the two
-// stand on one diagonal, stops there, and fires up-right along it.
+// the partner's rightward ray two rows below, so the partner walks right in its row (over a ramp
+// of its own height) until the two stand on one diagonal, stops there, and fires up-right along it.
 TEST_F(WholeGamePartner, ThePartnerComesIntoLineWithAnEnemyOffItsRays) {
     Point start, enemy;
     std::map<uint64_t, Point> partner;
     std::map<uint64_t, int> facing, shots;
+    bool onTheRamp = false;
     play(520, kNoGoals, [&](uint16_t c, uint16_t r) {
         start = at(kPlayer2);
         enemy = {16 * (c + 6), 16 * (r - 2)};
         const vxtest::ArenaEnemy enemies[] = {{be::kEmptyBehaviour, static_cast<uint16_t>(enemy.x), static_cast<uint16_t>(enemy.y), 0, 5}};
+        // The way right is a ramp of the partner's own height.
+        const vxtest::ArenaWall ramp[] = {{static_cast<uint16_t>(c + 3), static_cast<uint16_t>(r), 2, 1, vxtest::arenaRampTile(0)}};
         std::string error;
-        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        EXPECT_TRUE(vxtest::buildArena(ramp, enemies, &error)) << error;
     }, [&](uint64_t f) {
         partner[f] = at(kPlayer2);
         facing[f] = readWord(kPlayer2 + vars::kEntityFacing);
         shots[f] = shotsOf(0x81);
+        onTheRamp = onTheRamp || (readByte(kPlayer2 + vars::kEntityStateFlags) & 0x20) != 0;
     });
     ASSERT_EQ(enemy.x - start.x, 64);
     ASSERT_EQ(start.y - enemy.y, 32);
@@ -242,6 +246,8 @@ TEST_F(WholeGamePartner, ThePartnerComesIntoLineWithAnEnemyOffItsRays) {
     EXPECT_LE(std::abs(p.y - start.y), 2) << "in its row";
     EXPECT_LE(std::abs((enemy.x - p.x) - (p.y - enemy.y)), 2) << "onto the enemy's diagonal";
     EXPECT_LT(stopped, 470u) << "and stayed there";
+    EXPECT_TRUE(onTheRamp) << "it went over the ramp";
+    EXPECT_EQ(readWord(kPlayer2 + vars::kEntityLayer), 0) << "of its own height";
     EXPECT_EQ(facing[520], 9) << "facing up-right";
     int fired = 0;
     for (uint64_t f = stopped + 1; f < 520; ++f) fired += shots[f] > shots[f - 1];
