@@ -1,8 +1,9 @@
-// The computer partner's decisions in the synthetic level 1 with every routine real, each in a
-// situation built about the players: heading for the items it is after and collecting them, coming
-// into line with an enemy it cannot shoot yet, side-stepping enemy shots, keeping off a close
-// enemy, attacking the boss point in the final battle, its return beside player 1 once out of
-// view; and what happens about it when player 1 goes down and comes back.
+// The computer partner in the synthetic level 1 with every routine real, each case a situation
+// built about the players: heading for the items it is after and collecting them, coming into
+// line with an enemy off its rays, side-stepping enemy shots and keeping off a walker, firing at
+// the boss point in the final battle, being set down beside player 1 when left far behind; player
+// 1 going down and coming back beside it; and the player left behind at the exit, a second human
+// or the partner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
