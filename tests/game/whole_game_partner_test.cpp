@@ -404,17 +404,21 @@ TEST_F(WholeGamePartner, ThePartnerLeftBehindIsSetDownBesidePlayerOne) {
     run_.script.push_back({390, false, 0x300 /* left */});
     run_.script.push_back({640, false, 0});
     Point boxed;
+    int wallX = -1;
     std::map<uint64_t, Point> p1, p2;
     std::map<uint64_t, int> dither, anim;
     std::map<uint64_t, uint16_t> protection;
     play(700, kNoGoals, [&](uint16_t c, uint16_t r) {
         const auto pc = static_cast<uint16_t>(c + 2);
-        const vxtest::ArenaWall box[] = {{static_cast<uint16_t>(pc - 1), static_cast<uint16_t>(r - 2), 3, 1},
-                                         {static_cast<uint16_t>(pc - 1), static_cast<uint16_t>(r + 2), 3, 1},
-                                         {static_cast<uint16_t>(pc - 1), static_cast<uint16_t>(r - 1), 1, 3},
-                                         {static_cast<uint16_t>(pc + 1), static_cast<uint16_t>(r - 1), 1, 3}};
+        // The box, and the wall player 1 walks up to.
+        const vxtest::ArenaWall walls[] = {{static_cast<uint16_t>(pc - 1), static_cast<uint16_t>(r - 2), 3, 1},
+                                           {static_cast<uint16_t>(pc - 1), static_cast<uint16_t>(r + 2), 3, 1},
+                                           {static_cast<uint16_t>(pc - 1), static_cast<uint16_t>(r - 1), 1, 3},
+                                           {static_cast<uint16_t>(pc + 1), static_cast<uint16_t>(r - 1), 1, 3},
+                                           {static_cast<uint16_t>(c - 16), static_cast<uint16_t>(r - 3), 1, 7}};
         std::string error;
-        EXPECT_TRUE(vxtest::buildArena(box, {}, &error)) << error;
+        EXPECT_TRUE(vxtest::buildArena(walls, {}, &error)) << error;
+        wallX = 16 * (c - 16);
         boxed = at(kPlayer2);
     }, [&](uint64_t f) {
         p1[f] = at(kPlayer1);
@@ -436,7 +440,10 @@ TEST_F(WholeGamePartner, ThePartnerLeftBehindIsSetDownBesidePlayerOne) {
     EXPECT_EQ(protection[set - 1], 0xFFFF);
     // -1 plus 25, less the frame's count.
     EXPECT_EQ(protection[set], readWord(var(game::loading::kRespawnInvulnerabilityDuration)) / 4 - 2);
-    EXPECT_LT(p2[700].x, p2[set].x - 32) << "then it follows player 1 left";
+    EXPECT_EQ(p1[640].x, wallX + 16) << "player 1 stopped at the wall";
+    EXPECT_LT(p2[640].x, p2[set].x - 16) << "and the partner followed it left";
+    EXPECT_LE(std::abs(p2[640].x - p1[640].x), 20) << "up to its side";
+    EXPECT_EQ(p2[640].y, p1[640].y);
 }
 
 // Player 1 walks down through the exit gate under it while player 2 stays: a second human at the
