@@ -381,7 +381,8 @@ void writeEngineTables(SyntheticGame& g) {
                    static_cast<uint16_t>(kScriptHandlers[n - 1] - game::update::kScriptCommandBase));
     }
     for (uint32_t i = 0; i < 512; ++i) im.putByte(game::flow::kRandomTable + i, static_cast<uint8_t>(i * 73 + 41));
-    for (uint32_t kind = 0; kind < 16; ++kind) im.putWord(game::vars::kFrameSizeTable + 2 * kind, 0x100);
+    // Nine kinds: the image keeps the partner's sight rays right behind them.
+    for (uint32_t kind = 0; kind < 9; ++kind) im.putWord(game::vars::kFrameSizeTable + 2 * kind, 0x100);
     // The players' control modes: none, then the six handlers in address order.
     namespace players = game::players;
     const uint32_t handlers[] = {0, players::entry::kControlModeHandler1, players::entry::kControlModeHandler2,
