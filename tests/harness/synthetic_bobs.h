@@ -1,0 +1,42 @@
+// Test support: what a player sees of the bobs drawn in play. The playfield buffers are read back
+// pixel by pixel through the scroll state, and a bob's own picture is read from its graphics, so
+// a test can tell that a bob shows where it stands, clipped at the view's edges, and in the
+// colours its graphics give. The variant of the synthetic game whose start-up sprite blocks are
+// stored in the compact kinds the loader converts (chunky 32-pixel frames, byte-wide rows) lives
+// here too.
+#pragma once
+
+#include <cstdint>
+
+#include "tests/harness/synthetic_game.h"
+
+namespace vxtest {
+
+// The masked blitter's edge masks as the game image has them behind the blitter's code: entry k
+// keeps the k leftmost pixels of a word in its high word and the 16 - k rightmost in its low word.
+// Without them every bob cut at an edge of the view loses the word the cut goes through.
+void writeEdgeMaskTable(GameImage& im);
+
+// The colour within its bank (planes 0-3) of the pixel at view column x, view line y of the
+// playfield buffer at `screen`; x counts from the buffer's first column (an entity's x less the
+// camera's x rounded down to 16).
+uint8_t playfieldColour(uint32_t screen, int x, int y);
+
+// The colour of pixel (x, y) of frame `frame` of a bob `width` (16 or 32) pixels wide and `lines`
+// high whose four planes are stored interleaved line by line from `graphics`.
+uint8_t bobColour(uint32_t graphics, int width, int lines, int frame, int x, int y);
+
+// A chunky 32-pixel row as a sprite file stores it: two pixels a byte, the left one in the high
+// nibble.
+inline constexpr uint8_t chunkyPixel(int x, int y) { return static_cast<uint8_t>((x / 4 + 3 * y) % 15 + 1); }
+
+// Byte i of the byte-row block of banks 4 and 5 as storeStartupSpritesCompact stores it.
+inline constexpr uint8_t byteRowByte(uint32_t i) { return static_cast<uint8_t>(0x81 + 3 * i); }
+
+// The start-up sprite blocks stored as the loader converts them: the 32 by 48 frame of bank 0 and
+// the 32 by 32 frame of bank 2 as chunky pixels (chunkyPixel), the banks 4 and 5 block as rows a
+// byte wide, which the conversion widens to words. Game.bin and the start-up data file are written
+// again.
+void storeStartupSpritesCompact(SyntheticGame& g);
+
+}  // namespace vxtest
