@@ -14,6 +14,9 @@
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
+#include "game/party/party.h"
+#include "game/frontend/frontend_vars.h"
+#include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "tests/game/whole_game_fixture.h"
 #include "tests/harness/synthetic_bobs.h"
@@ -197,6 +200,47 @@ TEST_F(WholeGameCompactSprites, SpritesShowThePicturesTheStartUpConverted) {
             EXPECT_EQ(expectShown(sprites[n], n, pictures[n]), visible) << "sprite " << n;
         }
     });
+}
+
+}  // namespace
+
+namespace {
+
+using WholeGameShopItems = vxtest::WholeGameOf<&vxtest::showWideShopItems>;
+
+// The shop between levels, entered from level 1 as the level end enters it, with an 80 by 24 and
+// a 32 by 32 four-plane item on its panel: while player 1 is served both show every pixel of their
+// pictures, in the colour banks their item routines paint under them (10 for the wide item, 2 for
+// the first frame of the square one).
+TEST_F(WholeGameShopItems, TheShopShowsItsWideAndSquareItemsInTheirColourBanks) {
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {336, false, 0}};
+    ASSERT_TRUE(run_.bootToFrontEnd());
+    run_.stopAtFrame = run_.frames + 60;
+    for (const Sim68k::UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached " << u.name;
+    // Some money, so that the shop's cursor starts on its first offer; the panel is drawn from
+    // some 100 frames after the shop is entered.
+    writeLong(var(vars::kPlayer1Profile + game::frontend::kProfileMoney), 50000);
+    const uint64_t look = run_.frames + 120;
+    int looked = 0;
+    run_.onFrame = [&](uint64_t f) {
+        if (f != look) return;
+        const uint32_t screen = readLong(var(game::display::kDeepPictureWorkScreen));
+        for (const vxtest::ShopItem& item : {vxtest::kShopItem32, vxtest::kShopItem80}) {
+            int shown = 0;
+            for (int y = 0; y < item.lines; ++y) {
+                for (int x = 0; x < item.width; ++x) {
+                    shown += vxtest::deepPictureColour(screen, item.x + x, item.y + y) == 16 * item.fill + vxtest::shopItemPixel(x, y);
+                }
+            }
+            EXPECT_EQ(shown, item.width * item.lines) << "the " << item.width << "-pixel item";
+        }
+        ++looked;
+    };
+    run_.stopAtFrame = look + 1;
+    runState = Running;
+    programCounter = 0;  // called from outside every routine
+    callSubroutine(static_cast<int32_t>(game::party::entry::kRunShopScreenNoPassword));
+    EXPECT_EQ(looked, 1);
 }
 
 }  // namespace

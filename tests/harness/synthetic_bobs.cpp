@@ -1,6 +1,10 @@
 #include "tests/harness/synthetic_bobs.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "game/bobs/bobs_vars.h"
@@ -8,6 +12,7 @@
 #include "game/display/display_vars.h"
 #include "game/playfield/playfield_vars.h"
 #include "game/loading/loading_vars.h"
+#include "game/party/party_vars.h"
 #include "runtime/machine.h"
 #include "tests/game/rnc_packer.h"
 
@@ -89,6 +94,83 @@ void storeStartupSpritesCompact(SyntheticGame& g) {
     for (uint32_t i = 0; i < kByteRowFrame * kByteRowFrames; ++i) file.push_back(byteRowByte(i));
     g.files["data4.bin"] = rnctest::packMethod1(file);
     g.finish();
+}
+
+namespace {
+
+// The item routines the shop's lists name by address: the 80 by 24 and the 32 by 32 four-plane
+// ones.
+constexpr uint32_t kDrawItem80x24 = 0x8792A;
+constexpr uint32_t kDrawItem32x32 = 0x87A78;
+constexpr uint16_t kItem32SheetOffset = 1000, kItem80SheetOffset = 4000, kItem80FrameBytes = 960;
+// The game archive's slots.
+constexpr size_t kArchiveSlots = 29;
+
+uint32_t bigEndianLong(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint32_t>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]);
+}
+
+// A four-plane picture of shopItemPixel's colours, rows of interleaved planes.
+void putItemPicture(std::vector<uint8_t>& sheet, size_t at, int width, int lines) {
+    for (int y = 0; y < lines; ++y) {
+        for (int p = 0; p < 4; ++p) {
+            for (int x = 0; x < width; ++x) {
+                const size_t byte = at + static_cast<size_t>((y * 4 + p) * width / 8 + x / 8);
+                if (((shopItemPixel(x, y) >> p) & 1) != 0) sheet[byte] = static_cast<uint8_t>(sheet[byte] | 0x80 >> (x % 8));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void showWideShopItems(SyntheticGame& g) {
+    namespace party = game::party;
+    const std::optional<std::vector<uint8_t>> unpacked = rnctest::unpack(g.files.at("sound7.bin"));
+    if (!unpacked) throw std::runtime_error("the game archive does not unpack");
+    const std::vector<uint8_t>& old = *unpacked;
+    std::map<size_t, std::vector<uint8_t>> entries;
+    for (size_t i = 0; i < kArchiveSlots; ++i) {
+        const size_t from = bigEndianLong(old, 4 * i);
+        const size_t to = i + 1 < kArchiveSlots ? bigEndianLong(old, 4 * (i + 1)) : old.size();
+        entries[i].assign(old.begin() + static_cast<std::ptrdiff_t>(from), old.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    const size_t sheetSlot = party::kGraphicsSheetFile & 0xFF;
+    const std::optional<std::vector<uint8_t>> oldSheet = rnctest::unpack(entries[sheetSlot]);
+    if (!oldSheet) throw std::runtime_error("the graphics sheet does not unpack");
+    std::vector<uint8_t> sheet = *oldSheet;
+    putItemPicture(sheet, kItem32SheetOffset, kShopItem32.width, kShopItem32.lines);
+    // The wide item's picture for each of the six characters.
+    for (size_t frame = 0; frame < 6; ++frame) {
+        putItemPicture(sheet, kItem80SheetOffset + frame * kItem80FrameBytes, kShopItem80.width, kShopItem80.lines);
+    }
+    entries[sheetSlot] = rnctest::packMethod1(sheet);
+    g.files["sound7.bin"] = rnctest::packMethod1(archive(kArchiveSlots, entries));
+    // The menu list: its first entry the narrow item (its frame word the shop sets to 1 while player
+    // 1 is served), its 21st the wide one (its frame word player 1's character), every other one
+    // naming a routine that only returns; then its end.
+    constexpr uint32_t kReturnOnly = 0x8F05C;
+    constexpr uint32_t kEntries = 23, kNarrowEntry = 0, kWideEntry = 20;
+    for (uint32_t k = 0; k < kEntries; ++k) {
+        const uint32_t at = party::kShopMenuList + 12 * k;
+        const ShopItem* item = k == kNarrowEntry ? &kShopItem32 : k == kWideEntry ? &kShopItem80 : nullptr;
+        g.image.putWord(at, item != nullptr ? item->x : 0);
+        g.image.putWord(at + 2, item != nullptr ? item->y : 0);
+        g.image.putLong(at + 4, k == kNarrowEntry ? kDrawItem32x32 : k == kWideEntry ? kDrawItem80x24 : kReturnOnly);
+        g.image.putWord(at + 8, k == kNarrowEntry ? kItem32SheetOffset : k == kWideEntry ? kItem80SheetOffset : 0);
+        g.image.putWord(at + 10, 0);
+    }
+    g.image.putWord(party::kShopMenuList + 12 * kEntries, 0xFFFF);
+    g.finish();
+}
+
+uint8_t deepPictureColour(uint32_t screen, int x, int y) {
+    uint8_t colour = 0;
+    for (uint32_t p = 0; p < 8; ++p) {
+        const uint32_t at = screen + p * 8000 + static_cast<uint32_t>(y * 40 + x / 8);
+        colour |= static_cast<uint8_t>(((readByte(at) >> (7 - x % 8)) & 1) << p);
+    }
+    return colour;
 }
 
 }  // namespace vxtest

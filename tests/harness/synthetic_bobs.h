@@ -39,4 +39,21 @@ inline constexpr uint8_t byteRowByte(uint32_t i) { return static_cast<uint8_t>(0
 // again.
 void storeStartupSpritesCompact(SyntheticGame& g);
 
+// The shop's two four-plane items of the widest and the 32-pixel kind: the shop menu list's first
+// entry (shown while player 1 is served) draws a 32 by 32 item, its 21st (shown for player 1's
+// character) an 80 by 24 one, both from pictures of shopItemPixel's
+// colours put into the shop's graphics sheet. Game.bin and the game archive are written again.
+struct ShopItem {
+    uint16_t x, y;
+    int width, lines;
+    uint8_t fill;  // the colour bank the item routine paints under the item
+};
+inline constexpr ShopItem kShopItem32 = {40, 150, 32, 32, 2};
+inline constexpr ShopItem kShopItem80 = {152, 100, 80, 24, 10};
+inline constexpr uint8_t shopItemPixel(int x, int y) { return static_cast<uint8_t>((x / 3 + 2 * y) % 15 + 1); }
+void showWideShopItems(SyntheticGame& g);
+
+// The colour (all eight planes) of pixel x, y of the eight-plane picture screen at `screen`.
+uint8_t deepPictureColour(uint32_t screen, int x, int y);
+
 }  // namespace vxtest
