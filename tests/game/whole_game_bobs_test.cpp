@@ -244,3 +244,71 @@ TEST_F(WholeGameShopItems, TheShopShowsItsWideAndSquareItemsInTheirColourBanks) 
 }
 
 }  // namespace
+
+namespace {
+
+using WholeGameFinalStage = vxtest::WholeGameOf<&vxtest::addFinalStage>;
+
+// The last level's third exit leads back into it: the final stage. A game started there (the
+// level a password gives) is played down onto the exit gate; once the players have left, the
+// final stage begins and the status panel's centre gets the boss gauge's frame: three rows of ten
+// 16-pixel tiles 8 pixels apart, each row's first, middle and last tile of its own, a later tile
+// covering an earlier one where it is not transparent.
+TEST_F(WholeGameFinalStage, TheFinalStageFramesTheBossGaugeOnThePanel) {
+    // Into the level, then down onto the gate.
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}, {380, false, 0x0001}, {420, false, 0}};
+    ASSERT_TRUE(run_.bootToFrontEnd());
+    // The level a password of the last level leaves for the game's start.
+    writeWord(var(vars::kLevelIndex), vxtest::kFinalLevel);
+    constexpr int kLeft = 120, kTilesInRow = 10;
+    // What the panel's other parts cover there: the boss gauge's bar, and the synthetic panel's
+    // special icon of player 1 (32 pixels from x = 128).
+    const auto covered = [](int x, int y) { return (y >= 5 && y <= 20 && x >= 128 && x <= 191) || (x >= 128 && x < 160); };
+    // The frame's pixels that are not transparent and not covered, and how many of them the
+    // panel shows.
+    const auto framePixels = [&](int* shown) {
+        int opaque = 0;
+        *shown = 0;
+        for (int row = 0; row < 3; ++row) {
+            for (int x = kLeft; x < kLeft + 8 * (kTilesInRow + 1); ++x) {
+                for (int line = 0; line < 8; ++line) {
+                    const int y = 8 * row + line;
+                    if (covered(x, y)) continue;
+                    int expected = -1;
+                    for (int j = 0; j < kTilesInRow; ++j) {
+                        const int tx = x - (kLeft + 8 * j);
+                        if (tx < 0 || tx >= 16) continue;
+                        const uint32_t tile = static_cast<uint32_t>(3 * row + (j == 0 ? 0 : j == kTilesInRow - 1 ? 2 : 1));
+                        const uint8_t c = vxtest::finalStageTilePixel(tile, tx, line);
+                        if (c != 0) expected = c;
+                    }
+                    if (expected < 0) continue;
+                    ++opaque;
+                    *shown += vxtest::panelColour(x, y) == expected;
+                }
+            }
+        }
+        return opaque;
+    };
+    uint64_t finalFrom = 0;
+    int shownBefore = 0, opaqueBefore = 0, shownAfter = 0, opaqueAfter = 0;
+    run_.onFrame = [&](uint64_t f) {
+        if (readByte(var(game::flow::kFinalBattleFlag)) == 0) {
+            if (f == 400) opaqueBefore = framePixels(&shownBefore);
+            return;
+        }
+        if (finalFrom == 0) finalFrom = f;
+        if (f == finalFrom + 5) opaqueAfter = framePixels(&shownAfter);
+    };
+    run_.stopAtFrame = 460;
+    for (const Sim68k::UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached " << u.name;
+    EXPECT_EQ(readWord(var(game::flow::kLoadedLevel)), vxtest::kFinalLevel);
+    ASSERT_NE(finalFrom, 0u) << "the final stage began";
+    EXPECT_LT(finalFrom + 5, run_.stopAtFrame);
+    EXPECT_GT(opaqueAfter, 200);
+    EXPECT_EQ(shownAfter, opaqueAfter) << "the frame shows in full";
+    EXPECT_EQ(opaqueBefore, opaqueAfter);
+    EXPECT_LT(shownBefore, opaqueBefore / 4) << "before the final stage the centre shows no frame";
+}
+
+}  // namespace

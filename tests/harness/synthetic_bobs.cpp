@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "game/bobs/bobs_vars.h"
@@ -14,6 +15,7 @@
 #include "game/loading/loading_vars.h"
 #include "game/party/party_vars.h"
 #include "runtime/machine.h"
+#include "tests/game/level_fixture.h"
 #include "tests/game/rnc_packer.h"
 
 namespace vxtest {
@@ -122,10 +124,8 @@ void putItemPicture(std::vector<uint8_t>& sheet, size_t at, int width, int lines
     }
 }
 
-}  // namespace
-
-void showWideShopItems(SyntheticGame& g) {
-    namespace party = game::party;
+// The game archive's entries by slot, as the data folder holds them.
+std::map<size_t, std::vector<uint8_t>> archiveEntries(const SyntheticGame& g) {
     const std::optional<std::vector<uint8_t>> unpacked = rnctest::unpack(g.files.at("sound7.bin"));
     if (!unpacked) throw std::runtime_error("the game archive does not unpack");
     const std::vector<uint8_t>& old = *unpacked;
@@ -135,6 +135,14 @@ void showWideShopItems(SyntheticGame& g) {
         const size_t to = i + 1 < kArchiveSlots ? bigEndianLong(old, 4 * (i + 1)) : old.size();
         entries[i].assign(old.begin() + static_cast<std::ptrdiff_t>(from), old.begin() + static_cast<std::ptrdiff_t>(to));
     }
+    return entries;
+}
+
+}  // namespace
+
+void showWideShopItems(SyntheticGame& g) {
+    namespace party = game::party;
+    std::map<size_t, std::vector<uint8_t>> entries = archiveEntries(g);
     const size_t sheetSlot = party::kGraphicsSheetFile & 0xFF;
     const std::optional<std::vector<uint8_t>> oldSheet = rnctest::unpack(entries[sheetSlot]);
     if (!oldSheet) throw std::runtime_error("the graphics sheet does not unpack");
@@ -162,6 +170,70 @@ void showWideShopItems(SyntheticGame& g) {
     }
     g.image.putWord(party::kShopMenuList + 12 * kEntries, 0xFFFF);
     g.finish();
+}
+
+void addFinalStage(SyntheticGame& g) {
+    namespace loading = game::loading;
+    // Sixteen levels, the last one's exits all leading back to it.
+    levelfixture::GameData data = syntheticGameData();
+    data.levels.resize(kFinalLevel + 1u, data.levels.front());
+    const uint16_t back = static_cast<uint16_t>('A' + kFinalLevel);
+    data.levels.back().exits = {0, static_cast<uint8_t>(back), 0, 0, 0, 0, 0, static_cast<uint8_t>(back), 0, 0, 0, 0,
+                                0, static_cast<uint8_t>(back), 0, 0, 0, 0};
+    g.files["data3.bin"] = rnctest::packMethod1(data.bytes());
+    // The room of the other levels, its gate exit 2.
+    using namespace levelfixture;
+    constexpr uint16_t kWidth = 48, kHeight = 112, kFloor = 0x0001, kWall = 0x0802, kExitTwo = 2;
+    LevelFile f;
+    f.map = MapBlock::filled(kWidth, kHeight, kFloor);
+    for (uint16_t x = 0; x < kWidth; ++x) f.map.at(x, 0) = f.map.at(x, kHeight - 1) = kWall;
+    for (uint16_t y = 0; y < kHeight; ++y) f.map.at(0, y) = f.map.at(kWidth - 1, y) = kWall;
+    f.map.palette = kFinalLevel;
+    f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    f.zoneMap = std::vector<uint8_t>(64, 1);
+    addLevelObjects(f, kFinalLevel);
+    f.gates.records.front()[0x1A] = static_cast<uint8_t>(0xC0 | kExitTwo);
+    g.files[std::string(1, static_cast<char>('a' + kFinalLevel)) + "level.bin"] = rnctest::packMethod1(f.bytes());
+    // The fourth world's music and samples are the first world's.
+    g.files["sound" + std::to_string(kFinalLevel / 4) + ".bin"] = g.files.at("sound0.bin");
+    std::map<size_t, std::vector<uint8_t>> entries = archiveEntries(g);
+    entries[kFinalLevel / 4] = entries[0];
+    g.files["sound7.bin"] = rnctest::packMethod1(archive(kArchiveSlots, entries));
+    // Banks 4 and 5: frames of 64 bytes up to the last frame tile, in a block of whole 0x100-byte
+    // units of the graphics kind that is loaded as stored.
+    constexpr uint32_t kTileBytes = 64, kUnit = 0x100;
+    constexpr uint32_t kUnits = ((kFirstFrameTile + kFrameTiles) * kTileBytes + kUnit - 1) / kUnit;
+    g.image.putWord(loading::kSlot45Record + loading::kSpriteFileKind, 0);
+    g.image.putWord(loading::kSlot45Record + loading::kSpriteFileFrames, kUnits);
+    std::vector<uint8_t> file;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(loading::kPanelGraphicsSize); ++i) {
+        file.push_back(static_cast<uint8_t>(0x04 + i * 7 + (i >> 4)));
+    }
+    const size_t banks = file.size();
+    file.resize(banks + kUnits * kUnit, 0);
+    for (uint32_t t = 0; t < kFrameTiles; ++t) {
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const uint8_t c = finalStageTilePixel(t, x, y);
+                for (int p = 0; p < 4; ++p) {
+                    const size_t byte = banks + (kFirstFrameTile + t) * kTileBytes + static_cast<size_t>(8 * y + 2 * p + x / 8);
+                    if (((c >> p) & 1) != 0) file[byte] = static_cast<uint8_t>(file[byte] | 0x80 >> (x % 8));
+                }
+            }
+        }
+    }
+    g.files["data4.bin"] = rnctest::packMethod1(file);
+    g.finish();
+}
+
+uint8_t panelColour(int x, int y) {
+    const uint32_t panel = readLong(var(game::display::kPanelScreen));
+    uint8_t colour = 0;
+    for (uint32_t p = 0; p < 4; ++p) {
+        const uint32_t at = panel + p * game::display::kPanelPlaneBytes + static_cast<uint32_t>(y * 48 + x / 8);
+        colour |= static_cast<uint8_t>(((readByte(at) >> (7 - x % 8)) & 1) << p);
+    }
+    return colour;
 }
 
 uint8_t deepPictureColour(uint32_t screen, int x, int y) {

@@ -53,6 +53,21 @@ inline constexpr ShopItem kShopItem80 = {152, 100, 80, 24, 10};
 inline constexpr uint8_t shopItemPixel(int x, int y) { return static_cast<uint8_t>((x / 3 + 2 * y) % 15 + 1); }
 void showWideShopItems(SyntheticGame& g);
 
+// The synthetic game with the last level, level 16 (index 15), whose exit gate is exit 2 and
+// leads back to the same level: the way into the final stage. Its room is that of the other
+// levels, its music the first world's. The start-up's banks 4 and 5 get a block of their own
+// whose frames 155 to 163, the status panel's frame tiles, hold finalStageTilePixel's picture.
+// Game.bin, the game data, the start-up data and the game archive are written again.
+inline constexpr uint16_t kFinalLevel = 15;
+inline constexpr uint32_t kFirstFrameTile = 155, kFrameTiles = 9;
+inline constexpr uint8_t finalStageTilePixel(uint32_t tile, int x, int y) {
+    return static_cast<uint8_t>((x + y + 3 * tile) % 3 == 0 ? 0 : (x / 2 + y + tile) % 15 + 1);
+}
+void addFinalStage(SyntheticGame& g);
+
+// The colour (planes 0-3) of pixel x, y of the status panel.
+uint8_t panelColour(int x, int y);
+
 // The colour (all eight planes) of pixel x, y of the eight-plane picture screen at `screen`.
 uint8_t deepPictureColour(uint32_t screen, int x, int y);
 

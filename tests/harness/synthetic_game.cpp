@@ -665,4 +665,6 @@ SyntheticGame buildSyntheticGame() {
     return g;
 }
 
+levelfixture::GameData syntheticGameData() { return gameData(); }
+
 }  // namespace vxtest

@@ -185,6 +185,8 @@ void addLevelObjects(levelfixture::LevelFile& f, uint16_t level);
 // The characters' sprite kind, which becomes the players' size class: 3, the 16 by 16 box that
 // the map collision probes.
 inline constexpr uint16_t kCharacterSizeClass = 3;
+// The game data file's contents (file 0x503) as the synthetic game writes them.
+levelfixture::GameData syntheticGameData();
 // The drop table of the game data: by enemy type, 1 where a killed enemy leaves a pickup.
 std::vector<uint8_t> dropTable();
 // Level `level`'s file of parked enemies (a length word, then 20-byte records).
