@@ -250,11 +250,13 @@ namespace {
 using WholeGameFinalStage = vxtest::WholeGameOf<&vxtest::addFinalStage>;
 
 // The last level's third exit leads back into it: the final stage. A game started there (the
-// level a password gives) is played down onto the exit gate; once the players have left, the
-// final stage begins and the status panel's centre gets the boss gauge's frame: three rows of ten
+// level a password gives), near the map's top left corner, is played down onto the exit gate;
+// once the players have left, the final stage begins at the exit's checkpoint near the bottom
+// left corner, and the status panel's centre gets the boss gauge's frame: three rows of ten
 // 16-pixel tiles 8 pixels apart, each row's first, middle and last tile of its own, a later tile
-// covering an earlier one where it is not transparent.
-TEST_F(WholeGameFinalStage, TheFinalStageFramesTheBossGaugeOnThePanel) {
+// covering an earlier one where it is not transparent. At both corners the view stops at the
+// map's edges.
+TEST_F(WholeGameFinalStage, TheFinalStageFramesTheBossGaugeAndTheViewKeepsToTheMap) {
     // Into the level, then down onto the gate.
     run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}, {380, false, 0x0001}, {420, false, 0}};
     ASSERT_TRUE(run_.bootToFrontEnd());
@@ -292,19 +294,39 @@ TEST_F(WholeGameFinalStage, TheFinalStageFramesTheBossGaugeOnThePanel) {
     };
     uint64_t finalFrom = 0;
     int shownBefore = 0, opaqueBefore = 0, shownAfter = 0, opaqueAfter = 0;
+    struct View {
+        int cameraX = -1, cameraY = -1, playerX = -1, playerY = -1;
+    } atStart, atRestart;
+    const auto view = [] {
+        return View{readWord(var(vars::kCameraX)), readWord(var(vars::kCameraY)), readWord(var(vars::kPlayer1Entity + vars::kEntityX)),
+                    readWord(var(vars::kPlayer1Entity + vars::kEntityY))};
+    };
     run_.onFrame = [&](uint64_t f) {
         if (readByte(var(game::flow::kFinalBattleFlag)) == 0) {
+            if (f == 370) atStart = view();
             if (f == 400) opaqueBefore = framePixels(&shownBefore);
             return;
         }
         if (finalFrom == 0) finalFrom = f;
         if (f == finalFrom + 5) opaqueAfter = framePixels(&shownAfter);
+        if (f == finalFrom + 10) atRestart = view();
     };
-    run_.stopAtFrame = 460;
+    run_.stopAtFrame = 480;
     for (const Sim68k::UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached " << u.name;
     EXPECT_EQ(readWord(var(game::flow::kLoadedLevel)), vxtest::kFinalLevel);
     ASSERT_NE(finalFrom, 0u) << "the final stage began";
-    EXPECT_LT(finalFrom + 5, run_.stopAtFrame);
+    EXPECT_LT(finalFrom + 10, run_.stopAtFrame);
+    // Player 1 starts 32 by 16 pixels up and left of its checkpoint, near the top left corner: the
+    // view stops at the map's corner instead of centring on it.
+    EXPECT_EQ(atStart.playerX, vxtest::kFinalStart.x - 32);
+    EXPECT_EQ(atStart.playerY, vxtest::kFinalStart.y - 16);
+    EXPECT_EQ(atStart.cameraX, 0);
+    EXPECT_EQ(atStart.cameraY, 0);
+    // The final stage starts at the exit's checkpoint near the bottom left corner: the view stops
+    // at the map's left edge and its last view of rows (112 rows, 11 in view).
+    EXPECT_EQ(atRestart.playerY, vxtest::kFinalRestart.y - 16);
+    EXPECT_EQ(atRestart.cameraX, 0);
+    EXPECT_EQ(atRestart.cameraY, (112 - 11) * 16);
     EXPECT_GT(opaqueAfter, 200);
     EXPECT_EQ(shownAfter, opaqueAfter) << "the frame shows in full";
     EXPECT_EQ(opaqueBefore, opaqueAfter);

@@ -178,10 +178,19 @@ void addFinalStage(SyntheticGame& g) {
     levelfixture::GameData data = syntheticGameData();
     data.levels.resize(kFinalLevel + 1u, data.levels.front());
     const uint16_t back = static_cast<uint16_t>('A' + kFinalLevel);
+    // Exit 2 leads to its checkpoint 1, near the bottom left corner; the level is entered at its
+    // checkpoint 0, near the top left corner.
     data.levels.back().exits = {0, static_cast<uint8_t>(back), 0, 0, 0, 0, 0, static_cast<uint8_t>(back), 0, 0, 0, 0,
-                                0, static_cast<uint8_t>(back), 0, 0, 0, 0};
+                                0, static_cast<uint8_t>(back), 0, 1, 0, 0};
+    const uint16_t checkpoints[4] = {kFinalStart.x, kFinalStart.y, kFinalRestart.x, kFinalRestart.y};
+    data.levels.back().checkpoints.assign(16, 0);
+    for (uint32_t i = 0; i < 4; ++i) {
+        data.levels.back().checkpoints[2 * i] = static_cast<uint8_t>(checkpoints[i] >> 8);
+        data.levels.back().checkpoints[2 * i + 1] = static_cast<uint8_t>(checkpoints[i]);
+    }
     g.files["data3.bin"] = rnctest::packMethod1(data.bytes());
     // The room of the other levels, its gate exit 2.
+    constexpr uint8_t kFinalGateColumn = 3, kFinalGateRow = 5;
     using namespace levelfixture;
     constexpr uint16_t kWidth = 48, kHeight = 112, kFloor = 0x0001, kWall = 0x0802, kExitTwo = 2;
     LevelFile f;
@@ -192,6 +201,9 @@ void addFinalStage(SyntheticGame& g) {
     f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
     f.zoneMap = std::vector<uint8_t>(64, 1);
     addLevelObjects(f, kFinalLevel);
+    // The gate just below the start.
+    f.gates.records.front()[0x01] = kFinalGateColumn;
+    f.gates.records.front()[0x03] = kFinalGateRow;
     f.gates.records.front()[0x1A] = static_cast<uint8_t>(0xC0 | kExitTwo);
     g.files[std::string(1, static_cast<char>('a' + kFinalLevel)) + "level.bin"] = rnctest::packMethod1(f.bytes());
     // The fourth world's music and samples are the first world's.

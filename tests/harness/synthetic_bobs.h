@@ -55,10 +55,15 @@ void showWideShopItems(SyntheticGame& g);
 
 // The synthetic game with the last level, level 16 (index 15), whose exit gate is exit 2 and
 // leads back to the same level: the way into the final stage. Its room is that of the other
-// levels, its music the first world's. The start-up's banks 4 and 5 get a block of their own
+// levels, its music the first world's. It is entered near the room's top left corner, with the
+// exit gate just below, and the final stage starts near its bottom left corner. The start-up's banks 4 and 5 get a block of their own
 // whose frames 155 to 163, the status panel's frame tiles, hold finalStageTilePixel's picture.
 // Game.bin, the game data, the start-up data and the game archive are written again.
 inline constexpr uint16_t kFinalLevel = 15;
+struct MapPoint {
+    uint16_t x, y;
+};
+inline constexpr MapPoint kFinalStart = {96, 72}, kFinalRestart = {96, 1756};
 inline constexpr uint32_t kFirstFrameTile = 155, kFrameTiles = 9;
 inline constexpr uint8_t finalStageTilePixel(uint32_t tile, int x, int y) {
     return static_cast<uint8_t>((x + y + 3 * tile) % 3 == 0 ? 0 : (x / 2 + y + tile) % 15 + 1);
