@@ -1,7 +1,8 @@
-// Bobs as a player sees them in play: sprites of every size standing at every edge of the view,
-// across the wrap line of the circular playfield buffer and beyond the view, and sprites whose
-// graphics the start-up stored in the compact kinds it converts. What the playfield buffer shows
-// is read back pixel by pixel and compared with the sprite's own picture.
+// Graphics as a player sees them in play: sprites of every size standing at every edge of the
+// view, across the wrap line of the circular playfield buffer and beyond the view; sprites whose
+// graphics the start-up stored in the compact kinds it converts; the shop's widest items; the
+// boss gauge's frame on the status panel when the final stage begins. What the screens show is
+// read back pixel by pixel and compared with the pictures the data gave.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,9 +14,9 @@
 #include "game/entities/entities_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
+#include "game/frontend/frontend_vars.h"
 #include "game/loading/loading_vars.h"
 #include "game/party/party.h"
-#include "game/frontend/frontend_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "tests/game/whole_game_fixture.h"
@@ -96,7 +97,7 @@ protected:
     }
 
     // Compares every pixel of sprite `s` that lies in the view and is not transparent in its
-    // picture (`colour` of x, y) with the shown buffer; returns how many showed.
+    // picture (`colour` of x, y) with the buffer on show; returns how many showed.
     static int expectShown(const Sprite& s, size_t n, const std::function<uint8_t(int, int)>& colour) {
         const uint32_t screen = readLong(var(vars::kShownScreen));
         int shown = 0;
@@ -114,7 +115,7 @@ protected:
         return shown;
     }
 
-    static constexpr uint16_t kStickUp = 0x0100;
+    static constexpr uint16_t kStickUp = 0x0100;  // the direction counters of the stick held up
     int baseX_ = 0, baseY_ = 0;
 };
 
@@ -202,10 +203,6 @@ TEST_F(WholeGameCompactSprites, SpritesShowThePicturesTheStartUpConverted) {
     });
 }
 
-}  // namespace
-
-namespace {
-
 using WholeGameShopItems = vxtest::WholeGameOf<&vxtest::showWideShopItems>;
 
 // The shop between levels, entered from level 1 as the level end enters it, with an 80 by 24 and
@@ -243,10 +240,6 @@ TEST_F(WholeGameShopItems, TheShopShowsItsWideAndSquareItemsInTheirColourBanks) 
     EXPECT_EQ(looked, 1);
 }
 
-}  // namespace
-
-namespace {
-
 using WholeGameFinalStage = vxtest::WholeGameOf<&vxtest::addFinalStage>;
 
 // The last level's third exit leads back into it: the final stage. A game started there (the
@@ -258,7 +251,8 @@ using WholeGameFinalStage = vxtest::WholeGameOf<&vxtest::addFinalStage>;
 // map's edges.
 TEST_F(WholeGameFinalStage, TheFinalStageFramesTheBossGaugeAndTheViewKeepsToTheMap) {
     // Into the level, then down onto the gate.
-    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}, {380, false, 0x0001}, {420, false, 0}};
+    constexpr uint16_t kStickDown = 0x0001;
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}, {380, false, kStickDown}, {420, false, 0}};
     ASSERT_TRUE(run_.bootToFrontEnd());
     // The level a password of the last level leaves for the game's start.
     writeWord(var(vars::kLevelIndex), vxtest::kFinalLevel);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/bobs/bobs_vars.h"
-#include "game/game_vars.h"
 #include "game/display/display_vars.h"
-#include "game/playfield/playfield_vars.h"
+#include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
 #include "game/party/party_vars.h"
+#include "game/playfield/playfield_vars.h"
 #include "runtime/machine.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/rnc_packer.h"
@@ -26,6 +26,13 @@ using namespace Sim68k;
 namespace vars = game::vars;
 
 uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
+
+// The status panel's graphics as the synthetic game's start-up data file holds them.
+void appendPanelGraphics(std::vector<uint8_t>& file) {
+    for (uint32_t i = 0; i < static_cast<uint32_t>(game::loading::kPanelGraphicsSize); ++i) {
+        file.push_back(static_cast<uint8_t>(0x04 + i * 7 + (i >> 4)));
+    }
+}
 
 }  // namespace
 
@@ -90,9 +97,7 @@ void storeStartupSpritesCompact(SyntheticGame& g) {
     };
     chunkyFrame(48);
     chunkyFrame(32);
-    for (uint32_t i = 0; i < static_cast<uint32_t>(loading::kPanelGraphicsSize); ++i) {
-        file.push_back(static_cast<uint8_t>(0x04 + i * 7 + (i >> 4)));
-    }
+    appendPanelGraphics(file);
     for (uint32_t i = 0; i < kByteRowFrame * kByteRowFrames; ++i) file.push_back(byteRowByte(i));
     g.files["data4.bin"] = rnctest::packMethod1(file);
     g.finish();
@@ -109,7 +114,7 @@ constexpr uint16_t kItem32SheetOffset = 1000, kItem80SheetOffset = 4000, kItem80
 constexpr size_t kArchiveSlots = 29;
 
 uint32_t bigEndianLong(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<uint32_t>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]);
+    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
 
 // A four-plane picture of shopItemPixel's colours, rows of interleaved planes.
@@ -218,9 +223,7 @@ void addFinalStage(SyntheticGame& g) {
     g.image.putWord(loading::kSlot45Record + loading::kSpriteFileKind, 0);
     g.image.putWord(loading::kSlot45Record + loading::kSpriteFileFrames, kUnits);
     std::vector<uint8_t> file;
-    for (uint32_t i = 0; i < static_cast<uint32_t>(loading::kPanelGraphicsSize); ++i) {
-        file.push_back(static_cast<uint8_t>(0x04 + i * 7 + (i >> 4)));
-    }
+    appendPanelGraphics(file);
     const size_t banks = file.size();
     file.resize(banks + kUnits * kUnit, 0);
     for (uint32_t t = 0; t < kFrameTiles; ++t) {

@@ -1,9 +1,9 @@
-// Test support: what a player sees of the bobs drawn in play. The playfield buffers are read back
-// pixel by pixel through the scroll state, and a bob's own picture is read from its graphics, so
-// a test can tell that a bob shows where it stands, clipped at the view's edges, and in the
-// colours its graphics give. The variant of the synthetic game whose start-up sprite blocks are
-// stored in the compact kinds the loader converts (chunky 32-pixel frames, byte-wide rows) lives
-// here too.
+// Test support: what a player sees of the graphics drawn in play. The playfield buffers, the
+// status panel and the shop's picture screen are read back pixel by pixel, and a bob's own picture
+// is read from its graphics, so a test can tell that a bob shows where it stands, clipped at the
+// view's edges, in the colours its graphics give. Variants of the synthetic game give the
+// graphics that only some data reaches: start-up sprite blocks stored in the compact kinds the
+// loader converts, the shop's widest items, and the last level with its way into the final stage.
 #pragma once
 
 #include <cstdint>
@@ -26,23 +26,22 @@ uint8_t playfieldColour(uint32_t screen, int x, int y);
 // high whose four planes are stored interleaved line by line from `graphics`.
 uint8_t bobColour(uint32_t graphics, int width, int lines, int frame, int x, int y);
 
-// A chunky 32-pixel row as a sprite file stores it: two pixels a byte, the left one in the high
-// nibble.
+// The colour of pixel x, y of the chunky frames storeStartupSpritesCompact stores (never 0).
 inline constexpr uint8_t chunkyPixel(int x, int y) { return static_cast<uint8_t>((x / 4 + 3 * y) % 15 + 1); }
 
 // Byte i of the byte-row block of banks 4 and 5 as storeStartupSpritesCompact stores it.
 inline constexpr uint8_t byteRowByte(uint32_t i) { return static_cast<uint8_t>(0x81 + 3 * i); }
 
 // The start-up sprite blocks stored as the loader converts them: the 32 by 48 frame of bank 0 and
-// the 32 by 32 frame of bank 2 as chunky pixels (chunkyPixel), the banks 4 and 5 block as rows a
-// byte wide, which the conversion widens to words. Game.bin and the start-up data file are written
-// again.
+// the 32 by 32 frame of bank 2 as chunky pixels, two a byte with the left one in the high nibble,
+// and the banks 4 and 5 block as rows a byte wide, which the conversion widens to words. Game.bin
+// and the start-up data file are written again.
 void storeStartupSpritesCompact(SyntheticGame& g);
 
 // The shop's two four-plane items of the widest and the 32-pixel kind: the shop menu list's first
 // entry (shown while player 1 is served) draws a 32 by 32 item, its 21st (shown for player 1's
-// character) an 80 by 24 one, both from pictures of shopItemPixel's
-// colours put into the shop's graphics sheet. Game.bin and the game archive are written again.
+// character) an 80 by 24 one, both from pictures of shopItemPixel's colours put into the shop's
+// graphics sheet. Game.bin and the game archive are written again.
 struct ShopItem {
     uint16_t x, y;
     int width, lines;
@@ -55,10 +54,11 @@ void showWideShopItems(SyntheticGame& g);
 
 // The synthetic game with the last level, level 16 (index 15), whose exit gate is exit 2 and
 // leads back to the same level: the way into the final stage. Its room is that of the other
-// levels, its music the first world's. It is entered near the room's top left corner, with the
-// exit gate just below, and the final stage starts near its bottom left corner. The start-up's banks 4 and 5 get a block of their own
-// whose frames 155 to 163, the status panel's frame tiles, hold finalStageTilePixel's picture.
-// Game.bin, the game data, the start-up data and the game archive are written again.
+// levels, its music the first world's. It is entered at its checkpoint 0 near the room's top left
+// corner, with the exit gate just below, and exit 2 names checkpoint 1, near the bottom left
+// corner. The start-up's banks 4 and 5 get a block of their own whose frames 155 to 163, the
+// status panel's frame tiles, hold finalStageTilePixel's pictures. Game.bin, the game data, the
+// start-up data and the game archive are written again.
 inline constexpr uint16_t kFinalLevel = 15;
 struct MapPoint {
     uint16_t x, y;
