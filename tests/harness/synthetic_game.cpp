@@ -25,6 +25,7 @@
 #include "tests/game/level_fixture.h"
 #include "tests/game/rnc_packer.h"
 #include "tests/game/sound_fixture.h"
+#include "tests/harness/synthetic_bobs.h"
 
 namespace vxtest {
 
@@ -661,6 +662,7 @@ SyntheticGame buildSyntheticGame() {
     writeLevelContent(g);
     writeLevelEnd(g);
     writeEnding(g);
+    writeEdgeMaskTable(g.image);
     g.finish();
     return g;
 }
