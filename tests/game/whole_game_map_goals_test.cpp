@@ -1,0 +1,161 @@
+// The computer partner's goals in the synthetic level 1, with every routine real: the partner's
+// goal words (from the partner parameters of the game data) name the kinds of special tile it
+// heads for; it finds one by its tile rays, walks there round what stands in the way and collects
+// it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/flow/flow_vars.h"
+#include "game/frontend/frontend_vars.h"
+#include "game/loading/loading_vars.h"
+#include "game/map/map.h"
+#include "runtime/dispatch.h"
+#include "runtime/machine.h"
+#include "tests/harness/game_run.h"
+#include "tests/harness/routine_harness.h"
+#include "tests/harness/synthetic_enemies.h"
+#include "tests/harness/synthetic_game.h"
+
+namespace {
+
+using namespace Sim68k;
+namespace flow = game::flow;
+namespace vars = game::vars;
+
+uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+
+constexpr uint16_t kJoystickOnPort1 = 2;
+constexpr uint64_t kArenaFrame = 380;
+
+// The goal bit the items of these scenarios carry in their goal masks.
+constexpr uint16_t kGoalBit = 0x0004;
+
+struct GoalCase {
+    const char* name;
+    uint16_t goalWords;  // all three of the partner's goal words
+    bool wall;           // a wall between the partner and the item
+    bool partnerMay;     // the item's partner flag: the partner may collect it
+    bool walksThere;
+    bool collects;
+};
+
+void PrintTo(const GoalCase& k, std::ostream* os) { *os << k.name; }
+
+// The synthetic game with the partner parameters' first entry (the one every character's row
+// names) giving `goals` as all three goal words.
+vxtest::SyntheticGame gameWithGoals(uint16_t goals) {
+    vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
+    vxtest::editGameData(g, [goals](levelfixture::GameData& d) {
+        std::vector<uint8_t>& params = d.sections[levelfixture::kPartnerParams];
+        for (size_t w = 0; w < 3; ++w) {
+            params[2 * w] = static_cast<uint8_t>(goals >> 8);
+            params[2 * w + 1] = static_cast<uint8_t>(goals);
+        }
+    });
+    return g;
+}
+
+class WholeGamePartnerGoals : public vxtest::RoutineTest, public ::testing::WithParamInterface<GoalCase> {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+    }
+
+    // As the front end leaves a new game of player 1 on the joystick with character 1 and the
+    // computer partner with character 2; then level 1 until `frame`.
+    void playWithPartner(uint64_t frame) {
+        ASSERT_TRUE(run_.bootToFrontEnd());
+        run_.stopAtFrame = frame;
+        activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
+        writeWord(var(vars::kPlayerCharacter), 1);
+        writeWord(var(vars::kPlayerCharacter + 2), 2);
+        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), kJoystickOnPort1);
+        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), game::frontend::kComputerPartnerMode);
+        writeByte(var(vars::kSecondPlayerInput), 0);
+        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
+            clearUnbuiltCalls();
+            runState = Running;
+            programCounter = 0;
+            callSubroutine(static_cast<int32_t>(routine));
+            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
+        }
+        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_EQ(run_.frames, frame);
+    }
+
+    vxtest::SyntheticGame game_ = gameWithGoals(GetParam().goalWords);
+    vxtest::GameRun run_{game_};
+};
+
+// The partner first shoots the level's enemy, then looks for goals. An item
+// of goal bit 2 lies five tiles above the partner (a gold item of 5); with `wall`, a wall of three
+// tiles stands across the way two tiles above it. Player 1 stands still all along.
+TEST_P(WholeGamePartnerGoals, ThePartnerHeadsForAnItemItsGoalsName) {
+    const GoalCase& k = GetParam();
+    const uint32_t p2 = var(flow::kPlayer2Entity);
+    uint16_t itemColumn = 0, itemRow = 0, covered = 0;
+    std::map<uint64_t, uint32_t> funds;
+    std::map<uint64_t, int> x2, y2;
+    run_.onFrame = [&](uint64_t f) {
+        if (f == kArenaFrame) {
+            const auto c = static_cast<uint16_t>((readWord(p2 + vars::kEntityX) + 8) / 16);
+            const auto r = static_cast<uint16_t>((readWord(p2 + vars::kEntityY) + 8) / 16);
+            itemColumn = c;
+            itemRow = static_cast<uint16_t>(r - 5);
+            covered = vxtest::arenaTileAt(itemColumn, itemRow);
+            std::vector<vxtest::ArenaWall> walls;
+            if (k.wall) walls.push_back({static_cast<uint16_t>(c - 1), static_cast<uint16_t>(r - 2), 3, 1});
+            std::string error;
+            EXPECT_TRUE(vxtest::buildArena(walls, {}, &error)) << error;
+            const vxtest::ArenaItem items[] = {{itemColumn, itemRow, game::map::entry::kCollectGold5, 1}};
+            vxtest::placeItems(items);
+            // The item's goal mask: the seventh of the special tiles' tables.
+            writeByte(readLong(var(game::loading::kSpecialTileKinds) + 24), static_cast<uint8_t>(kGoalBit));
+            writeByte(readLong(var(game::loading::kSpecialTileKinds) + 4), k.partnerMay ? 1 : 0);
+        }
+        funds[f] = readLong(var(flow::kPartyFunds));
+        x2[f] = readWord(p2 + vars::kEntityX);
+        y2[f] = readWord(p2 + vars::kEntityY);
+    };
+    playWithPartner(800);
+    int highest = y2[kArenaFrame];
+    for (const auto& [f, y] : y2) {
+        if (f >= kArenaFrame) highest = std::min(highest, y);
+    }
+    const uint32_t score2 = readLong(var(flow::kPlayerScore + 4)) & 0x7FFFFFFF;
+    if (k.walksThere) {
+        EXPECT_LT(highest, 16 * (itemRow + 1)) << "the partner stepped onto the item's row";
+    } else {
+        EXPECT_GT(highest, 16 * (itemRow + 3)) << "the partner kept near player 1";
+    }
+    if (!k.collects) {
+        EXPECT_EQ(vxtest::arenaTileAt(itemColumn, itemRow) & 0x3800, 0x3000) << "the item still lies there";
+        EXPECT_EQ(funds[800], 0u);
+        EXPECT_EQ(score2, 0x101u) << "the level's enemy, which the partner shot first";
+        return;
+    }
+    EXPECT_EQ(vxtest::arenaTileAt(itemColumn, itemRow), covered) << "the partner collected the item";
+    EXPECT_EQ(funds[800], 5u);
+    EXPECT_EQ(score2, 0x102u) << "the enemy, and the item's point to the partner";
+    EXPECT_EQ(readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGamePartnerGoals,
+                         ::testing::Values(GoalCase{"OpenFloor", kGoalBit, false, true, true, true},
+                                           GoalCase{"RoundAWall", kGoalBit, true, true, true, true},
+                                           GoalCase{"NotThePartners", kGoalBit, false, false, true, false},
+                                           GoalCase{"OtherGoals", 0x0008, false, true, false, false}),
+                         [](const ::testing::TestParamInfo<GoalCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
