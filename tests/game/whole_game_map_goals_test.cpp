@@ -62,8 +62,10 @@ vxtest::SyntheticGame gameWithGoals(uint16_t goals) {
     return g;
 }
 
-class WholeGamePartnerGoals : public vxtest::RoutineTest, public ::testing::WithParamInterface<GoalCase> {
+class PartnerGame : public vxtest::RoutineTest {
 protected:
+    explicit PartnerGame(uint16_t goals) : game_(gameWithGoals(goals)) {}
+
     void SetUp() override {
         RoutineTest::SetUp();
         run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
@@ -94,8 +96,19 @@ protected:
         ASSERT_EQ(run_.frames, frame);
     }
 
-    vxtest::SyntheticGame game_ = gameWithGoals(GetParam().goalWords);
+    vxtest::SyntheticGame game_;
     vxtest::GameRun run_{game_};
+};
+
+class WholeGamePartnerGoals : public PartnerGame, public ::testing::WithParamInterface<GoalCase> {
+protected:
+    WholeGamePartnerGoals() : PartnerGame(GetParam().goalWords) {}
+};
+
+// Goal bit 0 names the pickups lying about; without it the partner leaves them.
+class WholeGamePartnerPickups : public PartnerGame, public ::testing::WithParamInterface<bool> {
+protected:
+    WholeGamePartnerPickups() : PartnerGame(GetParam() ? 0x0001 : 0x0000) {}
 };
 
 // The partner first shoots the level's enemy, then looks for goals. An item
@@ -157,5 +170,46 @@ INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGamePartnerGoals,
                                            GoalCase{"NotThePartners", kGoalBit, false, false, true, false},
                                            GoalCase{"OtherGoals", 0x0008, false, true, false, false}),
                          [](const ::testing::TestParamInfo<GoalCase>& i) { return std::string(i.param.name); });
+
+// The partner shoots the level's enemy, which leaves a pickup worth 7 where it stood, four tiles
+// right of the partner; with goal bit 0 the partner walks there and picks it up for the party's
+// funds, without it the pickup lies on while player 1 stands.
+TEST_P(WholeGamePartnerPickups, ThePartnerPicksUpWhatTheEnemyLeaves) {
+    const bool wanted = GetParam();
+    const uint32_t p2 = var(flow::kPlayer2Entity);
+    std::map<uint64_t, uint32_t> funds;
+    std::map<uint64_t, int> pickups, x2;
+    run_.onFrame = [&](uint64_t f) {
+        if (f == kArenaFrame) {
+            std::string error;
+            EXPECT_TRUE(vxtest::buildArena({}, {}, &error)) << error;
+        }
+        int n = 0;
+        for (int i = 0; i < vars::kEnemyPoolSize; ++i) {
+            const uint32_t e = vxtest::enemyPoolRecord(i);
+            n += (readByte(e + vars::kEntityStateFlags) & 0x80) != 0 && readByte(e + vars::kEntityClass) == 0x30;
+        }
+        pickups[f] = n;
+        funds[f] = readLong(var(flow::kPartyFunds));
+        x2[f] = readWord(p2 + vars::kEntityX);
+    };
+    playWithPartner(600);
+    ASSERT_EQ(pickups[420], 1) << "the enemy left its pickup";
+    EXPECT_EQ(funds[420], 0u);
+    EXPECT_EQ(pickups[600], wanted ? 0 : 1);
+    EXPECT_EQ(funds[600], wanted ? 7u : 0u);
+    int rightmost = 0;
+    for (const auto& [f, x] : x2) {
+        if (f >= kArenaFrame) rightmost = std::max(rightmost, x);
+    }
+    if (wanted) {
+        EXPECT_GE(rightmost + 16, 440) << "the partner walked onto the pickup";
+    } else {
+        EXPECT_LE(rightmost, 400) << "the partner stayed by player 1";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGamePartnerPickups, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "Wanted" : "NotWanted"); });
 
 }  // namespace
