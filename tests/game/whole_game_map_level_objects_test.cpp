@@ -1,0 +1,248 @@
+// Map objects that come with the level file of the synthetic level 1, set up by the level start
+// with every routine real: a scripted object near the players' start whose script (from the game
+// data's script table) plays a sound, shows effects, fires a group, shows and restores its stamp,
+// dissolves and brings two enemies before it goes; a gate of that group; destructible gates that
+// player 1 shoots open; items the level start counts for the tally.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/flow/flow_vars.h"
+#include "game/loading/loading_vars.h"
+#include "game/map/map.h"
+#include "game/map/map_vars.h"
+#include "runtime/machine.h"
+#include "tests/game/level_fixture.h"
+#include "tests/harness/game_run.h"
+#include "tests/harness/routine_harness.h"
+#include "tests/harness/synthetic_game.h"
+
+namespace {
+
+using namespace Sim68k;
+namespace flow = game::flow;
+namespace vars = game::vars;
+namespace mp = game::map;
+
+uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+
+// Player 1 enters at tile (22, 49), facing up.
+constexpr uint16_t kObjectColumn = 26, kObjectRow = 45;  // the scripted object's 3 by 3 block
+constexpr uint16_t kGroupGateColumn = 30, kGroupGateRow = 45;
+constexpr uint16_t kGroup = 5;
+// Destructible gates left of player 1, one hit each: one dissolves (burst byte negative), one
+// breaks with a burst effect beside it.
+constexpr uint16_t kDissolvingGateColumn = 17, kBurstingGateColumn = 14, kShotGateRow = 48;
+constexpr uint16_t kItemColumn = 22, kItemRow = 46;        // two rows above player 1
+constexpr uint16_t kFarItemColumn = 40, kFarItemRow = 100;  // never reached
+constexpr uint16_t kFloor = 0x0001, kGateCell = 0x2801;
+constexpr uint16_t kObjectTile = 0x0804;  // the object's look: a wall-class tile of its own
+constexpr uint16_t kItemKind = 16, kItemCount = 1;
+
+// Ops: byte offsets in the op table, which lists the handlers in address order.
+enum Op : uint8_t {
+    kUseActivationTarget = 0, kSound = 2, kCellEffect = 4, kAppear = 6, kFirePending = 8, kSpawnGate = 10,
+    kRemove = 12, kDelay = 14, kSpawnEnemy = 16, kBackToStart = 18, kRestartBlock = 20, kStampDissolve = 22, kStamp = 24,
+};
+constexpr uint8_t kObjectStamp = 2;  // the level file's stamp of object tiles
+constexpr uint8_t kSavedCells = 0x80;
+constexpr uint8_t kObjectSound = 5, kLastSound = 6;
+
+// Block 0 opens with the stamp the level start applies, so its first turn ends there. Its second
+// turn sounds, shows effects, fires the pending group and counts the spawn gate; then the object
+// rests two turns, shows what lay under it, dissolves back into its stamp and starts the block
+// again. Each time the gate's wait runs out it goes to block 1, which brings an enemy; after the
+// second, block 3 sounds once more and the object goes.
+constexpr uint8_t kBlock0[] = {kStamp, kObjectStamp, kSound, kObjectSound, kCellEffect, 0x05, kCellEffect, 0x15, kAppear,
+                               kUseActivationTarget, kFirePending, kSpawnGate, kDelay, 2, kStamp, kSavedCells,
+                               kStampDissolve, kObjectStamp, kRestartBlock};
+constexpr uint8_t kBlock1[] = {kSpawnEnemy, kBackToStart};
+constexpr uint8_t kBlock2[] = {kRemove};
+constexpr uint8_t kBlock3[] = {kSound, kLastSound, kRemove};
+
+void putWord(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+    b[at] = static_cast<uint8_t>(v >> 8);
+    b[at + 1] = static_cast<uint8_t>(v);
+}
+
+// The script table of the game data: entry 0's four offsets (block 0, 1, 2, 3), then the blocks.
+std::vector<uint8_t> scriptTable() {
+    std::vector<uint8_t> t(0x100, 0);
+    const uint16_t at[4] = {0x10, 0x30, 0x40, 0x50};
+    const std::vector<std::vector<uint8_t>> blocks = {{std::begin(kBlock0), std::end(kBlock0)},
+                                                      {std::begin(kBlock1), std::end(kBlock1)},
+                                                      {std::begin(kBlock2), std::end(kBlock2)},
+                                                      {std::begin(kBlock3), std::end(kBlock3)}};
+    for (size_t b = 0; b < 4; ++b) {
+        putWord(t, 4 * b + 2, at[b]);
+        std::copy(blocks[b].begin(), blocks[b].end(), t.begin() + at[b]);
+    }
+    return t;
+}
+
+std::vector<uint8_t> gateRecord(uint16_t column, uint16_t row, uint16_t flags, uint8_t burst, uint8_t stamp) {
+    std::vector<uint8_t> g(0x1E, 0);
+    putWord(g, 0, column);
+    putWord(g, 2, row);
+    putWord(g, mp::kGateFlags, flags);
+    g[mp::kGateBurstDirection] = burst;
+    g[mp::kGateStamp] = stamp;
+    return g;
+}
+
+// The special tiles' seven tables (kinds, partner flags, counts, handlers, sounds, scores, goal
+// masks) for tile set 1, in the image bytes of the rows of tile sets 2 to 4, which no synthetic
+// level uses: 8 bytes each, enough for the two items.
+constexpr uint32_t kItemTables = game::loading::kSpecialTileTableRows + 28;
+
+vxtest::SyntheticGame levelObjectsGame() {
+    vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
+    vxtest::editGameData(g, [](levelfixture::GameData& d) { d.sections[levelfixture::kHazardScripts] = scriptTable(); });
+    vxtest::editLevelFile(g, 0, [](levelfixture::LevelFile& f) {
+        const auto objectStamp = static_cast<uint8_t>(f.stamps.size());
+        f.stamps.push_back({kObjectTile, kObjectTile, kObjectTile, kObjectTile, kObjectTile, kObjectTile, kObjectTile,
+                            kObjectTile, kObjectTile});
+        EXPECT_EQ(objectStamp, kObjectStamp);
+        const uint8_t gateStamp = 1;  // the exit's gate cells
+        std::vector<uint8_t> object(0x40, 0);
+        putWord(object, mp::kHazardX, kObjectColumn);
+        putWord(object, mp::kHazardY, kObjectRow);
+        putWord(object, mp::kHazardPendingTrigger, kGroup);
+        object[mp::kHazardRepeat] = 2;      // two enemies
+        object[mp::kHazardWaitReload] = 3;  // four passes of the spawn gate between them
+        f.hazards.recordSize = 0x40;
+        f.hazards.records.push_back(object);
+        f.gates.records.push_back(gateRecord(kGroupGateColumn, kGroupGateRow, static_cast<uint16_t>(-kGroup) & 0x3FFF, 0, gateStamp));
+        f.gates.records.push_back(gateRecord(kDissolvingGateColumn, kShotGateRow, 1, 0x80, gateStamp));
+        f.gates.records.push_back(gateRecord(kBurstingGateColumn, kShotGateRow, 1, 0x02, gateStamp));
+        f.specialTiles.records.push_back(levelfixture::specialTileRecord(kItemColumn, kItemRow, 0x3000 | mp::kFirstSpecialTile));
+        f.specialTiles.records.push_back(
+            levelfixture::specialTileRecord(kFarItemColumn, kFarItemRow, 0x3000 | (mp::kFirstSpecialTile + 1)));
+    });
+    for (uint32_t t = 0; t < 7; ++t) {
+        g.image.putLong(game::loading::kSpecialTileTableRows + 4 * t, kItemTables + 8 * t);
+        g.image.fill(kItemTables + 8 * t, 8, 0);
+    }
+    for (uint32_t i = 0; i < 2; ++i) {
+        g.image.putByte(kItemTables + i, kItemKind);
+        g.image.putByte(kItemTables + 16 + i, kItemCount);
+        g.image.putLong(kItemTables + 24 + 4 * i, mp::entry::kCollectGold10);
+        g.image.putByte(kItemTables + 40 + i, 1);
+    }
+    const uint32_t ops[] = {mp::entry::kHazardOpUseActivationTarget, mp::entry::kHazardOpSound, mp::entry::kHazardOpCellEffect,
+                            mp::entry::kHazardOpAppearEffect, mp::entry::kHazardOpFirePendingTrigger, mp::entry::kHazardOpSpawnGate,
+                            mp::entry::kHazardOpRemove, mp::entry::kHazardOpDelay, mp::entry::kHazardOpSpawnEnemy,
+                            mp::entry::kHazardOpBackToStart, mp::entry::kHazardOpRestartBlock, mp::entry::kHazardOpStampDissolve,
+                            mp::entry::kHazardOpStamp};
+    for (uint32_t k = 0; k < std::size(ops); ++k) {
+        g.image.putWord(mp::kHazardOpTable + 2 * k, static_cast<uint16_t>(ops[k] - mp::kHazardOpTable));
+    }
+    g.finish();
+    return g;
+}
+
+uint16_t tileAt(uint16_t column, uint16_t row) {
+    return readWord(readLong(var(game::loading::kTileMapPtr)) + static_cast<uint32_t>(row) * readWord(var(game::loading::kMapRowBytes)) +
+                    2u * column);
+}
+
+// The nine tiles of a 3 by 3 block, anchor bit cleared.
+std::vector<uint16_t> block(uint16_t column, uint16_t row) {
+    std::vector<uint16_t> b;
+    for (uint16_t k = 0; k < 9; ++k) b.push_back(tileAt(static_cast<uint16_t>(column + k % 3), static_cast<uint16_t>(row + k / 3)) & 0x7FFF);
+    return b;
+}
+
+// Standing enemies of the level's definition 0 (type 1), by position.
+std::vector<std::pair<int, int>> standingEnemies() {
+    std::vector<std::pair<int, int>> e;
+    for (int i = 0; i < vars::kEnemyPoolSize; ++i) {
+        const uint32_t r = var(vars::kEntityTable + i * vars::kEntityRecordSize);
+        if ((readByte(r + vars::kEntityStateFlags) & 0x80) != 0 && readByte(r + vars::kEntityType) == 1 &&
+            readByte(r + vars::kEntityClass) != 0x30) {
+            e.emplace_back(readWord(r + vars::kEntityX), readWord(r + vars::kEntityY));
+        }
+    }
+    return e;
+}
+
+int activeEffectsNear(int x, int y, int reach) {
+    int n = 0;
+    for (int i = 0; i < 25; ++i) {
+        const uint32_t e = var(vars::kEffectPool + i * vars::kEntityRecordSize);
+        if ((readByte(e + vars::kEntityStateFlags) & 0x80) == 0) continue;
+        n += std::abs(readWord(e + vars::kEntityX) - x) <= reach && std::abs(readWord(e + vars::kEntityY) - y) <= reach;
+    }
+    return n;
+}
+
+class WholeGameLevelObjects : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        // Into level 1, then standing still.
+        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+    }
+
+    void play(uint64_t frame, const std::function<void(uint64_t)>& watch) {
+        run_.onFrame = watch;
+        ASSERT_TRUE(run_.bootToFrontEnd());
+        run_.stopAtFrame = frame;
+        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_EQ(run_.frames, frame);
+    }
+
+    vxtest::SyntheticGame game_ = levelObjectsGame();
+    vxtest::GameRun run_{game_};
+};
+
+TEST_F(WholeGameLevelObjects, TheScriptedObjectRunsItsScriptThenGoes) {
+    std::map<uint64_t, std::vector<uint16_t>> object, groupGate;
+    std::map<uint64_t, size_t> enemies;
+    std::map<uint64_t, int> effects, dissolving;
+    std::map<uint64_t, bool> anchored;
+    play(700, [&](uint64_t f) {
+        if (f < 330) return;
+        object[f] = block(kObjectColumn, kObjectRow);
+        anchored[f] = (tileAt(kObjectColumn, kObjectRow) & 0x8000) != 0;
+        groupGate[f] = block(kGroupGateColumn, kGroupGateRow);
+        enemies[f] = standingEnemies().size();
+        effects[f] = activeEffectsNear(16 * kObjectColumn + 8, 16 * kObjectRow + 8, 40);
+        int used = 0;
+        for (uint32_t i = 0; i < mp::kDissolveSlots; ++i) used += readLong(var(mp::kTileDissolveSlots) + 16 * i) != 0xFFFFFFFFu;
+        dissolving[f] = used;
+    });
+    const std::vector<uint16_t> look(9, kObjectTile), floor(9, kFloor), gate(9, kGateCell);
+    EXPECT_EQ(object[330], look) << "the level start stamps the object's look";
+    EXPECT_TRUE(anchored[330]);
+    // Its second turn: effects at the block, and the group's gate opens.
+    uint64_t effectsAt = 0, gateOpenAt = 0, floorAt = 0, lookAgainAt = 0;
+    for (const auto& [f, n] : effects) {
+        if (n > 0 && effectsAt == 0) effectsAt = f;
+        if (groupGate[f] == floor && gateOpenAt == 0) gateOpenAt = f;
+        if (object[f] == floor && floorAt == 0) floorAt = f;
+        if (floorAt != 0 && object[f] == look && lookAgainAt == 0) lookAgainAt = f;
+    }
+    EXPECT_EQ(groupGate[330], gate);
+    ASSERT_NE(effectsAt, 0u) << "effects at the object";
+    ASSERT_NE(gateOpenAt, 0u) << "the group's gate opened";
+    EXPECT_LE(gateOpenAt, effectsAt + 2);
+    ASSERT_NE(floorAt, 0u) << "the object showed what lay under it";
+    EXPECT_FALSE(anchored[floorAt]) << "restored to its saved cells, it no longer marks the map";
+    EXPECT_GT(floorAt, gateOpenAt) << "after its rest";
+    ASSERT_NE(lookAgainAt, 0u) << "it came back";
+    EXPECT_GT(dissolving[lookAgainAt], 0) << "dissolving from the floor";
+    EXPECT_EQ(enemies[330], 1u) << "the level's own enemy";
+    EXPECT_EQ(enemies[700], 3u) << "the object brought two enemies";
+    EXPECT_EQ(object[700], look) << "gone, it leaves its look";
+    EXPECT_FALSE(anchored[700]) << "and no anchor";
+}
+
+}  // namespace
