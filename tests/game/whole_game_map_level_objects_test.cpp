@@ -42,13 +42,19 @@ constexpr uint16_t kFarItemColumn = 40, kFarItemRow = 100;  // never reached
 constexpr uint16_t kFloor = 0x0001, kGateCell = 0x2801;
 constexpr uint16_t kObjectTile = 0x0804;  // the object's look: a wall-class tile of its own
 constexpr uint16_t kItemKind = 16, kItemCount = 1;
+// A second scripted object above the item, of the class shots wear down: two hits send it to its
+// block 2, which puts back what lay under it and takes it away.
+constexpr uint16_t kTargetColumn = 21, kTargetRow = 41;
+constexpr uint16_t kTargetTile = 0x1805;
+constexpr uint16_t kTargetEnergy = 2;
 
 // Ops: byte offsets in the op table, which lists the handlers in address order.
 enum Op : uint8_t {
     kUseActivationTarget = 0, kSound = 2, kCellEffect = 4, kAppear = 6, kFirePending = 8, kSpawnGate = 10,
     kRemove = 12, kDelay = 14, kSpawnEnemy = 16, kBackToStart = 18, kRestartBlock = 20, kStampDissolve = 22, kStamp = 24,
 };
-constexpr uint8_t kObjectStamp = 2;  // the level file's stamp of object tiles
+constexpr uint8_t kObjectStamp = 2;  // the level file's stamps of object tiles
+constexpr uint8_t kTargetStamp = 3;
 constexpr uint8_t kSavedCells = 0x80;
 constexpr uint8_t kObjectSound = 5, kLastSound = 6;
 
@@ -63,16 +69,20 @@ constexpr uint8_t kBlock0[] = {kStamp, kObjectStamp, kSound, kObjectSound, kCell
 constexpr uint8_t kBlock1[] = {kSpawnEnemy, kBackToStart};
 constexpr uint8_t kBlock2[] = {kRemove};
 constexpr uint8_t kBlock3[] = {kSound, kLastSound, kRemove};
+// The target (script 1): its look, then it waits; block 2 shows the saved cells and goes.
+constexpr uint8_t kTargetBlock0[] = {kStamp, kTargetStamp, kDelay, 255, kRestartBlock};
+constexpr uint8_t kTargetBlock2[] = {kStamp, kSavedCells, kRemove};
 
 void putWord(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     b[at] = static_cast<uint8_t>(v >> 8);
     b[at + 1] = static_cast<uint8_t>(v);
 }
 
-// The script table of the game data: entry 0's four offsets (block 0, 1, 2, 3), then the blocks.
+// The script table of the game data: entries 0 and 1, four offsets each (blocks 0, 1, 2, 3), then
+// the blocks.
 std::vector<uint8_t> scriptTable() {
     std::vector<uint8_t> t(0x100, 0);
-    const uint16_t at[4] = {0x10, 0x30, 0x40, 0x50};
+    const uint16_t at[4] = {0x20, 0x40, 0x50, 0x60};
     const std::vector<std::vector<uint8_t>> blocks = {{std::begin(kBlock0), std::end(kBlock0)},
                                                       {std::begin(kBlock1), std::end(kBlock1)},
                                                       {std::begin(kBlock2), std::end(kBlock2)},
@@ -81,6 +91,11 @@ std::vector<uint8_t> scriptTable() {
         putWord(t, 4 * b + 2, at[b]);
         std::copy(blocks[b].begin(), blocks[b].end(), t.begin() + at[b]);
     }
+    const uint16_t target[4] = {0x70, 0x7F, 0x80, 0x7F};  // blocks 1 and 3: a lone remove
+    for (size_t b = 0; b < 4; ++b) putWord(t, 16 + 4 * b + 2, target[b]);
+    std::copy(std::begin(kTargetBlock0), std::end(kTargetBlock0), t.begin() + 0x70);
+    t[0x7F] = kRemove;
+    std::copy(std::begin(kTargetBlock2), std::end(kTargetBlock2), t.begin() + 0x80);
     return t;
 }
 
@@ -107,6 +122,8 @@ vxtest::SyntheticGame levelObjectsGame() {
         f.stamps.push_back({kObjectTile, kObjectTile, kObjectTile, kObjectTile, kObjectTile, kObjectTile, kObjectTile,
                             kObjectTile, kObjectTile});
         EXPECT_EQ(objectStamp, kObjectStamp);
+        f.stamps.push_back({kTargetTile, kTargetTile, kTargetTile, kTargetTile, kTargetTile, kTargetTile, kTargetTile,
+                            kTargetTile, kTargetTile});
         const uint8_t gateStamp = 1;  // the exit's gate cells
         std::vector<uint8_t> object(0x40, 0);
         putWord(object, mp::kHazardX, kObjectColumn);
@@ -115,7 +132,14 @@ vxtest::SyntheticGame levelObjectsGame() {
         object[mp::kHazardRepeat] = 2;      // two enemies
         object[mp::kHazardWaitReload] = 3;  // four passes of the spawn gate between them
         f.hazards.recordSize = 0x40;
+        std::vector<uint8_t> target(0x40, 0);
+        putWord(target, mp::kHazardX, kTargetColumn);
+        putWord(target, mp::kHazardY, kTargetRow);
+        putWord(target, mp::kHazardEnergy, kTargetEnergy);
+        putWord(target, mp::kHazardScriptNumber, 1);
+        // By decreasing x.
         f.hazards.records.push_back(object);
+        f.hazards.records.push_back(target);
         f.gates.records.push_back(gateRecord(kGroupGateColumn, kGroupGateRow, static_cast<uint16_t>(-kGroup) & 0x3FFF, 0, gateStamp));
         f.gates.records.push_back(gateRecord(kDissolvingGateColumn, kShotGateRow, 1, 0x80, gateStamp));
         f.gates.records.push_back(gateRecord(kBurstingGateColumn, kShotGateRow, 1, 0x02, gateStamp));
@@ -243,6 +267,53 @@ TEST_F(WholeGameLevelObjects, TheScriptedObjectRunsItsScriptThenGoes) {
     EXPECT_EQ(enemies[700], 3u) << "the object brought two enemies";
     EXPECT_EQ(object[700], look) << "gone, it leaves its look";
     EXPECT_FALSE(anchored[700]) << "and no anchor";
+}
+
+// Player 1 turns left and fires: the nearer destructible gate takes the first shot and dissolves
+// back to the floor it covered, the further one the next and bursts. Then it walks up onto the item
+// two rows above, which the level start counted for the tally, and collects it; facing up it fires
+// twice at the object above, which goes, leaving the floor.
+TEST_F(WholeGameLevelObjects, PlayerOneShootsGatesOpenAndTakesTheItem) {
+    constexpr uint16_t kLeft = 0x0300, kUp = 0x0100;
+    run_.script.insert(run_.script.end(), {{370, false, kLeft}, {373, false, 0}});
+    for (uint64_t f = 380; f < 460; f += 16) run_.script.insert(run_.script.end(), {{f, true, 0}, {f + 4, false, 0}});
+    run_.script.insert(run_.script.end(), {{470, false, kUp}, {522, false, 0}});
+    for (uint64_t f = 530; f < 610; f += 16) run_.script.insert(run_.script.end(), {{f, true, 0}, {f + 4, false, 0}});
+    std::map<uint64_t, std::vector<uint16_t>> near, far, target;
+    std::map<uint64_t, uint32_t> funds;
+    std::map<uint64_t, int> tally, total, dissolving;
+    play(640, [&](uint64_t f) {
+        if (f < 330) return;
+        near[f] = block(kDissolvingGateColumn, kShotGateRow);
+        far[f] = block(kBurstingGateColumn, kShotGateRow);
+        target[f] = block(kTargetColumn, kTargetRow);
+        funds[f] = readLong(var(flow::kPartyFunds));
+        tally[f] = readWord(var(kItemKind));  // player 1's tally word of the kind
+        total[f] = readWord(var(vars::kLevelTotals + mp::kTotalKind16));
+        int used = 0;
+        for (uint32_t i = 0; i < mp::kDissolveSlots; ++i) used += readLong(var(mp::kTileDissolveSlots) + 16 * i) != 0xFFFFFFFFu;
+        dissolving[f] = used;
+    });
+    const std::vector<uint16_t> floor(9, kFloor), gate(9, kGateCell), look(9, kTargetTile);
+    EXPECT_EQ(near[330], gate);
+    EXPECT_EQ(far[330], gate);
+    EXPECT_EQ(target[330], look);
+    EXPECT_EQ(total[330], 2) << "both items counted for the tally";
+    uint64_t nearOpen = 0, farOpen = 0, targetGone = 0;
+    for (const auto& [f, b] : near) {
+        if (nearOpen == 0 && b == floor) nearOpen = f;
+        if (farOpen == 0 && far[f] == floor) farOpen = f;
+        if (targetGone == 0 && target[f] == floor) targetGone = f;
+    }
+    ASSERT_NE(nearOpen, 0u) << "the nearer gate was shot open";
+    ASSERT_NE(farOpen, 0u) << "the further gate was shot open";
+    EXPECT_LT(nearOpen, farOpen);
+    EXPECT_GT(dissolving[nearOpen], 0) << "the nearer gate dissolves";
+    EXPECT_EQ(funds[640], 10u) << "the item's gold";
+    EXPECT_EQ(tally[640], 1) << "one item of its kind collected";
+    EXPECT_EQ(tileAt(kItemColumn, kItemRow), kFloor);
+    ASSERT_NE(targetGone, 0u) << "the shot object went";
+    EXPECT_GT(targetGone, 530u);
 }
 
 }  // namespace
