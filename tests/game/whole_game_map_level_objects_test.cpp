@@ -47,6 +47,12 @@ constexpr uint16_t kItemKind = 16, kItemCount = 1;
 constexpr uint16_t kTargetColumn = 21, kTargetRow = 41;
 constexpr uint16_t kTargetTile = 0x1805;
 constexpr uint16_t kTargetEnergy = 2;
+// Threshold gates, opened by activations: one back into this level after one activation, one
+// toward level 2 after two, one toward level 2 at once (far off; the level start opens it).
+constexpr uint16_t kBackGateColumn = 27, kOnwardGateColumn = 31, kThresholdGateRow = 51;
+constexpr uint16_t kOpenAtStartColumn = 40, kOpenAtStartRow = 104;
+constexpr uint16_t kThresholdGate = 0x8000;
+constexpr uint8_t kActivationDefinition = 1;  // the level's enemy definition 1: an activation target
 
 // Ops: byte offsets in the op table, which lists the handlers in address order.
 enum Op : uint8_t {
@@ -116,7 +122,13 @@ constexpr uint32_t kItemTables = game::loading::kSpecialTileTableRows + 28;
 
 vxtest::SyntheticGame levelObjectsGame() {
     vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
-    vxtest::editGameData(g, [](levelfixture::GameData& d) { d.sections[levelfixture::kHazardScripts] = scriptTable(); });
+    vxtest::editGameData(g, [](levelfixture::GameData& d) {
+        d.sections[levelfixture::kHazardScripts] = scriptTable();
+        // Exit 0 to level 2 as before, exit 1 back into level 1.
+        std::vector<uint8_t>& exits = d.levels[0].exits;
+        putWord(exits, 6, 'A');
+        d.levels[0].enemyTypes = {1, 7};
+    });
     vxtest::editLevelFile(g, 0, [](levelfixture::LevelFile& f) {
         const auto objectStamp = static_cast<uint8_t>(f.stamps.size());
         f.stamps.push_back({kObjectTile, kObjectTile, kObjectTile, kObjectTile, kObjectTile, kObjectTile, kObjectTile,
@@ -143,6 +155,9 @@ vxtest::SyntheticGame levelObjectsGame() {
         f.gates.records.push_back(gateRecord(kGroupGateColumn, kGroupGateRow, static_cast<uint16_t>(-kGroup) & 0x3FFF, 0, gateStamp));
         f.gates.records.push_back(gateRecord(kDissolvingGateColumn, kShotGateRow, 1, 0x80, gateStamp));
         f.gates.records.push_back(gateRecord(kBurstingGateColumn, kShotGateRow, 1, 0x02, gateStamp));
+        f.gates.records.push_back(gateRecord(kBackGateColumn, kThresholdGateRow, kThresholdGate | 1 << 8 | 1, 0, gateStamp));
+        f.gates.records.push_back(gateRecord(kOnwardGateColumn, kThresholdGateRow, kThresholdGate | 0 << 8 | 2, 0, gateStamp));
+        f.gates.records.push_back(gateRecord(kOpenAtStartColumn, kOpenAtStartRow, kThresholdGate, 0, gateStamp));
         f.specialTiles.records.push_back(levelfixture::specialTileRecord(kItemColumn, kItemRow, 0x3000 | mp::kFirstSpecialTile));
         f.specialTiles.records.push_back(
             levelfixture::specialTileRecord(kFarItemColumn, kFarItemRow, 0x3000 | (mp::kFirstSpecialTile + 1)));
@@ -314,6 +329,52 @@ TEST_F(WholeGameLevelObjects, PlayerOneShootsGatesOpenAndTakesTheItem) {
     EXPECT_EQ(tileAt(kItemColumn, kItemRow), kFloor);
     ASSERT_NE(targetGone, 0u) << "the shot object went";
     EXPECT_GT(targetGone, 530u);
+}
+
+// Two activation targets wait in the parked list, far off. The scripted object's block 0 takes one
+// out and counts an activation on each pass; the first opens the gate back into this level, the
+// second the one toward level 2, and the panel's count of activations to the next gate falls.
+TEST_F(WholeGameLevelObjects, ActivationsOpenTheThresholdGates) {
+    std::map<uint64_t, std::vector<uint16_t>> back, onward;
+    std::map<uint64_t, int> done, distance;
+    play(520, [&](uint64_t f) {
+        if (f < 330) return;
+        if (f == 340) {
+            // As the level start parks the placements: two more records at the list's end.
+            const uint32_t list = readLong(var(vars::kParkedListPtr));
+            const uint16_t count = readWord(var(vars::kParkedListCount));
+            for (uint32_t n = 0; n < 2; ++n) {
+                const uint32_t r = list + (count + n) * vars::kParkedSize;
+                for (uint32_t b = 0; b < vars::kParkedSize; ++b) writeByte(r + b, 0);
+                writeWord(r + vars::kParkedX, static_cast<uint16_t>(16 * (kFarItemColumn - 4 * n)));
+                writeWord(r + vars::kParkedY, 16 * kFarItemRow);
+                writeByte(r + vars::kParkedDefinition, kActivationDefinition);
+            }
+            writeWord(var(vars::kParkedListCount), static_cast<uint16_t>(count + 2));
+        }
+        back[f] = block(kBackGateColumn, kThresholdGateRow);
+        onward[f] = block(kOnwardGateColumn, kThresholdGateRow);
+        done[f] = readWord(var(vars::kActivationsDone));
+        distance[f] = readWord(var(mp::kGateDistance));
+    });
+    const std::vector<uint16_t> floor(9, kFloor), gate(9, kGateCell);
+    EXPECT_EQ(back[330], gate);
+    EXPECT_EQ(onward[330], gate);
+    EXPECT_EQ(distance[330], 2) << "two activations to the gate toward level 2";
+    EXPECT_EQ(block(kOpenAtStartColumn, kOpenAtStartRow), floor) << "a threshold of 0 opens at the level start";
+    uint64_t first = 0, second = 0;
+    for (const auto& [f, n] : done) {
+        if (first == 0 && n == 1) first = f;
+        if (second == 0 && n == 2) second = f;
+    }
+    ASSERT_NE(first, 0u) << "an activation";
+    ASSERT_NE(second, 0u) << "a second activation";
+    EXPECT_EQ(back[first - 1], gate);
+    EXPECT_EQ(back[first], floor) << "the first activation opens the gate back into this level";
+    EXPECT_EQ(onward[first], gate);
+    EXPECT_EQ(distance[first], 1);
+    EXPECT_EQ(onward[second], floor) << "the second opens the one toward level 2";
+    EXPECT_EQ(done[520], 2);
 }
 
 }  // namespace
