@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -66,5 +67,66 @@ INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGamePathDepth,
                                            DepthCase{"OneLegOffTheLines", 1, 2, -4, false},
                                            DepthCase{"TwoLegsOffTheLines", 2, 2, -4, true}),
                          [](const ::testing::TestParamInfo<DepthCase>& i) { return std::string(i.param.name); });
+
+// A walker of the wide (32 by 16) size class parked up and to the left of player 1 walks right and
+// down to it and takes energy by its touch.
+TEST_F(WholeGameArena, AWideWalkerComesDownAndRightToThePlayer) {
+    int startX = 0, startY = 0;
+    play(620, [&](uint16_t c, uint16_t r) {
+        startX = 16 * (c - 6);
+        startY = 16 * (r - 5);
+        vxtest::ArenaEnemy wide{be::kPathWalkerBehaviour, static_cast<uint16_t>(startX), static_cast<uint16_t>(startY), 1, 8};
+        wide.sizeClass = 4;
+        const vxtest::ArenaEnemy enemies[] = {wide};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+    });
+    ASSERT_FALSE(seen_.empty());
+    int rightmost = startX, lowest = startY;
+    for (const auto& [f, s] : seen_) {
+        rightmost = std::max(rightmost, s.x);
+        lowest = std::max(lowest, s.y);
+    }
+    EXPECT_GE(rightmost, startX + 48) << "it walked right";
+    EXPECT_GE(lowest, startY + 48) << "and down";
+    EXPECT_LT(energy_[619], 100) << "it reached player 1";
+}
+
+// Two ramps join a raised floor of layer 3 above player 1 to the ground, three tiles left and right
+// of it: the walker on the raised floor takes one of them down and reaches the player.
+TEST_F(WholeGameArena, AWalkerChoosesOneOfTwoRampsDown) {
+    int c = 0, r = 0;
+    play(760, [&](uint16_t column, uint16_t row) {
+        c = column;
+        r = row;
+        const auto u = [](int v) { return static_cast<uint16_t>(v); };
+        const vxtest::ArenaWall tiles[] = {
+            {u(c - 3), u(r - 6), 8, 3, vxtest::kArenaHighFloorTile},
+            {u(c - 3), u(r - 3), 2, 1, vxtest::arenaRampTile(3)},
+            {u(c - 3), u(r - 2), 2, 1, vxtest::arenaRampTile(0)},
+            {u(c + 3), u(r - 3), 2, 1, vxtest::arenaRampTile(3)},
+            {u(c + 3), u(r - 2), 2, 1, vxtest::arenaRampTile(0)},
+        };
+        const vxtest::ArenaEnemy enemies[] = {
+            {be::kPathWalkerBehaviour, u(16 * c), u(16 * (r - 6)), 1, 8},
+        };
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(tiles, enemies, &error)) << error;
+    });
+    ASSERT_FALSE(seen_.empty());
+    EXPECT_EQ(seen_.begin()->second.layer, 3);
+    uint64_t down = 0;
+    for (const auto& [f, s] : seen_) {
+        if (s.layer == 3) {
+            EXPECT_LT(s.y, 16 * (r - 2)) << "on layer 3 it stays on the raised floor and the ramps' upper halves, frame " << f;
+        } else if (down == 0) {
+            down = f;
+            const bool onARamp = (s.x >= 16 * (c - 3) && s.x + 15 < 16 * (c - 1)) || (s.x >= 16 * (c + 3) && s.x + 15 < 16 * (c + 5));
+            EXPECT_TRUE(onARamp) << "it comes down a ramp, at x " << s.x;
+        }
+    }
+    ASSERT_NE(down, 0u) << "the walker came down";
+    EXPECT_LT(energy_[759], 100) << "it reached player 1";
+}
 
 }  // namespace
