@@ -68,28 +68,42 @@ INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGamePathDepth,
                                            DepthCase{"TwoLegsOffTheLines", 2, 2, -4, true}),
                          [](const ::testing::TestParamInfo<DepthCase>& i) { return std::string(i.param.name); });
 
-// A walker of the wide (32 by 16) size class parked up and to the left of player 1 walks right and
-// down to it and takes energy by its touch.
-TEST_F(WholeGameArena, AWideWalkerComesDownAndRightToThePlayer) {
-    int startX = 0, startY = 0;
-    play(620, [&](uint16_t c, uint16_t r) {
-        startX = 16 * (c - 6);
-        startY = 16 * (r - 5);
+// A walker of the wide size class (its collision box 32 by 16, the lower half of its 32 by 32
+// picture) parked up and to the left of player 1, a wall of six tiles below it: it walks right and
+// down toward the player until its box, half over the wall's end, rests on the wall's top (the
+// image's wide tables give it no corner to slide round), and its box never enters the wall.
+TEST_F(WholeGameArena, AWideWalkerComesDownOntoAWall) {
+    int startX = 0, startY = 0, c = 0, r = 0;
+    play(660, [&](uint16_t column, uint16_t row) {
+        c = column;
+        r = row;
+        startX = 16 * (c - 7);
+        startY = 16 * (r - 6);
+        const vxtest::ArenaWall walls[] = {{static_cast<uint16_t>(c - 8), static_cast<uint16_t>(r - 3), 6, 1}};
         vxtest::ArenaEnemy wide{be::kPathWalkerBehaviour, static_cast<uint16_t>(startX), static_cast<uint16_t>(startY), 1, 8};
         wide.sizeClass = 4;
         const vxtest::ArenaEnemy enemies[] = {wide};
         std::string error;
-        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        EXPECT_TRUE(vxtest::buildArena(walls, enemies, &error)) << error;
     });
     ASSERT_FALSE(seen_.empty());
     int rightmost = startX, lowest = startY;
     for (const auto& [f, s] : seen_) {
         rightmost = std::max(rightmost, s.x);
         lowest = std::max(lowest, s.y);
+        for (int dy : {16, 31}) {
+            for (int dx : {0, 15, 31}) {
+                ASSERT_NE(vxtest::arenaTileAt(static_cast<uint16_t>((s.x + dx) / 16), static_cast<uint16_t>((s.y + dy) / 16)),
+                          vxtest::kArenaWallTile)
+                    << "its box in the wall at frame " << f << ": " << s.x << "," << s.y;
+            }
+        }
     }
-    EXPECT_GE(rightmost, startX + 48) << "it walked right";
-    EXPECT_GE(lowest, startY + 48) << "and down";
-    EXPECT_LT(energy_[619], 100) << "it reached player 1";
+    EXPECT_GE(rightmost, startX + 64) << "it walked right";
+    EXPECT_LT(rightmost, 16 * (c - 3) + 16) << "it stays over the wall's end";
+    EXPECT_EQ(lowest + 31, 16 * (r - 3) - 1) << "it came down onto the wall's top";
+    EXPECT_EQ(seen_.rbegin()->second.y, lowest) << "and rests there";
+    EXPECT_EQ(energy_[659], 100);
 }
 
 // Two ramps join a raised floor of layer 3 above player 1 to the ground, three tiles left and right
