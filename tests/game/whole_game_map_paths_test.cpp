@@ -143,4 +143,36 @@ TEST_F(WholeGameArena, AWalkerChoosesOneOfTwoRampsDown) {
     EXPECT_LT(energy_[759], 100) << "it reached player 1";
 }
 
+// A walker in a pocket of wall left of player 1, open only at its far (left) side: the way takes
+// four legs (left out of the pocket, down, right below it, up to the player); the walker walks it
+// without ever standing in a wall and reaches the player.
+TEST_F(WholeGameArena, AWalkerLeavesAPocketByItsOpenSide) {
+    int c = 0, r = 0;
+    const auto u = [](int v) { return static_cast<uint16_t>(v); };
+    play(760, [&](uint16_t column, uint16_t row) {
+        c = column;
+        r = row;
+        const vxtest::ArenaWall walls[] = {
+            {u(c - 7), u(r - 2), 5, 1},  // the top
+            {u(c - 7), u(r + 2), 5, 1},  // the bottom
+            {u(c - 3), u(r - 1), 1, 3},  // the closed side
+        };
+        const vxtest::ArenaEnemy enemies[] = {{be::kPathWalkerBehaviour, u(16 * (c - 5)), u(16 * r), 2, 8}};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(walls, enemies, &error)) << error;
+    });
+    ASSERT_FALSE(seen_.empty());
+    int leftmost = seen_.begin()->second.x;
+    for (const auto& [f, s] : seen_) {
+        leftmost = std::min(leftmost, s.x);
+        for (int dy : {0, 15}) {
+            for (int dx : {0, 15}) {
+                ASSERT_NE(vxtest::arenaTileAt(u((s.x + dx) / 16), u((s.y + dy) / 16)), vxtest::kArenaWallTile) << "frame " << f;
+            }
+        }
+    }
+    EXPECT_LT(leftmost + 15, 16 * (c - 7)) << "it left the pocket by its open side";
+    EXPECT_LT(energy_[759], 100) << "it reached player 1";
+}
+
 }  // namespace
