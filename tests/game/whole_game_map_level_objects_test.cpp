@@ -53,6 +53,10 @@ constexpr uint16_t kBackGateColumn = 27, kOnwardGateColumn = 31, kThresholdGateR
 constexpr uint16_t kOpenAtStartColumn = 40, kOpenAtStartRow = 104;
 constexpr uint16_t kThresholdGate = 0x8000;
 constexpr uint8_t kActivationDefinition = 1;  // the level's enemy definition 1: an activation target
+constexpr uint16_t kWaiterColumn = 28, kWaiterRow = 41, kSleeperColumn = 24, kSleeperRow = 41;
+// A gate of group 5 that, opened, takes the object look (its stamp byte negative) instead of
+// giving back what it covered.
+constexpr uint16_t kRestampedGateColumn = 36, kRestampedGateRow = 45;
 
 // Ops: byte offsets in the op table, which lists the handlers in address order.
 enum Op : uint8_t {
@@ -78,17 +82,21 @@ constexpr uint8_t kBlock3[] = {kSound, kLastSound, kRemove};
 // The target (script 1): its look, then it waits; block 2 shows the saved cells and goes.
 constexpr uint8_t kTargetBlock0[] = {kStamp, kTargetStamp, kDelay, 255, kRestartBlock};
 constexpr uint8_t kTargetBlock2[] = {kStamp, kSavedCells, kRemove};
+// Two objects of group 5 that look like the target: one waits for the group (its waitGroup), which
+// sends it to block 2 of the target's script; one is suspended until the group fires (its delay),
+// then runs script 2: its look, what lay under it, gone.
+constexpr uint8_t kSleeperBlock0[] = {kStamp, kTargetStamp, kStamp, kSavedCells, kRemove};
 
 void putWord(std::vector<uint8_t>& b, size_t at, uint16_t v) {
     b[at] = static_cast<uint8_t>(v >> 8);
     b[at + 1] = static_cast<uint8_t>(v);
 }
 
-// The script table of the game data: entries 0 and 1, four offsets each (blocks 0, 1, 2, 3), then
+// The script table of the game data: entries 0 to 2, four offsets each (blocks 0, 1, 2, 3), then
 // the blocks.
 std::vector<uint8_t> scriptTable() {
     std::vector<uint8_t> t(0x100, 0);
-    const uint16_t at[4] = {0x20, 0x40, 0x50, 0x60};
+    const uint16_t at[4] = {0x30, 0x50, 0x60, 0x70};
     const std::vector<std::vector<uint8_t>> blocks = {{std::begin(kBlock0), std::end(kBlock0)},
                                                       {std::begin(kBlock1), std::end(kBlock1)},
                                                       {std::begin(kBlock2), std::end(kBlock2)},
@@ -97,11 +105,15 @@ std::vector<uint8_t> scriptTable() {
         putWord(t, 4 * b + 2, at[b]);
         std::copy(blocks[b].begin(), blocks[b].end(), t.begin() + at[b]);
     }
-    const uint16_t target[4] = {0x70, 0x7F, 0x80, 0x7F};  // blocks 1 and 3: a lone remove
+    const uint16_t target[4] = {0x80, 0x8F, 0x90, 0x8F};  // blocks 1 and 3: a lone remove
     for (size_t b = 0; b < 4; ++b) putWord(t, 16 + 4 * b + 2, target[b]);
-    std::copy(std::begin(kTargetBlock0), std::end(kTargetBlock0), t.begin() + 0x70);
-    t[0x7F] = kRemove;
-    std::copy(std::begin(kTargetBlock2), std::end(kTargetBlock2), t.begin() + 0x80);
+    std::copy(std::begin(kTargetBlock0), std::end(kTargetBlock0), t.begin() + 0x80);
+    t[0x8F] = kRemove;
+    std::copy(std::begin(kTargetBlock2), std::end(kTargetBlock2), t.begin() + 0x90);
+    const uint16_t sleeper[4] = {0xA0, 0xAF, 0xAF, 0xAF};
+    for (size_t b = 0; b < 4; ++b) putWord(t, 32 + 4 * b + 2, sleeper[b]);
+    std::copy(std::begin(kSleeperBlock0), std::end(kSleeperBlock0), t.begin() + 0xA0);
+    t[0xAF] = kRemove;
     return t;
 }
 
@@ -149,10 +161,23 @@ vxtest::SyntheticGame levelObjectsGame() {
         putWord(target, mp::kHazardY, kTargetRow);
         putWord(target, mp::kHazardEnergy, kTargetEnergy);
         putWord(target, mp::kHazardScriptNumber, 1);
+        std::vector<uint8_t> waiter(0x40, 0), sleeper(0x40, 0);
+        putWord(waiter, mp::kHazardX, kWaiterColumn);
+        putWord(waiter, mp::kHazardY, kWaiterRow);
+        putWord(waiter, mp::kHazardScriptNumber, 1);
+        putWord(waiter, mp::kHazardWaitGroup, kGroup);
+        putWord(sleeper, mp::kHazardX, kSleeperColumn);
+        putWord(sleeper, mp::kHazardY, kSleeperRow);
+        putWord(sleeper, mp::kHazardScriptNumber, 2);
+        putWord(sleeper, mp::kHazardDelay, static_cast<uint16_t>(-kGroup));
         // By decreasing x.
+        f.hazards.records.push_back(waiter);
         f.hazards.records.push_back(object);
+        f.hazards.records.push_back(sleeper);
         f.hazards.records.push_back(target);
         f.gates.records.push_back(gateRecord(kGroupGateColumn, kGroupGateRow, static_cast<uint16_t>(-kGroup) & 0x3FFF, 0, gateStamp));
+        f.gates.records.push_back(gateRecord(kRestampedGateColumn, kRestampedGateRow, static_cast<uint16_t>(-kGroup) & 0x3FFF, 0,
+                                             static_cast<uint8_t>(-kObjectStamp)));
         f.gates.records.push_back(gateRecord(kDissolvingGateColumn, kShotGateRow, 1, 0x80, gateStamp));
         f.gates.records.push_back(gateRecord(kBurstingGateColumn, kShotGateRow, 1, 0x02, gateStamp));
         f.gates.records.push_back(gateRecord(kBackGateColumn, kThresholdGateRow, kThresholdGate | 1 << 8 | 1, 0, gateStamp));
@@ -243,7 +268,7 @@ protected:
 };
 
 TEST_F(WholeGameLevelObjects, TheScriptedObjectRunsItsScriptThenGoes) {
-    std::map<uint64_t, std::vector<uint16_t>> object, groupGate;
+    std::map<uint64_t, std::vector<uint16_t>> object, groupGate, waiter, sleeper, restamped;
     std::map<uint64_t, size_t> enemies;
     std::map<uint64_t, int> effects, dissolving;
     std::map<uint64_t, bool> anchored;
@@ -252,6 +277,9 @@ TEST_F(WholeGameLevelObjects, TheScriptedObjectRunsItsScriptThenGoes) {
         object[f] = block(kObjectColumn, kObjectRow);
         anchored[f] = (tileAt(kObjectColumn, kObjectRow) & 0x8000) != 0;
         groupGate[f] = block(kGroupGateColumn, kGroupGateRow);
+        waiter[f] = block(kWaiterColumn, kWaiterRow);
+        sleeper[f] = block(kSleeperColumn, kSleeperRow);
+        restamped[f] = block(kRestampedGateColumn, kRestampedGateRow);
         enemies[f] = standingEnemies().size();
         effects[f] = activeEffectsNear(16 * kObjectColumn + 8, 16 * kObjectRow + 8, 40);
         int used = 0;
@@ -270,8 +298,26 @@ TEST_F(WholeGameLevelObjects, TheScriptedObjectRunsItsScriptThenGoes) {
         if (floorAt != 0 && object[f] == look && lookAgainAt == 0) lookAgainAt = f;
     }
     EXPECT_EQ(groupGate[330], gate);
+    EXPECT_EQ(restamped[330], floor) << "a gate of negative stamp is not drawn at the level start";
+    const std::vector<uint16_t> targetLook(9, kTargetTile);
+    EXPECT_EQ(waiter[330], targetLook);
+    EXPECT_EQ(sleeper[330], targetLook);
     ASSERT_NE(effectsAt, 0u) << "effects at the object";
     ASSERT_NE(gateOpenAt, 0u) << "the group's gate opened";
+    EXPECT_EQ(waiter[gateOpenAt - 1], targetLook);
+    EXPECT_EQ(sleeper[gateOpenAt - 1], targetLook) << "suspended, the sleeper did nothing";
+    EXPECT_EQ(restamped[gateOpenAt - 1], floor);
+    EXPECT_EQ(restamped[gateOpenAt], look) << "the other gate of the group took the object look";
+    uint64_t waiterGone = 0, sleeperGone = 0;
+    for (const auto& [f, b] : waiter) {
+        if (waiterGone == 0 && b == floor) waiterGone = f;
+        if (sleeperGone == 0 && sleeper[f] == floor) sleeperGone = f;
+    }
+    ASSERT_NE(waiterGone, 0u) << "the group sent the waiting object to its block 2";
+    EXPECT_LE(waiterGone, gateOpenAt + 4) << "at its next turn";
+    ASSERT_NE(sleeperGone, 0u) << "the group woke the sleeper";
+    EXPECT_GT(sleeperGone, gateOpenAt);
+    EXPECT_LE(sleeperGone, gateOpenAt + 8);
     EXPECT_LE(gateOpenAt, effectsAt + 2);
     ASSERT_NE(floorAt, 0u) << "the object showed what lay under it";
     EXPECT_FALSE(anchored[floorAt]) << "restored to its saved cells, it no longer marks the map";
