@@ -1,7 +1,7 @@
 // The computer partner's goals in the synthetic level 1, with every routine real: the partner's
 // goal words (from the partner parameters of the game data) name the kinds of special tile it
 // heads for; it finds one by its tile rays, walks there round what stands in the way and collects
-// it.
+// it. And the items player 1 collects that reach player 2: surplus charges and the summons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,17 +73,19 @@ protected:
         ASSERT_TRUE(run_.freshMachine(&error)) << error;
     }
 
-    // As the front end leaves a new game of player 1 on the joystick with character 1 and the
-    // computer partner with character 2; then level 1 until `frame`.
-    void playWithPartner(uint64_t frame) {
+    // As the front end leaves a new game of player 1 on the joystick with character 1 and player 2
+    // with character 2 in control mode `mode2` (the computer partner unless told otherwise); then
+    // level 1 until `frame`.
+    void playWithPartner(uint64_t frame, uint16_t mode2 = game::frontend::kComputerPartnerMode) {
         ASSERT_TRUE(run_.bootToFrontEnd());
         run_.stopAtFrame = frame;
         activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
         writeWord(var(vars::kPlayerCharacter), 1);
         writeWord(var(vars::kPlayerCharacter + 2), 2);
         writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), kJoystickOnPort1);
-        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), game::frontend::kComputerPartnerMode);
-        writeByte(var(vars::kSecondPlayerInput), 0);
+        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), mode2);
+        // A human player 2 on a joystick: the second port is read.
+        writeByte(var(vars::kSecondPlayerInput), mode2 == game::frontend::kComputerPartnerMode ? 0 : 1);
         for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
             clearUnbuiltCalls();
             runState = Running;
@@ -211,5 +213,59 @@ TEST_P(WholeGamePartnerPickups, ThePartnerPicksUpWhatTheEnemyLeaves) {
 
 INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGamePartnerPickups, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "Wanted" : "NotWanted"); });
+
+// Player 2, which has no goals, as the computer partner or as a second human on the joystick in
+// port 0 that stands still.
+class WholeGamePartnerItems : public PartnerGame, public ::testing::WithParamInterface<bool> {
+protected:
+    WholeGamePartnerItems() : PartnerGame(0) {}
+};
+
+// Player 1 walks up two rows and then right over eight special-charge items and a summoning item.
+// Its charges stop at six; the last two go to player 2 when it is the computer partner, and are
+// lost for a human player 2. The summoning item brings player 2 onto player 1 (the partner follows
+// player 1 anyway; the human has stood still at the start).
+TEST_P(WholeGamePartnerItems, SurplusChargesGoToThePartnerAndTheSummonBringsPlayerTwo) {
+    namespace mp = game::map::entry;
+    constexpr uint16_t kPort0Joystick = 1;
+    const bool partner = GetParam();
+    const uint32_t p1 = var(flow::kPlayer1Entity), p2 = var(flow::kPlayer2Entity);
+    run_.script.insert(run_.script.end(), {{390, false, 0x100 /* up */}, {422, false, 3 /* right */}, {640, false, 0}});
+    uint16_t c = 0, r = 0;
+    std::map<uint64_t, int> charges1, charges2, distance;
+    std::map<uint64_t, uint16_t> summonTile;
+    run_.onFrame = [&](uint64_t f) {
+        if (f == kArenaFrame) {
+            c = static_cast<uint16_t>(readWord(p1 + vars::kEntityX) / 16);
+            r = static_cast<uint16_t>(readWord(p1 + vars::kEntityY) / 16);
+            std::vector<vxtest::ArenaItem> items;
+            for (uint16_t i = 0; i < 8; ++i) items.push_back({static_cast<uint16_t>(c + 2 + i), static_cast<uint16_t>(r - 2), mp::kAddSpecialCharge});
+            items.push_back({static_cast<uint16_t>(c + 10), static_cast<uint16_t>(r - 2), mp::kSummonOtherPlayer});
+            std::string error;
+            EXPECT_TRUE(vxtest::buildArena({}, {}, &error)) << error;
+            vxtest::placeItems(items);
+        }
+        charges1[f] = readByte(p1 + vars::kEntitySpecialCharges);
+        charges2[f] = readByte(p2 + vars::kEntitySpecialCharges);
+        distance[f] = std::max(std::abs(readWord(p1 + vars::kEntityX) - readWord(p2 + vars::kEntityX)),
+                               std::abs(readWord(p1 + vars::kEntityY) - readWord(p2 + vars::kEntityY)));
+        if (f > kArenaFrame) summonTile[f] = vxtest::arenaTileAt(static_cast<uint16_t>(c + 10), static_cast<uint16_t>(r - 2));
+    };
+    playWithPartner(680, partner ? game::frontend::kComputerPartnerMode : kPort0Joystick);
+    EXPECT_EQ(charges1[kArenaFrame + 1], 0);
+    EXPECT_EQ(charges2[kArenaFrame + 1], 0);
+    uint64_t summoned = 0;
+    for (const auto& [f, t] : summonTile) {
+        if (summoned == 0 && (t & 0x3800) != 0x3000) summoned = f;
+    }
+    ASSERT_NE(summoned, 0u) << "player 1 collected the summoning item";
+    EXPECT_EQ(charges1[summoned], 6) << "player 1's charges stop at six";
+    EXPECT_EQ(charges2[summoned], partner ? 2 : 0) << "the two more go to the partner only";
+    if (!partner) EXPECT_GT(distance[summoned - 1], 100) << "player 2 stood where it started";
+    EXPECT_EQ(distance[summoned], 0) << "player 2 is brought onto player 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGamePartnerItems, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "Partner" : "SecondHuman"); });
 
 }  // namespace
