@@ -261,7 +261,9 @@ TEST_P(WholeGamePartnerItems, SurplusChargesGoToThePartnerAndTheSummonBringsPlay
     ASSERT_NE(summoned, 0u) << "player 1 collected the summoning item";
     EXPECT_EQ(charges1[summoned], 6) << "player 1's charges stop at six";
     EXPECT_EQ(charges2[summoned], partner ? 2 : 0) << "the two more go to the partner only";
-    if (!partner) EXPECT_GT(distance[summoned - 1], 100) << "player 2 stood where it started";
+    if (!partner) {
+        EXPECT_GT(distance[summoned - 1], 100) << "player 2 stood where it started";
+    }
     EXPECT_EQ(distance[summoned], 0) << "player 2 is brought onto player 1";
 }
 
