@@ -1,7 +1,8 @@
 // The computer partner's goals in the synthetic level 1, with every routine real: the partner's
 // goal words (from the partner parameters of the game data) name the kinds of special tile it
 // heads for; it finds one by its tile rays, walks there round what stands in the way and collects
-// it. And the items player 1 collects that reach player 2: surplus charges and the summons.
+// it. And what reaches player 2 from the map: the surplus charges and the summons of the items
+// player 1 collects, and a generator that waits while player 2 stands on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/behaviours/behaviours.h"
 #include "game/flow/flow_vars.h"
 #include "game/frontend/frontend_vars.h"
 #include "game/loading/loading_vars.h"
@@ -269,5 +271,47 @@ TEST_P(WholeGamePartnerItems, SurplusChargesGoToThePartnerAndTheSummonBringsPlay
 
 INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGamePartnerItems, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "Partner" : "SecondHuman"); });
+
+// A human player 2 on the joystick in port 0, standing still; the parameter: a generator under it.
+class WholeGameSecondPlayerGenerator : public PartnerGame, public ::testing::WithParamInterface<bool> {
+protected:
+    WholeGameSecondPlayerGenerator() : PartnerGame(0) {}
+};
+
+// A generator under a human player 2, who stands still where it entered, while player 1 stands
+// apart: the generator brings no enemy while player 2 is on its tiles. The same generator four
+// tiles further up, off both players, brings its first at once.
+TEST_P(WholeGameSecondPlayerGenerator, BringsNothingWhilePlayerTwoStandsOnIt) {
+    constexpr uint16_t kPort0Joystick = 1;
+    const bool underPlayerTwo = GetParam();
+    const uint32_t p2 = var(flow::kPlayer2Entity);
+    std::map<uint64_t, int> brought;
+    run_.onFrame = [&](uint64_t f) {
+        if (f == kArenaFrame) {
+            const auto c = static_cast<uint16_t>((readWord(p2 + vars::kEntityX) + 8) / 16);
+            const auto r = static_cast<uint16_t>((readWord(p2 + vars::kEntityY) + 8) / 16);
+            vxtest::ArenaEnemy kind{0, 0, 0};
+            kind.behaviour = game::behaviours::entry::kEmptyBehaviour;
+            kind.parked = false;
+            const vxtest::ArenaEnemy enemies[] = {kind};
+            std::string error;
+            EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+            // Its 3 by 3 tiles hold player 2's middle, or lie above it.
+            vxtest::placeGenerator(static_cast<uint16_t>(c - 1), static_cast<uint16_t>(underPlayerTwo ? r - 1 : r - 5), 0, 30);
+        }
+        int n = 0;
+        for (int i = 0; i < vars::kEnemyPoolSize; ++i) {
+            const uint32_t e = vxtest::enemyPoolRecord(i);
+            n += (readByte(e + vars::kEntityStateFlags) & 0x80) != 0 && readByte(e + vars::kEntityType) == 2;
+        }
+        brought[f] = n;
+    };
+    playWithPartner(460, kPort0Joystick);
+    EXPECT_EQ(brought[kArenaFrame], 0);
+    EXPECT_EQ(brought[460], underPlayerTwo ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameSecondPlayerGenerator, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "UnderPlayerTwo" : "AbovePlayerTwo"); });
 
 }  // namespace
