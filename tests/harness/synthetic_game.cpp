@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "game/bobs/bobs_vars.h"
@@ -673,5 +674,17 @@ void putArchiveEntry(SyntheticGame& g, size_t slot, std::vector<uint8_t> bytes) 
 }
 
 levelfixture::GameData syntheticGameData() { return gameData(); }
+
+void editGameData(SyntheticGame& g, const std::function<void(levelfixture::GameData&)>& edit) {
+    levelfixture::GameData d = gameData();
+    edit(d);
+    g.files["data3.bin"] = packed(d.bytes());
+}
+
+void editLevelFile(SyntheticGame& g, uint16_t level, const std::function<void(levelfixture::LevelFile&)>& edit) {
+    levelfixture::LevelFile f = levelFile(level);
+    edit(f);
+    g.files[std::string(1, static_cast<char>('a' + level)) + "level.bin"] = packed(f.bytes());
+}
 
 }  // namespace vxtest

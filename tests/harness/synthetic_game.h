@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -195,5 +196,10 @@ inline constexpr uint16_t kCharacterSizeClass = 3;
 std::vector<uint8_t> dropTable();
 // Level `level`'s file of parked enemies (a length word, then 20-byte records).
 std::vector<uint8_t> levelPlacements(uint16_t level);
+
+// The game data file, or level `level`'s file, built again with `edit` applied (the tables a test
+// gives only its own game).
+void editGameData(SyntheticGame& g, const std::function<void(levelfixture::GameData&)>& edit);
+void editLevelFile(SyntheticGame& g, uint16_t level, const std::function<void(levelfixture::LevelFile&)>& edit);
 
 }  // namespace vxtest
