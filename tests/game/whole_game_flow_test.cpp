@@ -1,0 +1,192 @@
+// The main loop's own paths in whole-game runs: a player who loses a life but has another is
+// brought back beside the respawn point while the camera glides there; the pause menu's "go on";
+// fire ending an attract demo.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/behaviours/behaviours.h"
+#include "game/behaviours/behaviours_vars.h"
+#include "game/flow/flow.h"
+#include "game/flow/flow_vars.h"
+#include "game/frontend/frontend.h"
+#include "game/frontend/frontend_vars.h"
+#include "game/game_vars.h"
+#include "runtime/dispatch.h"
+#include "runtime/machine.h"
+#include "tests/game/whole_game_fixture.h"
+#include "tests/harness/game_run.h"
+#include "tests/harness/routine_harness.h"
+#include "tests/harness/synthetic_enemies.h"
+#include "tests/harness/synthetic_game.h"
+#include "tests/harness/synthetic_scripts.h"
+
+namespace {
+
+using namespace Sim68k;
+namespace flow = game::flow;
+namespace vars = game::vars;
+namespace bv = game::behaviours;
+namespace be = game::behaviours::entry;
+
+uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+
+constexpr uint64_t kArenaFrame = 380;
+const uint32_t kPlayer1 = var(flow::kPlayer1Entity);
+
+using vxtest::running;
+
+class WholeGameFlow : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+    }
+
+    // Into level 1 with `script` (the front end's fire presses come first); at the arena frame
+    // `arena` gets player 1's tile; from then on each frame calls `watch`.
+    void play(uint64_t frame, std::function<void(uint16_t, uint16_t)> arena, std::function<void(uint64_t)> watch) {
+        run_.onFrame = [&, arena, watch](uint64_t f) {
+            if (f == kArenaFrame) {
+                arena(readWord(kPlayer1 + vars::kEntityX) / 16, readWord(kPlayer1 + vars::kEntityY) / 16);
+                std::string error;
+                EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
+            }
+            if (f > kArenaFrame && watch) watch(f);
+        };
+        ASSERT_TRUE(run_.bootToFrontEnd());
+        run_.stopAtFrame = frame;
+        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+    }
+
+    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
+    vxtest::GameRun run_{game_};
+};
+
+// Player 1, on the second life with one point of energy, walks right until the camera has
+// followed it a good way, and meets a walker: the touch takes the life. The player stays hidden
+// while the level goes on, then comes back 16 pixels left of the respawn point with one life
+// fewer, and the camera glides back there 16 pixels a frame before the level-start sign.
+TEST_F(WholeGameFlow, ALostLifeBringsThePlayerBackAtTheRespawnPointWithTheCameraGliding) {
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0},
+                   {362, false, 3 /* right */}, {440, false, 0}};
+    uint64_t downAt = 0, backAt = 0;
+    int livesWhileDown = -1, livesBack = -1;
+    uint16_t cameraAtDown = 0, backX = 0, backY = 0, respawnX = 0, respawnY = 0;
+    std::vector<uint16_t> cameraAfter;  // every new camera x from the respawn on
+    play(640, [&](uint16_t c, uint16_t r) {
+        const vxtest::ArenaEnemy enemies[] = {
+            {be::kPathWalkerBehaviour, static_cast<uint16_t>(16 * (c + 8)), static_cast<uint16_t>(16 * r), 1, 8}};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        vxtest::usePlayerDownScript();
+        writeByte(var(bv::kPlayerLivesP1), 2);
+        writeByte(kPlayer1 + vars::kEntityEnergy, 1);
+    }, [&](uint64_t f) {
+        const bool active = (readByte(kPlayer1 + vars::kEntityStateFlags) & 0x80) != 0;
+        const uint16_t cameraX = readWord(var(vars::kCameraX));
+        if (downAt == 0 && !active) {
+            downAt = f;
+            cameraAtDown = cameraX;
+        }
+        if (downAt != 0 && backAt == 0 && !active) livesWhileDown = readByte(var(bv::kPlayerLivesP1));
+        if (downAt != 0 && backAt == 0 && active) {
+            backAt = f;
+            livesBack = readByte(var(bv::kPlayerLivesP1));
+            backX = readWord(kPlayer1 + vars::kEntityX);
+            backY = readWord(kPlayer1 + vars::kEntityY);
+            respawnX = readWord(var(vars::kRespawnPointX));
+            respawnY = readWord(var(vars::kRespawnPointY));
+        }
+        if (backAt != 0 && (cameraAfter.empty() || cameraAfter.back() != cameraX)) cameraAfter.push_back(cameraX);
+    });
+    ASSERT_NE(downAt, 0u) << "the walker's touch brought player 1 down";
+    ASSERT_NE(backAt, 0u) << "player 1 came back";
+    EXPECT_GE(backAt, downAt + 11) << "hidden through the recentring's eleven frames at least";
+    EXPECT_EQ(livesBack, livesWhileDown - 1) << "the respawn takes a life";
+    // The 16 by 16 box's hotspot lies 8 pixels in on both axes.
+    EXPECT_EQ(backX, respawnX - 8 - 16) << "16 pixels left of the respawn point";
+    EXPECT_EQ(backY, respawnY - 8);
+    // From the camera where player 1 went down to the camera on the respawned player: one glide
+    // frame for every whole 16 pixels, each 16 pixels on, then the rest in one move.
+    ASSERT_GE(cameraAfter.size(), 3u);
+    const uint16_t to = cameraAfter.back();
+    ASSERT_GT(cameraAtDown, to + 32) << "the player went down well right of the respawn point";
+    const size_t glides = (cameraAtDown - to) / 16;
+    ASSERT_EQ(cameraAfter.size(), glides + 1) << "a glide frame for every whole 16 pixels, then the camera's own place";
+    for (size_t i = 0; i < glides; ++i) EXPECT_EQ(cameraAfter[i], cameraAtDown - 16 * (i + 1)) << "glide frame " << i;
+}
+
+// The pause key in level 1 stops the game clock and opens the host's pause menu; its answer
+// "go on" lets play continue: the clock runs again and the stick walks player 1 as before.
+TEST_F(WholeGameFlow, ThePauseMenusGoOnLetsPlayContinue) {
+    constexpr uint64_t kPause = 420;
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0},
+                   {kPause + 20, false, 3 /* right */}};
+    run_.keys = {{0, 0}, {kPause, flow::kKeyPause}, {kPause + 2, 0}};
+    run_.pauseAnswer = 1;
+    bool clockStopped = false;
+    uint16_t xAtPause = 0;
+    play(kPause + 60, [](uint16_t, uint16_t) {}, [&](uint64_t f) {
+        if (f == kPause) xAtPause = readWord(kPlayer1 + vars::kEntityX);
+        if (f > kPause && f < kPause + 5 && readByte(var(vars::kClockRunning)) == 0) clockStopped = true;
+    });
+    EXPECT_EQ(run_.pauseMenus, 1u) << "the pause menu opened once";
+    EXPECT_TRUE(clockStopped) << "the clock stood while paused";
+    EXPECT_EQ(readByte(var(vars::kClockRunning)), 0xFF) << "and runs again";
+    EXPECT_EQ(readByte(var(flow::kPauseFlags)) & 2, 0) << "no longer paused";
+    EXPECT_GE(readWord(kPlayer1 + vars::kEntityX), xAtPause + 16) << "the stick walks player 1 after the pause";
+}
+
+// Fire during an attract demo, while its recorded stick walks player 1, ends it at once: back to
+// the title without the demo's shop visit, before the walk is over.
+TEST_F(WholeGameFlow, FireEndsAnAttractDemoAtOnce) {
+    namespace fe = game::frontend;
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+    uint64_t demoAt = 0, walkAt = 0, titleAt = 0;
+    uint16_t indexAtStart = 0;
+    bool shop = false;
+    uint16_t firstX = 0, lastX = 0;
+    run_.onFrame = [&](uint64_t f) {
+        const uint16_t mode = readWord(var(vars::kGameMode));
+        if (demoAt == 0 && mode == 0 && running(fe::entry::kRunTitleMenu)) {
+            // The host keeps the countdown up while its menu shows; here it is let run out.
+            if (readWord(fe::kTitleIdleCountdown) > 5) writeWord(fe::kTitleIdleCountdown, 5);
+        }
+        if (mode == 2 && (readByte(kPlayer1 + vars::kEntityStateFlags) & 0x80) != 0) {
+            lastX = readWord(kPlayer1 + vars::kEntityX);
+            if (demoAt == 0) {
+                demoAt = f;
+                firstX = lastX;
+                indexAtStart = readWord(var(vars::kDemoIndex));
+            }
+            // Ten bytes into the recorded stream (the level-start sign is over, the stick walks
+            // player 1), fire.
+            if (walkAt == 0 && readWord(var(vars::kDemoIndex)) >= indexAtStart + 10) {
+                walkAt = f;
+                run_.script.push_back({f + 5, true, 0});
+                run_.script.push_back({f + 9, false, 0});
+            }
+        }
+        if (mode == 2 && running(fe::entry::kRunShopScreenNoPassword)) shop = true;
+        if (demoAt != 0 && titleAt == 0 && mode == 0 && running(fe::entry::kRunTitleMenu)) {
+            titleAt = f;
+            runState = Stopping;
+        }
+    };
+    run_.stopAtFrame = 3000;
+    ASSERT_TRUE(run_.enter(flow::entry::kGameMain).empty());
+    ASSERT_NE(demoAt, 0u) << "a demo played";
+    ASSERT_NE(walkAt, 0u) << "the recorded stick walked player 1";
+    ASSERT_NE(titleAt, 0u) << "the title came back";
+    EXPECT_LT(titleAt, walkAt + 150) << "soon after the fire press (the whole demo with its shop takes over 700 frames)";
+    EXPECT_FALSE(shop) << "without the demo's shop visit";
+    EXPECT_LT(lastX - firstX, static_cast<int>(vxtest::kAttractDemoWalk)) << "before the demo's walk was over";
+}
+
+}  // namespace
