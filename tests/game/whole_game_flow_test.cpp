@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,20 +69,40 @@ protected:
     vxtest::GameRun run_{game_};
 };
 
-// Player 1, on the second life with one point of energy, walks right until the camera has
-// followed it a good way, and meets a walker: the touch takes the life. The player stays hidden
-// while the level goes on, then comes back 16 pixels left of the respawn point with one life
-// fewer, and the camera glides back there 16 pixels a frame before the level-start sign.
-TEST_F(WholeGameFlow, ALostLifeBringsThePlayerBackAtTheRespawnPointWithTheCameraGliding) {
+// Player 1, on the second life with one point of energy, walks away from the respawn point until
+// the camera has followed it a good way, and meets a walker: the touch takes the life. The player
+// stays hidden while the level goes on, then comes back 16 pixels left of the respawn point with
+// one life fewer; the camera glides back there, 16 pixels a frame along the longer axis and by
+// the line's own steps along the other (not at all from less than 16 pixels away), and once fire ends the level-start sign, play goes on
+// with the player drawn.
+struct RespawnCase {
+    const char* name;
+    uint16_t joy1dat;                // the walk away from the respawn point
+    int16_t walkerColumn, walkerRow;  // where the walker waits, from player 1's tile at the arena frame
+    bool alongX;                     // the glide's longer axis
+    bool far;                        // down 32 pixels or more from the respawn point: the camera glides
+};
+
+class WholeGameRespawn : public WholeGameFlow, public ::testing::WithParamInterface<RespawnCase> {};
+
+TEST_P(WholeGameRespawn, ALostLifeBringsThePlayerBackAtTheRespawnPointWithTheCameraGliding) {
+    const RespawnCase& c = GetParam();
+    constexpr uint64_t kFire = 600;  // past the recentring: ends the level-start sign's wait
     run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0},
-                   {362, false, 3 /* right */}, {440, false, 0}};
+                   {362, false, c.joy1dat}, {440, false, 0}, {kFire, true, 0}, {kFire + 4, false, 0}};
+    struct Camera {
+        uint16_t x, y;
+        bool operator==(const Camera&) const = default;
+    };
+    auto camera = [] { return Camera{readWord(var(vars::kCameraX)), readWord(var(vars::kCameraY))}; };
     uint64_t downAt = 0, backAt = 0;
     int livesWhileDown = -1, livesBack = -1;
-    uint16_t cameraAtDown = 0, backX = 0, backY = 0, respawnX = 0, respawnY = 0;
-    std::vector<uint16_t> cameraAfter;  // every new camera x from the respawn on
-    play(640, [&](uint16_t c, uint16_t r) {
-        const vxtest::ArenaEnemy enemies[] = {
-            {be::kPathWalkerBehaviour, static_cast<uint16_t>(16 * (c + 8)), static_cast<uint16_t>(16 * r), 1, 8}};
+    uint16_t backX = 0, backY = 0, respawnX = 0, respawnY = 0;
+    Camera atDown{};
+    std::vector<Camera> glide;  // every new camera place from the respawn to the fire press
+    play(kFire + 40, [&](uint16_t column, uint16_t row) {
+        const vxtest::ArenaEnemy enemies[] = {{be::kPathWalkerBehaviour, static_cast<uint16_t>(16 * (column + c.walkerColumn)),
+                                               static_cast<uint16_t>(16 * (row + c.walkerRow)), 1, 8}};
         std::string error;
         EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
         vxtest::usePlayerDownScript();
@@ -89,10 +110,9 @@ TEST_F(WholeGameFlow, ALostLifeBringsThePlayerBackAtTheRespawnPointWithTheCamera
         writeByte(kPlayer1 + vars::kEntityEnergy, 1);
     }, [&](uint64_t f) {
         const bool active = (readByte(kPlayer1 + vars::kEntityStateFlags) & 0x80) != 0;
-        const uint16_t cameraX = readWord(var(vars::kCameraX));
         if (downAt == 0 && !active) {
             downAt = f;
-            cameraAtDown = cameraX;
+            atDown = camera();
         }
         if (downAt != 0 && backAt == 0 && !active) livesWhileDown = readByte(var(bv::kPlayerLivesP1));
         if (downAt != 0 && backAt == 0 && active) {
@@ -103,7 +123,7 @@ TEST_F(WholeGameFlow, ALostLifeBringsThePlayerBackAtTheRespawnPointWithTheCamera
             respawnX = readWord(var(vars::kRespawnPointX));
             respawnY = readWord(var(vars::kRespawnPointY));
         }
-        if (backAt != 0 && (cameraAfter.empty() || cameraAfter.back() != cameraX)) cameraAfter.push_back(cameraX);
+        if (backAt != 0 && f < kFire && (glide.empty() || !(glide.back() == camera()))) glide.push_back(camera());
     });
     ASSERT_NE(downAt, 0u) << "the walker's touch brought player 1 down";
     ASSERT_NE(backAt, 0u) << "player 1 came back";
@@ -112,15 +132,37 @@ TEST_F(WholeGameFlow, ALostLifeBringsThePlayerBackAtTheRespawnPointWithTheCamera
     // The 16 by 16 box's hotspot lies 8 pixels in on both axes.
     EXPECT_EQ(backX, respawnX - 8 - 16) << "16 pixels left of the respawn point";
     EXPECT_EQ(backY, respawnY - 8);
-    // From the camera where player 1 went down to the camera on the respawned player: one glide
-    // frame for every whole 16 pixels, each 16 pixels on, then the rest in one move.
-    ASSERT_GE(cameraAfter.size(), 3u);
-    const uint16_t to = cameraAfter.back();
-    ASSERT_GT(cameraAtDown, to + 32) << "the player went down well right of the respawn point";
-    const size_t glides = (cameraAtDown - to) / 16;
-    ASSERT_EQ(cameraAfter.size(), glides + 1) << "a glide frame for every whole 16 pixels, then the camera's own place";
-    for (size_t i = 0; i < glides; ++i) EXPECT_EQ(cameraAfter[i], cameraAtDown - 16 * (i + 1)) << "glide frame " << i;
+    // One glide frame for every whole 16 pixels of the longer axis, each 16 pixels on along it,
+    // and the other axis never turning back; then the camera's own place.
+    while (!glide.empty() && glide.front() == atDown) glide.erase(glide.begin());
+    ASSERT_FALSE(glide.empty());
+    const Camera to = glide.back();
+    auto major = [&](const Camera& k) { return c.alongX ? k.x : k.y; };
+    auto minor = [&](const Camera& k) { return c.alongX ? k.y : k.x; };
+    const int distance = std::abs(major(atDown) - major(to));
+    EXPECT_GE(distance, std::abs(minor(atDown) - minor(to))) << "the case's longer axis";
+    if (c.far) {
+        ASSERT_GE(distance, 32) << "the player went down well away from the respawn point";
+    } else {
+        ASSERT_LT(distance, 16) << "the player went down near the respawn point";
+    }
+    const int step = major(to) > major(atDown) ? 16 : -16;
+    const size_t glides = static_cast<size_t>(distance / 16);
+    ASSERT_EQ(glide.size(), glides + 1) << "a glide frame for every whole 16 pixels, then the camera's own place";
+    for (size_t i = 0; i < glides; ++i) {
+        EXPECT_EQ(major(glide[i]), major(atDown) + step * static_cast<int>(i + 1)) << "glide frame " << i;
+        const int before = i == 0 ? minor(atDown) : minor(glide[i - 1]);
+        EXPECT_LE(std::abs(minor(glide[i]) - minor(to)), std::abs(before - minor(to))) << "glide frame " << i;
+    }
+    // Fire ended the sign: player 1 is drawn again and the stick moves it.
+    EXPECT_NE(readByte(kPlayer1 + vars::kEntityStateFlags) & 0x40, 0) << "player 1 drawn after the sign";
 }
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameRespawn,
+                         ::testing::Values(RespawnCase{"Right", 0x0003, 8, 0, true, true},
+                                           RespawnCase{"Up", 0x0100, 0, -8, false, true},
+                                           RespawnCase{"Still", 0x0000, 4, 0, true, false}),
+                         [](const ::testing::TestParamInfo<RespawnCase>& i) { return std::string(i.param.name); });
 
 // The pause key in level 1 stops the game clock and opens the host's pause menu; its answer
 // "go on" lets play continue: the clock runs again and the stick walks player 1 as before.
