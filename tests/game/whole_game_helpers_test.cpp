@@ -1,5 +1,6 @@
 // The shared helpers as whole-game play reaches them: an animation script's reduced step moves
-// an enemy by its last step less a third; the computer partner turns away from an enemy too close.
+// an enemy by its last step less a third; a script starts the animation of an enemy's facing; the
+// computer partner turns away from an enemy too close.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +139,53 @@ TEST_F(WholeGameHelpers, AScriptsReducedStepMovesTheEnemyByItsLastStepLessAThird
             EXPECT_NE(moves[i], moves[i - 1]) << "the two steps take turns, move " << i;
         }
     }
+}
+
+// An enemy whose standing script calls, through the script's routine command, the routine that
+// starts the animation belonging to the entity's facing: the table of animation numbers by facing
+// (words at 0x983F2) names animation 5 + (facing AND 3), and that animation's script walks the
+// enemy down by 1 + (facing AND 3) pixels a frame.
+TEST_F(WholeGameHelpers, AScriptStartsTheAnimationOfTheEnemysFacing) {
+    constexpr uint16_t kCallRoutine = 0xF800;  // then the routine's address, a long
+    constexpr uint32_t kFacingAnimations = 0x983F2;
+    constexpr uint32_t kPlayAnimationForFacing = 0x8FEF4;
+    bool imageFree = true;
+    int facing = -1, animation = -1;
+    std::vector<int> downMoves;
+    uint16_t lastY = 0;
+    play(kArenaFrame + 30, [&](uint16_t c, uint16_t r) {
+        const vxtest::ArenaEnemy enemies[] = {
+            {be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c + 3)), static_cast<uint16_t>(16 * (r - 3))}};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        for (uint32_t a = kTable; a < kScript + 0x60; a += 2) imageFree = imageFree && readWord(a) == 0;
+        for (uint32_t a = kFacingAnimations; a < kFacingAnimations + 32; a += 2) imageFree = imageFree && readWord(a) == 0;
+        for (uint32_t f = 0; f < 16; ++f) writeWord(kFacingAnimations + 2 * f, static_cast<uint16_t>(5 + (f & 3)));
+        const uint16_t standing[] = {kCallRoutine, static_cast<uint16_t>(kPlayAnimationForFacing >> 16),
+                                     static_cast<uint16_t>(kPlayAnimationForFacing), kGoto, static_cast<uint16_t>(-8)};
+        for (uint32_t i = 0; i < std::size(standing); ++i) writeWord(kScript + 2 * i, standing[i]);
+        writeWord(kTable, static_cast<uint16_t>(kScript - kTable));
+        for (uint16_t k = 0; k < 4; ++k) {
+            const uint32_t walk = kScript + 0x20 + 0x10 * k;
+            const uint16_t words[] = {0, 0, static_cast<uint16_t>(1 + k), kGoto, static_cast<uint16_t>(-8)};
+            for (uint32_t i = 0; i < std::size(words); ++i) writeWord(walk + 2 * i, words[i]);
+            writeWord(kTable + 2 * (5 + k), static_cast<uint16_t>(walk - kTable));
+        }
+        writeLong(game::loading::kEnemyTypeTable + game::loading::kEnemyTypeSize * 2, kTable);
+    }, [&](uint64_t) {
+        const uint32_t e = enemy(0);
+        if (e == 0) return;
+        const uint16_t y = readWord(e + vars::kEntityY);
+        if (facing >= 0 && y != lastY) downMoves.push_back(y - lastY);
+        facing = readWord(e + vars::kEntityFacing) & 15;
+        animation = readWord(e + vars::kEntityAnimIndex);
+        lastY = y;
+    });
+    ASSERT_TRUE(imageFree) << "the tables' stretches of the image were free";
+    ASSERT_GE(facing, 0) << "the enemy came to life";
+    EXPECT_EQ(animation, 5 + (facing & 3)) << "the animation of its facing " << facing;
+    ASSERT_GE(downMoves.size(), 5u) << "its script walked it";
+    for (int d : downMoves) EXPECT_EQ(d, 1 + (facing & 3));
 }
 
 // The computer partner with an enemy standing 24 pixels right of it, inside its evade distance:
