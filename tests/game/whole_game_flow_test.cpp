@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,8 @@ protected:
         ASSERT_TRUE(run_.freshMachine(&error)) << error;
     }
 
-    // Into level 1 with `script` (the front end's fire presses come first); at the arena frame
-    // `arena` gets player 1's tile; from then on each frame calls `watch`.
+    // Into level 1 on run_.script (the front end's fire presses first); at the arena frame `arena`
+    // gets player 1's tile; from then on each frame calls `watch`.
     void play(uint64_t frame, std::function<void(uint16_t, uint16_t)> arena, std::function<void(uint64_t)> watch) {
         run_.onFrame = [&, arena, watch](uint64_t f) {
             if (f == kArenaFrame) {
@@ -69,12 +70,12 @@ protected:
     vxtest::GameRun run_{game_};
 };
 
-// Player 1, on the second life with one point of energy, walks away from the respawn point until
-// the camera has followed it a good way, and meets a walker: the touch takes the life. The player
-// stays hidden while the level goes on, then comes back 16 pixels left of the respawn point with
-// one life fewer; the camera glides back there, 16 pixels a frame along the longer axis and by
-// the line's own steps along the other (not at all from less than 16 pixels away), and once fire ends the level-start sign, play goes on
-// with the player drawn.
+// Player 1, on the second life with one point of energy (as a bought life and a hit leave them),
+// walks away from the respawn point until the camera has followed it a good way, and meets a
+// walker: the touch takes the life. The player stays hidden while the level goes on, then comes
+// back 16 pixels left of the respawn point with one life fewer; the camera glides back there, 16
+// pixels a frame along the longer axis and by the line's own steps along the other (not at all
+// from less than 16 pixels away), and once fire ends the level-start sign the player is drawn.
 struct RespawnCase {
     const char* name;
     uint16_t joy1dat;                // the walk away from the respawn point
@@ -82,6 +83,8 @@ struct RespawnCase {
     bool alongX;                     // the glide's longer axis
     bool far;                        // down 32 pixels or more from the respawn point: the camera glides
 };
+
+void PrintTo(const RespawnCase& c, std::ostream* os) { *os << c.name; }
 
 class WholeGameRespawn : public WholeGameFlow, public ::testing::WithParamInterface<RespawnCase> {};
 
@@ -154,7 +157,7 @@ TEST_P(WholeGameRespawn, ALostLifeBringsThePlayerBackAtTheRespawnPointWithTheCam
         const int before = i == 0 ? minor(atDown) : minor(glide[i - 1]);
         EXPECT_LE(std::abs(minor(glide[i]) - minor(to)), std::abs(before - minor(to))) << "glide frame " << i;
     }
-    // Fire ended the sign: player 1 is drawn again and the stick moves it.
+    // Fire ended the sign: player 1 is drawn again.
     EXPECT_NE(readByte(kPlayer1 + vars::kEntityStateFlags) & 0x40, 0) << "player 1 drawn after the sign";
 }
 
