@@ -134,58 +134,71 @@ TEST_F(WholeGameBehaviours, TheWalkerShooterRisesWalksToThePlayerAndSinks) {
     EXPECT_LE(seen.rbegin()->second.second, seen.begin()->second.second - 64) << "it walked toward player 1 while up";
 }
 
-// Two path walkers on routes: one walled in a room of its own, where no path reaches player 1,
-// patrols its route right and left again and again; the other, in the open, leaves its route for
-// good when its search finds the way to player 1, and comes to it.
+// Walkers on routes. A path walker walled in a room of its own, where no path reaches player 1,
+// patrols its route right and left again and again, and so does an animated walker above it; a
+// stepping charger in a second room turns to its route's first direction for its burst. A path
+// walker in the open leaves its route for good when its search finds the way to player 1, and
+// comes to it.
 TEST_F(WholeGameBehaviours, WalkersFollowTheirRoutesUntilAPathIsFound) {
-    std::map<uint64_t, std::pair<Point, Point>> seen;
+    constexpr int kPatrol = 0, kLeaver = 1, kAnimated = 2, kCharger = 3;
+    std::map<uint64_t, std::vector<Point>> seen;
+    std::map<uint64_t, std::pair<int, int>> charger;  // facing, animation
     int roomColumn = 0;
     play(800, [&](uint16_t c, uint16_t r) {
         roomColumn = c - 12;
         const auto at = [](int v) { return static_cast<uint16_t>(v); };
-        // The room: 8 tiles wide, 3 high inside, above and left of player 1.
+        // The rooms: 8 tiles wide, 3 high inside, above player 1, left and right.
         const vxtest::ArenaWall walls[] = {{at(c - 12), at(r - 8), 10, 1}, {at(c - 12), at(r - 4), 10, 1},
-                                           {at(c - 12), at(r - 7), 1, 3}, {at(c - 3), at(r - 7), 1, 3}};
-        vxtest::ArenaEnemy patrol{be::kPathWalkerBehaviour, at(16 * (c - 10)), at(16 * (r - 6)), 1, 8};
-        vxtest::ArenaEnemy leaver{be::kPathWalkerBehaviour, at(16 * (c + 8)), at(16 * (r - 6)), 1, 8};
-        const vxtest::ArenaEnemy enemies[] = {patrol, leaver};
+                                           {at(c - 12), at(r - 7), 1, 3},  {at(c - 3), at(r - 7), 1, 3},
+                                           {at(c + 3), at(r - 8), 10, 1},  {at(c + 3), at(r - 4), 10, 1},
+                                           {at(c + 3), at(r - 7), 1, 3},   {at(c + 12), at(r - 7), 1, 3}};
+        const vxtest::ArenaEnemy enemies[] = {{be::kPathWalkerBehaviour, at(16 * (c - 10)), at(16 * (r - 5)), 1, 8},
+                                              {be::kPathWalkerBehaviour, at(16 * (c - 8)), at(16 * (r + 3)), 1, 8},
+                                              {be::kAnimatedWalkerBehaviour, at(16 * (c - 10)), at(16 * (r - 7)), 1, 8},
+                                              {be::kSteppingChargerBehaviour, at(16 * (c + 6)), at(16 * (r - 6)), 2, 8}};
         std::string error;
         EXPECT_TRUE(vxtest::buildArena(walls, enemies, &error)) << error;
         vxtest::setRoutes({{8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
                             4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 0xFF},
                            {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0xFE}});
-        EXPECT_TRUE(vxtest::setParkedByte(0, vars::kParkedRouteNumber, 1));
-        EXPECT_TRUE(vxtest::setParkedByte(1, vars::kParkedRouteNumber, 2));
+        for (int n : {kPatrol, kAnimated, kCharger}) EXPECT_TRUE(vxtest::setParkedByte(n, vars::kParkedRouteNumber, 1));
+        EXPECT_TRUE(vxtest::setParkedByte(kLeaver, vars::kParkedRouteNumber, 2));
     }, [&](uint64_t f) {
-        Point ps[2] = {{-1, -1}, {-1, -1}};
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < 4; ++k) {
             const int n = vxtest::arenaEnemyRecord(k);
-            if (n >= 0) ps[k] = {readWord(vxtest::enemyPoolRecord(n) + vars::kEntityX), readWord(vxtest::enemyPoolRecord(n) + vars::kEntityY)};
+            const uint32_t e = n >= 0 ? vxtest::enemyPoolRecord(n) : 0;
+            seen[f].push_back(n >= 0 ? Point{readWord(e + vars::kEntityX), readWord(e + vars::kEntityY)} : Point{-1, -1});
+            if (k == kCharger && n >= 0) charger[f] = {readWord(e + vars::kEntityFacing), readWord(e + vars::kEntityAnimIndex)};
         }
-        seen[f] = {ps[0], ps[1]};
     });
-    // The patrol: inside its room, to and fro along its row.
-    int least = 1 << 20, most = -1, turns = 0, lastMove = 0, leaverNearest = 1 << 20;
-    Point before = seen[kArenaFrame + 2].first;
-    for (const auto& [f, ps] : seen) {
-        const Point& p = ps.first;
-        if (p.x < 0) continue;
-        EXPECT_EQ(p.y, before.y) << "the patrol keeps its row, frame " << f;
-        least = std::min(least, p.x);
-        most = std::max(most, p.x);
-        const int move = p.x - before.x;
-        if (move != 0) {
-            turns += lastMove != 0 && (move > 0) != (lastMove > 0);
-            lastMove = move;
+    // The patrols: inside their room, to and fro along their rows.
+    for (int k : {kPatrol, kAnimated}) {
+        int least = 1 << 20, most = -1, turns = 0, lastMove = 0;
+        Point before = seen[kArenaFrame + 2][k];
+        for (const auto& [f, ps] : seen) {
+            const Point& p = ps[k];
+            if (p.x < 0) continue;
+            EXPECT_EQ(p.y, before.y) << "patrol " << k << " keeps its row, frame " << f;
+            least = std::min(least, p.x);
+            most = std::max(most, p.x);
+            const int move = p.x - before.x;
+            if (move != 0) {
+                turns += lastMove != 0 && (move > 0) != (lastMove > 0);
+                lastMove = move;
+            }
+            before = p;
         }
-        before = p;
-        if (ps.second.x >= 0) leaverNearest = std::min(leaverNearest, distance(ps.second, player1()));
+        EXPECT_GE(most - least, 24) << "patrol " << k << " walks its route";
+        EXPECT_GE(turns, 3) << "right and left, again and again";
+        EXPECT_GT(least, 16 * (roomColumn + 1) - 1) << "inside its room";
+        EXPECT_LT(most + 15, 16 * (roomColumn + 9)) << "inside its room";
     }
-    EXPECT_GE(most - least, 24) << "the patrol walks its route";
-    EXPECT_GE(turns, 3) << "right and left, again and again";
-    EXPECT_GT(least, 16 * (roomColumn + 1) - 1) << "inside its room";
-    EXPECT_LT(most + 15, 16 * (roomColumn + 9)) << "inside its room";
+    int leaverNearest = 1 << 20;
+    for (const auto& [f, ps] : seen) {
+        if (ps[kLeaver].x >= 0) leaverNearest = std::min(leaverNearest, distance(ps[kLeaver], player1()));
+    }
     EXPECT_LE(leaverNearest, 16) << "the walker in the open left its route for player 1";
+    EXPECT_EQ(charger[800], (std::pair<int, int>{8, 6})) << "the charger faces right, its route's way, for its burst";
 }
 
 // Player 1 walks onto a burst bomb item: the bomb lies on the item's cell for its fuse, then
@@ -247,6 +260,82 @@ TEST_F(WholeGameBehaviours, AnEnemyStartsTheWalkOfItsFacing) {
     EXPECT_EQ(animation, 8 + 8) << "the walk right";
     EXPECT_GE(seen[480].x - seen[kArenaFrame + 2].x, 90) << "it walked right";
     EXPECT_EQ(seen[480].y, seen[kArenaFrame + 2].y);
+}
+
+// True when the 16 by 16 box at `p` covers a wall tile.
+bool inAWall(Point p) {
+    for (int dy : {0, 15}) {
+        for (int dx : {0, 15}) {
+            if (vxtest::arenaTileAt(static_cast<uint16_t>((p.x + dx) / 16), static_cast<uint16_t>((p.y + dy) / 16)) == vxtest::kArenaWallTile) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A walled room right of player 1 with a pillar in its middle: a wall follower (armed) walks the
+// corridors round the pillar, turning at the walls and pausing at the corners; a bouncer flies
+// off the walls, losing energy at each, until it breaks. Neither is ever seen in a wall.
+TEST_F(WholeGameBehaviours, EnemiesMeetTheWallsOfARoom) {
+    constexpr int kFollower = 0, kBouncer = 1;
+    std::map<uint64_t, std::vector<Point>> seen;
+    std::map<uint64_t, int> followerAnimation;
+    std::set<int> facings;
+    int roomLeft = 0, roomTop = 0;
+    play(900, [&](uint16_t c, uint16_t r) {
+        const auto at = [](int v) { return static_cast<uint16_t>(v); };
+        roomLeft = c + 2;
+        roomTop = r - 5;
+        const vxtest::ArenaWall walls[] = {
+            {at(c + 2), at(r - 5), 10, 1}, {at(c + 2), at(r + 4), 10, 1}, {at(c + 2), at(r - 4), 1, 8}, {at(c + 11), at(r - 4), 1, 8},
+            {at(c + 5), at(r - 2), 4, 4}};  // the pillar
+        vxtest::ArenaEnemy follower{be::kWallFollowerBehaviour, at(16 * (c + 3)), at(16 * (r - 4)), 1, 8, 1, 30};
+        vxtest::ArenaEnemy bouncer{be::kBounceOffWallsBehaviour, at(16 * (c + 9)), at(16 * (r + 2)), 2, 8};
+        bouncer.weaponPower = 10;
+        bouncer.energy = 25;
+        const vxtest::ArenaEnemy enemies[] = {follower, bouncer};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(walls, enemies, &error)) << error;
+        vxtest::useWallFollowerAnimations(kFollower);
+    }, [&](uint64_t f) {
+        for (int k = 0; k < 2; ++k) {
+            const int n = vxtest::arenaEnemyRecord(k);
+            const uint32_t e = n >= 0 ? vxtest::enemyPoolRecord(n) : 0;
+            seen[f].push_back(n >= 0 ? Point{readWord(e + vars::kEntityX), readWord(e + vars::kEntityY)} : Point{-1, -1});
+            if (k == kFollower && n >= 0) {
+                followerAnimation[f] = readWord(e + vars::kEntityAnimIndex);
+                facings.insert(readWord(e + vars::kEntityFacing));
+            }
+        }
+    });
+    int pauses = 0, bounces = 0;
+    int lastSign[2] = {0, 0};
+    uint64_t bouncerGone = 0;
+    for (const auto& [f, ps] : seen) {
+        for (int k : {kFollower, kBouncer}) {
+            if (ps[k].x < 0) continue;
+            EXPECT_FALSE(inAWall(ps[k])) << "enemy " << k << " in a wall at frame " << f;
+            EXPECT_TRUE(ps[k].x >= 16 * (roomLeft + 1) && ps[k].x + 15 < 16 * (roomLeft + 9) && ps[k].y >= 16 * (roomTop + 1) &&
+                        ps[k].y + 15 < 16 * (roomTop + 9))
+                << "enemy " << k << " left the room at frame " << f;
+        }
+        pauses += followerAnimation[f] == 24 && followerAnimation[f - 1] != 24;
+        if (f > kArenaFrame + 2 && ps[kBouncer].x >= 0 && seen[f - 1][kBouncer].x >= 0) {
+            const int moves[2] = {ps[kBouncer].x - seen[f - 1][kBouncer].x, ps[kBouncer].y - seen[f - 1][kBouncer].y};
+            for (int axis = 0; axis < 2; ++axis) {
+                const int sign = moves[axis] > 0 ? 1 : moves[axis] < 0 ? -1 : 0;
+                bounces += sign != 0 && lastSign[axis] != 0 && sign != lastSign[axis];
+                if (sign != 0) lastSign[axis] = sign;
+            }
+        }
+        if (bouncerGone == 0 && f > kArenaFrame + 2 && ps[kBouncer].x < 0) bouncerGone = f;
+    }
+    EXPECT_GE(facings.size(), 4u) << "the wall follower turned at the walls";
+    EXPECT_GE(pauses, 2) << "and paused at corners";
+    EXPECT_NE(followerAnimation[900], 24) << "each pause ends";
+    EXPECT_GE(bounces, 2) << "the bouncer came off the walls";
+    EXPECT_NE(bouncerGone, 0u) << "until its energy ran out";
 }
 
 }  // namespace

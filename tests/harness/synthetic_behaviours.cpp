@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "game/behaviours/behaviours.h"
+#include "game/behaviours/behaviours_vars.h"
 #include "game/game_vars.h"
 #include "game/helpers/helpers_vars.h"
 #include "game/loading/loading_vars.h"
@@ -33,10 +35,11 @@ constexpr uint16_t kEndAndDeactivate = 0xF900;
 // Apart from the arena's (0x320000) and the crowd's (0x300000) tables; an animation table and
 // its scripts lie within a signed word of each other.
 constexpr uint32_t kArea = 0x340000;
-constexpr uint32_t kRisingTable = kArea;             // + the crowd's layout up to 0x200
-constexpr uint32_t kFacingWalkTable = kArea + 0x400;
-constexpr uint32_t kRouteTable = kArea + 0x800;
-constexpr uint32_t kRouteTableEnd = kArea + 0xC00;
+constexpr uint32_t kRisingTable = kArea;             // to + 0x220
+constexpr uint32_t kFacingWalkTable = kArea + 0x400;   // to + 0x610
+constexpr uint32_t kWallFollowerTable = kArea + 0x700;  // to + 0x930
+constexpr uint32_t kRouteTable = kArea + 0xA00;
+constexpr uint32_t kRouteTableEnd = kArea + 0xE00;
 
 uint32_t words(uint32_t at, std::initializer_list<uint16_t> ws) {
     for (uint16_t w : ws) {
@@ -97,6 +100,20 @@ void useFacingWalkAnimations(int n) {
         writeWord(game::helpers::kAnimNumberTableB + 2 * code, code == 0 ? 0xFFFF : static_cast<uint16_t>(8 + code));
     }
     setTypeAnimations(n, kFacingWalkTable);
+}
+
+void useWallFollowerAnimations(int n) {
+    namespace bv = game::behaviours;
+    constexpr uint32_t kPauseAnimation = 24;
+    writeWalkingAnimations(kWallFollowerTable);
+    uint32_t at = kWallFollowerTable + 0x180 + 8 * 16;  // behind the walks
+    const uint32_t pause = at;
+    for (int i = 0; i < kJunctionPause; ++i) at = words(at, {0, 0, 0});
+    const uint32_t routine = bv::entry::kEndWallFollowerPause;
+    goTo(words(at, {kCallRoutine, static_cast<uint16_t>(routine >> 16), static_cast<uint16_t>(routine), kEndFrame}), at + 6);
+    setAnimationEntry(kWallFollowerTable, kPauseAnimation, pause);
+    for (uint32_t octant = 0; octant < 8; ++octant) writeByte(bv::kPauseAnimationTable + octant, kPauseAnimation);
+    setTypeAnimations(n, kWallFollowerTable);
 }
 
 void setRoutes(std::initializer_list<std::initializer_list<uint8_t>> routes) {

@@ -24,6 +24,12 @@ void useRisingAnimations(int n);
 // starts the animation of the enemy's facing, which the image's table makes the walk along it.
 void useFacingWalkAnimations(int n);
 
+// Arena enemy `n`'s animations: the arena's, and the pause animation a wall follower starts at a
+// junction (animation 24, by the image's table for every octant) holds kJunctionPause frames, then
+// calls the routine that ends the pause.
+inline constexpr int kJunctionPause = 6;
+void useWallFollowerAnimations(int n);
+
 // The level's route table becomes routes 1 onwards of direction codes (0xFF: again from the
 // start, 0xFE: leave the route for good); route 0 ends at once.
 void setRoutes(std::initializer_list<std::initializer_list<uint8_t>> routes);
