@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "game/behaviours/behaviours.h"
+#include "game/behaviours/behaviours_vars.h"
 #include "game/map/map.h"
 #include "game/update/update.h"
 #include "tests/game/whole_game_arena_fixture.h"
 #include "tests/harness/synthetic_behaviours.h"
+#include "tests/harness/synthetic_scripts.h"
 
 namespace {
 
@@ -336,6 +338,48 @@ TEST_F(WholeGameBehaviours, EnemiesMeetTheWallsOfARoom) {
     EXPECT_NE(followerAnimation[900], 24) << "each pause ends";
     EXPECT_GE(bounces, 2) << "the bouncer came off the walls";
     EXPECT_NE(bouncerGone, 0u) << "until its energy ran out";
+}
+
+// A turret of heavy shots left of player 1 (right of it stands the level's own enemy) shoots it down: a life goes, player 1 leaves the
+// screen through the player-down script and comes back with its full energy, beside the level's
+// respawn point, with one life fewer.
+TEST_F(WholeGameBehaviours, APlayerShotDownLosesALifeAndComesBack) {
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    std::map<uint64_t, bool> in;
+    std::map<uint64_t, int> lives;
+    std::map<uint64_t, Point> at;
+    play(600, [&](uint16_t c, uint16_t r) {
+        vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c - 6)), static_cast<uint16_t>(16 * r), 1, 8, 2, 20};
+        turret.weaponPower = 60;
+        const vxtest::ArenaEnemy enemies[] = {turret};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
+        vxtest::usePlayerDownScript();
+    }, [&](uint64_t f) {
+        in[f] = (readByte(p1 + vars::kEntityStateFlags) & 0x80) != 0;
+        lives[f] = readByte(var(game::behaviours::kPlayerLivesP1));
+        at[f] = player1();
+    });
+    uint64_t hit = 0, out = 0, back = 0;
+    for (const auto& [f, isIn] : in) {
+        if (hit == 0 && energy_[f] < 100) hit = f;
+        if (out == 0 && !isIn) out = f;
+        if (out != 0 && back == 0 && isIn) back = f;
+    }
+    ASSERT_NE(hit, 0u);
+    EXPECT_EQ(energy_[hit], 40) << "a shot of power 60";
+    ASSERT_NE(out, 0u) << "the second shot took player 1 off the screen";
+    EXPECT_EQ(lives[out], 3);
+    ASSERT_NE(back, 0u) << "player 1 came back";
+    EXPECT_EQ(lives[back], 2) << "with a life fewer";
+    EXPECT_EQ(energy_[back], 100) << "and its full energy";
+    // The respawn camera brings both players back beside the respawn point, player 1 on its left:
+    // its hotspot (by the size class's offsets in the image) 16 pixels left of the point.
+    const uint32_t hotspot = vars::kHotspotOffsets + 4u * readWord(p1 + vars::kEntitySizeClass);
+    EXPECT_EQ(at[back].x, readWord(var(vars::kRespawnPointX)) - readWord(hotspot) - 16);
+    EXPECT_EQ(at[back].y, readWord(var(vars::kRespawnPointY)) - readWord(hotspot + 2));
+    EXPECT_TRUE(in[600]) << "and stays in play";
 }
 
 }  // namespace
