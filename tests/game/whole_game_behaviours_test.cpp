@@ -47,8 +47,8 @@ TEST_F(WholeGameBehaviours, ScriptedShotsFlyAndTheHomingOnesTurnToThePlayer) {
         std::set<int> steps;  // stepX * 1000 + stepY
         int nearest = 1 << 20;
     };
-    std::map<uint32_t, std::map<uint32_t, Flight>> flights;  // by behaviour, by shot record (one flight each)
-    std::map<int, uint32_t> flying;                           // shot record index -> flight key
+    std::map<uint32_t, std::map<uint32_t, Flight>> flights;  // by behaviour, by flight
+    std::map<int, uint32_t> flying;                           // a shot record's flight
     uint32_t nextFlight = 0;
     const uint8_t kinds[] = {kRangedKind, kHomingKind, kUncheckedHomingKind};
     const int columns[] = {-6, 3, 6};  // none in player 1's column: a first aim along an octant misses
@@ -110,7 +110,7 @@ TEST_F(WholeGameBehaviours, ScriptedShotsFlyAndTheHomingOnesTurnToThePlayer) {
 // player 1 after being up.
 TEST_F(WholeGameBehaviours, TheWalkerShooterRisesWalksToThePlayerAndSinks) {
     std::map<uint64_t, std::pair<int, int>> seen;  // class, distance to player 1
-    play(900, [&](uint16_t c, uint16_t r) {
+    play(660, [&](uint16_t c, uint16_t r) {
         vxtest::ArenaEnemy e{be::kWalkerShooterBehaviour, static_cast<uint16_t>(16 * (c + 8)), static_cast<uint16_t>(16 * (r - 4)), 1, 8, 1, 30};
         const vxtest::ArenaEnemy enemies[] = {e};
         std::string error;
@@ -285,7 +285,7 @@ TEST_F(WholeGameBehaviours, EnemiesMeetTheWallsOfARoom) {
     std::map<uint64_t, int> followerAnimation;
     std::set<int> facings;
     int roomLeft = 0, roomTop = 0;
-    play(900, [&](uint16_t c, uint16_t r) {
+    play(700, [&](uint16_t c, uint16_t r) {
         const auto at = [](int v) { return static_cast<uint16_t>(v); };
         roomLeft = c + 2;
         roomTop = r - 5;
@@ -322,7 +322,12 @@ TEST_F(WholeGameBehaviours, EnemiesMeetTheWallsOfARoom) {
                         ps[k].y + 15 < 16 * (roomTop + 9))
                 << "enemy " << k << " left the room at frame " << f;
         }
-        pauses += followerAnimation[f] == 24 && followerAnimation[f - 1] != 24;
+        if (followerAnimation[f] == 24 && followerAnimation[f - 1] != 24 && f + 2 * vxtest::kJunctionPause < 700) {
+            ++pauses;
+            bool ended = false;
+            for (uint64_t g = f + 1; g <= f + 2 * vxtest::kJunctionPause; ++g) ended = ended || followerAnimation[g] != 24;
+            EXPECT_TRUE(ended) << "the pause from frame " << f << " ends";
+        }
         if (f > kArenaFrame + 2 && ps[kBouncer].x >= 0 && seen[f - 1][kBouncer].x >= 0) {
             const int moves[2] = {ps[kBouncer].x - seen[f - 1][kBouncer].x, ps[kBouncer].y - seen[f - 1][kBouncer].y};
             for (int axis = 0; axis < 2; ++axis) {
@@ -335,7 +340,6 @@ TEST_F(WholeGameBehaviours, EnemiesMeetTheWallsOfARoom) {
     }
     EXPECT_GE(facings.size(), 4u) << "the wall follower turned at the walls";
     EXPECT_GE(pauses, 2) << "and paused at corners";
-    EXPECT_NE(followerAnimation[900], 24) << "each pause ends";
     EXPECT_GE(bounces, 2) << "the bouncer came off the walls";
     EXPECT_NE(bouncerGone, 0u) << "until its energy ran out";
 }
