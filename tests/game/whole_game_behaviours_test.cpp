@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "game/behaviours/behaviours.h"
 #include "game/behaviours/behaviours_vars.h"
+#include "game/frontend/frontend_vars.h"
 #include "game/map/map.h"
 #include "game/update/update.h"
 #include "tests/game/whole_game_arena_fixture.h"
@@ -384,6 +386,80 @@ TEST_F(WholeGameBehaviours, APlayerShotDownLosesALifeAndComesBack) {
     EXPECT_EQ(at[back].x, readWord(var(vars::kRespawnPointX)) - readWord(hotspot) - 16);
     EXPECT_EQ(at[back].y, readWord(var(vars::kRespawnPointY)) - readWord(hotspot + 2));
     EXPECT_TRUE(in[600]) << "and stays in play";
+}
+
+// Player 1 and the computer partner, as the front end leaves a new game of the two, in level 1.
+class WholeGameBehavioursWithPartner : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+    }
+
+    // Level 1 until `frame`; at the arena frame `arena` builds about player 1's tile.
+    void play(uint64_t frame, const std::function<void(uint16_t, uint16_t)>& arena, const std::function<void(uint64_t)>& watch) {
+        run_.onFrame = [&](uint64_t f) {
+            if (f == kArenaFrame) arena(static_cast<uint16_t>(player1().x / 16), static_cast<uint16_t>(player1().y / 16));
+            if (f > kArenaFrame) watch(f);
+        };
+        ASSERT_TRUE(run_.bootToFrontEnd());
+        run_.stopAtFrame = frame;
+        activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
+        writeWord(var(vars::kPlayerCharacter), 1);
+        writeWord(var(vars::kPlayerCharacter + 2), 2);
+        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), 2);  // the joystick
+        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), game::frontend::kComputerPartnerMode);
+        writeByte(var(vars::kSecondPlayerInput), 0);
+        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
+            clearUnbuiltCalls();
+            runState = Running;
+            programCounter = 0;
+            callSubroutine(static_cast<int32_t>(routine));
+            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
+        }
+        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_EQ(run_.frames, frame);
+    }
+
+    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
+    vxtest::GameRun run_{game_};
+};
+
+// A turret of heavy shots above the computer partner shoots it down: each hit takes half the
+// shot's power (the partner's share of damage in the game data), the partner leaves the screen
+// through the player-down script's partner road, and the level goes on with player 1 in it.
+TEST_F(WholeGameBehavioursWithPartner, ThePartnerShotDownLeavesAndPlayGoesOn) {
+    const uint32_t p2 = var(flow::kPlayer2Entity);
+    std::map<uint64_t, int> energy;
+    std::map<uint64_t, bool> in;
+    play(640, [&](uint16_t c, uint16_t r) {
+        vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + 4)), static_cast<uint16_t>(16 * (r - 4)), 1, 8, 2, 20};
+        turret.weaponPower = 60;
+        const vxtest::ArenaEnemy enemies[] = {turret};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
+        vxtest::usePlayerDownScript();
+    }, [&](uint64_t f) {
+        energy[f] = readByte(p2 + vars::kEntityEnergy);
+        in[f] = (readByte(p2 + vars::kEntityStateFlags) & 0x80) != 0;
+    });
+    std::vector<int> falls;
+    uint64_t out = 0;
+    for (const auto& [f, e] : energy) {
+        if (energy.contains(f - 1) && e < energy[f - 1] && in[f]) falls.push_back(energy[f - 1] - e);
+        if (out == 0 && !in[f]) out = f;
+    }
+    ASSERT_FALSE(falls.empty()) << "the turret hit the partner";
+    EXPECT_EQ(falls, std::vector<int>(falls.size(), 30)) << "half of each shot's 60";
+    ASSERT_NE(out, 0u) << "the partner went down and left the screen";
+    EXPECT_EQ(energy[out], 0);
+    EXPECT_FALSE(in[640]) << "it stays out";
+    EXPECT_NE(readByte(var(flow::kPlayer1Entity + vars::kEntityStateFlags)) & 0x80, 0) << "player 1 plays on";
+    EXPECT_EQ(readByte(var(flow::kLevelState)), 0) << "and the level goes on";
 }
 
 }  // namespace
