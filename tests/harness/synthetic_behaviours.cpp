@@ -40,6 +40,7 @@ constexpr uint32_t kFacingWalkTable = kArea + 0x400;   // to + 0x610
 constexpr uint32_t kWallFollowerTable = kArea + 0x700;  // to + 0x930
 constexpr uint32_t kRouteTable = kArea + 0xA00;
 constexpr uint32_t kRouteTableEnd = kArea + 0xE00;
+constexpr uint32_t kVolleyTable = kArea + 0x1000;  // to + 0x290
 
 uint32_t words(uint32_t at, std::initializer_list<uint16_t> ws) {
     for (uint16_t w : ws) {
@@ -114,6 +115,17 @@ void useWallFollowerAnimations(int n) {
     setAnimationEntry(kWallFollowerTable, kPauseAnimation, pause);
     for (uint32_t octant = 0; octant < 8; ++octant) writeByte(bv::kPauseAnimationTable + octant, kPauseAnimation);
     setTypeAnimations(n, kWallFollowerTable);
+}
+
+void useEightWayVolleyAnimations(int n) {
+    writeWalkingAnimations(kVolleyTable);
+    const uint32_t standing = kVolleyTable + 0x200;
+    uint32_t at = standing;
+    for (int i = 0; i < kVolleyPause; ++i) at = words(at, {0, 0, 0});
+    const uint32_t routine = game::weapons::entry::kFireWeaponEightWaysAtSetPower;
+    goTo(words(at, {kCallRoutine, static_cast<uint16_t>(routine >> 16), static_cast<uint16_t>(routine)}), standing);
+    setAnimationEntry(kVolleyTable, 0, standing);
+    setTypeAnimations(n, kVolleyTable);
 }
 
 void setRoutes(std::initializer_list<std::initializer_list<uint8_t>> routes) {

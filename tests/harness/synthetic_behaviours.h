@@ -30,6 +30,12 @@ void useFacingWalkAnimations(int n);
 inline constexpr int kJunctionPause = 6;
 void useWallFollowerAnimations(int n);
 
+// Arena enemy `n`'s animations: the arena's, but its standing animation holds kVolleyPause
+// frames and then calls the routine that fires the enemy's weapon once in each of the eight
+// directions at the set power; and again.
+inline constexpr int kVolleyPause = 20;
+void useEightWayVolleyAnimations(int n);
+
 // The level's route table becomes routes 1 onwards of direction codes (0xFF: again from the
 // start, 0xFE: leave the route for good); route 0 ends at once.
 void setRoutes(std::initializer_list<std::initializer_list<uint8_t>> routes);
