@@ -688,3 +688,46 @@ void editLevelFile(SyntheticGame& g, uint16_t level, const std::function<void(le
 }
 
 }  // namespace vxtest
+
+namespace vxtest {
+
+void leadToTheFinalBattle(SyntheticGame& g, uint8_t secondEnergy) {
+    using namespace levelfixture;
+    constexpr uint16_t kLast = kFinalBattleLevel;
+    constexpr auto kLetter = static_cast<uint16_t>('A' + kLast);
+    GameData d = gameData();
+    d.levels.resize(kLast + 1, d.levels.back());
+    d.levels[0].exits = words({kLetter, 0, 0}, 16);
+    // Its exits 0 to 2 all lead back to it at checkpoint 0: the gate is exit 2.
+    d.levels[kLast].exits = words({kLetter, 0, 0, kLetter, 0, 0, kLetter, 0, 0}, 24);
+    d.sections[kPlayerSetup][0x28] = 0;
+    d.sections[kPlayerSetup][0x29] = secondEnergy;
+    g.files["data3.bin"] = packed(d.bytes());
+    // The final level: the room's floor on height layer 3, where the boss stands; its gate exit 2.
+    LevelFile f = levelFile(kLast);
+    f.map.palette = kSyntheticLevels - 1;
+    for (uint16_t y = 0; y < f.map.height; ++y) {
+        for (uint16_t x = 0; x < f.map.width; ++x) {
+            if (f.map.at(x, y) == 0x0001) f.map.at(x, y) = 0x0601;
+        }
+    }
+    std::vector<uint8_t>& gate = f.gates.records.at(0);
+    gate[0x1A] = static_cast<uint8_t>(gate[0x1A] | 2);
+    g.files[std::string(1, static_cast<char>('a' + kLast)) + "level.bin"] = packed(f.bytes());
+    // The game archive again, with the last level's placements and its world's music.
+    std::vector<Tile> specials;
+    for (uint16_t k = 0; k < 40; ++k) specials.push_back(tile(static_cast<uint16_t>(1000 + k)));
+    std::map<size_t, std::vector<uint8_t>> entries;
+    for (uint16_t l = 0; l < kSyntheticLevels; ++l) entries[7 + l] = levelPlacements(l);
+    entries[7 + kLast] = levelPlacements(kSyntheticLevels - 1);
+    entries[0x17] = tileSetBytes(specials);
+    addFrontEndArchiveEntries(entries);
+    addLevelEndArchiveEntries(entries);
+    entries[kLast / 4] = entries.at(0);
+    if (!g.frontEndMusic.empty()) entries[kFrontEndMusicEntry] = packed(g.frontEndMusic);
+    g.files["sound7.bin"] = packed(archive(29, entries));
+    g.files["sound" + std::to_string(kLast / 4) + ".bin"] = g.files.at("sound0.bin");
+    g.finish();
+}
+
+}  // namespace vxtest

@@ -203,3 +203,14 @@ void editGameData(SyntheticGame& g, const std::function<void(levelfixture::GameD
 void editLevelFile(SyntheticGame& g, uint16_t level, const std::function<void(levelfixture::LevelFile&)>& edit);
 
 }  // namespace vxtest
+
+namespace vxtest {
+
+// The final battle, marked as the game's data marks it: the game has levels up to index 15, whose
+// exit 2 leads back to itself. Level 1's exit gate leads to level 16; its own gate (just below
+// where the players enter, as in every level) is exit 2, and its floor lies on height layer 3,
+// the boss's. The boss's second phase has `secondEnergy`. Game.bin is written again.
+inline constexpr uint16_t kFinalBattleLevel = 15;
+void leadToTheFinalBattle(SyntheticGame& g, uint8_t secondEnergy);
+
+}  // namespace vxtest

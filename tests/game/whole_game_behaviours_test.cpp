@@ -1,0 +1,465 @@
+// Enemy behaviours and shots that wait on the game image's data: shots flown by their scripts,
+// the walker-shooter's rising and sinking, walkers on routes, the burst bomb's volley and an enemy
+// whose script starts the walk of its facing; the whole game runs them with every routine real.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/behaviours/behaviours.h"
+#include "game/behaviours/behaviours_vars.h"
+#include "game/frontend/frontend_vars.h"
+#include "game/map/map.h"
+#include "game/update/update.h"
+#include "tests/game/whole_game_arena_fixture.h"
+#include "tests/harness/synthetic_behaviours.h"
+#include "tests/harness/synthetic_scripts.h"
+
+namespace {
+
+using namespace vxtest::arena_fixture;
+namespace be = game::behaviours::entry;
+
+using WholeGameBehaviours = WholeGameArena;
+
+// The weapon kinds of the arena (synthetic_enemies.cpp) that fire the scripted shots.
+constexpr uint8_t kRangedKind = 18, kHomingKind = 19, kUncheckedHomingKind = 36;
+
+uint32_t shotRecord(int i) { return var(flow::kShotPool + i * vars::kEntityRecordSize); }
+bool active(uint32_t record) { return (readByte(record + vars::kEntityStateFlags) & 0x80) != 0; }
+
+struct Point {
+    int x, y;
+};
+Point player1() { return {readWord(var(flow::kPlayer1Entity + vars::kEntityX)), readWord(var(flow::kPlayer1Entity + vars::kEntityY))}; }
+int distance(Point a, Point b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+
+// Turrets above player 1 and off its column fire the three scripted shots: each kind's shots
+// fly (their scripts move them once their behaviour is on), and the homing ones turn toward
+// player 1 as they go, so that they come nearer to it than their first aim would bring them.
+TEST_F(WholeGameBehaviours, ScriptedShotsFlyAndTheHomingOnesTurnToThePlayer) {
+    struct Flight {
+        std::vector<Point> path;
+        std::set<int> steps;  // stepX * 1000 + stepY
+        int nearest = 1 << 20;
+    };
+    std::map<uint32_t, std::map<uint32_t, Flight>> flights;  // by behaviour, by flight
+    std::map<int, uint32_t> flying;                           // a shot record's flight
+    uint32_t nextFlight = 0;
+    const uint8_t kinds[] = {kRangedKind, kHomingKind, kUncheckedHomingKind};
+    const int columns[] = {-6, 3, 6};  // none in player 1's column: a first aim along an octant misses
+    play(700, [&](uint16_t c, uint16_t r) {
+        std::vector<vxtest::ArenaEnemy> enemies;
+        for (int i = 0; i < 3; ++i) {
+            vxtest::ArenaEnemy e{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + columns[i])), static_cast<uint16_t>(16 * (r - 4)), 1, 8,
+                                 kinds[i], 40};
+            e.shotRange = 40;
+            e.weaponPower = 5;
+            enemies.push_back(e);
+        }
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        vxtest::writeShotScripts();
+    }, [&](uint64_t) {
+        const Point p = player1();
+        for (int i = 0; i < 50; ++i) {
+            const uint32_t s = shotRecord(i);
+            if (!active(s)) {
+                flying.erase(i);
+                continue;
+            }
+            const uint32_t behaviour = readLong(s + vars::kEntityBehaviourPtr);
+            if (!flying.contains(i)) flying[i] = nextFlight++;
+            Flight& fl = flights[behaviour][flying[i]];
+            const Point at{readWord(s + vars::kEntityX), readWord(s + vars::kEntityY)};
+            fl.path.push_back(at);
+            fl.steps.insert(static_cast<int16_t>(readWord(s + vars::kEntityStepX)) * 1000 + static_cast<int16_t>(readWord(s + vars::kEntityStepY)));
+            fl.nearest = std::min(fl.nearest, distance(at, p));
+        }
+    });
+    struct Expected {
+        uint32_t behaviour;
+        bool homing;
+    };
+    for (const Expected& x : {Expected{be::kRangedShotBehaviour, false}, Expected{be::kHomingShotBehaviour, true},
+                              Expected{be::kUncheckedHomingShotBehaviour, true}}) {
+        size_t longest = 0, mostSteps = 0;
+        int nearest = 1 << 20;
+        for (const auto& [k, fl] : flights[x.behaviour]) {
+            longest = std::max(longest, fl.path.size());
+            mostSteps = std::max(mostSteps, fl.steps.size());
+            nearest = std::min(nearest, fl.nearest);
+        }
+        EXPECT_GE(longest, 40u) << "the shots of behaviour 0x" << std::hex << x.behaviour << " fly";
+        if (x.homing) {
+            EXPECT_GT(mostSteps, 1u) << "the shots of behaviour 0x" << std::hex << x.behaviour << " turn";
+            EXPECT_LE(nearest, 14) << "and reach player 1";
+        } else {
+            EXPECT_EQ(mostSteps, 1u) << "the ranged shot keeps its first aim";
+        }
+    }
+    EXPECT_LT(energy_[700], energy_[kArenaFrame + 1]) << "the homing shots hurt player 1";
+}
+
+// A walker-shooter hides under the floor, rises (its emerging animation leads to the up one),
+// walks toward player 1 while up, and sinks again: it is seen up and hidden in turn, nearer to
+// player 1 after being up.
+TEST_F(WholeGameBehaviours, TheWalkerShooterRisesWalksToThePlayerAndSinks) {
+    std::map<uint64_t, std::pair<int, int>> seen;  // class, distance to player 1
+    play(660, [&](uint16_t c, uint16_t r) {
+        vxtest::ArenaEnemy e{be::kWalkerShooterBehaviour, static_cast<uint16_t>(16 * (c + 8)), static_cast<uint16_t>(16 * (r - 4)), 1, 8, 1, 30};
+        const vxtest::ArenaEnemy enemies[] = {e};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        vxtest::useRisingAnimations(0);
+        EXPECT_TRUE(vxtest::setParkedByte(0, vars::kParkedShotSpeed, 40));  // frames up
+    }, [&](uint64_t f) {
+        const int n = vxtest::arenaEnemyRecord(0);
+        if (n < 0) return;
+        const uint32_t e = vxtest::enemyPoolRecord(n);
+        seen[f] = {readByte(e + vars::kEntityClass), distance({readWord(e + vars::kEntityX), readWord(e + vars::kEntityY)}, player1())};
+    });
+    ASSERT_FALSE(seen.empty()) << "the walker-shooter came to life";
+    int rises = 0, sinks = 0;
+    int previous = seen.begin()->second.first;
+    for (const auto& [f, s] : seen) {
+        rises += previous == 0 && s.first == 3;
+        sinks += previous == 3 && s.first == 0;
+        previous = s.first;
+    }
+    EXPECT_GE(rises, 1) << "it rose from hiding";
+    EXPECT_GE(sinks, 1) << "and sank again";
+    EXPECT_LE(seen.rbegin()->second.second, seen.begin()->second.second - 64) << "it walked toward player 1 while up";
+}
+
+// Walkers on routes. A path walker walled in a room of its own, where no path reaches player 1,
+// patrols its route right and left again and again, and so does an animated walker above it; a
+// stepping charger in a second room turns to its route's first direction for its burst. A path
+// walker in the open leaves its route for good when its search finds the way to player 1, and
+// comes to it.
+TEST_F(WholeGameBehaviours, WalkersFollowTheirRoutesUntilAPathIsFound) {
+    constexpr int kPatrol = 0, kLeaver = 1, kAnimated = 2, kCharger = 3;
+    std::map<uint64_t, std::vector<Point>> seen;
+    std::map<uint64_t, std::pair<int, int>> charger;  // facing, animation
+    int roomColumn = 0;
+    play(800, [&](uint16_t c, uint16_t r) {
+        roomColumn = c - 12;
+        const auto at = [](int v) { return static_cast<uint16_t>(v); };
+        // The rooms: 8 tiles wide, 3 high inside, above player 1, left and right.
+        const vxtest::ArenaWall walls[] = {{at(c - 12), at(r - 8), 10, 1}, {at(c - 12), at(r - 4), 10, 1},
+                                           {at(c - 12), at(r - 7), 1, 3},  {at(c - 3), at(r - 7), 1, 3},
+                                           {at(c + 3), at(r - 8), 10, 1},  {at(c + 3), at(r - 4), 10, 1},
+                                           {at(c + 3), at(r - 7), 1, 3},   {at(c + 12), at(r - 7), 1, 3}};
+        const vxtest::ArenaEnemy enemies[] = {{be::kPathWalkerBehaviour, at(16 * (c - 10)), at(16 * (r - 5)), 1, 8},
+                                              {be::kPathWalkerBehaviour, at(16 * (c - 8)), at(16 * (r + 3)), 1, 8},
+                                              {be::kAnimatedWalkerBehaviour, at(16 * (c - 10)), at(16 * (r - 7)), 1, 8},
+                                              {be::kSteppingChargerBehaviour, at(16 * (c + 6)), at(16 * (r - 6)), 2, 8}};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(walls, enemies, &error)) << error;
+        vxtest::setRoutes({{8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+                            4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 0xFF},
+                           {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0xFE}});
+        for (int n : {kPatrol, kAnimated, kCharger}) EXPECT_TRUE(vxtest::setParkedByte(n, vars::kParkedRouteNumber, 1));
+        EXPECT_TRUE(vxtest::setParkedByte(kLeaver, vars::kParkedRouteNumber, 2));
+    }, [&](uint64_t f) {
+        for (int k = 0; k < 4; ++k) {
+            const int n = vxtest::arenaEnemyRecord(k);
+            const uint32_t e = n >= 0 ? vxtest::enemyPoolRecord(n) : 0;
+            seen[f].push_back(n >= 0 ? Point{readWord(e + vars::kEntityX), readWord(e + vars::kEntityY)} : Point{-1, -1});
+            if (k == kCharger && n >= 0) charger[f] = {readWord(e + vars::kEntityFacing), readWord(e + vars::kEntityAnimIndex)};
+        }
+    });
+    // The patrols: inside their room, to and fro along their rows.
+    for (int k : {kPatrol, kAnimated}) {
+        int least = 1 << 20, most = -1, turns = 0, lastMove = 0;
+        Point before = seen[kArenaFrame + 2][k];
+        for (const auto& [f, ps] : seen) {
+            const Point& p = ps[k];
+            if (p.x < 0) continue;
+            EXPECT_EQ(p.y, before.y) << "patrol " << k << " keeps its row, frame " << f;
+            least = std::min(least, p.x);
+            most = std::max(most, p.x);
+            const int move = p.x - before.x;
+            if (move != 0) {
+                turns += lastMove != 0 && (move > 0) != (lastMove > 0);
+                lastMove = move;
+            }
+            before = p;
+        }
+        EXPECT_GE(most - least, 24) << "patrol " << k << " walks its route";
+        EXPECT_GE(turns, 3) << "right and left, again and again";
+        EXPECT_GT(least, 16 * (roomColumn + 1) - 1) << "inside its room";
+        EXPECT_LT(most + 15, 16 * (roomColumn + 9)) << "inside its room";
+    }
+    int leaverNearest = 1 << 20;
+    for (const auto& [f, ps] : seen) {
+        if (ps[kLeaver].x >= 0) leaverNearest = std::min(leaverNearest, distance(ps[kLeaver], player1()));
+    }
+    EXPECT_LE(leaverNearest, 16) << "the walker in the open left its route for player 1";
+    EXPECT_EQ(charger[800], (std::pair<int, int>{8, 6})) << "the charger faces right, its route's way, for its burst";
+}
+
+// Player 1 walks onto a burst bomb item: the bomb lies on the item's cell for its fuse, then
+// fires eight shots, one along each octant, and is gone.
+TEST_F(WholeGameBehaviours, ABurstBombFiresItsEightShots) {
+    run_.script.push_back({390, false, 3 /* right */});
+    run_.script.push_back({410, false, 0});
+    std::map<uint64_t, int> shots;
+    std::map<uint64_t, std::set<int>> directions;
+    uint16_t itemColumn = 0, itemRow = 0, covered = 0;
+    play(520, [&](uint16_t c, uint16_t r) {
+        itemColumn = static_cast<uint16_t>(c + 2);
+        itemRow = r;
+        covered = vxtest::arenaTileAt(itemColumn, itemRow);
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, {}, &error)) << error;
+        vxtest::writeShotScripts();
+        const vxtest::ArenaItem items[] = {{static_cast<uint16_t>(c + 2), r, game::map::entry::kDropBurstBombAtCell}};
+        vxtest::placeItems(items);
+    }, [&](uint64_t f) {
+        for (int i = 0; i < 50; ++i) {
+            const uint32_t s = shotRecord(i);
+            if (!active(s)) continue;
+            ++shots[f];
+            directions[f].insert(static_cast<int16_t>(readWord(s + vars::kEntityStepX)) * 1000 + static_cast<int16_t>(readWord(s + vars::kEntityStepY)));
+        }
+    });
+    // The volley: eight more shots in one frame, eight ways, the bomb gone.
+    uint64_t volley = 0;
+    for (uint64_t f = kArenaFrame + 2; f <= 520 && volley == 0; ++f) {
+        if (shots[f] >= shots[f - 1] + 7 && directions[f].size() == 8u) volley = f;
+    }
+    ASSERT_NE(volley, 0u) << "eight shots flew out along the eight octants";
+    EXPECT_EQ(shots[volley], 8) << "and the bomb is gone";
+    EXPECT_EQ(vxtest::arenaTileAt(itemColumn, itemRow), covered) << "player 1 collected the bomb";
+    EXPECT_GT(shots[volley - 1 - vxtest::kBurstBombFuse], 0) << "the bomb lay on its cell for its fuse first";
+}
+
+// An enemy whose standing animation calls the routine that starts the animation of its facing:
+// set going right at its revival, it walks right.
+TEST_F(WholeGameBehaviours, AnEnemyStartsTheWalkOfItsFacing) {
+    std::map<uint64_t, Point> seen;
+    int animation = -1;
+    play(480, [&](uint16_t c, uint16_t r) {
+        vxtest::ArenaEnemy e{be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c - 8)), static_cast<uint16_t>(16 * (r - 5)), 1, 8};
+        e.init = game::update::entry::kInitEnemyFixedDirection;
+        const vxtest::ArenaEnemy enemies[] = {e};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        vxtest::setRoutes({});
+        EXPECT_TRUE(vxtest::setParkedByte(0, vars::kParkedRouteNumber, 3));  // octant 2: right
+        vxtest::useFacingWalkAnimations(0);
+    }, [&](uint64_t f) {
+        const int n = vxtest::arenaEnemyRecord(0);
+        if (n >= 0) seen[f] = {readWord(vxtest::enemyPoolRecord(n) + vars::kEntityX), readWord(vxtest::enemyPoolRecord(n) + vars::kEntityY)};
+        if (n >= 0) animation = readWord(vxtest::enemyPoolRecord(n) + vars::kEntityAnimIndex);
+    });
+    ASSERT_TRUE(seen.contains(kArenaFrame + 2)) << "it came to life";
+    EXPECT_EQ(animation, 8 + 8) << "the walk right";
+    EXPECT_GE(seen[480].x - seen[kArenaFrame + 2].x, 90) << "it walked right";
+    EXPECT_EQ(seen[480].y, seen[kArenaFrame + 2].y);
+}
+
+// True when the 16 by 16 box at `p` covers a wall tile.
+bool inAWall(Point p) {
+    for (int dy : {0, 15}) {
+        for (int dx : {0, 15}) {
+            if (vxtest::arenaTileAt(static_cast<uint16_t>((p.x + dx) / 16), static_cast<uint16_t>((p.y + dy) / 16)) == vxtest::kArenaWallTile) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A walled room right of player 1 with a pillar in its middle: a wall follower (armed) walks the
+// corridors round the pillar, turning at the walls and pausing at the corners; a bouncer flies
+// off the walls, losing energy at each, until it breaks. Neither is ever seen in a wall.
+TEST_F(WholeGameBehaviours, EnemiesMeetTheWallsOfARoom) {
+    constexpr int kFollower = 0, kBouncer = 1;
+    std::map<uint64_t, std::vector<Point>> seen;
+    std::map<uint64_t, int> followerAnimation;
+    std::set<int> facings;
+    int roomLeft = 0, roomTop = 0;
+    play(700, [&](uint16_t c, uint16_t r) {
+        const auto at = [](int v) { return static_cast<uint16_t>(v); };
+        roomLeft = c + 2;
+        roomTop = r - 5;
+        const vxtest::ArenaWall walls[] = {
+            {at(c + 2), at(r - 5), 10, 1}, {at(c + 2), at(r + 4), 10, 1}, {at(c + 2), at(r - 4), 1, 8}, {at(c + 11), at(r - 4), 1, 8},
+            {at(c + 5), at(r - 2), 4, 4}};  // the pillar
+        vxtest::ArenaEnemy follower{be::kWallFollowerBehaviour, at(16 * (c + 3)), at(16 * (r - 4)), 1, 8, 1, 30};
+        vxtest::ArenaEnemy bouncer{be::kBounceOffWallsBehaviour, at(16 * (c + 9)), at(16 * (r + 2)), 2, 8};
+        bouncer.weaponPower = 10;
+        bouncer.energy = 25;
+        const vxtest::ArenaEnemy enemies[] = {follower, bouncer};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(walls, enemies, &error)) << error;
+        vxtest::useWallFollowerAnimations(kFollower);
+    }, [&](uint64_t f) {
+        for (int k = 0; k < 2; ++k) {
+            const int n = vxtest::arenaEnemyRecord(k);
+            const uint32_t e = n >= 0 ? vxtest::enemyPoolRecord(n) : 0;
+            seen[f].push_back(n >= 0 ? Point{readWord(e + vars::kEntityX), readWord(e + vars::kEntityY)} : Point{-1, -1});
+            if (k == kFollower && n >= 0) {
+                followerAnimation[f] = readWord(e + vars::kEntityAnimIndex);
+                facings.insert(readWord(e + vars::kEntityFacing));
+            }
+        }
+    });
+    int pauses = 0, bounces = 0;
+    int lastSign[2] = {0, 0};
+    uint64_t bouncerGone = 0;
+    for (const auto& [f, ps] : seen) {
+        for (int k : {kFollower, kBouncer}) {
+            if (ps[k].x < 0) continue;
+            EXPECT_FALSE(inAWall(ps[k])) << "enemy " << k << " in a wall at frame " << f;
+            EXPECT_TRUE(ps[k].x >= 16 * (roomLeft + 1) && ps[k].x + 15 < 16 * (roomLeft + 9) && ps[k].y >= 16 * (roomTop + 1) &&
+                        ps[k].y + 15 < 16 * (roomTop + 9))
+                << "enemy " << k << " left the room at frame " << f;
+        }
+        if (followerAnimation[f] == 24 && followerAnimation[f - 1] != 24 && f + 2 * vxtest::kJunctionPause < 700) {
+            ++pauses;
+            bool ended = false;
+            for (uint64_t g = f + 1; g <= f + 2 * vxtest::kJunctionPause; ++g) ended = ended || followerAnimation[g] != 24;
+            EXPECT_TRUE(ended) << "the pause from frame " << f << " ends";
+        }
+        if (f > kArenaFrame + 2 && ps[kBouncer].x >= 0 && seen[f - 1][kBouncer].x >= 0) {
+            const int moves[2] = {ps[kBouncer].x - seen[f - 1][kBouncer].x, ps[kBouncer].y - seen[f - 1][kBouncer].y};
+            for (int axis = 0; axis < 2; ++axis) {
+                const int sign = moves[axis] > 0 ? 1 : moves[axis] < 0 ? -1 : 0;
+                bounces += sign != 0 && lastSign[axis] != 0 && sign != lastSign[axis];
+                if (sign != 0) lastSign[axis] = sign;
+            }
+        }
+        if (bouncerGone == 0 && f > kArenaFrame + 2 && ps[kBouncer].x < 0) bouncerGone = f;
+    }
+    EXPECT_GE(facings.size(), 4u) << "the wall follower turned at the walls";
+    EXPECT_GE(pauses, 2) << "and paused at corners";
+    EXPECT_GE(bounces, 2) << "the bouncer came off the walls";
+    EXPECT_NE(bouncerGone, 0u) << "until its energy ran out";
+}
+
+// A turret of heavy shots left of player 1 (right of it stands the level's own enemy) shoots it down: a life goes, player 1 leaves the
+// screen through the player-down script and comes back with its full energy, beside the level's
+// respawn point, with one life fewer.
+TEST_F(WholeGameBehaviours, APlayerShotDownLosesALifeAndComesBack) {
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    std::map<uint64_t, bool> in;
+    std::map<uint64_t, int> lives;
+    std::map<uint64_t, Point> at;
+    play(600, [&](uint16_t c, uint16_t r) {
+        vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c - 6)), static_cast<uint16_t>(16 * r), 1, 8, 2, 20};
+        turret.weaponPower = 60;
+        const vxtest::ArenaEnemy enemies[] = {turret};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
+        vxtest::usePlayerDownScript();
+    }, [&](uint64_t f) {
+        in[f] = (readByte(p1 + vars::kEntityStateFlags) & 0x80) != 0;
+        lives[f] = readByte(var(game::behaviours::kPlayerLivesP1));
+        at[f] = player1();
+    });
+    uint64_t hit = 0, out = 0, back = 0;
+    for (const auto& [f, isIn] : in) {
+        if (hit == 0 && energy_[f] < 100) hit = f;
+        if (out == 0 && !isIn) out = f;
+        if (out != 0 && back == 0 && isIn) back = f;
+    }
+    ASSERT_NE(hit, 0u);
+    EXPECT_EQ(energy_[hit], 40) << "a shot of power 60";
+    ASSERT_NE(out, 0u) << "the second shot took player 1 off the screen";
+    EXPECT_EQ(lives[out], 3);
+    ASSERT_NE(back, 0u) << "player 1 came back";
+    EXPECT_EQ(lives[back], 2) << "with a life fewer";
+    EXPECT_EQ(energy_[back], 100) << "and its full energy";
+    // The respawn camera brings both players back beside the respawn point, player 1 on its left:
+    // its hotspot (by the size class's offsets in the image) 16 pixels left of the point.
+    const uint32_t hotspot = vars::kHotspotOffsets + 4u * readWord(p1 + vars::kEntitySizeClass);
+    EXPECT_EQ(at[back].x, readWord(var(vars::kRespawnPointX)) - readWord(hotspot) - 16);
+    EXPECT_EQ(at[back].y, readWord(var(vars::kRespawnPointY)) - readWord(hotspot + 2));
+    EXPECT_TRUE(in[600]) << "and stays in play";
+}
+
+// Player 1 and the computer partner, as the front end leaves a new game of the two, in level 1.
+class WholeGameBehavioursWithPartner : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+    }
+
+    // Level 1 until `frame`; at the arena frame `arena` builds about player 1's tile.
+    void play(uint64_t frame, const std::function<void(uint16_t, uint16_t)>& arena, const std::function<void(uint64_t)>& watch) {
+        run_.onFrame = [&](uint64_t f) {
+            if (f == kArenaFrame) arena(static_cast<uint16_t>(player1().x / 16), static_cast<uint16_t>(player1().y / 16));
+            if (f > kArenaFrame) watch(f);
+        };
+        ASSERT_TRUE(run_.bootToFrontEnd());
+        run_.stopAtFrame = frame;
+        activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
+        writeWord(var(vars::kPlayerCharacter), 1);
+        writeWord(var(vars::kPlayerCharacter + 2), 2);
+        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), 2);  // the joystick
+        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), game::frontend::kComputerPartnerMode);
+        writeByte(var(vars::kSecondPlayerInput), 0);
+        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
+            clearUnbuiltCalls();
+            runState = Running;
+            programCounter = 0;
+            callSubroutine(static_cast<int32_t>(routine));
+            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
+        }
+        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_EQ(run_.frames, frame);
+    }
+
+    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
+    vxtest::GameRun run_{game_};
+};
+
+// A turret of heavy shots above the computer partner shoots it down: each hit takes half the
+// shot's power (the partner's share of damage in the game data), the partner leaves the screen
+// through the player-down script's partner road, and the level goes on with player 1 in it.
+TEST_F(WholeGameBehavioursWithPartner, ThePartnerShotDownLeavesAndPlayGoesOn) {
+    const uint32_t p2 = var(flow::kPlayer2Entity);
+    std::map<uint64_t, int> energy;
+    std::map<uint64_t, bool> in;
+    play(640, [&](uint16_t c, uint16_t r) {
+        vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + 4)), static_cast<uint16_t>(16 * (r - 4)), 1, 8, 2, 20};
+        turret.weaponPower = 60;
+        const vxtest::ArenaEnemy enemies[] = {turret};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
+        vxtest::usePlayerDownScript();
+    }, [&](uint64_t f) {
+        energy[f] = readByte(p2 + vars::kEntityEnergy);
+        in[f] = (readByte(p2 + vars::kEntityStateFlags) & 0x80) != 0;
+    });
+    std::vector<int> falls;
+    uint64_t out = 0;
+    for (const auto& [f, e] : energy) {
+        if (energy.contains(f - 1) && e < energy[f - 1] && in[f]) falls.push_back(energy[f - 1] - e);
+        if (out == 0 && !in[f]) out = f;
+    }
+    ASSERT_FALSE(falls.empty()) << "the turret hit the partner";
+    EXPECT_EQ(falls, std::vector<int>(falls.size(), 30)) << "half of each shot's 60";
+    ASSERT_NE(out, 0u) << "the partner went down and left the screen";
+    EXPECT_EQ(energy[out], 0);
+    EXPECT_FALSE(in[640]) << "it stays out";
+    EXPECT_NE(readByte(var(flow::kPlayer1Entity + vars::kEntityStateFlags)) & 0x80, 0) << "player 1 plays on";
+    EXPECT_EQ(readByte(var(flow::kLevelState)), 0) << "and the level goes on";
+}
+
+}  // namespace
