@@ -53,6 +53,8 @@ struct SyntheticGame {
     std::map<std::string, std::vector<uint8_t>> files;
     // The front end's music module in the game archive; empty: the silent one of one pattern.
     std::vector<uint8_t> frontEndMusic;
+    // The shop screens' graphics sheet in the game archive; empty: the blank one.
+    std::vector<uint8_t> shopSheet;
 
     // Game.bin is the image; written here so the folder is complete.
     void finish();
@@ -131,6 +133,16 @@ private:
 // The front end's music replaced by `module` (its bytes unpacked); the game archive is written
 // again.
 void useFrontEndMusic(SyntheticGame& g, std::vector<uint8_t> module);
+// The shop screens' graphics sheet replaced by `sheet` (its bytes unpacked); the game archive is
+// written again.
+void useShopSheet(SyntheticGame& g, std::vector<uint8_t> sheet);
+
+// What reviving the other player costs in the one-player shop: four digits, so that every digit
+// of the price's counter rolls.
+inline constexpr uint32_t kRevivePrice = 1234;
+// The price of each special power by id (1 to 15), and the specials each character can be offered
+// behind its own first one.
+inline constexpr uint32_t specialPrice(uint32_t id) { return 40 + id; }
 
 // Front end
 // The title's, the start choice's and the character selection's tables, the snapshot names inside

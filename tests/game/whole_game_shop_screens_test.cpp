@@ -1,0 +1,235 @@
+// The shop screens in the whole game with something on every panel: the two-player shop sells a
+// character level, the weapon power it leaves owing and a special on offer, the special is
+// selected, and every item of its lists shows where and in the colour its routine draws; the
+// one-player shop revives the partner that lost its last life, the partner paying what it has and
+// the shopper the rest, rolling the price's digits and drawing the front end's glyphs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/flow/flow_vars.h"
+#include "game/frontend/frontend_vars.h"
+#include "game/game_vars.h"
+#include "game/loading/loading_vars.h"
+#include "game/party/party.h"
+#include "game/party/party_vars.h"
+#include "runtime/dispatch.h"
+#include "runtime/machine.h"
+#include "tests/game/whole_game_fixture.h"
+#include "tests/harness/synthetic_shop_screens.h"
+
+namespace {
+
+using namespace Sim68k;
+namespace party = game::party;
+namespace vars = game::vars;
+
+uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
+
+constexpr uint16_t kRight = 3;
+constexpr uint32_t kPlaneBytes = 8000;
+// Where the shops' second stat bar group stands (the first is blank unless the partner is served).
+constexpr uint16_t kFirstBarX = 2, kFirstBarY = 112;
+
+// The colour of pixel (x, y) of a screen of `planes` separate planes, 40 bytes a row.
+uint8_t colourAt(uint32_t screen, uint16_t x, uint16_t y, int planes) {
+    uint8_t colour = 0;
+    for (int p = 0; p < planes; ++p) {
+        const uint8_t b = readByte(screen + static_cast<uint32_t>(p) * kPlaneBytes + 40u * y + x / 8u);
+        colour |= static_cast<uint8_t>(((b >> (7 - x % 8)) & 1) << p);
+    }
+    return colour;
+}
+
+// What each item of a list shows on the screen its routine draws on.
+std::vector<uint8_t> panelColours(std::span<const vxtest::ShopPanelItem> items) {
+    std::vector<uint8_t> out;
+    for (const vxtest::ShopPanelItem& item : items) {
+        if (item.frontEnd) {
+            out.push_back(readByte(readLong(var(vars::kPictureWorkScreen)) + 40u * item.y + item.x / 8u));
+        } else {
+            out.push_back(colourAt(readLong(var(game::display::kDeepPictureScreen)), item.x, item.y, 8));
+        }
+    }
+    return out;
+}
+
+struct Shopper {
+    uint32_t money;
+    uint16_t level, deficit, weaponPower, selected;
+    uint32_t slots;
+};
+
+Shopper player1() {
+    const uint32_t profile = var(vars::kPlayer1Profile);
+    return {readLong(profile + game::frontend::kProfileMoney), readWord(profile + party::kProfileLevel),
+            readWord(profile + party::kProfilePowerDeficit),
+            readWord(var(vars::kPlayer1Entity + vars::kEntityWeaponPower)),
+            readWord(profile + game::flow::kProfileSelectedSpecial),
+            readLong(profile + game::frontend::kProfileSpecialSlots)};
+}
+
+uint32_t shopPrice(uint8_t item) {
+    return readLong(readLong(var(game::loading::kCharacterTables)) + static_cast<uint32_t>(party::kShopPrices) + 4u * item);
+}
+
+using WholeGameShopScreens = vxtest::WholeGameOf<vxtest::shopScreensWithEveryItem>;
+
+// Character 3 (the hire screen stores the chosen one where enterLevelOne put character 1) has the
+// specials 1, then 2 and 3, and two of them on offer: special 2 is offered as item 12. Its weapon
+// power rises with every character level, so the bundle's level leaves one point owing.
+TEST_F(WholeGameShopScreens, TheShopSellsALevelItsWeaponPowerAndASpecialAndShowsEveryPanel) {
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {336, false, 0}};
+    ASSERT_TRUE(run_.bootToFrontEnd());
+    run_.stopAtFrame = run_.frames + 60;
+    for (const Sim68k::UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached " << u.name;
+    writeWord(var(vars::kPlayerCharacter), 3);
+    // Money for everything, as the tally pays it into the profile.
+    writeLong(var(vars::kPlayer1Profile + game::frontend::kProfileMoney), 50000);
+
+    // Fire on the bundle, then right and fire on weapon power, the offer, the first slot and the
+    // exit; the state is read just before each next press. The second visit (player
+    // 2 has no character: player 1 again) goes right four times onto the exit and fires.
+    const uint64_t start = run_.frames + 100;
+    run_.script.clear();
+    for (uint64_t i = 0; i < 5; ++i) {
+        const uint64_t f = start + 80 * i;
+        if (i > 0) {
+            run_.script.push_back({f, false, kRight});
+            run_.script.push_back({f + 6, false, 0});
+        }
+        run_.script.push_back({f + 40, true, 0});
+        run_.script.push_back({f + 46, false, 0});
+    }
+    const uint64_t second = start + 480;
+    for (uint64_t i = 0; i < 4; ++i) {
+        run_.script.push_back({second + 20 * i, false, kRight});
+        run_.script.push_back({second + 20 * i + 6, false, 0});
+    }
+    run_.script.push_back({second + 90, true, 0});
+    run_.script.push_back({second + 96, false, 0});
+    std::vector<Shopper> before;  // before each press of fire, and after the last
+    std::vector<uint8_t> panelsBeforeSpecial, panels;
+    uint32_t offered = 0;
+    int barPixels = 0;  // of the second stat bar group, in the stat bars' colour bank
+    run_.onFrame = [&](uint64_t frame) {
+        if (frame >= start && (frame - start) % 80 == 39 && frame < start + 400) before.push_back(player1());
+        if (frame == start + 80 * 2 + 39) {
+            panelsBeforeSpecial = panelColours(vxtest::twoPlayerShopItems());
+            offered = readWord(party::kShopSpecialOfferFrames);
+        }
+        if (frame == start + 80 * 4 + 39) {
+            panels = panelColours(vxtest::twoPlayerShopItems());
+            const uint32_t screen = readLong(var(game::display::kDeepPictureScreen));
+            for (uint16_t y = kFirstBarY; y < kFirstBarY + party::kLargeGroupHeight; ++y) {
+                for (uint16_t x = kFirstBarX; x < kFirstBarX + 64; ++x) barPixels += colourAt(screen, x, y, 8) >> 4 == party::kStatBarFillColour;
+            }
+        }
+    };
+    run_.stopAtFrame = second + 250;
+    runState = Running;
+    programCounter = 0;  // called from outside every routine
+    callSubroutine(static_cast<int32_t>(party::entry::kRunShopScreenNoPassword));
+    ASSERT_LT(run_.frames, run_.stopAtFrame) << "the shop was not left by its exit";
+    ASSERT_EQ(before.size(), 5u);
+
+    const Shopper& bundle = before[1];
+    EXPECT_EQ(bundle.level, before[0].level + 1) << "the bundle's character level";
+    EXPECT_EQ(bundle.deficit, 1) << "the new level's weapon power is one more than the player's";
+    const Shopper& power = before[2];
+    EXPECT_EQ(power.weaponPower, bundle.weaponPower + 1);
+    EXPECT_EQ(power.deficit, 0);
+    EXPECT_EQ(power.money, bundle.money - shopPrice(vxtest::kWeaponPowerItem));
+    ASSERT_EQ(offered, 2u) << "special 2 on offer";
+    const Shopper& special = before[3];
+    EXPECT_EQ(special.slots >> 16 & 0xFF, 2u) << "special 2 in the first empty slot";
+    EXPECT_EQ(special.slots >> 24, 1u) << "the character's own special kept";
+    EXPECT_EQ(special.slots & 0xFFFF, 0u);
+    EXPECT_EQ(special.money, power.money - vxtest::specialPrice(2));
+    EXPECT_EQ(special.weaponPower, power.weaponPower);
+    const Shopper& selected = before[4];
+    EXPECT_EQ(before[3].selected, 2) << "character 1's own special, selected when it was spawned";
+    EXPECT_EQ(selected.selected, 1) << "the owned special under the cursor selected";
+    EXPECT_EQ(selected.money, special.money) << "selecting costs nothing";
+    EXPECT_EQ(player1().money, selected.money) << "leaving, and the second visit, cost nothing";
+
+    EXPECT_GT(barPixels, 0) << "the large stat bar group drawn";
+    // Every item shows; the offer's goes once its special is bought, the second slot's comes.
+    const std::span<const vxtest::ShopPanelItem> items = vxtest::twoPlayerShopItems();
+    ASSERT_EQ(panels.size(), items.size());
+    ASSERT_EQ(panelsBeforeSpecial.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        const bool offer = items[i].list == party::kShopSpecialOfferList && items[i].index == 0;
+        const bool secondSlot = items[i].list == party::kShopSpecialSlotList && items[i].index == 1;
+        EXPECT_EQ(panelsBeforeSpecial[i], secondSlot ? 0 : items[i].colour) << "before the special is bought";
+        EXPECT_EQ(panels[i], offer ? 0 : items[i].colour) << "after";
+    }
+}
+
+// A partner game from the boot through the title, the start choice and the hire screen into
+// level 1; the partner then loses its last life (its lives word 0, as a death takes it), and the
+// one-player shop offers the revival. Fire takes it: the partner pays what it has towards the
+// price, player 1 the rest; the partner comes back with one life, down and pending, its life
+// for this death already taken.
+TEST_F(WholeGameShopScreens, TheOnePlayerShopRevivesThePartnerAtItsPrice) {
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+    for (uint64_t f = 250; f < 900; f += 30) {
+        run_.script.push_back({f, true, 0});
+        run_.script.push_back({f + 5, false, 0});
+    }
+    run_.stopAtFrame = 1000;
+    ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
+    ASSERT_NE(readByte(var(vars::kPlayer1Entity + vars::kEntityStateFlags)) & 0x80, 0) << "level 1 runs";
+    ASSERT_EQ(readWord(var(vars::kPlayer2Entity + vars::kEntityControlMode)), party::kComputerPartner);
+    writeWord(var(vars::kPlayerLives + 2), 0);
+    const uint32_t p1 = var(vars::kPlayer1Profile + game::frontend::kProfileMoney);
+    const uint32_t p2 = var(vars::kPlayer2Profile + game::frontend::kProfileMoney);
+    const uint32_t money1 = readLong(p1), money2 = readLong(p2);
+    ASSERT_GE(money1 + money2, vxtest::kRevivePrice) << "the two can pay";
+    const uint32_t partnerPays = std::min(money2, vxtest::kRevivePrice);
+
+    std::vector<uint8_t> beforeFrontEnd = panelColours(vxtest::onePlayerShopItems());
+    std::vector<uint8_t> panels;
+    uint16_t wheels[4] = {};
+    const uint64_t start = run_.frames;
+    run_.script = {{start + 120, true, 0}, {start + 126, false, 0}};
+    run_.onFrame = [&](uint64_t frame) {
+        if (frame == start + 119) {
+            panels = panelColours(vxtest::onePlayerShopItems());
+            for (uint32_t i = 0; i < 4; ++i) wheels[i] = readWord(party::kPriceDigitTargets + 10 + 2 * i);
+        }
+    };
+    run_.stopAtFrame = start + 300;
+    runState = Running;
+    programCounter = 0;  // called from outside every routine
+    callSubroutine(static_cast<int32_t>(party::entry::kRunOnePlayerShop));
+    ASSERT_LT(run_.frames, run_.stopAtFrame) << "the revival did not end the shop";
+
+    EXPECT_EQ(readWord(var(vars::kPlayerLives + 2)), 1);
+    EXPECT_EQ(readLong(p2), money2 - partnerPays);
+    EXPECT_EQ(readLong(p1), money1 - (vxtest::kRevivePrice - partnerPays));
+    const uint8_t flags = readByte(var(vars::kPlayer2Entity + vars::kEntityDrawFlags));
+    EXPECT_EQ(flags & 0x81, 0x81) << "down and pending, the life taken";
+    // The price's last four digits rolled to 1, 2, 3 and 4 (a digit's wheel, 8 bytes behind its
+    // target, stands at 16 times it).
+    EXPECT_EQ(wheels[0], 16);
+    EXPECT_EQ(wheels[1], 32);
+    EXPECT_EQ(wheels[2], 48);
+    EXPECT_EQ(wheels[3], 64);
+    const std::span<const vxtest::ShopPanelItem> items = vxtest::onePlayerShopItems();
+    ASSERT_EQ(panels.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        if (items[i].frontEnd) {
+            EXPECT_EQ(beforeFrontEnd[i], 0) << "nothing there before the shop";
+        }
+        EXPECT_EQ(panels[i], items[i].colour);
+    }
+}
+
+}  // namespace
