@@ -19,6 +19,7 @@
 #include "game/party/party_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "services/front_end_signals.h"
 #include "tests/game/whole_game_fixture.h"
 #include "tests/harness/synthetic_shop_screens.h"
 
@@ -229,6 +230,178 @@ TEST_F(WholeGameShopScreens, TheOnePlayerShopRevivesThePartnerAtItsPrice) {
             EXPECT_EQ(beforeFrontEnd[i], 0) << "nothing there before the shop";
         }
         EXPECT_EQ(panels[i], items[i].colour);
+    }
+}
+
+// Joystick port 0, which GameRun's script leaves alone: a fire line of CIA A (bit 6 reads 0 while
+// held) and JOY0DAT. Set at each vertical blank from a script of its own.
+constexpr uint32_t kCiaAPra = 0xBFE001, kJoy0Dat = 0xDFF00A;
+
+void applyPort0(const std::vector<vxtest::JoystickInput>& script, uint64_t frame) {
+    for (const vxtest::JoystickInput& in : script) {
+        if (in.fromFrame != frame) continue;
+        writeByte(kCiaAPra, static_cast<uint8_t>(in.fire ? readByte(kCiaAPra) & ~0x40 : readByte(kCiaAPra) | 0x40));
+        writeWord(kJoy0Dat, in.joy1dat);
+    }
+}
+
+using WholeGameTwoPlayers = vxtest::WholeGameOf<>;
+
+// A game of two players on the two joysticks: the title's second entry, a new game, then player 1
+// hires the character under the cursor with the joystick in port 1, player 2 the next one with the
+// joystick in port 0, and the start item begins level 1. Each pays its fee out of its own copy of
+// the starting funds. In the shop between levels player 1 leaves at once; player 2 buys the
+// bundle of standard upgrades with its own money.
+TEST_F(WholeGameTwoPlayers, TwoPlayersHireTheirCharactersAndEachPaysInTheShop) {
+    namespace fe = game::frontend;
+    constexpr uint16_t kDown = 0x0001;
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+    std::vector<vxtest::JoystickInput> port0;
+    uint64_t next = 0;
+    bool levelOne = false;
+    run_.onFrame = [&](uint64_t frame) {
+        applyPort0(port0, frame);
+        if (frame < next) return;
+        if (readByte(var(vars::kPlayer1Entity + vars::kEntityStateFlags)) & 0x80) {
+            levelOne = true;
+            runState = Stopping;
+        } else if (vxtest::running(fe::entry::kRunTitleMenu)) {
+            const bool two = readWord(var(fe::kMenuChoice)) != 0;
+            run_.script.push_back({frame + 1, two, two ? uint16_t{0} : kDown});
+            run_.script.push_back({frame + 6, false, 0});
+            next = frame + 30;
+        } else if (vxtest::running(fe::entry::kRunStartChoiceMenu)) {
+            run_.script.push_back({frame + 1, true, 0});
+            run_.script.push_back({frame + 6, false, 0});
+            next = frame + 30;
+        } else if (vxtest::running(party::entry::kRunCharacterSelect)) {
+            // Player 2's pick comes from its own joystick; the first and the start item from port 1.
+            if (readWord(var(party::kHireChoiceP1)) != 0 && readWord(var(party::kHireChoiceP2)) == 0) {
+                port0.push_back({frame + 1, true, 0});
+                port0.push_back({frame + 6, false, 0});
+            } else {
+                run_.script.push_back({frame + 1, true, 0});
+                run_.script.push_back({frame + 6, false, 0});
+            }
+            next = frame + 30;
+        }
+    };
+    run_.stopAtFrame = 1500;
+    ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
+    ASSERT_TRUE(levelOne) << "level 1 did not start, frame " << run_.frames;
+
+    EXPECT_EQ(readWord(var(vars::kPlayerCharacter)), 1);
+    EXPECT_EQ(readWord(var(vars::kPlayerCharacter + 2)), 2) << "the cursor moved on from the first pick";
+    EXPECT_EQ(readWord(var(vars::kPlayer1Entity + vars::kEntityControlMode)), 2) << "port 1";
+    EXPECT_EQ(readWord(var(vars::kPlayer2Entity + vars::kEntityControlMode)), 1) << "port 0";
+    const uint32_t p1 = var(vars::kPlayer1Profile + game::frontend::kProfileMoney);
+    const uint32_t p2 = var(vars::kPlayer2Profile + game::frontend::kProfileMoney);
+    // The two-player funds of 3000, less each one's fee (character c costs 1000 + 100 (c - 1)).
+    EXPECT_EQ(readLong(p1), 2000u);
+    EXPECT_EQ(readLong(p2), 1900u);
+
+    // The shop: player 1's visit, then player 2's. The shop takes input some 50 frames after a
+    // visit starts.
+    const uint64_t start = run_.frames + 100;
+    run_.script = {{start, false, kRight}, {start + 6, false, 0}, {start + 40, true, 0}, {start + 46, false, 0}};
+    const uint64_t second = start + 200;
+    port0 = {{second, true, 0}, {second + 6, false, 0}, {second + 40, false, kRight}, {second + 46, false, 0},
+             {second + 80, true, 0}, {second + 86, false, 0}};
+    uint32_t money1AtSecond = 0, money2AtSecond = 0, bundlePrice = 0, money2AfterBundle = 0;
+    bool secondVisit = false;
+    run_.onFrame = [&](uint64_t frame) {
+        applyPort0(port0, frame);
+        if (frame == second - 1) {
+            money1AtSecond = readLong(p1);
+            money2AtSecond = readLong(p2);
+            bundlePrice = readLong(readLong(var(game::loading::kCharacterTables)) + party::kStandardUpgradesPrice);
+            secondVisit = readWord(party::kShopPlayerFrameP2) == 1;
+        }
+        if (frame == second + 39) money2AfterBundle = readLong(p2);
+    };
+    run_.stopAtFrame = second + 250;
+    runState = Running;
+    programCounter = 0;  // called from outside every routine
+    callSubroutine(static_cast<int32_t>(party::entry::kRunShopScreenNoPassword));
+    ASSERT_LT(run_.frames, run_.stopAtFrame) << "the shop was not left";
+    EXPECT_TRUE(secondVisit) << "player 2 served";
+    EXPECT_EQ(money1AtSecond, 2000u) << "player 1 bought nothing";
+    EXPECT_EQ(money2AtSecond, 1900u);
+    ASSERT_GT(bundlePrice, 0u);
+    EXPECT_EQ(money2AfterBundle, money2AtSecond - bundlePrice) << "player 2 paid its own bundle";
+    EXPECT_EQ(readLong(p1), 2000u) << "and nothing of it came from player 1";
+    EXPECT_EQ(readLong(p2), money2AfterBundle);
+}
+
+// ESC on each front-end screen, reached as a player reaches it (fire on the title and on the
+// start choice): on the title it asks the host for its menu and the title goes on; on the start
+// choice and on the hire screen it goes back to the title.
+TEST_F(WholeGameTwoPlayers, EscapeOnTheFrontEndScreens) {
+    namespace fe = game::frontend;
+    // Each screen is answered once it polls its input: the title's idle countdown runs, the hire
+    // screen's frame counter moves, the start choice polls from its first frame.
+    struct Case {
+        const char* screen;
+        uint32_t entry;
+        bool backToTitle;
+        bool (*polling)(uint32_t firstSeen);
+        uint32_t (*mark)();
+    };
+    const Case cases[] = {
+        {"title", fe::entry::kRunTitleMenu, false, [](uint32_t) { return readWord(fe::kTitleIdleCountdown) < fe::kTitleIdleFrames; },
+         [] { return 0u; }},
+        {"start choice", fe::entry::kRunStartChoiceMenu, true, [](uint32_t) { return true; }, [] { return 0u; }},
+        {"hire screen", party::entry::kRunCharacterSelect, true,
+         [](uint32_t firstSeen) { return readByte(var(party::kHireFrameCounter)) != firstSeen; },
+         [] { return static_cast<uint32_t>(readByte(var(party::kHireFrameCounter))); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+        run_.keys = {{0, 0}};
+        uint64_t next = 0, escaped = 0;
+        bool seen = false, titleAgain = false, menuAsked = false, screenLeft = false;
+        uint64_t left = 0;
+        uint32_t firstSeen = 0;
+        run_.onFrame = [&](uint64_t frame) {
+            if (frame < next) return;
+            const bool onScreen = vxtest::running(c.entry);
+            if (escaped == 0 && onScreen && !seen) {
+                seen = true;
+                firstSeen = c.mark();
+            } else if (escaped == 0 && onScreen && c.polling(firstSeen)) {
+                services::showMenuSignal.store(false);
+                run_.keys.push_back({frame + 1, fe::kEscape});
+                run_.keys.push_back({frame + 11, 0});
+                escaped = frame + 1;
+                next = frame + 20;
+            } else if (escaped == 0 && !onScreen &&
+                       (vxtest::running(fe::entry::kRunTitleMenu) || vxtest::running(fe::entry::kRunStartChoiceMenu))) {
+                run_.script.push_back({frame + 1, true, 0});
+                run_.script.push_back({frame + 6, false, 0});
+                next = frame + 30;
+            } else if (escaped != 0) {
+                // Leaving fades the screen out first.
+                menuAsked = menuAsked || services::showMenuSignal.load();
+                screenLeft = !onScreen;
+                titleAgain = vxtest::running(fe::entry::kRunTitleMenu);
+                if (c.backToTitle ? titleAgain && screenLeft : menuAsked && frame > escaped + 40) {
+                    left = frame - escaped;
+                    runState = Stopping;
+                }
+            }
+        };
+        run_.stopAtFrame = 1500;
+        ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
+        ASSERT_NE(escaped, 0u) << "the screen was not reached";
+        EXPECT_GT(left, 0u) << "nothing came of ESC";
+        EXPECT_TRUE(titleAgain) << "the title runs, frame " << run_.frames;
+        if (c.backToTitle) {
+            EXPECT_TRUE(screenLeft);
+        } else {
+            EXPECT_TRUE(menuAsked) << "the host's menu asked for";
+        }
     }
 }
 
