@@ -173,63 +173,77 @@ TEST_F(WholeGameShopScreens, TheShopSellsALevelItsWeaponPowerAndASpecialAndShows
 }
 
 // A partner game from the boot through the title, the start choice and the hire screen into
-// level 1; the partner then loses its last life (its lives word 0, as a death takes it), and the
-// one-player shop offers the revival. Fire takes it: the partner pays what it has towards the
-// price, player 1 the rest; the partner comes back with one life, down and pending, its life
-// for this death already taken.
-TEST_F(WholeGameShopScreens, TheOnePlayerShopRevivesThePartnerAtItsPrice) {
-    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
-    for (uint64_t f = 250; f < 900; f += 30) {
-        run_.script.push_back({f, true, 0});
-        run_.script.push_back({f + 5, false, 0});
-    }
-    run_.stopAtFrame = 1000;
-    ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
-    ASSERT_NE(readByte(var(vars::kPlayer1Entity + vars::kEntityStateFlags)) & 0x80, 0) << "level 1 runs";
-    ASSERT_EQ(readWord(var(vars::kPlayer2Entity + vars::kEntityControlMode)), party::kComputerPartner);
-    writeWord(var(vars::kPlayerLives + 2), 0);
-    const uint32_t p1 = var(vars::kPlayer1Profile + game::frontend::kProfileMoney);
-    const uint32_t p2 = var(vars::kPlayer2Profile + game::frontend::kProfileMoney);
-    const uint32_t money1 = readLong(p1), money2 = readLong(p2);
-    ASSERT_GE(money1 + money2, vxtest::kRevivePrice) << "the two can pay";
-    const uint32_t partnerPays = std::min(money2, vxtest::kRevivePrice);
-
-    std::vector<uint8_t> beforeFrontEnd = panelColours(vxtest::onePlayerShopItems());
-    std::vector<uint8_t> panels;
-    uint16_t wheels[4] = {};
-    const uint64_t start = run_.frames;
-    run_.script = {{start + 120, true, 0}, {start + 126, false, 0}};
-    run_.onFrame = [&](uint64_t frame) {
-        if (frame == start + 119) {
-            panels = panelColours(vxtest::onePlayerShopItems());
-            for (uint32_t i = 0; i < 4; ++i) wheels[i] = readWord(party::kPriceDigitTargets + 10 + 2 * i);
-        }
+// level 1; then one of the two loses its last life (its lives word 0, as a death takes it), and
+// the one-player shop serves the other, offering the revival. Fire on player 1's joystick takes
+// it: the one without lives pays what it has towards the price, the one served the rest; the
+// revived one comes back with one life, down and pending, its life for this death already taken.
+TEST_F(WholeGameShopScreens, TheOnePlayerShopRevivesTheOtherAtItsPrice) {
+    struct Case {
+        const char* lost;
+        int32_t livesLost, entityLost, profileLost, profileServed;
     };
-    run_.stopAtFrame = start + 300;
-    runState = Running;
-    programCounter = 0;  // called from outside every routine
-    callSubroutine(static_cast<int32_t>(party::entry::kRunOnePlayerShop));
-    ASSERT_LT(run_.frames, run_.stopAtFrame) << "the revival did not end the shop";
-
-    EXPECT_EQ(readWord(var(vars::kPlayerLives + 2)), 1);
-    EXPECT_EQ(readLong(p2), money2 - partnerPays);
-    EXPECT_EQ(readLong(p1), money1 - (vxtest::kRevivePrice - partnerPays));
-    const uint8_t flags = readByte(var(vars::kPlayer2Entity + vars::kEntityDrawFlags));
-    EXPECT_EQ(flags & 0x81, 0x81) << "down and pending, the life taken";
-    // The price's last four digits rolled to 1, 2, 3 and 4 (a digit's wheel, 8 bytes behind its
-    // target, stands at 16 times it).
-    EXPECT_EQ(wheels[0], 16);
-    EXPECT_EQ(wheels[1], 32);
-    EXPECT_EQ(wheels[2], 48);
-    EXPECT_EQ(wheels[3], 64);
-    const std::span<const vxtest::ShopPanelItem> items = vxtest::onePlayerShopItems();
-    ASSERT_EQ(panels.size(), items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        SCOPED_TRACE(items[i].name);
-        if (items[i].frontEnd) {
-            EXPECT_EQ(beforeFrontEnd[i], 0) << "nothing there before the shop";
+    const Case cases[] = {
+        {"the partner", vars::kPlayerLives + 2, vars::kPlayer2Entity, vars::kPlayer2Profile, vars::kPlayer1Profile},
+        {"player 1", vars::kPlayerLives, vars::kPlayer1Entity, vars::kPlayer1Profile, vars::kPlayer2Profile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lost);
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+        for (uint64_t f = 250; f < 900; f += 30) {
+            run_.script.push_back({f, true, 0});
+            run_.script.push_back({f + 5, false, 0});
         }
-        EXPECT_EQ(panels[i], items[i].colour);
+        run_.onFrame = nullptr;
+        run_.stopAtFrame = 1000;
+        ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
+        ASSERT_NE(readByte(var(vars::kPlayer1Entity + vars::kEntityStateFlags)) & 0x80, 0) << "level 1 runs";
+        ASSERT_EQ(readWord(var(vars::kPlayer2Entity + vars::kEntityControlMode)), party::kComputerPartner);
+        writeWord(var(c.livesLost), 0);
+        const uint32_t lostAt = var(c.profileLost + game::frontend::kProfileMoney);
+        const uint32_t servedAt = var(c.profileServed + game::frontend::kProfileMoney);
+        const uint32_t lostMoney = readLong(lostAt), servedMoney = readLong(servedAt);
+        ASSERT_GE(lostMoney + servedMoney, vxtest::kRevivePrice) << "the two can pay";
+        const uint32_t lostPays = std::min(lostMoney, vxtest::kRevivePrice);
+
+        const std::vector<uint8_t> beforeFrontEnd = panelColours(vxtest::onePlayerShopItems());
+        std::vector<uint8_t> panels;
+        uint16_t wheels[4] = {};
+        const uint64_t start = run_.frames;
+        run_.script = {{start + 120, true, 0}, {start + 126, false, 0}};
+        run_.onFrame = [&](uint64_t frame) {
+            if (frame == start + 119) {
+                panels = panelColours(vxtest::onePlayerShopItems());
+                for (uint32_t i = 0; i < 4; ++i) wheels[i] = readWord(party::kPriceDigitTargets + 10 + 2 * i);
+            }
+        };
+        run_.stopAtFrame = start + 300;
+        runState = Running;
+        programCounter = 0;  // called from outside every routine
+        callSubroutine(static_cast<int32_t>(party::entry::kRunOnePlayerShop));
+        ASSERT_LT(run_.frames, run_.stopAtFrame) << "the revival did not end the shop";
+
+        EXPECT_EQ(readWord(var(c.livesLost)), 1);
+        EXPECT_EQ(readLong(lostAt), lostMoney - lostPays);
+        EXPECT_EQ(readLong(servedAt), servedMoney - (vxtest::kRevivePrice - lostPays));
+        const uint8_t flags = readByte(var(c.entityLost + vars::kEntityDrawFlags));
+        EXPECT_EQ(flags & 0x81, 0x81) << "down and pending, the life taken";
+        // The price's last four digits rolled to 1, 2, 3 and 4 (a digit's wheel, 8 bytes behind
+        // its target, stands at 16 times it).
+        EXPECT_EQ(wheels[0], 16);
+        EXPECT_EQ(wheels[1], 32);
+        EXPECT_EQ(wheels[2], 48);
+        EXPECT_EQ(wheels[3], 64);
+        const std::span<const vxtest::ShopPanelItem> items = vxtest::onePlayerShopItems();
+        ASSERT_EQ(panels.size(), items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(items[i].name);
+            if (items[i].frontEnd) {
+                EXPECT_EQ(beforeFrontEnd[i], 0) << "nothing there before the shop";
+            }
+            EXPECT_EQ(panels[i], items[i].colour);
+        }
     }
 }
 
