@@ -5,7 +5,6 @@
 // the shopper the rest, rolling the price's digits and drawing the front end's glyphs.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -175,7 +174,7 @@ TEST_F(WholeGameShopScreens, TheShopSellsALevelItsWeaponPowerAndASpecialAndShows
 // A partner game from the boot through the title, the start choice and the hire screen into
 // level 1; then one of the two loses its last life (its lives word 0, as a death takes it), and
 // the one-player shop serves the other, offering the revival. Fire on player 1's joystick takes
-// it: the one without lives pays what it has towards the price, the one served the rest; the
+// it: the one without lives pays all it has towards the price, the one served the rest; the
 // revived one comes back with one life, down and pending, its life for this death already taken.
 TEST_F(WholeGameShopScreens, TheOnePlayerShopRevivesTheOtherAtItsPrice) {
     struct Case {
@@ -205,7 +204,8 @@ TEST_F(WholeGameShopScreens, TheOnePlayerShopRevivesTheOtherAtItsPrice) {
         const uint32_t servedAt = var(c.profileServed + game::frontend::kProfileMoney);
         const uint32_t lostMoney = readLong(lostAt), servedMoney = readLong(servedAt);
         ASSERT_GE(lostMoney + servedMoney, vxtest::kRevivePrice) << "the two can pay";
-        const uint32_t lostPays = std::min(lostMoney, vxtest::kRevivePrice);
+        ASSERT_LT(lostMoney, vxtest::kRevivePrice) << "both pay a share";
+        const uint32_t lostPays = lostMoney;
 
         const std::vector<uint8_t> beforeFrontEnd = panelColours(vxtest::onePlayerShopItems());
         std::vector<uint8_t> panels;
@@ -229,12 +229,11 @@ TEST_F(WholeGameShopScreens, TheOnePlayerShopRevivesTheOtherAtItsPrice) {
         EXPECT_EQ(readLong(servedAt), servedMoney - (vxtest::kRevivePrice - lostPays));
         const uint8_t flags = readByte(var(c.entityLost + vars::kEntityDrawFlags));
         EXPECT_EQ(flags & 0x81, 0x81) << "down and pending, the life taken";
-        // The price's last four digits rolled to 1, 2, 3 and 4 (a digit's wheel, 8 bytes behind
-        // its target, stands at 16 times it).
-        EXPECT_EQ(wheels[0], 16);
-        EXPECT_EQ(wheels[1], 32);
-        EXPECT_EQ(wheels[2], 48);
-        EXPECT_EQ(wheels[3], 64);
+        // The price's last four digits rolled (a digit's wheel, 8 bytes behind its target, stands
+        // at 16 times it).
+        for (uint32_t i = 0, scale = 1000; i < 4; ++i, scale /= 10) {
+            EXPECT_EQ(wheels[i], 16 * (vxtest::kRevivePrice / scale % 10)) << "digit " << i + 1;
+        }
         const std::span<const vxtest::ShopPanelItem> items = vxtest::onePlayerShopItems();
         ASSERT_EQ(panels.size(), items.size());
         for (size_t i = 0; i < items.size(); ++i) {

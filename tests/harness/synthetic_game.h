@@ -138,8 +138,8 @@ void useFrontEndMusic(SyntheticGame& g, std::vector<uint8_t> module);
 void useShopSheet(SyntheticGame& g, std::vector<uint8_t> sheet);
 
 // What reviving the other player costs in the one-player shop: four digits, so that every digit
-// of the price's counter rolls.
-inline constexpr uint32_t kRevivePrice = 1234;
+// of the price's counter rolls; more than either half of a partner game's funds after the fees.
+inline constexpr uint32_t kRevivePrice = 2345;
 // The price of each special power by id (1 to 15), and the specials each character can be offered
 // behind its own first one.
 inline constexpr uint32_t specialPrice(uint32_t id) { return 40 + id; }
