@@ -246,6 +246,82 @@ TEST_F(WholeGameShopScreens, TheOnePlayerShopRevivesTheOtherAtItsPrice) {
     }
 }
 
+// A partner game played from the boot: in level 1 a pickup brings the funds to 7 and the partner
+// loses its last life; player 1 walks down into the exit gate below the entry. The tally splits
+// the funds half each, the odd unit to player 1, and draws the partner's overlay; fire leaves it.
+// The one-player shop then offers the revival, and ESC there quits to the title, nothing bought.
+TEST_F(WholeGameShopScreens, TheTallySplitsAPartnerGamesFundsAndEscapeLeavesTheOnePlayerShop) {
+    namespace fe = game::frontend;
+    constexpr uint16_t kDown = 0x0001;
+    constexpr uint32_t kFunds = 7;
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+    for (uint64_t f = 250; f < 900; f += 30) {
+        run_.script.push_back({f, true, 0});
+        run_.script.push_back({f + 5, false, 0});
+    }
+    const uint32_t p1 = var(vars::kPlayer1Profile + game::frontend::kProfileMoney);
+    const uint32_t p2 = var(vars::kPlayer2Profile + game::frontend::kProfileMoney);
+    uint64_t level = 0, tally = 0, shown = 0, shop = 0, escaped = 0;
+    uint32_t money1 = 0, money2 = 0, afterTally1 = 0, afterTally2 = 0, amount1 = 0, amount2 = 0;
+    std::vector<uint8_t> panels;
+    bool titleAgain = false;
+    run_.onFrame = [&](uint64_t frame) {
+        if (level == 0 && !run_.boundaries.empty()) {  // the level's frames have begun
+            level = frame;
+            run_.script.clear();
+            run_.script.push_back({frame + 20, false, kDown});
+            run_.script.push_back({frame + 80, false, 0});
+            // As a pickup adds its value, and as the partner's last death takes its life.
+            writeLong(var(game::flow::kPartyFunds), kFunds);
+            writeWord(var(vars::kPlayerLives + 2), 0);
+            money1 = readLong(p1);
+            money2 = readLong(p2);
+        } else if (level != 0 && tally == 0 && vxtest::running(party::entry::kRunLevelEnd)) {
+            tally = frame;
+        } else if (tally != 0 && shown == 0 && frame == tally + 200) {
+            // The tally has loaded its pictures and waits for fire; some frames on, fire leaves it.
+            shown = frame;
+            run_.script.push_back({frame + 20, true, 0});
+            run_.script.push_back({frame + 26, false, 0});
+        } else if (shown != 0 && frame == shown + 19) {
+            panels = panelColours(vxtest::tallyItems());
+            amount1 = readWord(var(party::kTallyAmountP1));
+            amount2 = readWord(var(party::kTallyAmountP2));
+            afterTally1 = readLong(p1);
+            afterTally2 = readLong(p2);
+        } else if (tally != 0 && shop == 0 && vxtest::running(party::entry::kRunOnePlayerShop) &&
+                   readLong(var(party::kMenuActionTable)) == party::kOnePlayerActions) {
+            shop = frame;
+            services::quitToTitleSignal.store(false);
+            run_.keys.push_back({frame + 1, fe::kEscape});
+            run_.keys.push_back({frame + 11, 0});
+            escaped = frame + 1;
+        } else if (escaped != 0 && vxtest::running(fe::entry::kRunTitleMenu)) {
+            titleAgain = true;
+            runState = Stopping;
+        }
+    };
+    run_.keys = {{0, 0}};
+    run_.stopAtFrame = 2500;
+    ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
+    ASSERT_NE(level, 0u) << "level 1 did not start";
+    ASSERT_NE(tally, 0u) << "the gate did not end the level";
+
+    EXPECT_EQ(amount1, kFunds) << "the whole funds shown against player 1 beside the partner";
+    EXPECT_EQ(amount2, 0);
+    EXPECT_EQ(afterTally1, money1 + kFunds / 2 + 1) << "half, and the odd unit";
+    EXPECT_EQ(afterTally2, money2 + kFunds / 2);
+    const std::span<const vxtest::ShopPanelItem> items = vxtest::tallyItems();
+    ASSERT_EQ(panels.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(panels[i], items[i].colour) << items[i].name;
+
+    ASSERT_NE(shop, 0u) << "the one-player shop did not take input";
+    EXPECT_TRUE(titleAgain) << "ESC did not lead to the title, frame " << run_.frames;
+    EXPECT_TRUE(services::quitToTitleSignal.load()) << "the host told of the quit";
+    EXPECT_EQ(readLong(p1), afterTally1) << "nothing paid: the revival not taken";
+    EXPECT_EQ(readLong(p2), afterTally2);
+}
+
 // Joystick port 0, which GameRun's script leaves alone: a fire line of CIA A (bit 6 reads 0 while
 // held) and JOY0DAT. Set at each vertical blank from a script of its own.
 constexpr uint32_t kCiaAPra = 0xBFE001, kJoy0Dat = 0xDFF00A;

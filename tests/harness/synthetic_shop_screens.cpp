@@ -28,7 +28,7 @@ constexpr uint32_t kNothing = 0x8F05C;
 
 constexpr uint32_t kMenu = party::kShopMenuList, kOffers = party::kShopSpecialOfferList,
                    kSlots = party::kShopSpecialSlotList, kHuman = party::kHumanList, kPartner = party::kPartnerListB,
-                   kOnePlayer = party::kOnePlayerShopList;
+                   kOnePlayer = party::kOnePlayerShopList, kTallyPartner = party::kPartnerListA;
 
 // The colours a solid graphic gives: a 4-plane one with fill f is 16 f + 15, a 5-plane one without
 // fill 0x1F, with fill 0xFF all ones. Frames: the menu entries other than player 1's (entry 0) and
@@ -67,6 +67,12 @@ constexpr ShopPanelItem kOnePlayerItems[] = {
     {"80x24, fill 10 (the partner's overlay)", kPartner, 0, 96, 160, kItem4Planes80x24, false, 0xAF},
 };
 
+// The tally's overlay beside the computer partner: its two entries show frame 2.
+constexpr ShopPanelItem kTallyItems[] = {
+    {"32x32, 5 planes (the tally's partner overlay)", kTallyPartner, 0, 240, 96, kItem5Planes32x32, false, 0x1F},
+    {"16x16, fill 0xFF (the tally's partner overlay)", kTallyPartner, 1, 288, 96, kItem5Planes16x16, false, 0xFF},
+};
+
 void putItem(GameImage& im, uint32_t list, uint32_t index, uint16_t x, uint16_t y, uint32_t routine) {
     const uint32_t at = list + 12 * index;
     im.putWord(at, x);
@@ -86,6 +92,7 @@ void putEmptyList(GameImage& im, uint32_t list, uint32_t entries) {
 
 std::span<const ShopPanelItem> twoPlayerShopItems() { return kTwoPlayerItems; }
 std::span<const ShopPanelItem> onePlayerShopItems() { return kOnePlayerItems; }
+std::span<const ShopPanelItem> tallyItems() { return kTallyItems; }
 
 void shopScreensWithEveryItem(SyntheticGame& g) {
     GameImage& im = g.image;
@@ -94,7 +101,8 @@ void shopScreensWithEveryItem(SyntheticGame& g) {
     putEmptyList(im, kHuman, 1);
     putEmptyList(im, kPartner, 2);
     putEmptyList(im, kOnePlayer, 8);
-    for (const std::span<const ShopPanelItem> items : {twoPlayerShopItems(), onePlayerShopItems()}) {
+    putEmptyList(im, kTallyPartner, 2);
+    for (const std::span<const ShopPanelItem> items : {twoPlayerShopItems(), onePlayerShopItems(), tallyItems()}) {
         for (const ShopPanelItem& item : items) putItem(im, item.list, item.index, item.x, item.y, item.routine);
     }
     // The partner's overlay's second entry: the front end's 16x8 drawer, which draws the glyph

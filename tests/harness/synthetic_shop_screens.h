@@ -1,5 +1,5 @@
 // Test support: the shop screens of the synthetic game with something on every panel. The item
-// lists of the two-player shop, the one-player shop and the overlays name every item routine and
+// lists of the two-player shop, the one-player shop, the tally and the overlays name every item routine and
 // every glyph blitter of the front end; the graphics sheet is solid, so each item shows as a block
 // of one colour where its entry puts it. The shop's cursor reaches weapon power, the first special
 // on offer and the first owned slot; the one-player shop revives the other player or is left.
@@ -23,9 +23,11 @@ struct ShopPanelItem {
     uint8_t colour;     // the item's top-left pixel on the shop's eight planes (front-end: plane 0 only)
 };
 
-// The two-player shop's items (drawn while player 1 is served), then the one-player shop's.
+// The two-player shop's items (drawn while player 1 is served), the one-player shop's, and the
+// tally's beside a computer partner.
 std::span<const ShopPanelItem> twoPlayerShopItems();
 std::span<const ShopPanelItem> onePlayerShopItems();
+std::span<const ShopPanelItem> tallyItems();
 
 // Shop items by cursor position plus one.
 inline constexpr uint8_t kWeaponPowerItem = 1, kFirstOfferItem = 12, kFirstSlotItem = 16, kLeaveItem = 9;
