@@ -1,8 +1,10 @@
-// The shop screens in the whole game with something on every panel: the two-player shop sells a
+// The party screens in the whole game, with something on every panel: the two-player shop sells a
 // character level, the weapon power it leaves owing and a special on offer, the special is
 // selected, and every item of its lists shows where and in the colour its routine draws; the
-// one-player shop revives the partner that lost its last life, the partner paying what it has and
-// the shopper the rest, rolling the price's digits and drawing the front end's glyphs.
+// one-player shop revives whichever player lost its last life, the two sharing the price, rolls
+// the price's digits and draws the front end's glyphs; the tally beside the computer partner
+// splits the funds, and ESC leaves the one-player shop for the title. Two players hire on their
+// own joysticks and each pays in the shop from its own money; ESC on the front end's screens.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/display/display_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/frontend/frontend_vars.h"
 #include "game/game_vars.h"
@@ -33,7 +36,7 @@ uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint3
 constexpr uint16_t kRight = 3;
 constexpr uint32_t kPlaneBytes = 8000;
 // Where the shops' second stat bar group stands (the first is blank unless the partner is served).
-constexpr uint16_t kFirstBarX = 2, kFirstBarY = 112;
+constexpr uint16_t kSecondGroupX = 2, kSecondGroupY = 112;
 
 // The colour of pixel (x, y) of a screen of `planes` separate planes, 40 bytes a row.
 uint8_t colourAt(uint32_t screen, uint16_t x, uint16_t y, int planes) {
@@ -92,8 +95,8 @@ TEST_F(WholeGameShopScreens, TheShopSellsALevelItsWeaponPowerAndASpecialAndShows
     writeLong(var(vars::kPlayer1Profile + game::frontend::kProfileMoney), 50000);
 
     // Fire on the bundle, then right and fire on weapon power, the offer, the first slot and the
-    // exit; the state is read just before each next press. The second visit (player
-    // 2 has no character: player 1 again) goes right four times onto the exit and fires.
+    // exit; the state is read just before each next press. The second visit (player 2 has no
+    // character: player 1 again) goes right four times onto the exit and fires.
     const uint64_t start = run_.frames + 100;
     run_.script.clear();
     for (uint64_t i = 0; i < 5; ++i) {
@@ -125,8 +128,10 @@ TEST_F(WholeGameShopScreens, TheShopSellsALevelItsWeaponPowerAndASpecialAndShows
         if (frame == start + 80 * 4 + 39) {
             panels = panelColours(vxtest::twoPlayerShopItems());
             const uint32_t screen = readLong(var(game::display::kDeepPictureScreen));
-            for (uint16_t y = kFirstBarY; y < kFirstBarY + party::kLargeGroupHeight; ++y) {
-                for (uint16_t x = kFirstBarX; x < kFirstBarX + 64; ++x) barPixels += colourAt(screen, x, y, 8) >> 4 == party::kStatBarFillColour;
+            for (uint16_t y = kSecondGroupY; y < kSecondGroupY + party::kLargeGroupHeight; ++y) {
+                for (uint16_t x = kSecondGroupX; x < kSecondGroupX + 64; ++x) {
+                    barPixels += colourAt(screen, x, y, 8) >> 4 == party::kStatBarFillColour;
+                }
             }
         }
     };
