@@ -264,13 +264,22 @@ std::vector<uint8_t> characterTables() {
         for (size_t level = 0; level <= 10; ++level) {
             const Row& r = base[c];
             uint8_t* row = &t[c * kCharacterStatsSize + level * kStatRowSize];
-            row[kRowWeaponPower] = static_cast<uint8_t>(r.weaponPower + level / 3);
+            // Character 3's weapon power rises with every level: a level bought leaves a point owing.
+            row[kRowWeaponPower] = static_cast<uint8_t>(r.weaponPower + (c == 2 ? level : level / 3));
             row[kRowSpecialsOnOffer] = r.specialsOnOffer;
             row[kRowEnergy] = static_cast<uint8_t>(r.energy + 5 * level);
             row[kRowSpeed] = static_cast<uint8_t>(r.speed + level / 5);
             row[kRowAiLevel] = r.aiLevel;
         }
         t[kCharacterSpecials + 4 * c] = static_cast<uint8_t>(1 + c % 3);
+        // Behind a character's own special, the other two in turn.
+        t[kCharacterSpecials + 4 * c + 1] = static_cast<uint8_t>(1 + (c + 1) % 3);
+        t[kCharacterSpecials + 4 * c + 2] = static_cast<uint8_t>(1 + (c + 2) % 3);
+    }
+    for (uint32_t id = 1; id <= 15; ++id) {
+        for (int b = 0; b < 4; ++b) {
+            t[kSpecialPrices + 4 * id + static_cast<uint32_t>(b)] = static_cast<uint8_t>(specialPrice(id) >> (24 - 8 * b));
+        }
     }
     addHireFees(t);
     // Shop prices: item n costs n, so that a level's pickups buy something.
@@ -305,6 +314,8 @@ levelfixture::GameData gameData() {
     // The extra-life thresholds, longs ended by one with bit 31 set: a life at 500 points and at
     // 5000. Without an end every frame of play would pass a threshold of 0 and give a life.
     d.sections[kExtraLives] = words({0, 500, 0, 5000, 0xFFFF, 0xFFFF});
+    // The revival price of the one-player shop (a long), before the rating threshold and titles.
+    d.sections[kPriceAndTitles] = words({static_cast<uint16_t>(kRevivePrice >> 16), static_cast<uint16_t>(kRevivePrice)}, 0x100);
     // Character data, from +0x18 seven words each: weapon kind, three unused words, the muzzle
     // word, the partner parameters' row and the reload period.
     std::vector<uint8_t> characters(0x18, 0);

@@ -139,6 +139,13 @@ void putArchiveEntry(SyntheticGame& g, size_t slot, std::vector<uint8_t> bytes);
 // The game data file (0x503) as the synthetic game writes it, for variants that change sections.
 levelfixture::GameData syntheticGameData();
 
+// What reviving the other player costs in the one-player shop: four digits, so that every digit
+// of the price's counter rolls; more than either half of a partner game's funds after the fees.
+inline constexpr uint32_t kRevivePrice = 2345;
+// The price of each special power by id (1 to 15), and the specials each character can be offered
+// behind its own first one.
+inline constexpr uint32_t specialPrice(uint32_t id) { return 40 + id; }
+
 // Front end
 // The title's, the start choice's and the character selection's tables, the snapshot names inside
 // the front end's text, and the direction tables the computer partner steers by

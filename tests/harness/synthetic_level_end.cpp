@@ -83,6 +83,11 @@ void writeShop(SyntheticGame& g) {
         g.image.fill(table, 19 * 4, 0xFF);
         g.image.putByte(table + 4 * 7, 8);
     }
+    // Where the specials on offer are shown: the frame words of the offer list's four entries.
+    // Without them every refresh of the offer writes to address 0.
+    for (uint32_t k = 0; k < 4; ++k) {
+        g.image.putLong(party::kOfferedSpecialWordTable + 4 * k, party::kShopSpecialOfferFrames + 12 * k);
+    }
 }
 
 }  // namespace
