@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <span>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "game/behaviours/behaviours.h"
+#include "game/flow/flow_vars.h"
 #include "game/update/update_vars.h"
+#include "game/weapons/weapons_vars.h"
 #include "tests/game/whole_game_arena_fixture.h"
 #include "tests/harness/synthetic_effects.h"
 
@@ -89,5 +94,87 @@ TEST_F(WholeGameArena, AnEnemyPlaysEveryScriptCommand) {
     EXPECT_GE(roundsPlayed(looks, expected), 3) << "the rounds differ from the script's";
     EXPECT_EQ(columnParts, (std::set<int>{32, 80, 128})) << "the column's three parts above the enemy";
 }
+
+}  // namespace
+
+namespace {
+
+struct ImpactCase {
+    const char* name;
+    uint16_t impactKind;  // of the turret's weapon record
+    bool raised;          // the turret stands on a floor of height layer 3
+    uint32_t script;      // the effect's first script word
+};
+
+void PrintTo(const ImpactCase& k, std::ostream* os) { *os << k.name; }
+
+class WholeGameImpact : public WholeGameArena, public ::testing::WithParamInterface<ImpactCase> {};
+
+// A turret right of player 1 fires shots of one tile's range at it: each shot, at the end of its
+// range, leaves the impact effect its weapon names where it ended, every time.
+TEST_P(WholeGameImpact, TheShotEndsInItsImpactEffect) {
+    const ImpactCase& k = GetParam();
+    struct Seen {
+        uint64_t frame;
+        int x, y;
+    };
+    std::vector<Seen> shotEnds, impacts;
+    std::vector<bool> shotWas(50, false), effectWas(vars::kEffectPoolSize, false);
+    std::vector<Seen> shotAt(50, Seen{0, 0, 0});
+    uint32_t otherScripts = 0;
+    play(560, [&](uint16_t c, uint16_t r) {
+        const auto column = static_cast<uint16_t>(c + 5);
+        vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * column), static_cast<uint16_t>(16 * r)};
+        turret.weaponKind = 2;
+        turret.shotRange = 1;
+        const vxtest::ArenaEnemy enemies[] = {turret};
+        const vxtest::ArenaWall raised[] = {{column, r, 1, 1, vxtest::kArenaHighFloorTile}};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena(k.raised ? std::span<const vxtest::ArenaWall>(raised) : std::span<const vxtest::ArenaWall>(),
+                                       enemies, &error)) << error;
+        // Weapon kind 2's record: its impact kind.
+        writeWord(readLong(var(vars::kWeaponDefsPtr)) + 10 + game::weapons::kWeaponImpactKind, k.impactKind);
+    }, [&](uint64_t f) {
+        for (size_t i = 0; i < 50; ++i) {
+            const uint32_t s = var(game::flow::kShotPool + static_cast<int32_t>(i) * vars::kEntityRecordSize);
+            const bool on = (readByte(s + vars::kEntityStateFlags) & 0x80) != 0 && readByte(s + vars::kEntityType) == 2;
+            if (on) shotAt[i] = {f, readWord(s + vars::kEntityX), readWord(s + vars::kEntityY)};
+            if (!on && shotWas[i]) shotEnds.push_back(shotAt[i]);
+            shotWas[i] = on;
+        }
+        for (size_t i = 0; i < effectWas.size(); ++i) {
+            const uint32_t fx = var(vars::kEffectPool + static_cast<int32_t>(i) * vars::kEntityRecordSize);
+            const bool on = (readByte(fx + vars::kEntityStateFlags) & 0x80) != 0;
+            if (on && !effectWas[i]) {
+                // Its script has run its first frame: the first word's frame step is behind it.
+                const uint32_t script = readLong(fx + vars::kEntityScriptPtr);
+                if (script >= k.script && script < k.script + 0x20) {
+                    impacts.push_back({f, readWord(fx + vars::kEntityX), readWord(fx + vars::kEntityY)});
+                } else {
+                    ++otherScripts;
+                }
+            }
+            effectWas[i] = on;
+        }
+    });
+    ASSERT_GE(shotEnds.size(), 3u) << "the turret fired";
+    EXPECT_EQ(otherScripts, 0u) << "no other effect";
+    ASSERT_GE(impacts.size(), shotEnds.size() - 1) << "an impact for every shot that ended";
+    for (size_t i = 0; i + 1 < shotEnds.size(); ++i) {
+        const Seen& end = shotEnds[i];
+        const Seen& fx = impacts[i];
+        EXPECT_LE(fx.frame - end.frame, 2u) << "impact " << i << " comes as its shot ends";
+        // The effect's graphics are placed so that its hotspot lies on the shot's.
+        EXPECT_LE(std::abs(fx.x - end.x), 16) << "impact " << i;
+        EXPECT_LE(std::abs(fx.y - end.y), 16) << "impact " << i;
+        EXPECT_LT(end.x, 16 * (readWord(var(game::flow::kPlayer1Entity + vars::kEntityX)) / 16 + 5)) << "the shot flew toward player 1";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameImpact,
+                         ::testing::Values(ImpactCase{"KindSixIsTheBurstH", 6, false, upd::kEffectScriptH},
+                                           ImpactCase{"KindTwelveOnItsOwnLayerIsC", 12, false, upd::kEffectScriptC},
+                                           ImpactCase{"KindTwelveOverLowerGroundIsH", 12, true, upd::kEffectScriptH}),
+                         [](const ::testing::TestParamInfo<ImpactCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
