@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <span>
@@ -13,6 +14,7 @@
 
 #include "game/behaviours/behaviours.h"
 #include "game/flow/flow_vars.h"
+#include "game/map/map_vars.h"
 #include "game/update/update_vars.h"
 #include "game/weapons/weapons_vars.h"
 #include "tests/game/whole_game_arena_fixture.h"
@@ -176,5 +178,78 @@ INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameImpact,
                                            ImpactCase{"KindTwelveOnItsOwnLayerIsC", 12, false, upd::kEffectScriptC},
                                            ImpactCase{"KindTwelveOverLowerGroundIsH", 12, true, upd::kEffectScriptH}),
                          [](const ::testing::TestParamInfo<ImpactCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct BurstCase {
+    const char* name;
+    uint8_t burstDirection;
+    uint32_t script;  // the effect's first script word
+    int dx, dy;       // where the effect's graphics go, from the gate's top left, in pixels
+};
+
+void PrintTo(const BurstCase& k, std::ostream* os) { *os << k.name; }
+
+class WholeGameGateBurst : public WholeGameArena, public ::testing::WithParamInterface<BurstCase> {};
+
+// Player 1 walks right over a hidden trigger whose group opens a gate above: in the frame the
+// gate's cells go back to floor, one effect appears beside the gate, the one its burst byte
+// names, offset by the burst direction's entry in the image's table (in tiles): direction 1 two
+// tiles right and one up, direction 2 one left and one down.
+TEST_P(WholeGameGateBurst, TheGateOpensWithItsBurst) {
+    const BurstCase& k = GetParam();
+    constexpr uint16_t kGroup = 5;
+    run_.script.push_back({390, false, 3 /* right */});
+    run_.script.push_back({420, false, 0});
+    uint16_t gateColumn = 0, gateRow = 0;
+    uint64_t opened = 0;
+    struct Effect {
+        uint64_t frame;
+        int x, y;
+        uint32_t script;
+    };
+    std::vector<Effect> effects;
+    std::vector<bool> effectWas(vars::kEffectPoolSize, false);
+    play(440, [&](uint16_t c, uint16_t r) {
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, {}, &error)) << error;
+        const int16_t offsets[2][2] = {{2, -1}, {-1, 1}};
+        for (uint32_t d = 0; d < 2; ++d) {
+            writeWord(game::map::kGateBurstOffsets + 4 * (d + 1), static_cast<uint16_t>(offsets[d][0]));
+            writeWord(game::map::kGateBurstOffsets + 4 * (d + 1) + 2, static_cast<uint16_t>(offsets[d][1]));
+        }
+        vxtest::placeHiddenTrigger(static_cast<uint16_t>(c + 2), r, kGroup);
+        gateColumn = static_cast<uint16_t>(c + 1);
+        gateRow = static_cast<uint16_t>(r - 5);
+        vxtest::placeGroupGate(gateColumn, gateRow, kGroup, k.burstDirection);
+    }, [&](uint64_t f) {
+        for (size_t i = 0; i < effectWas.size(); ++i) {
+            const uint32_t fx = var(vars::kEffectPool + static_cast<int32_t>(i) * vars::kEntityRecordSize);
+            const bool on = (readByte(fx + vars::kEntityStateFlags) & 0x80) != 0;
+            if (on && !effectWas[i]) {
+                effects.push_back({f, readWord(fx + vars::kEntityX) - 16 * gateColumn, readWord(fx + vars::kEntityY) - 16 * gateRow,
+                                   readLong(fx + vars::kEntityScriptPtr)});
+            }
+            effectWas[i] = on;
+        }
+        if (opened == 0 && vxtest::arenaTileAt(gateColumn, gateRow) != 0x2801) opened = f;
+    });
+    ASSERT_NE(opened, 0u) << "the gate opened";
+    EXPECT_EQ(vxtest::arenaTileAt(static_cast<uint16_t>(gateColumn + 2), static_cast<uint16_t>(gateRow + 2)), 0x0001);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0].frame, opened);
+    EXPECT_EQ(effects[0].script, k.script);
+    EXPECT_EQ(effects[0].x, k.dx);
+    EXPECT_EQ(effects[0].y, k.dy);
+}
+
+// Effect E's point is 6 and 10 pixels into the tile, D's 10 and 13; E's graphics (the first effect
+// sprite) lie 8 pixels up and left of the point, D's (the second) 16.
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameGateBurst,
+                         ::testing::Values(BurstCase{"SideBurstIsE", 0x01, upd::kEffectScriptE, 32 + 6 - 8, -16 + 10 - 8},
+                                           BurstCase{"CentreBurstIsD", 0x12, upd::kEffectScriptD, -16 + 10 - 16, 16 + 13 - 16}),
+                         [](const ::testing::TestParamInfo<BurstCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

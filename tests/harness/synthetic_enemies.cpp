@@ -350,7 +350,7 @@ void placeHiddenTrigger(uint16_t column, uint16_t row, uint16_t group) {
     writeByte(cell, static_cast<uint8_t>(readByte(cell) | 1 << game::map::kHiddenTriggerBit));
 }
 
-void placeGroupGate(uint16_t column, uint16_t row, uint16_t group) {
+void placeGroupGate(uint16_t column, uint16_t row, uint16_t group, uint8_t burstDirection) {
     namespace map = game::map;
     constexpr uint16_t kGateCell = 0x2801;  // class 0x28
     const uint32_t level = readLong(var(game::loading::kGateList));
@@ -371,6 +371,7 @@ void placeGroupGate(uint16_t column, uint16_t row, uint16_t group) {
     // A group gate: bit 13, and with the open-exit bits the group negated.
     writeWord(gate + map::kGateFlags, static_cast<uint16_t>(-static_cast<int>(group)) & 0x3FFF);
     writeByte(gate + map::kGateStamp, 0);  // the saved cells go back
+    writeByte(gate + map::kGateBurstDirection, burstDirection);
     if (gate + size > kArenaArea + 0x2000) throw std::length_error("the arena's gates overrun");
     writeLong(var(game::loading::kGateList), kGateList);
 }

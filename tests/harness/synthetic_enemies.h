@@ -79,7 +79,9 @@ void placeHiddenTrigger(uint16_t column, uint16_t row, uint16_t group);
 
 // A gate of 3 by 3 gate cells with its top left at a map tile, opened when `group` fires: its
 // cells then dissolve back to the floor they cover now. Added to the level's list of gates.
-void placeGroupGate(uint16_t column, uint16_t row, uint16_t group);
+// `burstDirection` is the gate record's burst byte: 0 shows nothing as it opens, bit 7 dissolves
+// its cells, any other an effect beside it (bit 4 picks which).
+void placeGroupGate(uint16_t column, uint16_t row, uint16_t group, uint8_t burstDirection = 0);
 
 // A generator: a scripted map object with its anchor at a map tile that brings arena enemy
 // `enemy` (its definition) to its anchor every `period` hazard turns (three of four frames) while
