@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <ostream>
 #include <span>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "game/behaviours/behaviours.h"
 #include "game/flow/flow_vars.h"
+#include "game/loading/loading_vars.h"
 #include "game/map/map_vars.h"
 #include "game/update/update_vars.h"
 #include "game/weapons/weapons_vars.h"
@@ -251,5 +253,72 @@ INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameGateBurst,
                          ::testing::Values(BurstCase{"SideBurstIsE", 0x01, upd::kEffectScriptE, 32 + 6 - 8, -16 + 10 - 8},
                                            BurstCase{"CentreBurstIsD", 0x12, upd::kEffectScriptD, -16 + 10 - 16, 16 + 13 - 16}),
                          [](const ::testing::TestParamInfo<BurstCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct CountedCase {
+    const char* name;
+    int standing;  // enemies parked about player 1 besides the level's own
+    int brought;
+};
+
+void PrintTo(const CountedCase& k, std::ostream* os) { *os << k.name; }
+
+class WholeGameCountedGenerator : public WholeGameArena, public ::testing::WithParamInterface<CountedCase> {};
+
+// A generator allowed two enemies with a wait of 20 gate turns brings the first after one wait,
+// the second about 54 frames later (a gate turn every second turn of the three turns in four game
+// frames, a game frame every second picture), and then goes. With the enemy pool full it brings none
+// and stays.
+TEST_P(WholeGameCountedGenerator, BringsItsCountThenGoes) {
+    const CountedCase& k = GetParam();
+    std::map<uint64_t, int> count;
+    uint32_t objectList = 0;
+    std::map<uint64_t, uint32_t> object;
+    play(640, [&](uint16_t c, uint16_t r) {
+        std::vector<vxtest::ArenaEnemy> enemies;
+        vxtest::ArenaEnemy brought{be::kEmptyBehaviour, 0, 0};
+        brought.parked = false;
+        enemies.push_back(brought);
+        for (int i = 0; i < k.standing; ++i) {
+            enemies.push_back({be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c - 6 + i % 10)), static_cast<uint16_t>(16 * (r + 2 + i / 10))});
+        }
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        vxtest::placeCountedGenerator(static_cast<uint16_t>(c + 4), static_cast<uint16_t>(r - 4), 0, 2, 20);
+        objectList = readLong(var(game::loading::kHazardListPtr));
+    }, [&](uint64_t f) {
+        int n = 0;
+        for (int i = 0; i < vars::kEnemyPoolSize; ++i) {
+            const uint32_t e = vxtest::enemyPoolRecord(i);
+            if ((readByte(e + vars::kEntityStateFlags) & 0x80) != 0 && readByte(e + vars::kEntityType) == 2) ++n;
+        }
+        count[f] = n;
+        object[f] = readLong(objectList + 4);
+    });
+    std::vector<uint64_t> arrivals;
+    for (const auto& [f, n] : count) {
+        const int before = count.count(f - 1) != 0 ? count[f - 1] : 0;
+        for (int i = before; i < n; ++i) arrivals.push_back(f);
+    }
+    ASSERT_EQ(arrivals.size(), static_cast<size_t>(k.brought));
+    if (k.brought == 0) {
+        EXPECT_NE(object[639], 0u) << "the object stays, waiting for room";
+        return;
+    }
+    EXPECT_GE(arrivals[0], kArenaFrame + 50) << "the first after one wait";
+    EXPECT_LE(arrivals[0], kArenaFrame + 58);
+    // 20 gate turns over 40 turns: 52 to 54 pictures by where the turns fall among the frames.
+    EXPECT_GE(arrivals[1] - arrivals[0], 52u);
+    EXPECT_LE(arrivals[1] - arrivals[0], 56u);
+    EXPECT_NE(object[arrivals[1] - 1], 0u);
+    EXPECT_EQ(object[arrivals[1]], 0u) << "the count used up, the object goes";
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameCountedGenerator,
+                         ::testing::Values(CountedCase{"WithRoom", 0, 2}, CountedCase{"ThePoolFull", 19, 0}),
+                         [](const ::testing::TestParamInfo<CountedCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -427,6 +427,22 @@ void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period) {
     writeByte(r + map::kHazardRepeat, 1);  // spawning goes on
 }
 
+void placeCountedGenerator(uint16_t column, uint16_t row, int enemy, int8_t count, uint8_t wait) {
+    namespace map = game::map;
+    constexpr uint8_t kOpSpawnGate = 10, kOpBackToStart = 18;
+    // Block 0: the gate, then a turn's end and again; block 1: one enemy, and back to the gate
+    // with its wait reloaded; block 3, once the count is used up: the object goes.
+    const uint8_t gate[] = {kOpSpawnGate, kOpDelay, 0, kOpRestart};
+    const uint32_t r = placeScriptedObject(column, row, gate);
+    const uint8_t spawn[] = {kOpSpawn, kOpBackToStart};
+    for (uint32_t i = 0; i < std::size(spawn); ++i) writeByte(kHazardScripts + readWord(r + map::kHazardBlock1Offset) + i, spawn[i]);
+    writeByte(kHazardScripts + readWord(r + map::kHazardBlock3Offset), kOpRemove);
+    writeWord(r + map::kHazardEnemyDefinition, static_cast<uint16_t>(1 + enemy));
+    writeByte(r + map::kHazardRepeat, static_cast<uint8_t>(count));
+    writeByte(r + map::kHazardWaitReload, wait);
+    writeWord(r + map::kHazardWait, wait);
+}
+
 void placeDissolvingBlock(uint16_t column, uint16_t row, uint16_t tile) {
     const uint8_t script[] = {kOpStampDissolve, kSavedCellsStamp, kOpRemove};
     const uint32_t r = placeScriptedObject(column, row, script);

@@ -88,6 +88,12 @@ void placeGroupGate(uint16_t column, uint16_t row, uint16_t group, uint8_t burst
 // no player stands on its 3 by 3 tiles. The level's list of scripted objects becomes this one.
 void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period);
 
+// A generator that brings at most `count` of arena enemy `enemy` to its anchor: its spawn gate
+// lets one through whenever its wait of `wait` gate turns has run out (a gate turn every second
+// turn; the first wait from its first turn), while the enemy pool has a free record; with the
+// count used up the object goes. The level's list of scripted objects becomes this one.
+void placeCountedGenerator(uint16_t column, uint16_t row, int enemy, int8_t count, uint8_t wait);
+
 // A scripted map object whose 3 by 3 tiles from a map tile turn into `tile` at its first turn,
 // dissolving from what they held before, and which then goes. The level's list of scripted
 // objects becomes this one.
