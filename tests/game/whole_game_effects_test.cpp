@@ -17,6 +17,7 @@
 #include "game/flow/flow_vars.h"
 #include "game/loading/loading_vars.h"
 #include "game/map/map_vars.h"
+#include "game/players/players.h"
 #include "game/update/update_vars.h"
 #include "game/weapons/weapons_vars.h"
 #include "tests/game/whole_game_arena_fixture.h"
@@ -320,5 +321,90 @@ TEST_P(WholeGameCountedGenerator, BringsItsCountThenGoes) {
 INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameCountedGenerator,
                          ::testing::Values(CountedCase{"WithRoom", 0, 2}, CountedCase{"ThePoolFull", 19, 0}),
                          [](const ::testing::TestParamInfo<CountedCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct ExitStyleCase {
+    const char* name;
+    uint16_t style;  // the exit's style word
+    bool ditheredCopy;
+};
+
+void PrintTo(const ExitStyleCase& k, std::ostream* os) { *os << k.name; }
+
+class WholeGameExitStyle : public WholeGameArena, public ::testing::WithParamInterface<ExitStyleCase> {};
+
+// Player 1 walks down into level 1's exit gate. An exit of style 0 takes it out in the vanishing
+// effect; any other style leaves in its place a copy of it, raised one tile, that fades out
+// through the dither levels and then goes.
+TEST_P(WholeGameExitStyle, PlayerOneLeavesThroughTheExitInItsStyle) {
+    const ExitStyleCase& k = GetParam();
+    run_.script.push_back({384, false, 1 /* down */});
+    const uint32_t p1 = var(game::flow::kPlayer1Entity);
+    uint64_t left = 0;
+    int leftX = -1, leftY = -1;
+    struct Copy {
+        uint64_t frame;
+        int x, y, ditherLevel;
+        uint32_t linked, behaviour;
+    };
+    std::map<uint64_t, Copy> copies;
+    std::vector<uint32_t> newScripts;
+    std::vector<bool> effectWas(vars::kEffectPoolSize, false);
+    play(520, [&](uint16_t, uint16_t) {
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, {}, &error)) << error;
+        writeWord(readLong(var(vars::kExitTablePtr)) + game::map::kExitStyle, k.style);
+    }, [&](uint64_t f) {
+        if (left == 0 && (readByte(p1 + vars::kEntityStateFlags) & 0x90) == 0x10) {
+            left = f;
+            leftX = readWord(p1 + vars::kEntityX);
+            leftY = readWord(p1 + vars::kEntityY);
+        }
+        for (size_t i = 0; i < effectWas.size(); ++i) {
+            const uint32_t fx = var(vars::kEffectPool + static_cast<int32_t>(i) * vars::kEntityRecordSize);
+            const bool on = (readByte(fx + vars::kEntityStateFlags) & 0x80) != 0;
+            if (on && readLong(fx + vars::kEntityBehaviourPtr) == game::players::entry::kDitherFadeOutBehaviour) {
+                copies[f] = {f, readWord(fx + vars::kEntityX), readWord(fx + vars::kEntityY),
+                             static_cast<int8_t>(readByte(fx + vars::kEntityDitherLevel)), readLong(fx + vars::kEntityLinkedEntity),
+                             readLong(fx + vars::kEntityBehaviourPtr)};
+            } else if (on && !effectWas[i]) {
+                newScripts.push_back(readLong(fx + vars::kEntityScriptPtr));
+            }
+            effectWas[i] = on;
+        }
+    });
+    ASSERT_NE(left, 0u) << "player 1 walked through the gate";
+    if (!k.ditheredCopy) {
+        EXPECT_TRUE(copies.empty());
+        ASSERT_EQ(newScripts.size(), 1u) << "the vanishing effect";
+        EXPECT_EQ(newScripts[0], upd::kEffectScriptD);
+        return;
+    }
+    EXPECT_TRUE(newScripts.empty()) << "no vanishing effect";
+    ASSERT_TRUE(copies.count(left)) << "the copy comes as player 1 goes";
+    const Copy& first = copies.at(left);
+    EXPECT_EQ(first.x, leftX);
+    EXPECT_EQ(first.y, leftY - 16) << "raised one tile";
+    EXPECT_EQ(first.linked, p1);
+    // One dither level a game frame, through the eight levels, and then it is gone.
+    std::set<int> levels;
+    int lastLevel = -1;
+    uint64_t last = 0;
+    for (const auto& [f, c] : copies) {
+        EXPECT_GE(c.ditherLevel, lastLevel) << "frame " << f;
+        lastLevel = c.ditherLevel;
+        levels.insert(c.ditherLevel);
+        last = f;
+    }
+    EXPECT_EQ(levels, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_LE(last, left + 17) << "the copy went after eight game frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameExitStyle,
+                         ::testing::Values(ExitStyleCase{"StyleZeroVanishes", 0, false}, ExitStyleCase{"StyleOneFadesOut", 1, true}),
+                         [](const ::testing::TestParamInfo<ExitStyleCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
