@@ -16,6 +16,7 @@
 #include "game/behaviours/behaviours.h"
 #include "game/flow/flow_vars.h"
 #include "game/loading/loading_vars.h"
+#include "game/entities/entities_vars.h"
 #include "game/map/map_vars.h"
 #include "game/players/players.h"
 #include "game/update/update_vars.h"
@@ -406,5 +407,62 @@ TEST_P(WholeGameExitStyle, PlayerOneLeavesThroughTheExitInItsStyle) {
 INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameExitStyle,
                          ::testing::Values(ExitStyleCase{"StyleZeroVanishes", 0, false}, ExitStyleCase{"StyleOneFadesOut", 1, true}),
                          [](const ::testing::TestParamInfo<ExitStyleCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A scripted object near the view takes the level's parked activation target (an enemy of the
+// activation-target type, parked far below) and counts it: the count reaches the threshold of an
+// exit gate above player 1, whose cells go back to floor, its exit opens, and a marker for it
+// takes a map-object slot over the gate, shown in the first 30 vertical blanks of each second.
+TEST_F(WholeGameArena, AnActivationOpensAnExitGateWithItsMarker) {
+    constexpr int kTarget = 5;  // type 2 + 5: the activation-target type
+    uint16_t gateColumn = 0, gateRow = 0;
+    uint32_t parkedTarget = 0;
+    std::map<uint64_t, int> activations;
+    std::map<uint64_t, bool> gateShut;
+    play(460, [&](uint16_t c, uint16_t r) {
+        std::vector<vxtest::ArenaEnemy> enemies;
+        for (int n = 0; n <= kTarget; ++n) {
+            vxtest::ArenaEnemy e{be::kEmptyBehaviour, static_cast<uint16_t>(16 * c), static_cast<uint16_t>(16 * (r + 40))};
+            e.parked = n == kTarget;
+            enemies.push_back(e);
+        }
+        const uint32_t list = readLong(var(vars::kParkedListPtr));
+        parkedTarget = list + static_cast<uint32_t>(readWord(var(vars::kParkedListCount))) * vars::kParkedSize;
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        gateColumn = static_cast<uint16_t>(c + 3);
+        gateRow = static_cast<uint16_t>(r - 5);
+        vxtest::placeExitGate(gateColumn, gateRow, 0, 1);
+        const uint8_t script[] = {0 /* use the activation target */, 12 /* remove */};
+        vxtest::placeObjectScript(static_cast<uint16_t>(c - 5), static_cast<uint16_t>(r - 5), script);
+        // Markers show while the byte for the exits opened so far is non-zero: exit 0 alone.
+        writeByte(game::entities::kExitMarkerShowTable + 1, 1);
+        activations[kArenaFrame] = readWord(var(vars::kActivationsDone));
+        gateShut[kArenaFrame] = vxtest::arenaTileAt(gateColumn, gateRow) == 0x2801;
+    }, [&](uint64_t f) {
+        activations[f] = readWord(var(vars::kActivationsDone));
+        gateShut[f] = vxtest::arenaTileAt(gateColumn, gateRow) == 0x2801;
+    });
+    EXPECT_EQ(activations[kArenaFrame], 0);
+    EXPECT_EQ(activations[kArenaFrame + 1], 1) << "at the object's first turn";
+    EXPECT_EQ(activations[459], 1) << "once: the object went";
+    EXPECT_TRUE(gateShut[kArenaFrame]);
+    EXPECT_FALSE(gateShut[kArenaFrame + 1]);
+    EXPECT_EQ(readLong(parkedTarget), 0u) << "the target left the parked list";
+    EXPECT_EQ(readByte(var(vars::kOpenExitBits)) & 1, 1) << "exit 0 is open";
+    int markers = 0;
+    for (uint32_t i = 0; i < game::entities::kMapObjectCount; ++i) {
+        const uint32_t m = var(vars::kMapObjects) + game::entities::kMapObjectSize * i;
+        if (static_cast<int32_t>(readLong(m)) == -1) continue;
+        ++markers;
+        EXPECT_EQ(readWord(m + game::entities::kMapObjectX), 16 * gateColumn + 8);
+        EXPECT_EQ(readWord(m + game::entities::kMapObjectY), 16 * gateRow);
+        EXPECT_EQ(readLong(m + game::entities::kMapObjectGraphics), readLong(var(game::loading::kSpriteSlot1)) + game::map::kExitMarkerFrames);
+    }
+    EXPECT_EQ(markers, 1);
+}
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
+#include "game/map/map_vars.h"
 #include "game/update/update.h"
 #include "runtime/machine.h"
+#include "tests/harness/synthetic_enemies.h"
 
 namespace vxtest {
 
@@ -98,6 +100,15 @@ bool useCommandRound(int n, const CommandRound& round, std::string* error) {
     const uint32_t type = game::loading::kEnemyTypeTable + game::loading::kEnemyTypeSize * (kFirstType + static_cast<uint32_t>(n));
     writeLong(type + 0x00, kRoundTable);
     return true;
+}
+
+void placeExitGate(uint16_t column, uint16_t row, uint8_t exitIndex, uint8_t threshold) {
+    // A group gate of no group, then its flags made an armed exit's: bit 15, the exit in bits 8
+    // to 13 and the threshold in the low byte.
+    placeGroupGate(column, row, 0);
+    const uint32_t list = readLong(game::vars::kVariables + static_cast<uint32_t>(game::loading::kGateList));
+    const uint32_t gate = list + 4 + static_cast<uint32_t>(readWord(list) - 1) * readWord(list + 2);
+    writeWord(gate + game::map::kGateFlags, static_cast<uint16_t>(0x8000 | (exitIndex & 0x3F) << 8 | threshold));
 }
 
 }  // namespace vxtest

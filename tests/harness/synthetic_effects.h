@@ -28,4 +28,10 @@ struct CommandRound {
 // False, with a message, when the round's memory is not free.
 bool useCommandRound(int n, const CommandRound& round, std::string* error);
 
+// A gate of 3 by 3 gate cells with its top left at a map tile (after buildArena): exit
+// `exitIndex` of the level's exit table, armed, opened once the level's activation count reaches
+// `threshold`; its cells then dissolve back to the floor they cover now. Added to the level's
+// list of gates.
+void placeExitGate(uint16_t column, uint16_t row, uint8_t exitIndex, uint8_t threshold);
+
 }  // namespace vxtest

@@ -443,6 +443,8 @@ void placeCountedGenerator(uint16_t column, uint16_t row, int enemy, int8_t coun
     writeWord(r + map::kHazardWait, wait);
 }
 
+void placeObjectScript(uint16_t column, uint16_t row, std::span<const uint8_t> script) { placeScriptedObject(column, row, script); }
+
 void placeDissolvingBlock(uint16_t column, uint16_t row, uint16_t tile) {
     const uint8_t script[] = {kOpStampDissolve, kSavedCellsStamp, kOpRemove};
     const uint32_t r = placeScriptedObject(column, row, script);

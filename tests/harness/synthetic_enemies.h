@@ -99,6 +99,11 @@ void placeCountedGenerator(uint16_t column, uint16_t row, int enemy, int8_t coun
 // objects becomes this one.
 void placeDissolvingBlock(uint16_t column, uint16_t row, uint16_t tile);
 
+// A scripted map object anchored at a map tile whose block 0 is `script` (op bytes: offsets in the
+// image's op table, synthetic_enemies.cpp), the other blocks empty. The level's list of scripted
+// objects becomes this one.
+void placeObjectScript(uint16_t column, uint16_t row, std::span<const uint8_t> script);
+
 // The tile word at a map tile of the running level.
 uint16_t arenaTileAt(uint16_t column, uint16_t row);
 
