@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <span>
@@ -17,6 +18,9 @@
 #include "game/flow/flow_vars.h"
 #include "game/loading/loading_vars.h"
 #include "game/entities/entities_vars.h"
+#include "game/frontend/frontend.h"
+#include "game/frontend/frontend_vars.h"
+#include "game/map/map.h"
 #include "game/map/map_vars.h"
 #include "game/players/players.h"
 #include "game/update/update_vars.h"
@@ -463,6 +467,103 @@ TEST_F(WholeGameArena, AnActivationOpensAnExitGateWithItsMarker) {
         EXPECT_EQ(readLong(m + game::entities::kMapObjectGraphics), readLong(var(game::loading::kSpriteSlot1)) + game::map::kExitMarkerFrames);
     }
     EXPECT_EQ(markers, 1);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint16_t kJoystickOnPort1 = 2;
+
+// Level 1 with player 1 on the joystick and the computer partner, as the front end leaves a new
+// game of characters 1 and 2; at the arena frame `arena` builds about player 1's tile.
+class WholeGameWithPartner : public vxtest::RoutineTest {
+protected:
+    void SetUp() override {
+        RoutineTest::SetUp();
+        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+    }
+
+    void play(uint64_t frame, const std::function<void(uint16_t, uint16_t)>& arena, const std::function<void(uint64_t)>& watch) {
+        run_.onFrame = [&](uint64_t f) {
+            if (f == kArenaFrame) {
+                arena(static_cast<uint16_t>(readWord(var(vars::kPlayer1Entity + vars::kEntityX)) / 16),
+                      static_cast<uint16_t>(readWord(var(vars::kPlayer1Entity + vars::kEntityY)) / 16));
+            }
+            if (f > kArenaFrame) watch(f);
+        };
+        ASSERT_TRUE(run_.bootToFrontEnd());
+        run_.stopAtFrame = frame;
+        activeStackPointer().value = static_cast<int32_t>(readLong(var(game::flow::kSavedStackPtr)));
+        writeWord(var(vars::kPlayerCharacter), 1);
+        writeWord(var(vars::kPlayerCharacter + 2), 2);
+        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), kJoystickOnPort1);
+        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), game::frontend::kComputerPartnerMode);
+        writeByte(var(vars::kSecondPlayerInput), 0);
+        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
+            clearUnbuiltCalls();
+            runState = Running;
+            programCounter = 0;
+            callSubroutine(static_cast<int32_t>(routine));
+            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
+        }
+        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_EQ(run_.frames, frame);
+    }
+
+    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
+    vxtest::GameRun run_{game_};
+};
+
+// Player 1 walks left onto a summoning item: the partner is brought onto player 1's place and
+// materialises there through the dithered freeze, its dither level counted down from 8 a game
+// frame each while it stands still; then it moves on its own again.
+TEST_F(WholeGameWithPartner, TheSummoningItemBringsThePartnerOntoPlayerOne) {
+    run_.script.push_back({384, false, 0x300 /* left */});
+    run_.script.push_back({420, false, 0});
+    const uint32_t p1 = var(vars::kPlayer1Entity), p2 = var(vars::kPlayer2Entity);
+    uint16_t itemColumn = 0, itemRow = 0;
+    struct Seen {
+        int x, y, ditherLevel;
+    };
+    std::map<uint64_t, Seen> partner, leader;
+    play(560, [&](uint16_t c, uint16_t r) {
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, {}, &error)) << error;
+        itemColumn = static_cast<uint16_t>(c - 2);
+        itemRow = r;
+        const vxtest::ArenaItem items[] = {{itemColumn, itemRow, game::map::entry::kSummonOtherPlayer}};
+        vxtest::placeItems(items);
+    }, [&](uint64_t f) {
+        partner[f] = {readWord(p2 + vars::kEntityX), readWord(p2 + vars::kEntityY),
+                      static_cast<int8_t>(readByte(p2 + vars::kEntityDitherLevel))};
+        leader[f] = {readWord(p1 + vars::kEntityX), readWord(p1 + vars::kEntityY), 0};
+    });
+    ASSERT_NE(readByte(p2 + vars::kEntityStateFlags) & 0x80, 0) << "the partner plays";
+    EXPECT_NE(vxtest::arenaTileAt(itemColumn, itemRow) & 0x3000, 0x3000) << "the item was collected";
+    uint64_t summoned = 0;
+    for (const auto& [f, s] : partner) {
+        if (s.ditherLevel == 8) {
+            summoned = f;
+            break;
+        }
+    }
+    ASSERT_NE(summoned, 0u) << "the partner never froze";
+    EXPECT_EQ(partner[summoned].x, leader[summoned].x) << "brought onto player 1";
+    EXPECT_EQ(partner[summoned].y, leader[summoned].y);
+    std::vector<int> levels;
+    for (uint64_t f = summoned; f < summoned + 24; ++f) {
+        if (levels.empty() || levels.back() != partner[f].ditherLevel) levels.push_back(partner[f].ditherLevel);
+        if (partner[f].ditherLevel >= 0) {
+            EXPECT_EQ(partner[f].x, partner[summoned].x) << "held while it freezes, frame " << f;
+            EXPECT_EQ(partner[f].y, partner[summoned].y) << "frame " << f;
+        }
+    }
+    EXPECT_EQ(levels, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0, -1})) << "a level a game frame, to the end mark";
+    EXPECT_NE(partner[559].x, partner[summoned].x) << "free again, the partner moves on its own";
 }
 
 }  // namespace
