@@ -2,6 +2,7 @@
 // uses every command the interpreter serves, and the effects that shots, gates and scripts leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -564,6 +565,62 @@ TEST_F(WholeGameWithPartner, TheSummoningItemBringsThePartnerOntoPlayerOne) {
     }
     EXPECT_EQ(levels, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0, -1})) << "a level a game frame, to the end mark";
     EXPECT_NE(partner[559].x, partner[summoned].x) << "free again, the partner moves on its own";
+}
+
+}  // namespace
+
+namespace {
+
+// The last level's exit 2 leads back into the last level: the final stage. The synthetic game has
+// three levels, so level 1 is made the last one as the game itself would leave it there: its
+// index and the loaded level's (as the level end and the level set-up store them) become 15, its
+// exit gate names exit 2, and exit 2 of the level's table leads to level 15 ('P') at checkpoint 0.
+// An enemy stands in view (the level's own, beside the players' entry) and an arena enemy lies
+// parked far away. Player 1 walks down through the gate: as the level ends, every enemy, the
+// parked ones too, is taken out, the final battle begins with the boss's record (the first column
+// record) at energy 250, and player 1 comes back into the same level, which is not loaded again.
+TEST_F(WholeGameArena, TheLastLevelsThirdExitStartsTheFinalBattle) {
+    namespace flow = game::flow;
+    run_.script.push_back({384, false, 1 /* down */});
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    uint32_t parkedFar = 0;
+    uint64_t left = 0, battle = 0, back = 0;
+    std::map<uint64_t, int> enemies;
+    size_t levelLoads = 0;
+    play(760, [&](uint16_t c, uint16_t r) {
+        const uint32_t list = readLong(var(vars::kParkedListPtr));
+        parkedFar = list + static_cast<uint32_t>(readWord(var(vars::kParkedListCount))) * vars::kParkedSize;
+        const vxtest::ArenaEnemy far[] = {{be::kEmptyBehaviour, static_cast<uint16_t>(16 * c), static_cast<uint16_t>(16 * (r + 40))}};
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, far, &error)) << error;
+        writeWord(var(vars::kLevelIndex), 15);
+        writeWord(var(vars::kLoadedLevel), 15);
+        const uint32_t exits = readLong(var(vars::kExitTablePtr));
+        writeWord(exits + 2 * flow::kExitEntrySize + flow::kExitTargetLetter, 'P');
+        writeWord(exits + 2 * flow::kExitEntrySize + flow::kExitCheckpoint, 0);
+        const uint32_t gates = readLong(var(game::loading::kGateList));
+        writeWord(gates + 4 + game::map::kGateFlags, 0xC000 | 2 << 8);
+        levelLoads = std::count(run_.folder.requests.begin(), run_.folder.requests.end(), "ALEVEL.BIN");
+    }, [&](uint64_t f) {
+        const bool active = (readByte(p1 + vars::kEntityStateFlags) & 0x80) != 0;
+        if (left == 0 && !active) left = f;
+        if (battle == 0 && readByte(var(flow::kFinalBattleFlag)) == 0xFF) battle = f;
+        if (battle != 0 && back == 0 && active) back = f;
+        int n = 0;
+        for (int i = 0; i < vars::kEnemyPoolSize; ++i) n += (readByte(vxtest::enemyPoolRecord(i) + vars::kEntityStateFlags) & 0x80) != 0;
+        enemies[f] = n;
+    });
+    ASSERT_NE(left, 0u) << "player 1 walked through the gate";
+    ASSERT_NE(battle, 0u) << "the final battle began";
+    EXPECT_GE(enemies[left], 1) << "the level's enemy stood in view";
+    EXPECT_EQ(enemies[battle], 0) << "every enemy taken out";
+    EXPECT_EQ(readLong(parkedFar), 0u) << "the parked enemy too";
+    EXPECT_EQ(readLong(var(flow::kBossEntityPtr)), var(vars::kColumnPool));
+    EXPECT_EQ(readByte(var(vars::kColumnPool) + vars::kEntityEnergy), 250);
+    ASSERT_NE(back, 0u) << "player 1 came back into the level";
+    EXPECT_EQ(readWord(var(vars::kLevelIndex)), 15);
+    EXPECT_EQ(static_cast<size_t>(std::count(run_.folder.requests.begin(), run_.folder.requests.end(), "ALEVEL.BIN")), levelLoads)
+        << "the level is not loaded again";
 }
 
 }  // namespace
