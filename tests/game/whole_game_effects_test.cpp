@@ -624,3 +624,77 @@ TEST_F(WholeGameArena, TheLastLevelsThirdExitStartsTheFinalBattle) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShotTypeCase {
+    const char* name;
+    uint8_t type;         // the turret's enemy type, which its shots carry
+    uint8_t weaponPower;  // of the turret: the damage of its shots
+    int dx, dy;           // how the hit moves player 1
+    bool down;            // the hit takes player 1's last energy
+};
+
+void PrintTo(const ShotTypeCase& k, std::ostream* os) { *os << k.name; }
+
+class WholeGameShotTypes : public WholeGameArena, public ::testing::WithParamInterface<ShotTypeCase> {};
+
+// A turret five tiles right of player 1, who stands facing right (its speed 2), fires along the
+// row: the shot takes its damage from player 1's energy and, by the type of the turret, pushes it:
+// type 8 back to where it was last frame and 4 pixels down, type 16 backwards (speed + 2 against
+// its facing), type 28 by speed + 2 in the direction the push table names for its facing (here
+// up, with x taking the step negated). A shot stronger than player 1's energy brings it down.
+TEST_P(WholeGameShotTypes, TheTurretsShotHitsPlayerOne) {
+    const ShotTypeCase& k = GetParam();
+    run_.script.push_back({364, false, 3 /* right */});
+    run_.script.push_back({366, false, 0});
+    const uint32_t p1 = var(game::flow::kPlayer1Entity);
+    struct Hit {
+        int x, y, energy, anim;
+    };
+    std::map<uint64_t, Hit> seen;
+    play(520, [&](uint16_t c, uint16_t r) {
+        std::vector<vxtest::ArenaEnemy> enemies;
+        for (int n = 0; n + 2 < k.type; ++n) {
+            vxtest::ArenaEnemy other{be::kEmptyBehaviour, 0, 0};
+            other.parked = false;
+            enemies.push_back(other);
+        }
+        vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + 5)), static_cast<uint16_t>(16 * r)};
+        turret.weaponKind = 2;
+        turret.shotRange = 8;
+        turret.reloadPeriod = 60;
+        turret.weaponPower = k.weaponPower;
+        enemies.push_back(turret);
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        writeByte(upd::kPushDirectionByFacing + 8 /* right */, 1 /* up */);
+    }, [&](uint64_t f) {
+        seen[f] = {readWord(p1 + vars::kEntityX), readWord(p1 + vars::kEntityY), readByte(p1 + vars::kEntityEnergy),
+                   readWord(p1 + vars::kEntityAnimIndex)};
+    });
+    EXPECT_EQ(readWord(p1 + vars::kEntityFacing), 8) << "player 1 faces right";
+    uint64_t hit = 0;
+    for (uint64_t f = kArenaFrame + 2; f < 520 && hit == 0; ++f) {
+        if (seen[f].energy != seen[f - 1].energy) hit = f;
+    }
+    ASSERT_NE(hit, 0u) << "the shot never hit player 1";
+    const Hit& before = seen[hit - 1];
+    const Hit& after = seen[hit];
+    if (k.down) {
+        EXPECT_EQ(after.energy, 0);
+        EXPECT_EQ(after.anim, 4) << "player 1 goes down";
+        return;
+    }
+    EXPECT_EQ(before.energy - after.energy, k.weaponPower);
+    EXPECT_EQ(after.x - before.x, k.dx);
+    EXPECT_EQ(after.y - before.y, k.dy);
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameShotTypes,
+                         ::testing::Values(ShotTypeCase{"Plain", 2, 5, 0, 0, false}, ShotTypeCase{"Shoving", 8, 5, 0, 4, false},
+                                           ShotTypeCase{"Rehitting", 16, 5, -4, 0, false}, ShotTypeCase{"Immune", 28, 5, 0, -4, false},
+                                           ShotTypeCase{"Deadly", 2, 120, 0, 0, true}),
+                         [](const ::testing::TestParamInfo<ShotTypeCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
