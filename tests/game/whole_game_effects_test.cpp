@@ -698,3 +698,82 @@ INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameShotTypes,
                          [](const ::testing::TestParamInfo<ShotTypeCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct TargetCase {
+    const char* name;
+    uint8_t type;            // the enemy's type
+    bool activationTarget;   // its type's class made the activation targets'
+    uint8_t energy;
+};
+
+void PrintTo(const TargetCase& k, std::ostream* os) { *os << k.name; }
+
+class WholeGameShotTargets : public WholeGameArena, public ::testing::WithParamInterface<TargetCase> {};
+
+// Player 1 faces left and fires at an enemy five tiles along the row (away from the level's own
+// enemy). An enemy of type 23 that lives through a hit turns round to face the way the shot came
+// from, in the standing animation of that direction; an activation target that the shot destroys
+// counts as a target of player 1's, not as a kill, and still pays its kill score.
+TEST_P(WholeGameShotTargets, PlayerOnesShotHitsTheEnemy) {
+    const TargetCase& k = GetParam();
+    run_.script.push_back({364, false, 0x300 /* left */});
+    run_.script.push_back({366, false, 0});
+    for (uint64_t f = 400; f < 560; f += 12) {
+        run_.script.push_back({f, true, 0});
+        run_.script.push_back({f + 3, false, 0});
+    }
+    const int n = k.type - 2;
+    struct Target {
+        int energy, facing, anim;
+    };
+    std::map<uint64_t, Target> seen;
+    play(580, [&](uint16_t c, uint16_t r) {
+        std::vector<vxtest::ArenaEnemy> enemies;
+        for (int i = 0; i < n; ++i) {
+            vxtest::ArenaEnemy other{be::kEmptyBehaviour, 0, 0};
+            other.parked = false;
+            enemies.push_back(other);
+        }
+        vxtest::ArenaEnemy target{be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c - 5)), static_cast<uint16_t>(16 * r)};
+        target.energy = k.energy;
+        enemies.push_back(target);
+        std::string error;
+        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        if (k.activationTarget) writeByte(game::loading::kEnemyTypeTable + game::loading::kEnemyTypeSize * k.type + 0x0F, 0x14);
+    }, [&](uint64_t f) {
+        const int rec = vxtest::arenaEnemyRecord(n);
+        if (rec < 0) return;
+        const uint32_t e = vxtest::enemyPoolRecord(rec);
+        seen[f] = {readByte(e + vars::kEntityEnergy), readWord(e + vars::kEntityFacing), readWord(e + vars::kEntityAnimIndex)};
+    });
+    uint64_t hit = 0;
+    for (const auto& [f, t] : seen) {
+        if (f > kArenaFrame + 1 && t.energy < k.energy) {
+            hit = f;
+            break;
+        }
+    }
+    ASSERT_NE(hit, 0u) << "player 1's shot never hit the enemy";
+    EXPECT_NE(seen[hit - 1].facing, 8);
+    if (!k.activationTarget) {
+        EXPECT_EQ(seen[hit].facing, 8) << "facing right, toward player 1";
+        EXPECT_EQ(seen[hit].anim, 8 + 8) << "standing toward the right";
+        EXPECT_GT(seen.rbegin()->second.energy, 0) << "it lives";
+        return;
+    }
+    bool died = false;
+    for (const auto& [f, t] : seen) died = died || t.anim == 4;
+    EXPECT_TRUE(died) << "the shots destroy it";
+    EXPECT_EQ(readWord(var(upd::kTargetsTally)), 1) << "player 1's targets";
+    EXPECT_EQ(readWord(var(upd::kKilledTally)), 0) << "player 1's kills";
+    EXPECT_EQ(readWord(var(upd::kLevelKills)), 0);
+    EXPECT_EQ(readLong(var(game::flow::kPlayerScore)) & 0x7FFFFFFF, 0x101u) << "the kill score";
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameShotTargets,
+                         ::testing::Values(TargetCase{"TurnsRound", 23, false, 200}, TargetCase{"ActivationTarget", 2, true, 1}),
+                         [](const ::testing::TestParamInfo<TargetCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
