@@ -1,10 +1,12 @@
-// Animation scripts and effects in the whole game, with every routine real: an enemy whose script
-// uses every command the interpreter serves, and the effects that shots, gates and scripts leave.
+// Entities, their scripts and their effects in the whole game, with every routine real: an enemy
+// whose script uses every command the interpreter serves; the effects that shots, gates and
+// scripts leave; what a shot does to what it hits by type; a generator's spawn gate; the exits'
+// styles, an exit opened by an activation with its marker, the summoning item and the final
+// stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -12,15 +14,14 @@
 #include <span>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "game/behaviours/behaviours.h"
-#include "game/flow/flow_vars.h"
-#include "game/loading/loading_vars.h"
 #include "game/entities/entities_vars.h"
+#include "game/flow/flow_vars.h"
 #include "game/frontend/frontend.h"
 #include "game/frontend/frontend_vars.h"
+#include "game/loading/loading_vars.h"
 #include "game/map/map.h"
 #include "game/map/map_vars.h"
 #include "game/players/players.h"
