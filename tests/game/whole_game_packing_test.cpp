@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "game/entities/entities_vars.h"
 #include "game/flow/flow_vars.h"
+#include "game/game_vars.h"
 #include "game/loading/loading.h"
 #include "game/loading/loading_vars.h"
 #include "runtime/machine.h"
@@ -127,6 +129,93 @@ TEST_F(WholeGameDamagedMethod2, AnEntryThatDoesNotUnpackStopsTheGameWithTheColou
     const std::set<uint16_t> flash = {0x00F, 0xF00, 0xFF0};
     EXPECT_GE(colours.size(), 2u);
     EXPECT_TRUE(std::includes(flash.begin(), flash.end(), colours.begin(), colours.end()));
+}
+
+// Level 1's enemy type given sprite files of its own: its main bank (file 6, kind 3, two frames)
+// into the first of the level's sprite slots, and one extra bank (file 7, one frame) into the
+// second. The sprite file records lie in the free stretch of gameMain's text behind the
+// characters' tables, the two names are added to the sprite files' name table.
+constexpr uint32_t kEnemySpriteRecords = 0x80800;  // main record, extra list, extra record
+constexpr uint16_t kEnemySpriteKind = 3;
+
+void giveTheEnemyItsOwnSprites(vxtest::SyntheticGame& g) {
+    namespace ld = game::loading;
+    vxtest::GameImage& im = g.image;
+    const std::vector<uint8_t>& bytes = im.bytes();
+    for (uint32_t a = kEnemySpriteRecords; a < kEnemySpriteRecords + 0x20; ++a) {
+        if (bytes.at(a - vxtest::GameImage::kBase) != 0) throw std::runtime_error("the sprite records' stretch is in use");
+    }
+    const uint32_t main = kEnemySpriteRecords, extras = main + 6, extra = extras + 8;
+    im.putWord(main + ld::kSpriteFileKind, kEnemySpriteKind);
+    im.putWord(main + ld::kSpriteFileFrames, 2);
+    im.putWord(main + ld::kSpriteFileNumber, 6);
+    im.putWord(extras, static_cast<uint16_t>(ld::kSpriteSlot8 + 8));
+    im.putLong(extras + 2, extra);
+    im.putWord(extras + 6, 0xFFFF);
+    im.putWord(extra + ld::kSpriteFileKind, kEnemySpriteKind);
+    im.putWord(extra + ld::kSpriteFileFrames, 1);
+    im.putWord(extra + ld::kSpriteFileNumber, 7);
+    const uint32_t type = ld::kEnemyTypeTable + ld::kEnemyTypeSize * 1;
+    im.putLong(type + ld::kEnemyTypeSpriteFile, main);
+    im.putLong(type + ld::kEnemyTypeExtraSprites, extras);
+    im.putWord(type + ld::kEnemyTypeSpriteSlot, static_cast<uint16_t>(ld::kSpriteSlot8));
+    // The name table's end mark (a head of 8 bytes and 0xFF) gives way to two more entries.
+    uint32_t at = ld::kSpriteNameTable;
+    while (bytes.at(at + 8 - vxtest::GameImage::kBase) != 0xFF) {
+        at += 8;
+        while (bytes.at(at - vxtest::GameImage::kBase) != 0) ++at;
+        at = (at + 2) & ~1u;
+    }
+    for (const std::string name : {"foe6.bin", "foe7.bin"}) {
+        im.fill(at, 8, 0);
+        im.putByte(at + 6, 11);  // the bob colour
+        im.putString(at + 8, name);
+        at = (at + 8 + static_cast<uint32_t>(name.size()) + 2) & ~1u;
+    }
+    im.fill(at, 8, 0);
+    im.putByte(at + 8, 0xFF);
+    const uint32_t frame = 0x100;  // the synthetic frame size of every kind
+    std::vector<uint8_t> six(2 * frame), seven(frame);
+    // Patterns that pack smaller than themselves: a file is unpacked in the room it fills.
+    for (size_t i = 0; i < six.size(); ++i) six[i] = static_cast<uint8_t>(0x60 + i % 12);
+    for (size_t i = 0; i < seven.size(); ++i) seven[i] = static_cast<uint8_t>(0x70 + i % 10);
+    g.files["foe6.bin"] = rnctest::packMethod1(six);
+    g.files["foe7.bin"] = rnctest::packMethod1(seven);
+    g.finish();
+}
+
+using WholeGameEnemySprites = vxtest::WholeGameOf<&giveTheEnemyItsOwnSprites>;
+
+// As level 1 is set up its enemy type's sprite files are read into the level's first two sprite
+// slots, one after the other in the level's sprite memory, with their kind and the bob colour of
+// their names; the level's enemy, revived in view, is drawn from the first.
+TEST_F(WholeGameEnemySprites, TheLevelsEnemyTypeBringsItsOwnSpriteBanks) {
+    namespace ld = game::loading;
+    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+    uint32_t enemyGraphics = 0;
+    run_.onFrame = [&](uint64_t) {
+        for (int i = 0; i < game::vars::kEnemyPoolSize; ++i) {
+            const uint32_t e = var(game::vars::kEntityTable + i * game::vars::kEntityRecordSize);
+            if ((readByte(e + game::vars::kEntityStateFlags) & 0x80) != 0 && readByte(e + game::vars::kEntityType) == 1) {
+                enemyGraphics = readLong(e + game::vars::kEntityGraphicsPtr);
+            }
+        }
+    };
+    ASSERT_TRUE(run_.bootToFrontEnd());
+    run_.stopAtFrame = 430;
+    EXPECT_TRUE(run_.enterLevelOne().empty());
+    const std::vector<std::string>& asked = run_.folder.requests;
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "FOE6.BIN"), 1);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "FOE7.BIN"), 1);
+    const uint32_t first = readLong(var(ld::kSpriteSlot8)), second = readLong(var(ld::kSpriteSlot8 + 8));
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(second, first + 2 * 0x100) << "the second bank right behind the first's two frames";
+    for (int32_t slot : {ld::kSpriteSlot8, ld::kSpriteSlot8 + 8}) {
+        EXPECT_EQ(readWord(var(slot + game::entities::kSpriteSlotSizeClass)), kEnemySpriteKind);
+        EXPECT_EQ(readByte(var(slot + ld::kSpriteColour)), 11);
+    }
+    EXPECT_EQ(readLong(var(ld::kSpriteSlot8 + 16)), 0u) << "the level's other slots stay empty";
+    EXPECT_EQ(enemyGraphics, first) << "the enemy is drawn from its own bank";
 }
 
 }  // namespace
