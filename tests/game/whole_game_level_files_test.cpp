@@ -1,5 +1,7 @@
-// A data folder whose level files are packed with the second, byte-oriented packing method: the
-// game unpacks them as it does the first method's, and the level plays on what they hold.
+// A level's files in the whole game: level files packed with the second, byte-oriented packing
+// method, which the game unpacks as it does the first method's (and a damaged entry of that
+// method, which stops the game), and an enemy type's own sprite banks read in as the level is set
+// up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
