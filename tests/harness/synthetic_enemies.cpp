@@ -350,7 +350,7 @@ void placeHiddenTrigger(uint16_t column, uint16_t row, uint16_t group) {
     writeByte(cell, static_cast<uint8_t>(readByte(cell) | 1 << game::map::kHiddenTriggerBit));
 }
 
-void placeGroupGate(uint16_t column, uint16_t row, uint16_t group) {
+void placeGroupGate(uint16_t column, uint16_t row, uint16_t group, uint8_t burstDirection) {
     namespace map = game::map;
     constexpr uint16_t kGateCell = 0x2801;  // class 0x28
     const uint32_t level = readLong(var(game::loading::kGateList));
@@ -371,6 +371,7 @@ void placeGroupGate(uint16_t column, uint16_t row, uint16_t group) {
     // A group gate: bit 13, and with the open-exit bits the group negated.
     writeWord(gate + map::kGateFlags, static_cast<uint16_t>(-static_cast<int>(group)) & 0x3FFF);
     writeByte(gate + map::kGateStamp, 0);  // the saved cells go back
+    writeByte(gate + map::kGateBurstDirection, burstDirection);
     if (gate + size > kArenaArea + 0x2000) throw std::length_error("the arena's gates overrun");
     writeLong(var(game::loading::kGateList), kGateList);
 }
@@ -425,6 +426,24 @@ void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period) {
     writeWord(r + map::kHazardEnemyDefinition, static_cast<uint16_t>(1 + enemy));
     writeByte(r + map::kHazardRepeat, 1);  // spawning goes on
 }
+
+void placeCountedGenerator(uint16_t column, uint16_t row, int enemy, int8_t count, uint8_t wait) {
+    namespace map = game::map;
+    constexpr uint8_t kOpSpawnGate = 10, kOpBackToStart = 18;
+    // Block 0: the gate, then a turn's end and again; block 1: one enemy, and back to the gate
+    // with its wait reloaded; block 3, once the count is used up: the object goes.
+    const uint8_t gate[] = {kOpSpawnGate, kOpDelay, 0, kOpRestart};
+    const uint32_t r = placeScriptedObject(column, row, gate);
+    const uint8_t spawn[] = {kOpSpawn, kOpBackToStart};
+    for (uint32_t i = 0; i < std::size(spawn); ++i) writeByte(kHazardScripts + readWord(r + map::kHazardBlock1Offset) + i, spawn[i]);
+    writeByte(kHazardScripts + readWord(r + map::kHazardBlock3Offset), kOpRemove);
+    writeWord(r + map::kHazardEnemyDefinition, static_cast<uint16_t>(1 + enemy));
+    writeByte(r + map::kHazardRepeat, static_cast<uint8_t>(count));
+    writeByte(r + map::kHazardWaitReload, wait);
+    writeWord(r + map::kHazardWait, wait);
+}
+
+void placeObjectScript(uint16_t column, uint16_t row, std::span<const uint8_t> script) { placeScriptedObject(column, row, script); }
 
 void placeDissolvingBlock(uint16_t column, uint16_t row, uint16_t tile) {
     const uint8_t script[] = {kOpStampDissolve, kSavedCellsStamp, kOpRemove};

@@ -79,17 +79,30 @@ void placeHiddenTrigger(uint16_t column, uint16_t row, uint16_t group);
 
 // A gate of 3 by 3 gate cells with its top left at a map tile, opened when `group` fires: its
 // cells then dissolve back to the floor they cover now. Added to the level's list of gates.
-void placeGroupGate(uint16_t column, uint16_t row, uint16_t group);
+// `burstDirection` is the gate record's burst byte: 0 shows nothing as it opens, bit 7 dissolves
+// its cells, any other an effect beside it (bit 4 picks which).
+void placeGroupGate(uint16_t column, uint16_t row, uint16_t group, uint8_t burstDirection = 0);
 
 // A generator: a scripted map object with its anchor at a map tile that brings arena enemy
 // `enemy` (its definition) to its anchor every `period` hazard turns (three of four frames) while
 // no player stands on its 3 by 3 tiles. The level's list of scripted objects becomes this one.
 void placeGenerator(uint16_t column, uint16_t row, int enemy, uint8_t period);
 
+// A generator that brings at most `count` of arena enemy `enemy` to its anchor: its spawn gate
+// lets one through whenever its wait of `wait` gate turns has run out (a gate turn every second
+// turn; the first wait from its first turn), while the enemy pool has a free record; with the
+// count used up the object goes. The level's list of scripted objects becomes this one.
+void placeCountedGenerator(uint16_t column, uint16_t row, int enemy, int8_t count, uint8_t wait);
+
 // A scripted map object whose 3 by 3 tiles from a map tile turn into `tile` at its first turn,
 // dissolving from what they held before, and which then goes. The level's list of scripted
 // objects becomes this one.
 void placeDissolvingBlock(uint16_t column, uint16_t row, uint16_t tile);
+
+// A scripted map object anchored at a map tile whose block 0 is `script` (op bytes: offsets in the
+// image's op table, synthetic_enemies.cpp), the other blocks empty. The level's list of scripted
+// objects becomes this one.
+void placeObjectScript(uint16_t column, uint16_t row, std::span<const uint8_t> script);
 
 // The tile word at a map tile of the running level.
 uint16_t arenaTileAt(uint16_t column, uint16_t row);
