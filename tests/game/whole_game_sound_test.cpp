@@ -69,11 +69,12 @@ void soundedFrontEnd(vxtest::SyntheticGame& g) {
     m.instruments = {soundtest::Instrument{}, music, effect};
     m.envelopes = {{64, 64, 0, 64, 0, 0}, {0, 64, 4, 32, 4, 3}, {64, 64, 0, 64, 0, 2}};
     // The shops' track 14 is the highest the front end asks for. Track 37, which the end of a
-    // fade-out starts on every channel, plays pattern 36 over and over; effect 37, the title's
-    // fire and the fade-out's end, is pattern 37: a note of eight rows, then its release.
+    // fade-out starts on every channel, plays pattern 36 over and over (the jump back of 2 lands
+    // on the second 36); effect 37, the title's fire and the fade-out's end, is pattern 37: a note
+    // of eight rows, then its release.
     for (int song = 0; song <= 14; ++song) m.songs.push_back({0, 0, 0, 0});
     for (int t = 0; t < 37; ++t) m.tracks.push_back({0, 0, 0});
-    m.tracks.push_back({36, 36, 0, 1});
+    m.tracks.push_back({36, 36, 0, 2});
     for (int p = 0; p < 36; ++p) m.patterns.push_back({0x80});
     m.patterns.push_back({0x84, 1, 0x82, 1, 0x83, 8, 0x85, 64, kMusicNoteA, 0x86, 6, 0x00, 0x08, 0x00, 0x00, kMusicNoteB,
                           0x81, 0x87, 0x80});
