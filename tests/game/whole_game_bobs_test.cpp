@@ -59,14 +59,23 @@ int linesOf(uint8_t sizeClass) {
 template <void (*Variant)(vxtest::SyntheticGame&) = nullptr>
 class WholeGameBobsOf : public vxtest::WholeGameOf<Variant> {
 protected:
-    // Level 1, player 1 walking up for 15 frames (the camera follows, so the buffer's wrap line
-    // comes to lie 16 lines below the view's top) and then standing still. At the arena frame the
-    // sprites are parked about the view, each an enemy of its own type that does nothing, and
-    // `arranged` may change their types; at the look frame `look` runs.
+    // Level 1, player 1 walking up 16 lines from frame 360 (the camera follows, so the buffer's
+    // wrap line comes to lie 16 lines below the view's top) and then standing still. The stick is
+    // let go by watching the player: how many game frames fit in a span of pictures depends on
+    // which picture the level's game frames start on. At the arena frame the sprites are parked
+    // about the view, each an enemy of its own type that does nothing, and `arranged` may change
+    // their types; at the look frame `look` runs.
     void play(const std::vector<Sprite>& sprites, const std::function<void()>& arranged, const std::function<void()>& look) {
         auto& run = this->run_;
-        run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, kStickUp}, {375, false, 0}};
+        run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {kWalkFrame, false, kStickUp}};
+        int walkFrom = -1;
         run.onFrame = [&](uint64_t f) {
+            const int y = readWord(var(vars::kPlayer1Entity + vars::kEntityY));
+            if (f == kWalkFrame) walkFrom = y;
+            if (f > kWalkFrame && walkFrom >= 0 && y <= walkFrom - kWalkLines) {
+                run.script.push_back({f + 1, false, 0});
+                walkFrom = -1;
+            }
             if (f == kArenaFrame) {
                 baseX_ = readWord(var(vars::kCameraX)) & ~15;
                 baseY_ = readWord(var(vars::kCameraY));
@@ -116,6 +125,8 @@ protected:
     }
 
     static constexpr uint16_t kStickUp = 0x0100;  // the direction counters of the stick held up
+    static constexpr uint64_t kWalkFrame = 360;
+    static constexpr int kWalkLines = 16;
     int baseX_ = 0, baseY_ = 0;
 };
 

@@ -453,10 +453,18 @@ TEST_F(WholeGameArena, AnActivationOpensAnExitGateWithItsMarker) {
         gateShut[f] = vxtest::arenaTileAt(gateColumn, gateRow) == 0x2801;
     });
     EXPECT_EQ(activations[kArenaFrame], 0);
-    EXPECT_EQ(activations[kArenaFrame + 1], 1) << "at the object's first turn";
-    EXPECT_EQ(activations[459], 1) << "once: the object went";
     EXPECT_TRUE(gateShut[kArenaFrame]);
-    EXPECT_FALSE(gateShut[kArenaFrame + 1]);
+    // The object's first turn comes with the first game frame after it is placed; a game frame
+    // takes two pictures, and which of them it starts on depends on how the level's start fell.
+    uint64_t turn = 0;
+    for (uint64_t f = kArenaFrame + 1; f <= kArenaFrame + 2 && turn == 0; ++f) {
+        if (activations[f] != 0) turn = f;
+    }
+    ASSERT_NE(turn, 0u) << "the object takes the target at its first turn";
+    EXPECT_EQ(activations[turn], 1);
+    for (uint64_t f = kArenaFrame + 1; f < turn; ++f) EXPECT_TRUE(gateShut[f]) << "frame " << f;
+    EXPECT_FALSE(gateShut[turn]) << "the gate opens at the same turn";
+    EXPECT_EQ(activations[459], 1) << "once: the object went";
     EXPECT_EQ(readLong(parkedTarget), 0u) << "the target left the parked list";
     EXPECT_EQ(readByte(var(vars::kOpenExitBits)) & 1, 1) << "exit 0 is open";
     int markers = 0;

@@ -357,12 +357,21 @@ TEST_F(WholeGameEnemies, EverySpecialPowerIsUsedInPlay) {
     EXPECT_GE(seen[after(index(wp::kExtendCeaseFireTimer))].ceaseFire, 0);
     EXPECT_GE(seen[after(index(wp::kExtendInvulnerabilityTimer))].invulnerable, 0);
     EXPECT_GE(seen[after(index(wp::kStartTimedObject))].timedObject, 0);
+    // The frame at which special i has gone off: its charge is spent. Whether that falls on an
+    // even or an odd picture depends on the game frames' phase, and the objects of the special
+    // before it may still be leaving the pools then, so the thrown object is looked for there.
+    const auto wentOff = [&](size_t i) {
+        for (uint64_t f = before(i) + 1; f <= after(i); ++f) {
+            if (seen[f].charges < seen[f - 1].charges) return f;
+        }
+        return uint64_t{0};
+    };
     for (uint32_t thrown : {wp::kThrowSmartBomb, wp::kThrowBlastBomb, wp::kThrowEightWayBomb, wp::kSpawnBurstBomb, wp::kSpawnTargetSeeker,
                             wp::kSpawnStationarySpecial, wp::kSpecialEightWayFire}) {
         const size_t i = index(thrown);
-        bool more = false;
-        for (uint64_t f = before(i); f <= after(i); ++f) more = more || seen[f].objects > seen[before(i)].objects;
-        EXPECT_TRUE(more) << "special " << i << " put its object into the pools";
+        const uint64_t f = wentOff(i);
+        ASSERT_NE(f, 0u) << "special " << i << " went off after its release";
+        EXPECT_GT(seen[f].objects, seen[f - 1].objects) << "special " << i << " put its object into the pools as it went off";
     }
 }
 

@@ -106,11 +106,18 @@ TEST_F(WholeGameArena, AWallBlockDissolvesIntoFloor) {
         for (uint32_t i = 0; i < game::map::kDissolveSlots; ++i) used += readLong(var(game::map::kTileDissolveSlots) + 16 * i) != 0xFFFFFFFFu;
         slots[f] = used;
     });
-    EXPECT_EQ(walls[kArenaFrame + 1], 0) << "the block's nine tiles are floor";
+    // The first turn comes with the first game frame after the block is placed; a game frame takes
+    // two pictures, and which of them it starts on depends on how the level's start fell.
+    uint64_t turn = 0;
+    for (uint64_t f = kArenaFrame + 1; f <= kArenaFrame + 2 && turn == 0; ++f) {
+        if (walls[f] == 0) turn = f;
+    }
+    ASSERT_NE(turn, 0u) << "the block's nine tiles are floor by the first game frame";
     EXPECT_EQ(vxtest::arenaTileAt(static_cast<uint16_t>(c + 2), static_cast<uint16_t>(r + 2)), 0x0001);
+    for (uint64_t f = kArenaFrame + 1; f < turn; ++f) EXPECT_EQ(slots[f], 0) << "no dissolve before the turn, frame " << f;
     // Eight game frames, one every second picture.
-    for (uint64_t f = kArenaFrame + 1; f <= kArenaFrame + 16; ++f) EXPECT_EQ(slots[f], 9) << "frame " << f;
-    EXPECT_EQ(slots[kArenaFrame + 17], 0);
+    for (uint64_t f = turn; f < turn + 16; ++f) EXPECT_EQ(slots[f], 9) << "frame " << f;
+    EXPECT_EQ(slots[turn + 16], 0);
     EXPECT_EQ(walls[419], 0) << "the object, gone, puts nothing back";
 }
 

@@ -20,6 +20,7 @@
 #include "game/playfield/playfield_vars.h"
 #include "game/players/players_vars.h"
 #include "game/sequences/sequences_vars.h"
+#include "game/sound/sound_vars.h"
 #include "game/update/update_vars.h"
 #include "game/weapons/weapons_vars.h"
 #include "runtime/boot.h"
@@ -484,10 +485,13 @@ void writeCharacters(SyntheticGame& g) {
     if (records + 36 > kFreeAreaEnd) throw std::length_error("the free area is full");
 }
 
-// The sample banks: the front end's block and the sample area.
+// The sample banks: the front end's block and the sample area; and the idle effect sequence, the
+// word behind loadSoundBanks' code: an end word. Without it an idle sequencer plays the image's
+// bytes from there as effect and volume pairs.
 void writeSoundBanks(SyntheticGame& g) {
     g.files["sound4.bin"] = packed(pattern(0x800, 0x44));
     g.files["sound6.bin"] = packed(pattern(0x800, 0x66));
+    g.image.putWord(game::sound::kIdleSoundSequence, 0xFFFF);
 }
 
 // The character sprite banks and the shot bank that boot puts in high memory: 48 frames of 0x200

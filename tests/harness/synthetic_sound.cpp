@@ -119,9 +119,6 @@ void soundedLevels(SyntheticGame& g) {
     g.files["sound4.bin"] = rnctest::packMethod1(bank);
     g.files["sound6.bin"] = rnctest::packMethod1(bank);
     for (uint8_t n = 0; n < 16; ++n) g.image.putWord(game::sound::kSoundPeriodTable + 2u * n, soundedPeriod(2 * n));
-    // The idle effect sequence, the word behind loadSoundBanks' code: an end word. Without it an
-    // idle sequencer plays the image's bytes from there as effect and volume pairs.
-    g.image.putWord(game::sound::kIdleSoundSequence, 0xFFFF);
     // Weapon kind 1's fire sound.
     g.image.putWord(game::weapons::kWeaponSoundTable, kSoundedFireSound);
     levelfixture::GameData d = syntheticGameData();
