@@ -72,7 +72,7 @@ void runStartChoiceMenu(uint32_t entryAddress) {
     VX_STEP(0x8B2E7) { btstL(1, D(0)); }
     VX_STEP(0x8B2E9) { if (branchTaken(kNE)) VX_JUMP(0x8B2FB); }
     VX_STEP(0x8B2EB) { btstL(7, D(0)); }
-    VX_STEP(0x8B2ED) { if (branchTaken(kEQ)) VX_JUMP(0x8B2D9); }
+    VX_STEP(0x8B2ED) { if (branchTaken(kEQ)) VX_WAIT_LOOP(0x8B2D9); }
     VX_STEP(0x8B2EF) { moveq(kFireChannel, D(0)); }
     VX_STEP(0x8B2F1) { moveq(kFireEffect, D(1)); }
     VX_STEP(0x8B2F3) { VX_CALL(entry::kPlayChannelEffect); }

@@ -405,6 +405,66 @@ bool endsControl(const std::string& body) {
     return body.rfind("VX_RETURN", 0) == 0 || body.rfind("VX_JUMP(", 0) == 0 || body.rfind("VX_STUB(", 0) == 0;
 }
 
+// The steps from `first` to the back-branch at `last` that lie on a way round the loop: a step on
+// an exit path only (one that jumps or returns out, say a key that ends the wait) is no part of
+// it. Empty when no way leads from `first` to `last`.
+std::vector<Step> loopSteps(const std::vector<Step>& steps, size_t first, size_t last) {
+    const auto indexOf = [&](const std::string& body, size_t open) -> std::optional<size_t> {
+        size_t close = 0;
+        const std::vector<std::string> args = arguments(body, open, close);
+        const std::optional<Address> target = args.size() == 1 ? evaluate(args[0]) : std::nullopt;
+        if (!target) return std::nullopt;
+        for (size_t k = first; k <= last; ++k) {
+            if (steps[k].at && *steps[k].at == *target) return k;
+        }
+        return std::nullopt;
+    };
+    // Where each step can go next inside the range; the back-branch itself ends the pass.
+    std::vector<std::vector<size_t>> next(last + 1);
+    for (size_t k = first; k < last; ++k) {
+        const std::string& body = steps[k].body;
+        if (!endsControl(body)) next[k].push_back(k + 1);
+        for (const std::string transfer : {"VX_JUMP(", "VX_WAIT_LOOP("}) {
+            for (size_t at = body.find(transfer); at != std::string::npos; at = body.find(transfer, at + 1)) {
+                if (at != 0 && isIdentifierChar(body[at - 1])) continue;
+                if (const std::optional<size_t> to = indexOf(body, at + transfer.size() - 1)) next[k].push_back(*to);
+            }
+        }
+    }
+    std::vector<bool> reached(last + 1, false), leadsBack(last + 1, false);
+    std::vector<size_t> work{first};
+    reached[first] = true;
+    while (!work.empty()) {
+        const size_t k = work.back();
+        work.pop_back();
+        for (size_t to : next[k]) {
+            if (!reached[to]) {
+                reached[to] = true;
+                work.push_back(to);
+            }
+        }
+    }
+    leadsBack[last] = true;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t k = first; k < last; ++k) {
+            if (leadsBack[k]) continue;
+            for (size_t to : next[k]) {
+                if (leadsBack[to]) {
+                    leadsBack[k] = changed = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (!reached[last] || !leadsBack[first]) return {};
+    std::vector<Step> loop;
+    for (size_t k = first; k <= last; ++k) {
+        if (reached[k] && leadsBack[k]) loop.push_back(steps[k]);
+    }
+    return loop;
+}
+
 struct BackBranch {
     std::string file;
     Address at;
@@ -447,9 +507,8 @@ Scan scan(const std::vector<Source>& files) {
                         if (marked) result.faults.push_back(where + ": marked, but branches to no earlier step");
                         continue;
                     }
-                    const std::vector<Step> loop(steps.begin() + static_cast<std::ptrdiff_t>(first),
-                                                 steps.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-                    if (std::any_of(loop.begin(), loop.end() - 1, [](const Step& s) { return endsControl(s.body); })) {
+                    const std::vector<Step> loop = loopSteps(steps, first, i);
+                    if (loop.empty()) {
                         if (marked) result.faults.push_back(where + ": marked, but its steps form no loop");
                         continue;
                     }
@@ -549,6 +608,12 @@ TEST(WaitLoops, TheScanTellsPureLoopsFromOthers) {
         {"unmarked loop with an exit to another routine",
          routine("VX_STEP(0x1000) { cmpBImm(27, var(kKey)); }\nVX_STEP(0x1002) { if (branchTaken(kEQ)) VX_JUMP(entry::kQuit); }\n"
                  "VX_STEP(0x1004) { tstB(var(kKey)); }\nVX_STEP(0x1006) { if (branchTaken(kNE)) VX_JUMP(0x1000); }"),
+         "without VX_WAIT_LOOP"},
+        {"unmarked loop with its exit path laid inside it",
+         routine("VX_STEP(0x1000) { cmpBImm(27, var(kKey)); }\nVX_STEP(0x1002) { if (branchTaken(kNE)) VX_JUMP(0x1008); }\n"
+                 "VX_STEP(0x1004) { moveq(1, D(0)); }\nVX_STEP(0x1006) { VX_JUMP(0x1010); }\n"
+                 "VX_STEP(0x1008) { moveBEa(var(kInput), D(0)); }\nVX_STEP(0x100A) { btstL(7, D(0)); }\n"
+                 "VX_STEP(0x100C) { if (branchTaken(kEQ)) VX_JUMP(0x1000); }\nVX_STEP(0x1010) { VX_RETURN; }"),
          "without VX_WAIT_LOOP"},
         {"unmarked blitter wait",
          routine("VX_STEP(0x1000) { btstB(6, chip(kDmaconrOffset)); }\nVX_STEP(0x1002) { if (branchTaken(kNE)) VX_JUMP(0x1000); }"),
