@@ -462,4 +462,143 @@ TEST_F(WholeGameBehavioursWithPartner, ThePartnerShotDownLeavesAndPlayGoesOn) {
     EXPECT_EQ(readByte(var(flow::kLevelState)), 0) << "and the level goes on";
 }
 
+// The partner shot down as above, with lives to spare, waits out of play with its lives kept:
+// nothing of its own brings it back. It returns, with a life fewer and full energy, when the down
+// players are brought back: at a checkpoint, with player 1's own respawn, or at the next level.
+class WholeGamePartnerReturn : public WholeGameBehavioursWithPartner {
+protected:
+    struct State {
+        bool in, waiting;
+        int lives, energy;
+        Point at;
+        int16_t level;
+    };
+
+    // Level 1 until `frame` with the turret of the test above, and as arena enemy 1 a walker
+    // that stands well off to the left; `extra` adds to the arena (about player 1's tile), `each`
+    // acts at every frame. Returns the frame the partner went down at.
+    uint64_t shootDown(uint64_t frame, const std::function<void(uint16_t, uint16_t)>& extra, const std::function<void(uint64_t)>& each) {
+        const uint32_t p2 = var(flow::kPlayer2Entity);
+        play(frame, [&](uint16_t c, uint16_t r) {
+            vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + 4)), static_cast<uint16_t>(16 * (r - 4)), 1, 8, 2, 20};
+            turret.weaponPower = 60;
+            const vxtest::ArenaEnemy walker{be::kPathWalkerBehaviour, static_cast<uint16_t>(16 * (c - 10)), static_cast<uint16_t>(16 * r), 1, 8};
+            const vxtest::ArenaEnemy enemies[] = {turret, walker};
+            std::string error;
+            EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+            EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
+            vxtest::usePlayerDownScript();
+            if (extra) extra(c, r);
+        }, [&](uint64_t f) {
+            seen_[f] = {active(p2), (readByte(p2 + vars::kEntityDrawFlags) & 1) != 0, readByte(var(vars::kPlayerLives + 3)),
+                        readByte(p2 + vars::kEntityEnergy), {readWord(p2 + vars::kEntityX), readWord(p2 + vars::kEntityY)},
+                        static_cast<int16_t>(readWord(var(vars::kLoadedLevel)))};
+            if (each) each(f);
+        });
+        uint64_t down = 0;
+        for (const auto& [f, s] : seen_) {
+            if (down == 0 && !s.in) down = f;
+        }
+        return down;
+    }
+
+    // The first frame from `from` on with the partner in play.
+    uint64_t backFrom(uint64_t from) const {
+        for (auto it = seen_.lower_bound(from); it != seen_.end(); ++it) {
+            if (it->second.in) return it->first;
+        }
+        return 0;
+    }
+
+    std::map<uint64_t, State> seen_;
+    static constexpr int kLives = 3, kFullEnergy = 120;  // the synthetic game's start, character 2's energy
+};
+
+// Player 1 walks left over a checkpoint cell four tiles away once the partner is down: the
+// checkpoint brings it back there, its hotspot on the cell's centre.
+TEST_F(WholeGamePartnerReturn, AtACheckpoint) {
+    constexpr uint64_t kWalk = 590;
+    run_.script.push_back({kWalk, false, 0x300 /* left */});
+    uint16_t cellX = 0, cellY = 0;
+    const uint64_t down = shootDown(760, [&](uint16_t c, uint16_t r) {
+        cellX = static_cast<uint16_t>(c - 4);
+        cellY = r;
+        const vxtest::ArenaItem items[] = {{cellX, cellY, game::map::entry::kSetCheckpointAndRevive, 0}};
+        vxtest::placeItems(items);
+    }, nullptr);
+    ASSERT_NE(down, 0u) << "the turret brought the partner down";
+    ASSERT_LT(down, kWalk);
+    EXPECT_TRUE(seen_[kWalk].waiting) << "down, waiting to be brought back";
+    EXPECT_EQ(seen_[kWalk].lives, kLives) << "its life is not taken yet";
+    const uint64_t back = backFrom(down);
+    ASSERT_NE(back, 0u) << "the checkpoint brought the partner back";
+    EXPECT_GT(back, kWalk);
+    EXPECT_EQ(readWord(var(vars::kRespawnPointX)), 16 * cellX + 8);
+    EXPECT_EQ(readWord(var(vars::kRespawnPointY)), 16 * cellY + 8);
+    EXPECT_EQ(seen_[back].lives, kLives - 1);
+    EXPECT_EQ(seen_[back].energy, kFullEnergy);
+    EXPECT_FALSE(seen_[back].waiting);
+    const uint32_t hotspot = vars::kHotspotOffsets + 4u * readWord(var(flow::kPlayer2Entity + vars::kEntitySizeClass));
+    EXPECT_EQ(seen_[back].at.x, 16 * cellX + 8 - readWord(hotspot));
+    EXPECT_EQ(seen_[back].at.y, 16 * cellY + 8 - readWord(hotspot + 2));
+    EXPECT_TRUE(seen_[760].in) << "and stays in play";
+}
+
+// With the partner down, player 1 is brought down too (the walker put beside it on its last point
+// of energy): the respawn brings both back, the partner 16 pixels right of the respawn point.
+TEST_F(WholeGamePartnerReturn, WithPlayerOnesRespawn) {
+    constexpr uint64_t kStrike = 590;
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    const uint64_t down = shootDown(760, nullptr, [&](uint64_t f) {
+        if (f != kStrike) return;
+        writeByte(p1 + vars::kEntityEnergy, 1);
+        const uint32_t walker = vxtest::enemyPoolRecord(vxtest::arenaEnemyRecord(1));
+        for (int32_t pair = 0; pair < 2; ++pair) {  // x, y and prevX, prevY
+            writeWord(walker + 4 * pair, static_cast<uint16_t>(readWord(p1 + vars::kEntityX) - 12));
+            writeWord(walker + 4 * pair + 2, readWord(p1 + vars::kEntityY));
+        }
+    });
+    ASSERT_NE(down, 0u) << "the turret brought the partner down";
+    ASSERT_LT(down, kStrike);
+    EXPECT_TRUE(seen_[kStrike].waiting);
+    EXPECT_EQ(seen_[kStrike].lives, kLives);
+    const uint64_t back = backFrom(kStrike);
+    ASSERT_NE(back, 0u) << "player 1's respawn brought the partner back";
+    EXPECT_EQ(readByte(var(vars::kPlayerLives + 1)) + 1, kLives) << "player 1 lost its life too";
+    EXPECT_EQ(seen_[back].lives, kLives - 1);
+    EXPECT_EQ(seen_[back].energy, kFullEnergy);
+    const uint32_t hotspot = vars::kHotspotOffsets + 4u * readWord(var(flow::kPlayer2Entity + vars::kEntitySizeClass));
+    EXPECT_EQ(seen_[back].at.x, readWord(var(vars::kRespawnPointX)) - readWord(hotspot) + 16);
+    EXPECT_EQ(seen_[back].at.y, readWord(var(vars::kRespawnPointY)) - readWord(hotspot + 2));
+}
+
+// With the partner down, player 1 leaves by the exit gate under it: the level ends, the life is
+// taken then (and the energy refilled) while the partner is still out, and level 2 starts with it
+// in play, that life not taken a second time.
+TEST_F(WholeGamePartnerReturn, AtTheNextLevel) {
+    constexpr uint64_t kExit = 590, kTallyFire = 900, kLevelTwoFire = 1120;
+    for (const vxtest::JoystickInput& in : {vxtest::JoystickInput{kExit, false, 1 /* down */}, {kExit + 60, false, 0},
+                                            {kTallyFire, true, 0}, {kTallyFire + 6, false, 0}, {kLevelTwoFire, true, 0},
+                                            {kLevelTwoFire + 6, false, 0}}) {
+        run_.script.push_back(in);
+    }
+    const uint64_t down = shootDown(1200, nullptr, nullptr);
+    ASSERT_NE(down, 0u) << "the turret brought the partner down";
+    ASSERT_LT(down, kExit);
+    EXPECT_EQ(seen_[kExit].lives, kLives);
+    uint64_t taken = 0;
+    for (const auto& [f, s] : seen_) {
+        if (taken == 0 && s.lives != kLives) taken = f;
+    }
+    ASSERT_NE(taken, 0u) << "the life was taken";
+    EXPECT_FALSE(seen_[taken].in);
+    EXPECT_EQ(seen_[taken].level, 0) << "at level 1's end";
+    EXPECT_EQ(seen_[taken].energy, kFullEnergy);
+    const uint64_t back = backFrom(kExit);
+    ASSERT_NE(back, 0u) << "the partner came back";
+    EXPECT_EQ(seen_[back].level, 1) << "in level 2";
+    EXPECT_EQ(seen_[back].lives, kLives - 1) << "that life taken once";
+    EXPECT_TRUE(seen_[1200].in);
+}
+
 }  // namespace

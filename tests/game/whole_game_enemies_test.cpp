@@ -465,6 +465,33 @@ TEST_F(WholeGameBoss, TheSpinnerTurnsItsGunAndFiresItsWeaponSets) {
     EXPECT_GT(setsFired, 0) << "a weapon set fired at player 1";
 }
 
+// The spinner lays two gun parts every frame, each for that frame only, so the shot pool keeps
+// room for player 1's fire: every shot of player 1 that reaches it takes its point, down to none
+// and the kill.
+TEST_F(WholeGameBoss, TheSpinnerTakesPlayerOnesHitsUntilItIsDown) {
+    constexpr uint8_t kPartEnergy = 250;  // what a placed gun part carries
+    std::map<uint64_t, int> energy;
+    int mostParts = 0;
+    uint64_t downAt = 0;
+    fight(be::kBossSpinnerBehaviour, 5, 800, 800, [&](uint64_t f) {
+        const int r = vxtest::arenaEnemyRecord(0);
+        if (r < 0) return;
+        const uint32_t boss = vxtest::enemyPoolRecord(r);
+        energy[f] = readByte(boss + vars::kEntityEnergy);
+        if (downAt == 0 && (readByte(boss + vars::kEntityStateFlags) & 0x08) != 0) downAt = f;
+        int parts = 0;
+        for (uint32_t i = 0; i < 50; ++i) {
+            const uint32_t s = var(flow::kShotPool + static_cast<int32_t>(i * vars::kEntityRecordSize));
+            parts += (readByte(s + vars::kEntityStateFlags) & 0x80) != 0 && readByte(s + vars::kEntityEnergy) == kPartEnergy;
+        }
+        mostParts = std::max(mostParts, parts);
+    });
+    EXPECT_EQ(energy[kArenaFrame + 2], kBossEnergy);
+    EXPECT_LE(mostParts, 4) << "two parts a frame, each gone after its frame";
+    ASSERT_NE(downAt, 0u) << "player 1 shot the spinner down; its energy stopped at " << energy.rbegin()->second;
+    EXPECT_EQ(energy[downAt], 0);
+}
+
 // Every item handler of the special tiles, each for an item of its own lying in player 1's way:
 // twenty-two along its row to the right, seven up the last column. Player 1 walks right, then up,
 // over all of them and collects each: its tile gives way to the floor it covered, its score goes

@@ -82,6 +82,9 @@ struct RespawnCase {
     int16_t walkerColumn, walkerRow;  // where the walker waits, from player 1's tile at the arena frame
     bool alongX;                     // the glide's longer axis
     bool far;                        // down 32 pixels or more from the respawn point: the camera glides
+    // On the way right player 1 first touches the level's own enemy: with the walker's, two kills
+    // of 0x101, which pass the first extra-life score (500).
+    bool extraLife;
 };
 
 void PrintTo(const RespawnCase& c, std::ostream* os) { *os << c.name; }
@@ -131,6 +134,9 @@ TEST_P(WholeGameRespawn, ALostLifeBringsThePlayerBackAtTheRespawnPointWithTheCam
     ASSERT_NE(downAt, 0u) << "the walker's touch brought player 1 down";
     ASSERT_NE(backAt, 0u) << "player 1 came back";
     EXPECT_GE(backAt, downAt + 11) << "hidden through the recentring's eleven frames at least";
+    // The touch that takes the life also kills the walker; a score that reaches the extra-life
+    // score so earns its life, in the frame after, while the player is down.
+    EXPECT_EQ(livesWhileDown, c.extraLife ? 3 : 2);
     EXPECT_EQ(livesBack, livesWhileDown - 1) << "the respawn takes a life";
     // The 16 by 16 box's hotspot lies 8 pixels in on both axes.
     EXPECT_EQ(backX, respawnX - 8 - 16) << "16 pixels left of the respawn point";
@@ -162,9 +168,9 @@ TEST_P(WholeGameRespawn, ALostLifeBringsThePlayerBackAtTheRespawnPointWithTheCam
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGameRespawn,
-                         ::testing::Values(RespawnCase{"Right", 0x0003, 8, 0, true, true},
-                                           RespawnCase{"Up", 0x0100, 0, -8, false, true},
-                                           RespawnCase{"Still", 0x0000, 4, 0, true, false}),
+                         ::testing::Values(RespawnCase{"Right", 0x0003, 8, 0, true, true, true},
+                                           RespawnCase{"Up", 0x0100, 0, -8, false, true, false},
+                                           RespawnCase{"Still", 0x0000, 4, 0, true, false, false}),
                          [](const ::testing::TestParamInfo<RespawnCase>& i) { return std::string(i.param.name); });
 
 // The pause key in level 1 stops the game clock and opens the host's pause menu; its answer

@@ -426,6 +426,12 @@ void writeEngineTables(SyntheticGame& g) {
                                   update::kEffectScriptD, update::kEffectScriptE}) {
         for (uint32_t i = 0; i < std::size(effect); ++i) im.putWord(script + 2 * i, effect[i]);
     }
+    // The script of the objects placed at an owner (the boss spinner's gun parts, static shots):
+    // the frame the placer gave it, then the object ends. Their placers lay new ones every frame,
+    // so without an end they would fill the shot pool and leave the players nothing to fire.
+    // Six bytes at most: an animation table follows at 0xA087C.
+    const uint16_t placed[] = {0xF600 /* end of frame */, 0xF900 /* end and deactivate */};
+    for (uint32_t i = 0; i < std::size(placed); ++i) im.putWord(game::weapons::kStaticShotScript + 2 * i, placed[i]);
 }
 
 // The six characters share one animation table: animation 0 stands on frame 0, 16 + d walks in
