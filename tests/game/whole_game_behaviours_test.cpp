@@ -389,43 +389,17 @@ TEST_F(WholeGameBehaviours, APlayerShotDownLosesALifeAndComesBack) {
 }
 
 // Player 1 and the computer partner, as the front end leaves a new game of the two, in level 1.
-class WholeGameBehavioursWithPartner : public vxtest::RoutineTest {
+class WholeGameBehavioursWithPartner : public vxtest::WholeGameLevelOne {
 protected:
-    void SetUp() override {
-        RoutineTest::SetUp();
-        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
-    }
-
     // Level 1 until `frame`; at the arena frame `arena` builds about player 1's tile.
     void play(uint64_t frame, const std::function<void(uint16_t, uint16_t)>& arena, const std::function<void(uint64_t)>& watch) {
         run_.onFrame = [&](uint64_t f) {
             if (f == kArenaFrame) arena(static_cast<uint16_t>(player1().x / 16), static_cast<uint16_t>(player1().y / 16));
             if (f > kArenaFrame) watch(f);
         };
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
-        writeWord(var(vars::kPlayerCharacter), 1);
-        writeWord(var(vars::kPlayerCharacter + 2), 2);
-        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), 2);  // the joystick
-        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), game::frontend::kComputerPartnerMode);
-        writeByte(var(vars::kSecondPlayerInput), 0);
-        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
-            clearUnbuiltCalls();
-            runState = Running;
-            programCounter = 0;
-            callSubroutine(static_cast<int32_t>(routine));
-            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
-        }
-        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame, [&] { return run_.enterLevelOneWithPartner(); }));
         ASSERT_EQ(run_.frames, frame);
     }
-
-    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
-    vxtest::GameRun run_{game_};
 };
 
 // A turret of heavy shots above the computer partner shoots it down: each hit takes half the
