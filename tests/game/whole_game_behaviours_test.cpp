@@ -38,6 +38,18 @@ struct Point {
     int x, y;
 };
 Point player1() { return {readWord(var(flow::kPlayer1Entity + vars::kEntityX)), readWord(var(flow::kPlayer1Entity + vars::kEntityY))}; }
+
+// A turret of heavy shots (power 60) on tile (column, row), with the script blocks and the
+// player-down script a player shot down goes through.
+void heavyTurretArena(int column, int row) {
+    vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * column), static_cast<uint16_t>(16 * row), 1, 8, 2, 20};
+    turret.weaponPower = 60;
+    const vxtest::ArenaEnemy enemies[] = {turret};
+    std::string error;
+    EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+    EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
+    vxtest::usePlayerDownScript();
+}
 int distance(Point a, Point b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 
 // Turrets above player 1 and off its column fire the three scripted shots: each kind's shots
@@ -354,15 +366,7 @@ TEST_F(WholeGameBehaviours, APlayerShotDownLosesALifeAndComesBack) {
     std::map<uint64_t, bool> in;
     std::map<uint64_t, int> lives;
     std::map<uint64_t, Point> at;
-    play(600, [&](uint16_t c, uint16_t r) {
-        vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c - 6)), static_cast<uint16_t>(16 * r), 1, 8, 2, 20};
-        turret.weaponPower = 60;
-        const vxtest::ArenaEnemy enemies[] = {turret};
-        std::string error;
-        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
-        EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
-        vxtest::usePlayerDownScript();
-    }, [&](uint64_t f) {
+    play(600, [&](uint16_t c, uint16_t r) { heavyTurretArena(c - 6, r); }, [&](uint64_t f) {
         in[f] = (readByte(p1 + vars::kEntityStateFlags) & 0x80) != 0;
         lives[f] = readByte(var(game::behaviours::kPlayerLivesP1));
         at[f] = player1();
@@ -409,15 +413,7 @@ TEST_F(WholeGameBehavioursWithPartner, ThePartnerShotDownLeavesAndPlayGoesOn) {
     const uint32_t p2 = var(flow::kPlayer2Entity);
     std::map<uint64_t, int> energy;
     std::map<uint64_t, bool> in;
-    play(640, [&](uint16_t c, uint16_t r) {
-        vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + 4)), static_cast<uint16_t>(16 * (r - 4)), 1, 8, 2, 20};
-        turret.weaponPower = 60;
-        const vxtest::ArenaEnemy enemies[] = {turret};
-        std::string error;
-        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
-        EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
-        vxtest::usePlayerDownScript();
-    }, [&](uint64_t f) {
+    play(640, [&](uint16_t c, uint16_t r) { heavyTurretArena(c + 4, r - 4); }, [&](uint64_t f) {
         energy[f] = readByte(p2 + vars::kEntityEnergy);
         in[f] = (readByte(p2 + vars::kEntityStateFlags) & 0x80) != 0;
     });
