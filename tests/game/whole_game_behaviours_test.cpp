@@ -38,6 +38,18 @@ struct Point {
     int x, y;
 };
 Point player1() { return {readWord(var(flow::kPlayer1Entity + vars::kEntityX)), readWord(var(flow::kPlayer1Entity + vars::kEntityY))}; }
+
+// A turret of heavy shots (power 60) on tile (column, row), with the script blocks and the
+// player-down script a player shot down goes through.
+void heavyTurretArena(int column, int row) {
+    vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * column), static_cast<uint16_t>(16 * row), 1, 8, 2, 20};
+    turret.weaponPower = 60;
+    const vxtest::ArenaEnemy enemies[] = {turret};
+    std::string error;
+    EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+    EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
+    vxtest::usePlayerDownScript();
+}
 int distance(Point a, Point b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 
 // Turrets above player 1 and off its column fire the three scripted shots: each kind's shots
@@ -354,15 +366,7 @@ TEST_F(WholeGameBehaviours, APlayerShotDownLosesALifeAndComesBack) {
     std::map<uint64_t, bool> in;
     std::map<uint64_t, int> lives;
     std::map<uint64_t, Point> at;
-    play(600, [&](uint16_t c, uint16_t r) {
-        vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c - 6)), static_cast<uint16_t>(16 * r), 1, 8, 2, 20};
-        turret.weaponPower = 60;
-        const vxtest::ArenaEnemy enemies[] = {turret};
-        std::string error;
-        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
-        EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
-        vxtest::usePlayerDownScript();
-    }, [&](uint64_t f) {
+    play(600, [&](uint16_t c, uint16_t r) { heavyTurretArena(c - 6, r); }, [&](uint64_t f) {
         in[f] = (readByte(p1 + vars::kEntityStateFlags) & 0x80) != 0;
         lives[f] = readByte(var(game::behaviours::kPlayerLivesP1));
         at[f] = player1();
@@ -389,43 +393,17 @@ TEST_F(WholeGameBehaviours, APlayerShotDownLosesALifeAndComesBack) {
 }
 
 // Player 1 and the computer partner, as the front end leaves a new game of the two, in level 1.
-class WholeGameBehavioursWithPartner : public vxtest::RoutineTest {
+class WholeGameBehavioursWithPartner : public vxtest::WholeGameLevelOne {
 protected:
-    void SetUp() override {
-        RoutineTest::SetUp();
-        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
-    }
-
     // Level 1 until `frame`; at the arena frame `arena` builds about player 1's tile.
     void play(uint64_t frame, const std::function<void(uint16_t, uint16_t)>& arena, const std::function<void(uint64_t)>& watch) {
         run_.onFrame = [&](uint64_t f) {
             if (f == kArenaFrame) arena(static_cast<uint16_t>(player1().x / 16), static_cast<uint16_t>(player1().y / 16));
             if (f > kArenaFrame) watch(f);
         };
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
-        writeWord(var(vars::kPlayerCharacter), 1);
-        writeWord(var(vars::kPlayerCharacter + 2), 2);
-        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), 2);  // the joystick
-        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), game::frontend::kComputerPartnerMode);
-        writeByte(var(vars::kSecondPlayerInput), 0);
-        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
-            clearUnbuiltCalls();
-            runState = Running;
-            programCounter = 0;
-            callSubroutine(static_cast<int32_t>(routine));
-            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
-        }
-        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame, [&] { return run_.enterLevelOneWithPartner(); }));
         ASSERT_EQ(run_.frames, frame);
     }
-
-    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
-    vxtest::GameRun run_{game_};
 };
 
 // A turret of heavy shots above the computer partner shoots it down: each hit takes half the
@@ -435,15 +413,7 @@ TEST_F(WholeGameBehavioursWithPartner, ThePartnerShotDownLeavesAndPlayGoesOn) {
     const uint32_t p2 = var(flow::kPlayer2Entity);
     std::map<uint64_t, int> energy;
     std::map<uint64_t, bool> in;
-    play(640, [&](uint16_t c, uint16_t r) {
-        vxtest::ArenaEnemy turret{be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + 4)), static_cast<uint16_t>(16 * (r - 4)), 1, 8, 2, 20};
-        turret.weaponPower = 60;
-        const vxtest::ArenaEnemy enemies[] = {turret};
-        std::string error;
-        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
-        EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
-        vxtest::usePlayerDownScript();
-    }, [&](uint64_t f) {
+    play(640, [&](uint16_t c, uint16_t r) { heavyTurretArena(c + 4, r - 4); }, [&](uint64_t f) {
         energy[f] = readByte(p2 + vars::kEntityEnergy);
         in[f] = (readByte(p2 + vars::kEntityStateFlags) & 0x80) != 0;
     });

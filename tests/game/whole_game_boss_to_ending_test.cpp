@@ -25,13 +25,8 @@
 
 namespace {
 
-using namespace Sim68k;
-namespace flow = game::flow;
-namespace vars = game::vars;
+using namespace vxtest::whole_game;
 namespace seq = game::sequences;
-namespace be = game::behaviours::entry;
-
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
 
 constexpr uint8_t kFirstEnergy = 10, kSecondEnergy = 6;
 constexpr uint16_t kRight = 3, kDown = 1;

@@ -483,19 +483,10 @@ TEST_F(WholeGameArena, AnActivationOpensAnExitGateWithItsMarker) {
 
 namespace {
 
-constexpr uint16_t kJoystickOnPort1 = 2;
-
 // Level 1 with player 1 on the joystick and the computer partner, as the front end leaves a new
 // game of characters 1 and 2; at the arena frame `arena` builds about player 1's tile.
-class WholeGameWithPartner : public vxtest::RoutineTest {
+class WholeGameWithPartner : public vxtest::WholeGameLevelOne {
 protected:
-    void SetUp() override {
-        RoutineTest::SetUp();
-        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
-    }
-
     void play(uint64_t frame, const std::function<void(uint16_t, uint16_t)>& arena, const std::function<void(uint64_t)>& watch) {
         run_.onFrame = [&](uint64_t f) {
             if (f == kArenaFrame) {
@@ -504,28 +495,9 @@ protected:
             }
             if (f > kArenaFrame) watch(f);
         };
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        activeStackPointer().value = static_cast<int32_t>(readLong(var(game::flow::kSavedStackPtr)));
-        writeWord(var(vars::kPlayerCharacter), 1);
-        writeWord(var(vars::kPlayerCharacter + 2), 2);
-        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), kJoystickOnPort1);
-        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), game::frontend::kComputerPartnerMode);
-        writeByte(var(vars::kSecondPlayerInput), 0);
-        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
-            clearUnbuiltCalls();
-            runState = Running;
-            programCounter = 0;
-            callSubroutine(static_cast<int32_t>(routine));
-            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
-        }
-        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame, [&] { return run_.enterLevelOneWithPartner(); }));
         ASSERT_EQ(run_.frames, frame);
     }
-
-    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
-    vxtest::GameRun run_{game_};
 };
 
 // Player 1 walks left onto a summoning item: the partner is brought onto player 1's place and

@@ -21,6 +21,7 @@
 #include "game/update/update_vars.h"
 #include "game/weapons/weapons_vars.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_enemies.h"
@@ -28,17 +29,8 @@
 
 namespace {
 
-using namespace Sim68k;
-namespace flow = game::flow;
-namespace vars = game::vars;
-namespace be = game::behaviours::entry;
+using namespace vxtest::whole_game;
 
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
-
-// Into level 1 and standing still from frame 360.
-const std::vector<vxtest::JoystickInput> kIntoLevelOne = {
-    {0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
-constexpr uint64_t kArenaFrame = 380;
 // The per-type initialisations run up to the weapon dispatcher; the first, a lone return, is the
 // synthetic level's own enemy type's, so the arena's types take the 41 after it.
 constexpr uint32_t kFirstTypeInit = 0x8F05E;
@@ -47,15 +39,8 @@ struct Position {
     int x = -1, y = -1;
 };
 
-class WholeGameEnemies : public vxtest::RoutineTest {
+class WholeGameEnemies : public vxtest::WholeGameLevelOne {
 protected:
-    void SetUp() override {
-        RoutineTest::SetUp();
-        run_.script = kIntoLevelOne;
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
-    }
-
     // Runs to `frame`; at the arena frame the walls and enemies that `arena` gives go in, placed
     // about player 1's tile, and from then on each frame calls `watch`.
     void play(uint64_t frame, std::function<void(uint16_t, uint16_t)> arena, std::function<void(uint64_t)> watch) {
@@ -67,10 +52,7 @@ protected:
             }
             if (f > kArenaFrame && watch) watch(f);
         };
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame));
         ASSERT_EQ(run_.frames, frame);
     }
 
@@ -81,8 +63,6 @@ protected:
         return {readWord(e + vars::kEntityX), readWord(e + vars::kEntityY)};
     }
 
-    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
-    vxtest::GameRun run_{game_};
     uint16_t playerColumn_ = 0, playerRow_ = 0;
 };
 

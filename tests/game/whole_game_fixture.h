@@ -7,8 +7,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "game/behaviours/behaviours.h"
+#include "game/flow/flow.h"
+#include "game/flow/flow_vars.h"
+#include "game/loading/loading.h"
 #include "game/registry.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
@@ -31,9 +39,98 @@ inline bool running(uint32_t entry) {
                        [&](int32_t a) { return inside(static_cast<uint32_t>(a)); });
 }
 
+// What the whole-game tests name the game's variables and places by.
+namespace whole_game {
+
+using namespace Sim68k;
+namespace flow = game::flow;
+namespace vars = game::vars;
+namespace be = game::behaviours::entry;
+using vxtest::running;
+
+constexpr uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+
+// The frame of level 1 at which the tests build what they put about the players.
+inline constexpr uint64_t kArenaFrame = 380;
+inline constexpr uint32_t kPlayer1 = var(vars::kPlayer1Entity);
+inline constexpr uint32_t kPlayer2 = var(vars::kPlayer2Entity);
+
+}  // namespace whole_game
+
+// Into level 1 through the front end's fire presses, then standing still from frame 360.
+inline const std::vector<JoystickInput> kIntoLevelOne = {
+    {0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+
+// Boots `run` to the front end, then plays level 1 until `frame` from what `enter` (by default
+// GameRun::enterLevelOne) leaves as the front end's choices: a routine reached that is not built
+// yet, or a label fault, fails the test. False when the boot did not reach the front end.
+[[nodiscard]] inline bool playLevelOne(GameRun& run, uint64_t frame,
+                                       const std::function<std::vector<Sim68k::UnbuiltCall>()>& enter = {}) {
+    if (!run.bootToFrontEnd()) return false;
+    run.stopAtFrame = frame;
+    for (const Sim68k::UnbuiltCall& u : enter ? enter() : run.enterLevelOne()) {
+        ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+    }
+    for (const Sim68k::LabelFault& f : Sim68k::labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+    return true;
+}
+
+// Joystick input from `frame` on, let go `frames` frames later.
+inline void press(std::vector<JoystickInput>& script, uint64_t frame, bool fire, uint16_t joy1dat, uint64_t frames = 6) {
+    script.push_back({frame, fire, joy1dat});
+    script.push_back({frame + frames, false, 0});
+}
+
+// Calls the routine at `entry` from outside every routine and runs until it returns or the run
+// stops at `stopAtFrame`; true when it returned first.
+[[nodiscard]] inline bool returnsBefore(GameRun& run, uint32_t entry, uint64_t stopAtFrame) {
+    run.stopAtFrame = stopAtFrame;
+    Sim68k::runState = Sim68k::Running;
+    Sim68k::programCounter = 0;
+    Sim68k::callSubroutine(static_cast<int32_t>(entry));
+    return run.frames < run.stopAtFrame;
+}
+
+// From the boot through the intro to the title, where fire is pressed at frame 400; from then
+// until frame 430 each frame calls `listen`. Returns the routines reached that are not built yet.
+inline std::vector<Sim68k::UnbuiltCall> fireOnTheTitle(GameRun& run, const std::function<void(uint64_t)>& listen) {
+    run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {400, true, 0}, {405, false, 0}};
+    run.stopAtFrame = 430;
+    run.onFrame = [&](uint64_t frame) {
+        if (frame >= 400) listen(frame);
+    };
+    return run.enter(game::flow::entry::kGameMain);
+}
+
+// The boot of a game that cannot go on, to frame 400: it never reaches the front end, and the
+// fatal error's colour flash runs from the intro's start-up on, red, blue and yellow in turn (a
+// frame's blank sees whichever was written last).
+inline void expectTheFatalColourFlash(GameRun& run) {
+    constexpr uint32_t kColor00 = 0xDFF180;
+    std::set<uint16_t> colours;
+    uint64_t flashing = 0;
+    run.onFrame = [&](uint64_t) {
+        if (Sim68k::programCounter >= game::loading::entry::kFatalErrorFlash && Sim68k::programCounter < 0x92DB8) {
+            ++flashing;
+            colours.insert(Sim68k::readWord(kColor00));
+        }
+    };
+    EXPECT_FALSE(run.bootToFrontEnd(400));
+    run.onFrame = nullptr;
+    EXPECT_EQ(run.frames, 400u);
+    EXPECT_GT(flashing, 200u) << "the flash from the intro's start-up on";
+    const std::set<uint16_t> flash = {0x00F, 0xF00, 0xFF0};
+    EXPECT_GE(colours.size(), 2u);
+    EXPECT_TRUE(std::includes(flash.begin(), flash.end(), colours.begin(), colours.end()));
+}
+
 template <void (*Variant)(SyntheticGame&) = nullptr>
 class WholeGameOf : public RoutineTest {
 protected:
+    WholeGameOf() = default;
+    // A run on `game` in place of the variant.
+    explicit WholeGameOf(SyntheticGame game) : game_(std::move(game)) {}
+
     void SetUp() override {
         RoutineTest::SetUp();
         std::string error;
@@ -50,5 +147,19 @@ protected:
     SyntheticGame game_ = made();
     GameRun run_{game_};
 };
+
+// A whole-game run whose joystick goes into level 1 on kIntoLevelOne.
+template <void (*Variant)(SyntheticGame&) = nullptr>
+class WholeGameLevelOneOf : public WholeGameOf<Variant> {
+protected:
+    using WholeGameOf<Variant>::WholeGameOf;
+
+    void SetUp() override {
+        WholeGameOf<Variant>::SetUp();
+        this->run_.script = kIntoLevelOne;
+    }
+};
+
+using WholeGameLevelOne = WholeGameLevelOneOf<>;
 
 }  // namespace vxtest

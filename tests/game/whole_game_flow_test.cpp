@@ -28,27 +28,11 @@
 
 namespace {
 
-using namespace Sim68k;
-namespace flow = game::flow;
-namespace vars = game::vars;
+using namespace vxtest::whole_game;
 namespace bv = game::behaviours;
-namespace be = game::behaviours::entry;
 
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
-
-constexpr uint64_t kArenaFrame = 380;
-const uint32_t kPlayer1 = var(flow::kPlayer1Entity);
-
-using vxtest::running;
-
-class WholeGameFlow : public vxtest::RoutineTest {
+class WholeGameFlow : public vxtest::WholeGameOf<> {
 protected:
-    void SetUp() override {
-        RoutineTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
-    }
-
     // Into level 1 on run_.script (the front end's fire presses first); at the arena frame `arena`
     // gets player 1's tile; from then on each frame calls `watch`.
     void play(uint64_t frame, std::function<void(uint16_t, uint16_t)> arena, std::function<void(uint64_t)> watch) {
@@ -60,14 +44,8 @@ protected:
             }
             if (f > kArenaFrame && watch) watch(f);
         };
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame));
     }
-
-    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
-    vxtest::GameRun run_{game_};
 };
 
 // Player 1, on the second life with one point of energy (as a bought life and a hit leave them),

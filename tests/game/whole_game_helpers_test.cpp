@@ -19,6 +19,7 @@
 #include "game/loading/loading_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_enemies.h"
@@ -26,17 +27,7 @@
 
 namespace {
 
-using namespace Sim68k;
-namespace flow = game::flow;
-namespace vars = game::vars;
-namespace be = game::behaviours::entry;
-
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
-
-constexpr uint64_t kArenaFrame = 380;
-const uint32_t kPlayer1 = var(flow::kPlayer1Entity);
-const uint32_t kPlayer2 = var(flow::kPlayer2Entity);
-constexpr uint16_t kJoystickOnPort1 = 2;
+using namespace vxtest::whole_game;
 
 // Script words of the animation interpreter.
 constexpr uint16_t kReducedStep = 0xF1FF;  // the last step less a third; the frame stays
@@ -47,15 +38,8 @@ constexpr uint16_t kGoto = 0xFE00;         // then the offset from the word behi
 constexpr uint32_t kTable = 0x9F700;
 constexpr uint32_t kScript = kTable + 0x40;
 
-class WholeGameHelpers : public vxtest::RoutineTest {
+class WholeGameHelpers : public vxtest::WholeGameLevelOne {
 protected:
-    void SetUp() override {
-        RoutineTest::SetUp();
-        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
-    }
-
     // Into level 1; at the arena frame `arena` gets player 1's tile; from then on each frame
     // calls `watch`.
     void play(uint64_t frame, std::function<void(uint16_t, uint16_t)> arena, std::function<void(uint64_t)> watch) {
@@ -63,41 +47,19 @@ protected:
             if (f == kArenaFrame) arena(readWord(kPlayer1 + vars::kEntityX) / 16, readWord(kPlayer1 + vars::kEntityY) / 16);
             if (f > kArenaFrame && watch) watch(f);
         };
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame));
     }
 
     // As the front end leaves a new game of player 1 on the joystick with character 1 and player 2,
     // character 2, as the computer partner; then level 1 until `frame`.
     void playWithPartner(uint64_t frame) {
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
-        writeWord(var(vars::kPlayerCharacter), 1);
-        writeWord(var(vars::kPlayerCharacter + 2), 2);
-        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), kJoystickOnPort1);
-        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), game::frontend::kComputerPartnerMode);
-        writeByte(var(vars::kSecondPlayerInput), 0);
-        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
-            clearUnbuiltCalls();
-            runState = Running;
-            programCounter = 0;
-            callSubroutine(static_cast<int32_t>(routine));
-            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
-        }
-        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame, [&] { return run_.enterLevelOneWithPartner(); }));
     }
 
     static uint32_t enemy(int n) {
         const int r = vxtest::arenaEnemyRecord(n);
         return r < 0 ? 0 : vxtest::enemyPoolRecord(r);
     }
-
-    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
-    vxtest::GameRun run_{game_};
 };
 
 // An enemy whose standing script is one frame step of (6, -5) and then a reduced step: on the

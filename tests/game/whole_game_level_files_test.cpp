@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,7 @@
 
 namespace {
 
-using namespace Sim68k;
-namespace flow = game::flow;
-
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+using namespace vxtest::whole_game;
 
 // The level file's map block: width, height and palette words at 0x20, then the cells.
 constexpr size_t kMapBlock = 0x20;
@@ -64,14 +60,9 @@ void packLevelOneWithMethod2(vxtest::SyntheticGame& g) {
     g.finish();
 }
 
-// The intro's archive with its heading tiles (entry 7) packed the second way, but with an
-// unpacked length four bytes shorter than the data: unpacking it runs past its output and fails.
+// The intro's archive with its heading tiles packed the second way and their length damaged.
 void damageTheIntroArchiveMethod2(vxtest::SyntheticGame& g) {
-    std::vector<uint8_t> entry = rnctest::packMethod2(std::vector<uint8_t>(0x400, 0x77));
-    const uint32_t length = (uint32_t{entry[4]} << 24 | uint32_t{entry[5]} << 16 | uint32_t{entry[6]} << 8 | entry[7]) - 4;
-    for (int b = 0; b < 4; ++b) entry[4 + static_cast<size_t>(b)] = static_cast<uint8_t>(length >> (24 - 8 * b));
-    g.files["sound10.bin"] = rnctest::packMethod1(vxtest::archive(11, {{7, entry}}));
-    g.finish();
+    vxtest::damageTheIntroArchive(g, rnctest::packMethod2(std::vector<uint8_t>(0x400, 0x77)));
 }
 
 using WholeGameMethod2 = vxtest::WholeGameOf<&packLevelOneWithMethod2>;
@@ -117,20 +108,7 @@ TEST_F(WholeGameMethod2, ALevelPackedTheSecondWayLoadsAndPlays) {
 // An archive entry of the second method that does not unpack stops the game for good: the colour
 // flash runs, the front end never comes.
 TEST_F(WholeGameDamagedMethod2, AnEntryThatDoesNotUnpackStopsTheGameWithTheColourFlash) {
-    std::set<uint16_t> colours;
-    uint64_t flashing = 0;
-    run_.onFrame = [&](uint64_t) {
-        if (programCounter >= game::loading::entry::kFatalErrorFlash && programCounter < 0x92DB8) {
-            ++flashing;
-            colours.insert(readWord(0xDFF180));
-        }
-    };
-    EXPECT_FALSE(run_.bootToFrontEnd(400));
-    EXPECT_EQ(run_.frames, 400u);
-    EXPECT_GT(flashing, 200u) << "the flash from the intro's start-up on";
-    const std::set<uint16_t> flash = {0x00F, 0xF00, 0xFF0};
-    EXPECT_GE(colours.size(), 2u);
-    EXPECT_TRUE(std::includes(flash.begin(), flash.end(), colours.begin(), colours.end()));
+    vxtest::expectTheFatalColourFlash(run_);
 }
 
 // Level 1's enemy type given sprite files of its own: its main bank (file 6, kind 3, two frames)

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,22 +15,13 @@
 
 namespace {
 
-using namespace Sim68k;
-
-uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
-
-constexpr uint32_t kColor00 = 0xDFF180;
+using namespace vxtest::whole_game;
 
 bool inRoutine(uint32_t entry, uint32_t end) { return programCounter >= entry && programCounter < end; }
 
-// The intro's archive with its heading tiles (entry 7) packed, but with an unpacked length four
-// bytes shorter than the data: unpacking it runs past its output and fails.
+// The intro's archive with its heading tiles packed the first way and their length damaged.
 void damageTheIntroArchive(vxtest::SyntheticGame& g) {
-    std::vector<uint8_t> entry = rnctest::packMethod1(std::vector<uint8_t>(0x400, 0x77));
-    const uint32_t length = (uint32_t{entry[4]} << 24 | uint32_t{entry[5]} << 16 | uint32_t{entry[6]} << 8 | entry[7]) - 4;
-    for (int b = 0; b < 4; ++b) entry[4 + static_cast<size_t>(b)] = static_cast<uint8_t>(length >> (24 - 8 * b));
-    g.files["sound10.bin"] = rnctest::packMethod1(vxtest::archive(11, {{7, entry}}));
-    g.finish();
+    vxtest::damageTheIntroArchive(g, rnctest::packMethod1(std::vector<uint8_t>(0x400, 0x77)));
 }
 
 using WholeGameLoading = vxtest::WholeGameOf<>;
@@ -81,21 +71,7 @@ TEST_F(WholeGameLoading, AMissingLevelFileShowsTheRetryScreenUntilItComesBack) {
 // A packed archive entry that does not unpack stops the game for good: the colour flash runs, the
 // front end never comes.
 TEST_F(WholeGameDamagedArchive, AnEntryThatDoesNotUnpackStopsTheGameWithTheColourFlash) {
-    std::set<uint16_t> colours;
-    uint64_t flashing = 0;
-    run_.onFrame = [&](uint64_t) {
-        if (inRoutine(game::loading::entry::kFatalErrorFlash, 0x92DB8)) {
-            ++flashing;
-            colours.insert(readWord(kColor00));
-        }
-    };
-    EXPECT_FALSE(run_.bootToFrontEnd(400));
-    EXPECT_EQ(run_.frames, 400u);
-    EXPECT_GT(flashing, 200u) << "the flash from the intro's start-up on";
-    // Red, blue and yellow in turn; a frame's blank sees whichever was written last.
-    const std::set<uint16_t> flash = {0x00F, 0xF00, 0xFF0};
-    EXPECT_GE(colours.size(), 2u);
-    EXPECT_TRUE(std::includes(flash.begin(), flash.end(), colours.begin(), colours.end()));
+    vxtest::expectTheFatalColourFlash(run_);
 }
 
 }  // namespace

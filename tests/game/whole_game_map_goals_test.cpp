@@ -20,6 +20,7 @@
 #include "game/map/map.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_enemies.h"
@@ -27,14 +28,7 @@
 
 namespace {
 
-using namespace Sim68k;
-namespace flow = game::flow;
-namespace vars = game::vars;
-
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
-
-constexpr uint16_t kJoystickOnPort1 = 2;
-constexpr uint64_t kArenaFrame = 380;
+using namespace vxtest::whole_game;
 
 // The goal bit the items of these scenarios carry in their goal masks.
 constexpr uint16_t kGoalBit = 0x0004;
@@ -64,44 +58,17 @@ vxtest::SyntheticGame gameWithGoals(uint16_t goals) {
     return g;
 }
 
-class PartnerGame : public vxtest::RoutineTest {
+class PartnerGame : public vxtest::WholeGameLevelOne {
 protected:
-    explicit PartnerGame(uint16_t goals) : game_(gameWithGoals(goals)) {}
-
-    void SetUp() override {
-        RoutineTest::SetUp();
-        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
-    }
+    explicit PartnerGame(uint16_t goals) : vxtest::WholeGameLevelOne(gameWithGoals(goals)) {}
 
     // As the front end leaves a new game of player 1 on the joystick with character 1 and player 2
     // with character 2 in control mode `mode2` (the computer partner unless told otherwise); then
     // level 1 until `frame`.
     void playWithPartner(uint64_t frame, uint16_t mode2 = game::frontend::kComputerPartnerMode) {
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
-        writeWord(var(vars::kPlayerCharacter), 1);
-        writeWord(var(vars::kPlayerCharacter + 2), 2);
-        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), kJoystickOnPort1);
-        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), mode2);
-        // A human player 2 on a joystick: the second port is read.
-        writeByte(var(vars::kSecondPlayerInput), mode2 == game::frontend::kComputerPartnerMode ? 0 : 1);
-        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
-            clearUnbuiltCalls();
-            runState = Running;
-            programCounter = 0;
-            callSubroutine(static_cast<int32_t>(routine));
-            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
-        }
-        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame, [&] { return run_.enterLevelOneWithPartner(mode2); }));
         ASSERT_EQ(run_.frames, frame);
     }
-
-    vxtest::SyntheticGame game_;
-    vxtest::GameRun run_{game_};
 };
 
 class WholeGamePartnerGoals : public PartnerGame, public ::testing::WithParamInterface<GoalCase> {

@@ -17,6 +17,7 @@
 #include "game/map/map_vars.h"
 #include "runtime/machine.h"
 #include "tests/game/level_fixture.h"
+#include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
@@ -244,27 +245,15 @@ int activeEffectsNear(int x, int y, int reach) {
     return n;
 }
 
-class WholeGameLevelObjects : public vxtest::RoutineTest {
+class WholeGameLevelObjects : public vxtest::WholeGameLevelOne {
 protected:
-    void SetUp() override {
-        RoutineTest::SetUp();
-        // Into level 1, then standing still.
-        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
-    }
+    WholeGameLevelObjects() : vxtest::WholeGameLevelOne(levelObjectsGame()) {}
 
     void play(uint64_t frame, const std::function<void(uint64_t)>& watch) {
         run_.onFrame = watch;
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame));
         ASSERT_EQ(run_.frames, frame);
     }
-
-    vxtest::SyntheticGame game_ = levelObjectsGame();
-    vxtest::GameRun run_{game_};
 };
 
 TEST_F(WholeGameLevelObjects, TheScriptedObjectRunsItsScriptThenGoes) {

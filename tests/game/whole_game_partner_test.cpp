@@ -35,26 +35,10 @@
 
 namespace {
 
-using namespace Sim68k;
-namespace flow = game::flow;
-namespace vars = game::vars;
-namespace be = game::behaviours::entry;
+using namespace vxtest::whole_game;
 
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
-
-constexpr uint64_t kArenaFrame = 380;
-constexpr uint16_t kJoystickOnPort1 = 2;
-const uint32_t kPlayer1 = var(vars::kPlayer1Entity);
-const uint32_t kPlayer2 = var(vars::kPlayer2Entity);
-
-class WholeGamePartner : public vxtest::WholeGameOf<vxtest::writePartnerTables> {
+class WholeGamePartner : public vxtest::WholeGameLevelOneOf<vxtest::writePartnerTables> {
 protected:
-    void SetUp() override {
-        WholeGameOf::SetUp();
-        // Into level 1, then standing still.
-        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
-    }
-
     // As the front end leaves a new game of player 1 on the joystick with character 1 and player 2
     // with character 2 as the computer partner, its three goal option words `goals` in its entry of
     // the partner parameters; then level 1 until `frame`. At the arena frame `arena` builds about
@@ -68,31 +52,16 @@ protected:
             }
             if (f > kArenaFrame && watch) watch(f);
         };
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
-        writeWord(var(vars::kPlayerCharacter), 1);
-        writeWord(var(vars::kPlayerCharacter + 2), 2);
-        writeWord(kPlayer1 + vars::kEntityControlMode, kJoystickOnPort1);
-        writeWord(kPlayer2 + vars::kEntityControlMode, mode2);
-        // A human player 2 on a joystick: the second port is read.
-        writeByte(var(vars::kSecondPlayerInput), mode2 == game::frontend::kComputerPartnerMode ? 0 : 1);
-        // Character 2's row of the partner parameters (row 0), which the spawn copies.
-        const uint32_t params = readLong(var(vars::kPartnerParamsPtr));
-        for (uint32_t i = 0; i < 3; ++i) writeWord(params + 2 * i, goals[i]);
-        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
-            clearUnbuiltCalls();
-            runState = Running;
-            programCounter = 0;
-            callSubroutine(static_cast<int32_t>(routine));
-            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
-        }
-        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame, [&] {
+            return run_.enterLevelOneWithPartner(mode2, [&] {
+                // Character 2's row of the partner parameters (row 0), which the spawn copies.
+                const uint32_t params = readLong(var(vars::kPartnerParamsPtr));
+                for (uint32_t i = 0; i < 3; ++i) writeWord(params + 2 * i, goals[i]);
+            });
+        }));
         ASSERT_EQ(run_.frames, frame);
     }
 };
-
 
 const uint16_t kNoGoals[3] = {0, 0, 0};
 

@@ -17,11 +17,8 @@
 
 namespace {
 
-using namespace Sim68k;
+using namespace vxtest::whole_game;
 namespace party = game::party;
-namespace vars = game::vars;
-
-uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
 
 constexpr uint16_t kRight = 3;
 // The items, and the cursor positions that offer them (one less).
@@ -74,29 +71,20 @@ TEST_F(WholeGameParty, TheShopSellsASpecialChargeAndALifeAtTheirPrices) {
     run_.script.clear();
     for (uint64_t i = 0; i < 3; ++i) {
         const uint64_t f = start + 80 * i;
-        run_.script.push_back({f, false, kRight});
-        run_.script.push_back({f + 6, false, 0});
-        run_.script.push_back({f + 40, true, 0});
-        run_.script.push_back({f + 46, false, 0});
+        vxtest::press(run_.script, f, false, kRight);
+        vxtest::press(run_.script, f + 40, true, 0);
     }
     // The second visit, player 2's, starts on the bundle again: right three times onto the exit,
     // then fire.
     const uint64_t second = start + 320;
-    for (uint64_t i = 0; i < 3; ++i) {
-        run_.script.push_back({second + 20 * i, false, kRight});
-        run_.script.push_back({second + 20 * i + 6, false, 0});
-    }
-    run_.script.push_back({second + 70, true, 0});
-    run_.script.push_back({second + 76, false, 0});
+    for (uint64_t i = 0; i < 3; ++i) vxtest::press(run_.script, second + 20 * i, false, kRight);
+    vxtest::press(run_.script, second + 70, true, 0);
     std::vector<Bought> afterEach;
     run_.onFrame = [&](uint64_t frame) {
         if (frame > start && (frame - start) % 80 == 79) afterEach.push_back(player1());
     };
-    run_.stopAtFrame = second + 200;
-    runState = Running;
-    programCounter = 0;  // called from outside every routine
-    callSubroutine(static_cast<int32_t>(party::entry::kRunShopScreenNoPassword));
-    ASSERT_LT(run_.frames, run_.stopAtFrame) << "the shop was not left by its exit";
+    ASSERT_TRUE(vxtest::returnsBefore(run_, party::entry::kRunShopScreenNoPassword, second + 200))
+        << "the shop was not left by its exit";
     ASSERT_GE(afterEach.size(), 2u);
     const Bought& charge = afterEach[0];
     EXPECT_EQ(charge.charges, before.charges + 1);

@@ -15,6 +15,7 @@
 #include "game/frontend/frontend_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_enemies.h"
@@ -22,50 +23,17 @@
 
 namespace {
 
-using namespace Sim68k;
-namespace flow = game::flow;
-namespace vars = game::vars;
+using namespace vxtest::whole_game;
 
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
-
-constexpr uint16_t kJoystickOnPort1 = 2;
-
-class WholeGamePlayers : public vxtest::RoutineTest {
+class WholeGamePlayers : public vxtest::WholeGameLevelOne {
 protected:
-    void SetUp() override {
-        RoutineTest::SetUp();
-        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
-    }
-
     // As the front end leaves a new game of player 1 on the joystick with character 1 and player 2
     // with character 2 in control mode `mode2` (the computer partner unless told otherwise); then
     // level 1 until `frame`.
     void playWithPartner(uint64_t frame, uint16_t mode2 = game::frontend::kComputerPartnerMode) {
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
-        writeWord(var(vars::kPlayerCharacter), 1);
-        writeWord(var(vars::kPlayerCharacter + 2), 2);
-        writeWord(var(vars::kPlayer1Entity + vars::kEntityControlMode), kJoystickOnPort1);
-        writeWord(var(vars::kPlayer2Entity + vars::kEntityControlMode), mode2);
-        // A human player 2 on a joystick: the second port is read.
-        writeByte(var(vars::kSecondPlayerInput), mode2 == game::frontend::kComputerPartnerMode ? 0 : 1);
-        for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
-            clearUnbuiltCalls();
-            runState = Running;
-            programCounter = 0;
-            callSubroutine(static_cast<int32_t>(routine));
-            for (const UnbuiltCall& u : unbuiltCalls()) ADD_FAILURE() << "reached routine " << u.name;
-        }
-        for (const UnbuiltCall& u : run_.enter(0x80249)) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame, [&] { return run_.enterLevelOneWithPartner(mode2); }));
         ASSERT_EQ(run_.frames, frame);
     }
-
-    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
-    vxtest::GameRun run_{game_};
 };
 
 // The partner, standing right of player 1 as the level starts, chooses the enemy parked right of

@@ -28,17 +28,7 @@
 
 namespace {
 
-using namespace Sim68k;
-namespace flow = game::flow;
-namespace vars = game::vars;
-namespace be = game::behaviours::entry;
-
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
-
-constexpr uint64_t kArenaFrame = 380;
-const uint32_t kPlayer1 = var(flow::kPlayer1Entity);
-
-using vxtest::running;
+using namespace vxtest::whole_game;
 
 int activeRecords(int32_t first, int count) {
     int n = 0;
@@ -48,15 +38,13 @@ int activeRecords(int32_t first, int count) {
     return n;
 }
 
-class WholeGameScripts : public vxtest::RoutineTest {
+class WholeGameScripts : public vxtest::WholeGameLevelOne {
 protected:
     void SetUp() override {
-        RoutineTest::SetUp();
-        // Into level 1, facing right from frame 364.
-        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0},
-                       {362, false, 3 /* right */}, {364, false, 0}};
-        std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+        vxtest::WholeGameLevelOne::SetUp();
+        // Facing right from frame 364.
+        run_.script.push_back({362, false, 3 /* right */});
+        run_.script.push_back({364, false, 0});
     }
 
     void fireEvery(uint64_t from, uint64_t every, uint64_t last) {
@@ -79,19 +67,13 @@ protected:
             }
             if (f > kArenaFrame && watch) watch(f);
         };
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = frame;
-        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
-        for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
+        ASSERT_TRUE(vxtest::playLevelOne(run_, frame));
     }
 
     static uint32_t enemy(int n) {
         const int r = vxtest::arenaEnemyRecord(n);
         return r < 0 ? 0 : vxtest::enemyPoolRecord(r);
     }
-
-    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
-    vxtest::GameRun run_{game_};
 };
 
 // An enemy whose standing script runs the script blocks, eight tiles right of player 1: it turns

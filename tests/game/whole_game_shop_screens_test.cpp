@@ -27,11 +27,8 @@
 
 namespace {
 
-using namespace Sim68k;
+using namespace vxtest::whole_game;
 namespace party = game::party;
-namespace vars = game::vars;
-
-uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
 
 constexpr uint16_t kRight = 3;
 constexpr uint32_t kPlaneBytes = 8000;
@@ -101,20 +98,12 @@ TEST_F(WholeGameShopScreens, TheShopSellsALevelItsWeaponPowerAndASpecialAndShows
     run_.script.clear();
     for (uint64_t i = 0; i < 5; ++i) {
         const uint64_t f = start + 80 * i;
-        if (i > 0) {
-            run_.script.push_back({f, false, kRight});
-            run_.script.push_back({f + 6, false, 0});
-        }
-        run_.script.push_back({f + 40, true, 0});
-        run_.script.push_back({f + 46, false, 0});
+        if (i > 0) vxtest::press(run_.script, f, false, kRight);
+        vxtest::press(run_.script, f + 40, true, 0);
     }
     const uint64_t second = start + 480;
-    for (uint64_t i = 0; i < 4; ++i) {
-        run_.script.push_back({second + 20 * i, false, kRight});
-        run_.script.push_back({second + 20 * i + 6, false, 0});
-    }
-    run_.script.push_back({second + 90, true, 0});
-    run_.script.push_back({second + 96, false, 0});
+    for (uint64_t i = 0; i < 4; ++i) vxtest::press(run_.script, second + 20 * i, false, kRight);
+    vxtest::press(run_.script, second + 90, true, 0);
     std::vector<Shopper> before;  // before each press of fire, and after the last
     std::vector<uint8_t> panelsBeforeSpecial, panels;
     uint32_t offered = 0;
@@ -135,11 +124,8 @@ TEST_F(WholeGameShopScreens, TheShopSellsALevelItsWeaponPowerAndASpecialAndShows
             }
         }
     };
-    run_.stopAtFrame = second + 250;
-    runState = Running;
-    programCounter = 0;  // called from outside every routine
-    callSubroutine(static_cast<int32_t>(party::entry::kRunShopScreenNoPassword));
-    ASSERT_LT(run_.frames, run_.stopAtFrame) << "the shop was not left by its exit";
+    ASSERT_TRUE(vxtest::returnsBefore(run_, party::entry::kRunShopScreenNoPassword, second + 250))
+        << "the shop was not left by its exit";
     ASSERT_EQ(before.size(), 5u);
 
     const Shopper& bundle = before[1];
@@ -196,8 +182,7 @@ TEST_F(WholeGameShopScreens, TheOnePlayerShopRevivesTheOtherAtItsPrice) {
         ASSERT_TRUE(run_.freshMachine(&error)) << error;
         run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
         for (uint64_t f = 250; f < 900; f += 30) {
-            run_.script.push_back({f, true, 0});
-            run_.script.push_back({f + 5, false, 0});
+            vxtest::press(run_.script, f, true, 0, 5);
         }
         run_.onFrame = nullptr;
         run_.stopAtFrame = 1000;
@@ -261,8 +246,7 @@ TEST_F(WholeGameShopScreens, TheTallySplitsAPartnerGamesFundsAndEscapeLeavesTheO
     constexpr uint32_t kFunds = 7;
     run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
     for (uint64_t f = 250; f < 900; f += 30) {
-        run_.script.push_back({f, true, 0});
-        run_.script.push_back({f + 5, false, 0});
+        vxtest::press(run_.script, f, true, 0, 5);
     }
     const uint32_t p1 = var(vars::kPlayer1Profile + game::frontend::kProfileMoney);
     const uint32_t p2 = var(vars::kPlayer2Profile + game::frontend::kProfileMoney);
@@ -274,8 +258,7 @@ TEST_F(WholeGameShopScreens, TheTallySplitsAPartnerGamesFundsAndEscapeLeavesTheO
         if (level == 0 && !run_.boundaries.empty()) {  // the level's frames have begun
             level = frame;
             run_.script.clear();
-            run_.script.push_back({frame + 20, false, kDown});
-            run_.script.push_back({frame + 80, false, 0});
+            vxtest::press(run_.script, frame + 20, false, kDown, 60);
             // As a pickup adds its value, and as the partner's last death takes its life.
             writeLong(var(game::flow::kPartyFunds), kFunds);
             writeWord(var(vars::kPlayerLives + 2), 0);
@@ -286,8 +269,7 @@ TEST_F(WholeGameShopScreens, TheTallySplitsAPartnerGamesFundsAndEscapeLeavesTheO
         } else if (tally != 0 && shown == 0 && frame == tally + 200) {
             // The tally has loaded its pictures and waits for fire; some frames on, fire leaves it.
             shown = frame;
-            run_.script.push_back({frame + 20, true, 0});
-            run_.script.push_back({frame + 26, false, 0});
+            vxtest::press(run_.script, frame + 20, true, 0);
         } else if (shown != 0 && frame == shown + 19) {
             panels = panelColours(vxtest::tallyItems());
             amount1 = readWord(var(party::kTallyAmountP1));
@@ -365,17 +347,14 @@ TEST_F(WholeGameTwoPlayers, TwoPlayersHireTheirCharactersAndEachPaysInTheShop) {
             run_.script.push_back({frame + 6, false, 0});
             next = frame + 30;
         } else if (vxtest::running(fe::entry::kRunStartChoiceMenu)) {
-            run_.script.push_back({frame + 1, true, 0});
-            run_.script.push_back({frame + 6, false, 0});
+            vxtest::press(run_.script, frame + 1, true, 0, 5);
             next = frame + 30;
         } else if (vxtest::running(party::entry::kRunCharacterSelect)) {
             // Player 2's pick comes from its own joystick; the first and the start item from port 1.
             if (readWord(var(party::kHireChoiceP1)) != 0 && readWord(var(party::kHireChoiceP2)) == 0) {
-                port0.push_back({frame + 1, true, 0});
-                port0.push_back({frame + 6, false, 0});
+                vxtest::press(port0, frame + 1, true, 0, 5);
             } else {
-                run_.script.push_back({frame + 1, true, 0});
-                run_.script.push_back({frame + 6, false, 0});
+                vxtest::press(run_.script, frame + 1, true, 0, 5);
             }
             next = frame + 30;
         }
@@ -472,8 +451,7 @@ TEST_F(WholeGameTwoPlayers, EscapeOnTheFrontEndScreens) {
                 next = frame + 20;
             } else if (escaped == 0 && !onScreen &&
                        (vxtest::running(fe::entry::kRunTitleMenu) || vxtest::running(fe::entry::kRunStartChoiceMenu))) {
-                run_.script.push_back({frame + 1, true, 0});
-                run_.script.push_back({frame + 6, false, 0});
+                vxtest::press(run_.script, frame + 1, true, 0, 5);
                 next = frame + 30;
             } else if (escaped != 0) {
                 // Leaving fades the screen out first.

@@ -15,13 +15,13 @@
 #include "tests/game/rnc_packer.h"
 #include "tests/game/sound_fixture.h"
 #include "tests/game/whole_game_fixture.h"
+#include "tests/harness/synthetic_sound.h"
 
 namespace {
 
-using namespace Sim68k;
+using namespace vxtest::whole_game;
 namespace snd = game::sound;
 
-uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
 uint32_t audio(int c, int32_t offset) {
     return snd::kAudioRegisters + 0x10u * static_cast<uint32_t>(c) + static_cast<uint32_t>(offset);
 }
@@ -37,8 +37,7 @@ constexpr int8_t kCycle[8] = {0, 32, 64, 32, 0, -32, -64, -32};
 void soundedFrontEnd(vxtest::SyntheticGame& g) {
     std::vector<uint8_t> bank(0x800);
     for (size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<uint8_t>(kCycle[i % 8]);
-    g.files["sound4.bin"] = rnctest::packMethod1(bank);
-    g.files["sound6.bin"] = rnctest::packMethod1(bank);
+    vxtest::useSampleBanks(g, bank);
     for (uint8_t n = 0; n < 16; ++n) g.image.putWord(snd::kSoundPeriodTable + 2u * n, kPeriodWords[n]);
     g.finish();
 
@@ -91,16 +90,12 @@ struct Voice {
 using WholeGameSound = vxtest::WholeGameOf<soundedFrontEnd>;
 
 TEST_F(WholeGameSound, TheTitlesFireEffectPlaysItsInstrumentWithVibratoTremoloAndRelease) {
-    // Through the intro to the title, then fire on the title: its effect on channel 3.
-    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {400, true, 0}, {405, false, 0}};
-    run_.stopAtFrame = 430;
+    // The fire's effect on channel 3.
     std::vector<Voice> heard;
-    run_.onFrame = [&](uint64_t frame) {
-        if (frame < 400) return;
+    ASSERT_TRUE(vxtest::fireOnTheTitle(run_, [&](uint64_t frame) {
         heard.push_back({frame, readLong(audio(3, 0)), readWord(audio(3, snd::kAudioLength)),
                          readWord(audio(3, snd::kAudioPeriod)), readWord(audio(3, snd::kAudioVolume))});
-    };
-    ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
+    }).empty());
     const uint32_t sample = readLong(var(snd::kSampleAreaBase)) + 0x600;
     auto note = std::find_if(heard.begin(), heard.end(), [&](const Voice& v) { return v.location == sample; });
     ASSERT_NE(note, heard.end()) << "the effect's note never started";

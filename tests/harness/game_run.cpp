@@ -183,6 +183,22 @@ std::vector<UnbuiltCall> GameRun::enterLevelOne() {
     writeWord(var(game::vars::kPlayerCharacter), 1);
     writeWord(var(game::vars::kPlayerCharacter + 2), 0);
     writeWord(var(game::vars::kPlayer1Entity + game::vars::kEntityControlMode), kJoystickOnPort1);
+    return spawnAndPlay();
+}
+
+std::vector<UnbuiltCall> GameRun::enterLevelOneWithPartner(uint16_t mode2, const std::function<void()>& beforeSpawn) {
+    activeStackPointer().value = static_cast<int32_t>(readLong(var(flow::kSavedStackPtr)));
+    writeWord(var(game::vars::kPlayerCharacter), 1);
+    writeWord(var(game::vars::kPlayerCharacter + 2), 2);
+    writeWord(var(game::vars::kPlayer1Entity + game::vars::kEntityControlMode), kJoystickOnPort1);
+    writeWord(var(game::vars::kPlayer2Entity + game::vars::kEntityControlMode), mode2);
+    // A human player 2 on a joystick: the second port is read.
+    writeByte(var(game::vars::kSecondPlayerInput), mode2 == game::frontend::kComputerPartnerMode ? 0 : 1);
+    if (beforeSpawn) beforeSpawn();
+    return spawnAndPlay();
+}
+
+std::vector<UnbuiltCall> GameRun::spawnAndPlay() {
     std::vector<UnbuiltCall> unbuilt;
     for (uint32_t routine : {game::frontend::entry::kResetCharacterStats, game::frontend::entry::kSpawnPlayersForLevel}) {
         clearUnbuiltCalls();

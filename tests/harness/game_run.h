@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/frontend_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/hook.h"
 #include "runtime/snapshot.h"
@@ -66,6 +67,11 @@ public:
     // then gameMain goes on after its call of runFrontEnd at the front-end loop's stack depth,
     // until `stopAtFrame`.
     std::vector<Sim68k::UnbuiltCall> enterLevelOne();
+    // The same for a new game of two players: player 2 with character 2 in control mode `mode2`
+    // (the computer partner unless told otherwise; a human one reads the second port);
+    // `beforeSpawn` runs once the choices are stored, before the spawn copies from them.
+    std::vector<Sim68k::UnbuiltCall> enterLevelOneWithPartner(uint16_t mode2 = game::frontend::kComputerPartnerMode,
+                                                              const std::function<void()>& beforeSpawn = {});
 
     std::vector<JoystickInput> script;
     // Key characters, handed to the game at each vertical blank as the program's key injector
@@ -98,6 +104,7 @@ private:
     static void probe();
     static void injectKey();
     void tick();
+    std::vector<Sim68k::UnbuiltCall> spawnAndPlay();
     void nextFrame();
 
     uint64_t sinceFrame_ = 0;

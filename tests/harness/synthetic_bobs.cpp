@@ -196,16 +196,8 @@ void addFinalStage(SyntheticGame& g) {
     g.files["data3.bin"] = rnctest::packMethod1(data.bytes());
     // The room of the other levels, its gate exit 2.
     constexpr uint8_t kFinalGateColumn = 3, kFinalGateRow = 5;
-    using namespace levelfixture;
-    constexpr uint16_t kWidth = 48, kHeight = 112, kFloor = 0x0001, kWall = 0x0802, kExitTwo = 2;
-    LevelFile f;
-    f.map = MapBlock::filled(kWidth, kHeight, kFloor);
-    for (uint16_t x = 0; x < kWidth; ++x) f.map.at(x, 0) = f.map.at(x, kHeight - 1) = kWall;
-    for (uint16_t y = 0; y < kHeight; ++y) f.map.at(0, y) = f.map.at(kWidth - 1, y) = kWall;
-    f.map.palette = kFinalLevel;
-    f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
-    f.zoneMap = std::vector<uint8_t>(64, 1);
-    addLevelObjects(f, kFinalLevel);
+    constexpr uint8_t kExitTwo = 2;
+    levelfixture::LevelFile f = syntheticLevelFile(kFinalLevel);
     // The gate just below the start.
     f.gates.records.front()[0x01] = kFinalGateColumn;
     f.gates.records.front()[0x03] = kFinalGateRow;

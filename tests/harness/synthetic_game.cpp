@@ -134,6 +134,13 @@ std::vector<uint8_t> archive(size_t slots, const std::map<size_t, std::vector<ui
     return out;
 }
 
+void damageTheIntroArchive(SyntheticGame& g, std::vector<uint8_t> entry) {
+    const uint32_t length = (uint32_t{entry[4]} << 24 | uint32_t{entry[5]} << 16 | uint32_t{entry[6]} << 8 | entry[7]) - 4;
+    for (int b = 0; b < 4; ++b) entry[4 + static_cast<size_t>(b)] = static_cast<uint8_t>(length >> (24 - 8 * b));
+    g.files["sound10.bin"] = rnctest::packMethod1(archive(11, {{7, entry}}));
+    g.finish();
+}
+
 // ---- The game -----------------------------------------------------------------------------------
 
 namespace {
@@ -210,22 +217,6 @@ void writeIntro(SyntheticGame& g) {
     g.files["data11.bin"] = packed(pattern(0x6B80, 0x11));
 }
 
-// One of the two levels: a room of floor (tile 1) walled round (tile 2 of the wall class) about
-// the players' start.
-levelfixture::LevelFile levelFile(uint16_t index) {
-    using namespace levelfixture;
-    constexpr uint16_t kWidth = 48, kHeight = 112;
-    constexpr uint16_t kFloor = 0x0001, kWall = 0x0802;
-    LevelFile f;
-    f.map = MapBlock::filled(kWidth, kHeight, kFloor);
-    for (uint16_t x = 0; x < kWidth; ++x) f.map.at(x, 0) = f.map.at(x, kHeight - 1) = kWall;
-    for (uint16_t y = 0; y < kHeight; ++y) f.map.at(0, y) = f.map.at(kWidth - 1, y) = kWall;
-    f.map.palette = index;
-    f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
-    f.zoneMap = std::vector<uint8_t>(64, 1);
-    addLevelObjects(f, index);
-    return f;
-}
 
 // The levels' files: map files by level, the tile set, and in the game archive (0x607) the
 // placements by level and the special tiles by tile set.
@@ -238,7 +229,7 @@ void writeLevels(SyntheticGame& g) {
     for (uint16_t k = 0; k < 40; ++k) specials.push_back(tile(static_cast<uint16_t>(1000 + k)));
     std::map<size_t, std::vector<uint8_t>> entries;
     for (uint16_t l = 0; l < kSyntheticLevels; ++l) {
-        g.files[std::string(1, static_cast<char>('a' + l)) + "level.bin"] = packed(levelFile(l).bytes());
+        g.files[std::string(1, static_cast<char>('a' + l)) + "level.bin"] = packed(syntheticLevelFile(l).bytes());
         entries[7 + l] = levelPlacements(l);
     }
     entries[0x17] = tileSetBytes(specials);
@@ -629,6 +620,21 @@ void writeDefaultColours(SyntheticGame& g) {
 
 }  // namespace
 
+levelfixture::LevelFile syntheticLevelFile(uint16_t index) {
+    using namespace levelfixture;
+    constexpr uint16_t kWidth = 48, kHeight = 112;
+    constexpr uint16_t kFloor = 0x0001, kWall = 0x0802;
+    LevelFile f;
+    f.map = MapBlock::filled(kWidth, kHeight, kFloor);
+    for (uint16_t x = 0; x < kWidth; ++x) f.map.at(x, 0) = f.map.at(x, kHeight - 1) = kWall;
+    for (uint16_t y = 0; y < kHeight; ++y) f.map.at(0, y) = f.map.at(kWidth - 1, y) = kWall;
+    f.map.palette = index;
+    f.stamps.push_back({1, 1, 1, 1, 1, 1, 1, 1, 1});
+    f.zoneMap = std::vector<uint8_t>(64, 1);
+    addLevelObjects(f, index);
+    return f;
+}
+
 void showChangingIntroPictures(SyntheticGame& g) {
     namespace sequences = game::sequences;
     GameImage& im = g.image;
@@ -703,7 +709,7 @@ void editGameData(SyntheticGame& g, const std::function<void(levelfixture::GameD
 }
 
 void editLevelFile(SyntheticGame& g, uint16_t level, const std::function<void(levelfixture::LevelFile&)>& edit) {
-    levelfixture::LevelFile f = levelFile(level);
+    levelfixture::LevelFile f = syntheticLevelFile(level);
     edit(f);
     g.files[std::string(1, static_cast<char>('a' + level)) + "level.bin"] = packed(f.bytes());
 }
@@ -725,7 +731,7 @@ void leadToTheFinalBattle(SyntheticGame& g, uint8_t secondEnergy) {
     d.sections[kPlayerSetup][0x29] = secondEnergy;
     g.files["data3.bin"] = packed(d.bytes());
     // The final level: the room's floor on height layer 3, where the boss stands; its gate exit 2.
-    LevelFile f = levelFile(kLast);
+    LevelFile f = syntheticLevelFile(kLast);
     f.map.palette = kSyntheticLevels - 1;
     for (uint16_t y = 0; y < f.map.height; ++y) {
         for (uint16_t x = 0; x < f.map.width; ++x) {

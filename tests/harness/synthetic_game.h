@@ -79,6 +79,10 @@ void showChangingIntroPictures(SyntheticGame& g);
 // absent entry is two zero bytes.
 std::vector<uint8_t> archive(size_t slots, const std::map<size_t, std::vector<uint8_t>>& entries);
 
+// The intro's archive with its heading tiles (entry 7) the packed file `entry`, but with an
+// unpacked length four bytes shorter than the data: unpacking it runs past its output and fails.
+void damageTheIntroArchive(SyntheticGame& g, std::vector<uint8_t> entry);
+
 // The intro made to run every command of its command table in each pass (synthetic_sequences.cpp):
 // the title music, cue 0 at kIntroFirstCue ticks, the captioned picture (file 0x901), a scrolling
 // text of two lines under heading kIntroHeading, the wipe, a page text of three pages with gaps
@@ -196,6 +200,9 @@ inline constexpr TallyCounter kTallyCounters[] = {
 };
 // The map objects of level `level` (its exit gate), added to its level file.
 void addLevelObjects(levelfixture::LevelFile& f, uint16_t level);
+// Level `index`'s file as the synthetic game makes it: a room of floor walled round about the
+// players' start, with the level's objects.
+levelfixture::LevelFile syntheticLevelFile(uint16_t index);
 // The characters' sprite kind, which becomes the players' size class: 3, the 16 by 16 box that
 // the map collision probes.
 inline constexpr uint16_t kCharacterSizeClass = 3;

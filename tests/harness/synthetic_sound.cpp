@@ -112,12 +112,16 @@ void soundEffects(levelfixture::GameData& d) {
 
 }  // namespace
 
+void useSampleBanks(SyntheticGame& g, const std::vector<uint8_t>& bank) {
+    g.files["sound4.bin"] = rnctest::packMethod1(bank);
+    g.files["sound6.bin"] = rnctest::packMethod1(bank);
+}
+
 void soundedLevels(SyntheticGame& g) {
     std::vector<uint8_t> bank(0x800);
     for (size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<uint8_t>(kSoundedCycle[i % 8]);
     // The front-end block and the sample area alike, so that the swaps between them change nothing.
-    g.files["sound4.bin"] = rnctest::packMethod1(bank);
-    g.files["sound6.bin"] = rnctest::packMethod1(bank);
+    useSampleBanks(g, bank);
     for (uint8_t n = 0; n < 16; ++n) g.image.putWord(game::sound::kSoundPeriodTable + 2u * n, soundedPeriod(2 * n));
     // Weapon kind 1's fire sound.
     g.image.putWord(game::weapons::kWeaponSoundTable, kSoundedFireSound);

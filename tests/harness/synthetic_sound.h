@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "tests/harness/synthetic_game.h"
 
@@ -50,5 +51,8 @@ inline constexpr uint8_t kSoundedTrackNoteA = 12;      // instrument 1
 inline constexpr uint8_t kSoundedTrackNoteB = 14;      // instrument 2
 
 void soundedLevels(SyntheticGame& g);
+
+// Both sample files (the front-end block and the level sample area) made of `bank`, packed.
+void useSampleBanks(SyntheticGame& g, const std::vector<uint8_t>& bank);
 
 }  // namespace vxtest
