@@ -110,13 +110,6 @@ namespace {
 constexpr uint32_t kDrawItem80x24 = 0x8792A;
 constexpr uint32_t kDrawItem32x32 = 0x87A78;
 constexpr uint16_t kItem32SheetOffset = 1000, kItem80SheetOffset = 4000, kItem80FrameBytes = 960;
-// The game archive's slots.
-constexpr size_t kArchiveSlots = 29;
-
-uint32_t bigEndianLong(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
-}
-
 // A four-plane picture of shopItemPixel's colours, rows of interleaved planes.
 void putItemPicture(std::vector<uint8_t>& sheet, size_t at, int width, int lines) {
     for (int y = 0; y < lines; ++y) {
@@ -129,25 +122,12 @@ void putItemPicture(std::vector<uint8_t>& sheet, size_t at, int width, int lines
     }
 }
 
-// The game archive's entries by slot, as the data folder holds them.
-std::map<size_t, std::vector<uint8_t>> archiveEntries(const SyntheticGame& g) {
-    const std::optional<std::vector<uint8_t>> unpacked = rnctest::unpack(g.files.at("sound7.bin"));
-    if (!unpacked) throw std::runtime_error("the game archive does not unpack");
-    const std::vector<uint8_t>& old = *unpacked;
-    std::map<size_t, std::vector<uint8_t>> entries;
-    for (size_t i = 0; i < kArchiveSlots; ++i) {
-        const size_t from = bigEndianLong(old, 4 * i);
-        const size_t to = i + 1 < kArchiveSlots ? bigEndianLong(old, 4 * (i + 1)) : old.size();
-        entries[i].assign(old.begin() + static_cast<std::ptrdiff_t>(from), old.begin() + static_cast<std::ptrdiff_t>(to));
-    }
-    return entries;
-}
 
 }  // namespace
 
 void showWideShopItems(SyntheticGame& g) {
     namespace party = game::party;
-    std::map<size_t, std::vector<uint8_t>> entries = archiveEntries(g);
+    std::map<size_t, std::vector<uint8_t>> entries = gameArchiveEntries(g);
     const size_t sheetSlot = party::kGraphicsSheetFile & 0xFF;
     const std::optional<std::vector<uint8_t>> oldSheet = rnctest::unpack(entries[sheetSlot]);
     if (!oldSheet) throw std::runtime_error("the graphics sheet does not unpack");
@@ -158,7 +138,7 @@ void showWideShopItems(SyntheticGame& g) {
         putItemPicture(sheet, kItem80SheetOffset + frame * kItem80FrameBytes, kShopItem80.width, kShopItem80.lines);
     }
     entries[sheetSlot] = rnctest::packMethod1(sheet);
-    g.files["sound7.bin"] = rnctest::packMethod1(archive(kArchiveSlots, entries));
+    g.files["sound7.bin"] = rnctest::packMethod1(archive(entries.size(), entries));
     // The menu list: its first entry the narrow item (its frame word the shop sets to 1 while player
     // 1 is served), its 21st the wide one (its frame word player 1's character), every other one
     // naming a routine that only returns; then its end.
@@ -180,34 +160,29 @@ void showWideShopItems(SyntheticGame& g) {
 void addFinalStage(SyntheticGame& g) {
     namespace loading = game::loading;
     // Sixteen levels, the last one's exits all leading back to it.
-    levelfixture::GameData data = syntheticGameData();
-    data.levels.resize(kFinalLevel + 1u, data.levels.front());
-    const uint16_t back = static_cast<uint16_t>('A' + kFinalLevel);
-    // Exit 2 leads to its checkpoint 1, near the bottom left corner; the level is entered at its
-    // checkpoint 0, near the top left corner.
-    data.levels.back().exits = {0, static_cast<uint8_t>(back), 0, 0, 0, 0, 0, static_cast<uint8_t>(back), 0, 0, 0, 0,
-                                0, static_cast<uint8_t>(back), 0, 1, 0, 0};
-    const uint16_t checkpoints[4] = {kFinalStart.x, kFinalStart.y, kFinalRestart.x, kFinalRestart.y};
-    data.levels.back().checkpoints.assign(16, 0);
-    for (uint32_t i = 0; i < 4; ++i) {
-        data.levels.back().checkpoints[2 * i] = static_cast<uint8_t>(checkpoints[i] >> 8);
-        data.levels.back().checkpoints[2 * i + 1] = static_cast<uint8_t>(checkpoints[i]);
-    }
-    g.files["data3.bin"] = rnctest::packMethod1(data.bytes());
-    // The room of the other levels, its gate exit 2.
-    constexpr uint8_t kFinalGateColumn = 3, kFinalGateRow = 5;
-    constexpr uint8_t kExitTwo = 2;
-    levelfixture::LevelFile f = syntheticLevelFile(kFinalLevel);
-    // The gate just below the start.
-    f.gates.records.front()[0x01] = kFinalGateColumn;
-    f.gates.records.front()[0x03] = kFinalGateRow;
-    f.gates.records.front()[0x1A] = static_cast<uint8_t>(0xC0 | kExitTwo);
-    g.files[std::string(1, static_cast<char>('a' + kFinalLevel)) + "level.bin"] = rnctest::packMethod1(f.bytes());
-    // The fourth world's music and samples are the first world's.
-    g.files["sound" + std::to_string(kFinalLevel / 4) + ".bin"] = g.files.at("sound0.bin");
-    std::map<size_t, std::vector<uint8_t>> entries = archiveEntries(g);
-    entries[kFinalLevel / 4] = entries[0];
-    g.files["sound7.bin"] = rnctest::packMethod1(archive(kArchiveSlots, entries));
+    editGameData(g, [](levelfixture::GameData& data) {
+        data.levels.resize(kFinalLevel + 1u, data.levels.front());
+        const uint16_t back = static_cast<uint16_t>('A' + kFinalLevel);
+        // Exit 2 leads to its checkpoint 1, near the bottom left corner; the level is entered at
+        // its checkpoint 0, near the top left corner.
+        data.levels.back().exits = {0, static_cast<uint8_t>(back), 0, 0, 0, 0, 0, static_cast<uint8_t>(back), 0, 0, 0, 0,
+                                    0, static_cast<uint8_t>(back), 0, 1, 0, 0};
+        const uint16_t checkpoints[4] = {kFinalStart.x, kFinalStart.y, kFinalRestart.x, kFinalRestart.y};
+        data.levels.back().checkpoints.assign(16, 0);
+        for (uint32_t i = 0; i < 4; ++i) {
+            data.levels.back().checkpoints[2 * i] = static_cast<uint8_t>(checkpoints[i] >> 8);
+            data.levels.back().checkpoints[2 * i + 1] = static_cast<uint8_t>(checkpoints[i]);
+        }
+    });
+    // The room of the other levels, its gate just below the start: exit 2.
+    editLevelFile(g, kFinalLevel, [](levelfixture::LevelFile& f) {
+        constexpr uint8_t kFinalGateColumn = 3, kFinalGateRow = 5;
+        constexpr uint8_t kExitTwo = 2;
+        f.gates.records.front()[0x01] = kFinalGateColumn;
+        f.gates.records.front()[0x03] = kFinalGateRow;
+        f.gates.records.front()[0x1A] = static_cast<uint8_t>(0xC0 | kExitTwo);
+    });
+    useFirstWorldSoundFor(g, kFinalLevel);
     // Banks 4 and 5: frames of 64 bytes up to the last frame tile, in a block of whole 0x100-byte
     // units of the graphics kind that is loaded as stored.
     constexpr uint32_t kTileBytes = 64, kUnit = 0x100;

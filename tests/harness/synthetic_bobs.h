@@ -59,7 +59,7 @@ void showWideShopItems(SyntheticGame& g);
 // corner. The start-up's banks 4 and 5 get a block of their own whose frames 155 to 163, the
 // status panel's frame tiles, hold finalStageTilePixel's pictures. Game.bin, the game data, the
 // start-up data and the game archive are written again.
-inline constexpr uint16_t kFinalLevel = 15;
+inline constexpr uint16_t kFinalLevel = kFinalBattleLevel;
 struct MapPoint {
     uint16_t x, y;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 #include <fstream>
@@ -700,7 +701,29 @@ void putArchiveEntry(SyntheticGame& g, size_t slot, std::vector<uint8_t> bytes) 
     writeLevels(g);
 }
 
-levelfixture::GameData syntheticGameData() { return gameData(); }
+std::map<size_t, std::vector<uint8_t>> gameArchiveEntries(const SyntheticGame& g) {
+    constexpr size_t kSlots = 29;
+    const std::optional<std::vector<uint8_t>> unpacked = rnctest::unpack(g.files.at("sound7.bin"));
+    if (!unpacked) throw std::runtime_error("the game archive does not unpack");
+    const std::vector<uint8_t>& old = *unpacked;
+    const auto longAt = [&](size_t at) {
+        return size_t{old[at]} << 24 | size_t{old[at + 1]} << 16 | size_t{old[at + 2]} << 8 | old[at + 3];
+    };
+    std::map<size_t, std::vector<uint8_t>> entries;
+    for (size_t i = 0; i < kSlots; ++i) {
+        const size_t from = longAt(4 * i);
+        const size_t to = i + 1 < kSlots ? longAt(4 * (i + 1)) : old.size();
+        entries[i].assign(old.begin() + static_cast<std::ptrdiff_t>(from), old.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    return entries;
+}
+
+void useFirstWorldSoundFor(SyntheticGame& g, uint16_t level) {
+    g.files["sound" + std::to_string(level / 4) + ".bin"] = g.files.at("sound0.bin");
+    std::map<size_t, std::vector<uint8_t>> entries = gameArchiveEntries(g);
+    entries[level / 4] = entries.at(0);
+    g.files["sound7.bin"] = packed(archive(entries.size(), entries));
+}
 
 void editGameData(SyntheticGame& g, const std::function<void(levelfixture::GameData&)>& edit) {
     levelfixture::GameData d = gameData();
@@ -722,38 +745,30 @@ void leadToTheFinalBattle(SyntheticGame& g, uint8_t secondEnergy) {
     using namespace levelfixture;
     constexpr uint16_t kLast = kFinalBattleLevel;
     constexpr auto kLetter = static_cast<uint16_t>('A' + kLast);
-    GameData d = gameData();
-    d.levels.resize(kLast + 1, d.levels.back());
-    d.levels[0].exits = words({kLetter, 0, 0}, 16);
-    // Its exits 0 to 2 all lead back to it at checkpoint 0: the gate is exit 2.
-    d.levels[kLast].exits = words({kLetter, 0, 0, kLetter, 0, 0, kLetter, 0, 0}, 24);
-    d.sections[kPlayerSetup][0x28] = 0;
-    d.sections[kPlayerSetup][0x29] = secondEnergy;
-    g.files["data3.bin"] = packed(d.bytes());
+    editGameData(g, [secondEnergy](GameData& d) {
+        d.levels.resize(kLast + 1, d.levels.back());
+        d.levels[0].exits = words({kLetter, 0, 0}, 16);
+        // Its exits 0 to 2 all lead back to it at checkpoint 0: the gate is exit 2.
+        d.levels[kLast].exits = words({kLetter, 0, 0, kLetter, 0, 0, kLetter, 0, 0}, 24);
+        d.sections[kPlayerSetup][0x28] = 0;
+        d.sections[kPlayerSetup][0x29] = secondEnergy;
+    });
     // The final level: the room's floor on height layer 3, where the boss stands; its gate exit 2.
-    LevelFile f = syntheticLevelFile(kLast);
-    f.map.palette = kSyntheticLevels - 1;
-    for (uint16_t y = 0; y < f.map.height; ++y) {
-        for (uint16_t x = 0; x < f.map.width; ++x) {
-            if (f.map.at(x, y) == 0x0001) f.map.at(x, y) = 0x0601;
+    editLevelFile(g, kLast, [](LevelFile& f) {
+        f.map.palette = kSyntheticLevels - 1;
+        for (uint16_t y = 0; y < f.map.height; ++y) {
+            for (uint16_t x = 0; x < f.map.width; ++x) {
+                if (f.map.at(x, y) == 0x0001) f.map.at(x, y) = 0x0601;
+            }
         }
-    }
-    std::vector<uint8_t>& gate = f.gates.records.at(0);
-    gate[0x1A] = static_cast<uint8_t>(gate[0x1A] | 2);
-    g.files[std::string(1, static_cast<char>('a' + kLast)) + "level.bin"] = packed(f.bytes());
-    // The game archive again, with the last level's placements and its world's music.
-    std::vector<Tile> specials;
-    for (uint16_t k = 0; k < 40; ++k) specials.push_back(tile(static_cast<uint16_t>(1000 + k)));
-    std::map<size_t, std::vector<uint8_t>> entries;
-    for (uint16_t l = 0; l < kSyntheticLevels; ++l) entries[7 + l] = levelPlacements(l);
+        std::vector<uint8_t>& gate = f.gates.records.at(0);
+        gate[0x1A] = static_cast<uint8_t>(gate[0x1A] | 2);
+    });
+    // The last level's placements are the last synthetic level's, its world's sound the first's.
+    std::map<size_t, std::vector<uint8_t>> entries = gameArchiveEntries(g);
     entries[7 + kLast] = levelPlacements(kSyntheticLevels - 1);
-    entries[0x17] = tileSetBytes(specials);
-    addFrontEndArchiveEntries(entries);
-    addLevelEndArchiveEntries(entries);
-    entries[kLast / 4] = entries.at(0);
-    if (!g.frontEndMusic.empty()) entries[kFrontEndMusicEntry] = packed(g.frontEndMusic);
-    g.files["sound7.bin"] = packed(archive(29, entries));
-    g.files["sound" + std::to_string(kLast / 4) + ".bin"] = g.files.at("sound0.bin");
+    g.files["sound7.bin"] = packed(archive(entries.size(), entries));
+    useFirstWorldSoundFor(g, kLast);
     g.finish();
 }
 

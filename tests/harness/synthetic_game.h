@@ -140,8 +140,11 @@ private:
 void useFrontEndMusic(SyntheticGame& g, std::vector<uint8_t> module);
 // Entry `slot` of the game archive set to `bytes` (unpacked); the game archive is written again.
 void putArchiveEntry(SyntheticGame& g, size_t slot, std::vector<uint8_t> bytes);
-// The game data file (0x503) as the synthetic game writes it, for variants that change sections.
-levelfixture::GameData syntheticGameData();
+// The game archive's entries by slot, packed as the data folder holds them.
+std::map<size_t, std::vector<uint8_t>> gameArchiveEntries(const SyntheticGame& g);
+// Level `level`'s world plays the first world's music and samples: its sound file and its music
+// entry of the game archive are the first world's.
+void useFirstWorldSoundFor(SyntheticGame& g, uint16_t level);
 
 // What reviving the other player costs in the one-player shop: four digits, so that every digit
 // of the price's counter rolls; more than either half of a partner game's funds after the fees.

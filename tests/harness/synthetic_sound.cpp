@@ -125,9 +125,7 @@ void soundedLevels(SyntheticGame& g) {
     for (uint8_t n = 0; n < 16; ++n) g.image.putWord(game::sound::kSoundPeriodTable + 2u * n, soundedPeriod(2 * n));
     // Weapon kind 1's fire sound.
     g.image.putWord(game::weapons::kWeaponSoundTable, kSoundedFireSound);
-    levelfixture::GameData d = syntheticGameData();
-    soundEffects(d);
-    g.files["data3.bin"] = rnctest::packMethod1(d.bytes());
+    editGameData(g, soundEffects);
     putArchiveEntry(g, kFirstWorldMusicEntry, firstWorldMusic());
     g.finish();
 }
