@@ -31,12 +31,6 @@ using WholeGameBehaviours = WholeGameArena;
 // The weapon kinds of the arena (synthetic_enemies.cpp) that fire the scripted shots.
 constexpr uint8_t kRangedKind = 18, kHomingKind = 19, kUncheckedHomingKind = 36;
 
-uint32_t shotRecord(int i) { return var(flow::kShotPool + i * vars::kEntityRecordSize); }
-bool active(uint32_t record) { return (readByte(record + vars::kEntityStateFlags) & 0x80) != 0; }
-
-struct Point {
-    int x, y;
-};
 Point player1() { return {readWord(var(flow::kPlayer1Entity + vars::kEntityX)), readWord(var(flow::kPlayer1Entity + vars::kEntityY))}; }
 
 // A turret of heavy shots (power 60) on tile (column, row), with the script blocks and the
@@ -50,7 +44,6 @@ void heavyTurretArena(int column, int row) {
     EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
     vxtest::usePlayerDownScript();
 }
-int distance(Point a, Point b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
 
 // Turrets above player 1 and off its column fire the three scripted shots: each kind's shots
 // fly (their scripts move them once their behaviour is on), and the homing ones turn toward
@@ -92,7 +85,7 @@ TEST_F(WholeGameBehaviours, ScriptedShotsFlyAndTheHomingOnesTurnToThePlayer) {
             const Point at{readWord(s + vars::kEntityX), readWord(s + vars::kEntityY)};
             fl.path.push_back(at);
             fl.steps.insert(static_cast<int16_t>(readWord(s + vars::kEntityStepX)) * 1000 + static_cast<int16_t>(readWord(s + vars::kEntityStepY)));
-            fl.nearest = std::min(fl.nearest, distance(at, p));
+            fl.nearest = std::min(fl.nearest, chebyshev(at, p));
         }
     });
     struct Expected {
@@ -135,7 +128,7 @@ TEST_F(WholeGameBehaviours, TheWalkerShooterRisesWalksToThePlayerAndSinks) {
         const int n = vxtest::arenaEnemyRecord(0);
         if (n < 0) return;
         const uint32_t e = vxtest::enemyPoolRecord(n);
-        seen[f] = {readByte(e + vars::kEntityClass), distance({readWord(e + vars::kEntityX), readWord(e + vars::kEntityY)}, player1())};
+        seen[f] = {readByte(e + vars::kEntityClass), chebyshev({readWord(e + vars::kEntityX), readWord(e + vars::kEntityY)}, player1())};
     });
     ASSERT_FALSE(seen.empty()) << "the walker-shooter came to life";
     int rises = 0, sinks = 0;
@@ -187,6 +180,7 @@ TEST_F(WholeGameBehaviours, WalkersFollowTheirRoutesUntilAPathIsFound) {
             if (k == kCharger && n >= 0) charger[f] = {readWord(e + vars::kEntityFacing), readWord(e + vars::kEntityAnimIndex)};
         }
     });
+    ASSERT_FALSE(HasFatalFailure()) << "the run stopped short";
     // The patrols: inside their room, to and fro along their rows.
     for (int k : {kPatrol, kAnimated}) {
         int least = 1 << 20, most = -1, turns = 0, lastMove = 0;
@@ -211,7 +205,7 @@ TEST_F(WholeGameBehaviours, WalkersFollowTheirRoutesUntilAPathIsFound) {
     }
     int leaverNearest = 1 << 20;
     for (const auto& [f, ps] : seen) {
-        if (ps[kLeaver].x >= 0) leaverNearest = std::min(leaverNearest, distance(ps[kLeaver], player1()));
+        if (ps[kLeaver].x >= 0) leaverNearest = std::min(leaverNearest, chebyshev(ps[kLeaver], player1()));
     }
     EXPECT_LE(leaverNearest, 16) << "the walker in the open left its route for player 1";
     EXPECT_EQ(charger[800], (std::pair<int, int>{8, 6})) << "the charger faces right, its route's way, for its burst";
@@ -276,18 +270,6 @@ TEST_F(WholeGameBehaviours, AnEnemyStartsTheWalkOfItsFacing) {
     EXPECT_EQ(animation, 8 + 8) << "the walk right";
     EXPECT_GE(seen[480].x - seen[kArenaFrame + 2].x, 90) << "it walked right";
     EXPECT_EQ(seen[480].y, seen[kArenaFrame + 2].y);
-}
-
-// True when the 16 by 16 box at `p` covers a wall tile.
-bool inAWall(Point p) {
-    for (int dy : {0, 15}) {
-        for (int dx : {0, 15}) {
-            if (vxtest::arenaTileAt(static_cast<uint16_t>((p.x + dx) / 16), static_cast<uint16_t>((p.y + dy) / 16)) == vxtest::kArenaWallTile) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // A walled room right of player 1 with a pillar in its middle: a wall follower (armed) walks the

@@ -35,35 +35,6 @@ void finalBattleGame(vxtest::SyntheticGame& g) { vxtest::leadToTheFinalBattle(g,
 
 using WholeGameBossToEnding = vxtest::WholeGameOf<&finalBattleGame>;
 
-// The boss gauge's fill lengths as the status panel hands them to the gauge drawing.
-std::vector<int> gaugeFills;
-Routine drawGauges = nullptr;
-void recordGauge(uint32_t entry) {
-    gaugeFills.push_back(D(7).getWord());
-    if (drawGauges != nullptr) drawGauges(entry);
-}
-
-// Stands in for the front end once the game has come back to it: the run ends there.
-bool frontEndEntered = false;
-void holdAtFrontEnd(uint32_t) {
-    frontEndEntered = true;
-    runState = Stopping;
-}
-
-// True when the 16x16 page glyph of `c` (64 bytes a glyph from `font`) stands at byte `column` of
-// the top row of the two-plane page at `page`.
-bool hasPageGlyph(uint32_t page, uint32_t font, char c, uint32_t column) {
-    const uint32_t glyph = font + 64 * static_cast<uint32_t>(c - 'A');
-    for (uint32_t r = 0; r < 16; ++r) {
-        const uint32_t cell = page + column + r * 40;
-        for (uint32_t b = 0; b < 2; ++b) {
-            if (readByte(cell + b) != readByte(glyph + 4 * r + b)) return false;
-            if (readByte(cell + seq::kTextPlaneDistance + b) != readByte(glyph + 4 * r + 2 + b)) return false;
-        }
-    }
-    return true;
-}
-
 TEST_F(WholeGameBossToEnding, TheBossShotDownInTheFinalBattleLeadsThroughTheEndingToTheFrontEnd) {
     namespace fe = game::frontend;
     const uint32_t p1 = var(flow::kPlayer1Entity);
@@ -79,10 +50,6 @@ TEST_F(WholeGameBossToEnding, TheBossShotDownInTheFinalBattleLeadsThroughTheEndi
     bool flagBeforeExit = false, cycled = false, finalPage = false;
     int spinnerEnergy = -1, bossFirstSeen = -1;
     gaugeFills.clear();
-    auto press = [this](uint64_t at, bool fire, uint16_t stick, uint64_t length) {
-        run_.script.push_back({at, fire, stick});
-        run_.script.push_back({at + length, false, 0});
-    };
     run_.onFrame = [&](uint64_t f) {
         const bool inPlay = readByte(var(flow::kLevelState)) == 0 && (readByte(p1 + vars::kEntityStateFlags) & 0x80) != 0;
         const auto loaded = static_cast<int16_t>(readWord(var(vars::kLoadedLevel)));
@@ -99,7 +66,7 @@ TEST_F(WholeGameBossToEnding, TheBossShotDownInTheFinalBattleLeadsThroughTheEndi
                 nextFire = f;
             } else if (f >= nextFire) {
                 nextFire = f + 40;
-                press(f + 1, true, 0, 4);
+                vxtest::press(run_.script, f + 1, true, 0, 4);
             }
             break;
         case kLastLevel:
@@ -110,8 +77,8 @@ TEST_F(WholeGameBossToEnding, TheBossShotDownInTheFinalBattleLeadsThroughTheEndi
             } else if (!finalBattle && f >= nextFire) {
                 // Its opening waits for fire; then down into its gate.
                 nextFire = f + 50;
-                press(f + 1, true, 0, 4);
-                press(f + 10, false, kDown, 30);
+                vxtest::press(run_.script, f + 1, true, 0, 4);
+                vxtest::press(run_.script, f + 10, false, kDown, 30);
             }
             break;
         case kBattle:
@@ -168,7 +135,7 @@ TEST_F(WholeGameBossToEnding, TheBossShotDownInTheFinalBattleLeadsThroughTheEndi
             }
             if (resultsAt == 0 && vxtest::running(fe::entry::kShowResultsScreen)) {
                 resultsAt = f;
-                press(f + 150, true, 0, 10);
+                vxtest::press(run_.script, f + 150, true, 0, 10);
             }
             break;
         }

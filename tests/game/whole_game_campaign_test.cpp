@@ -2,11 +2,15 @@
 // collects its pickup and leaves by the exit gate; the tally pays the funds into the profiles;
 // level 2 is loaded and played, the status panel following; the pause menu's quit takes the game
 // back to the title. Or level 2's gate leads on to its tally, the shop and level 3.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/camera/camera_vars.h"
@@ -16,6 +20,7 @@
 #include "game/party/party_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
@@ -98,21 +103,111 @@ struct Frame {
     size_t boundaries = 0;  // frame-loop starts so far
 };
 
-// Runs the synthetic game from the boot into level 1 with a script, recording every frame.
+// What a run of the campaign recorded.
+struct CampaignRecord {
+    std::map<uint64_t, Frame> frames;
+    std::vector<uint8_t> tallyVars;  // as the tally screen left them just before fire
+    std::vector<vxtest::FrameBoundary> boundaries;
+    uint64_t pauseMenus = 0;
+    size_t dispatchDepth = 0;  // when the run stopped
+    // What failed in the run, for every test that reads it to report.
+    std::vector<testing::TestPartResult> failures;
+    bool complete = false;  // the run reached its last frame
+};
+
+// The synthetic game run from the boot into level 1 with a script, every frame recorded. A run is
+// long, so a suite plays its run once and each test reads the record.
 class CampaignRun : public vxtest::RoutineTest {
 protected:
-    void SetUp() override {
-        RoutineTest::SetUp();
-        // Through the intro into level 1; a step right, then fire kills the enemy; right and down
-        // onto its pickup, then left until the exit gate below the entry takes player 1. Fire
-        // leaves the tally and starts level 2.
-        run_.script = {{0, false, 0},        {150, true, 0},       {200, false, 0},       {330, true, 0},
-                       {360, false, 0},      {380, false, kRight}, {400, false, 0},       {430, true, 0},
-                       {434, false, 0},      {480, false, kRight}, {544, false, kDown},   {570, false, 0},
-                       {620, false, kLeft},  {700, false, 0},      {kTallyFire, true, 0}, {kTallyFire + 6, false, 0},
-                       {kLevelTwoFire, true, 0}, {kLevelTwoFire + 6, false, 0}};
-        run_.onFrame = [this](uint64_t frame) {
-            Frame& f = frames_[frame];
+    // Through the intro into level 1; a step right, then fire kills the enemy; right and down onto
+    // its pickup, then left until the exit gate below the entry takes player 1. Fire leaves the
+    // tally and starts level 2.
+    static std::vector<vxtest::JoystickInput> levelOneScript() {
+        return {{0, false, 0},        {150, true, 0},       {200, false, 0},       {330, true, 0},
+                {360, false, 0},      {380, false, kRight}, {400, false, 0},       {430, true, 0},
+                {434, false, 0},      {480, false, kRight}, {544, false, kDown},   {570, false, 0},
+                {620, false, kLeft},  {700, false, 0},      {kTallyFire, true, 0}, {kTallyFire + 6, false, 0},
+                {kLevelTwoFire, true, 0}, {kLevelTwoFire + 6, false, 0}};
+    }
+
+    // Plays the script from the boot to frame `end`, after `prepare` has set the run up. What
+    // fails on the way goes into the record rather than into the test that happens to play it.
+    static CampaignRecord played(uint64_t end, const std::function<void(vxtest::GameRun&)>& prepare) {
+        CampaignRecord r;
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+            vxtest::GameRun run{game};
+            run.script = levelOneScript();
+            prepare(run);
+            record(run, end, r);
+            r.boundaries = run.boundaries;
+            r.pauseMenus = run.pauseMenus;
+            r.dispatchDepth = dispatchStack.size();
+        }
+        for (int i = 0; i < failures.size(); ++i) r.failures.push_back(failures.GetTestPartResult(i));
+        r.complete = std::none_of(r.failures.begin(), r.failures.end(),
+                                  [](const testing::TestPartResult& f) { return f.fatally_failed(); });
+        return r;
+    }
+
+    // Fails the test with each failure of the run `r`, and stops it when the run did not reach
+    // its end; else the test reads the record.
+    void use(const CampaignRecord& r, uint64_t end) {
+        for (const testing::TestPartResult& f : r.failures) {
+            // Reported again where it happened; the message without the "Failed" the first report led with.
+            std::string_view message = f.message();
+            if (message.starts_with("Failed\n")) message.remove_prefix(7);
+            ADD_FAILURE_AT(f.file_name() != nullptr ? f.file_name() : __FILE__, f.line_number()) << message;
+        }
+        ASSERT_TRUE(r.complete) << "the run did not reach frame " << end;
+        frames_ = r.frames;
+        tallyVars_ = r.tallyVars;
+        boundaries_ = r.boundaries;
+        pauseMenus_ = r.pauseMenus;
+        dispatchDepth_ = r.dispatchDepth;
+        end_ = end;
+    }
+
+    // The first frame from `from` on at which `holds` is true; the end when none.
+    template <typename Pred>
+    uint64_t firstFrame(uint64_t from, Pred holds) {
+        for (uint64_t f = from; f < end_; ++f) {
+            if (holds(frames_[f])) return f;
+        }
+        return end_;
+    }
+
+    // Every frame of play started at the same dispatch depth and stack pointer.
+    void expectEveryFrameAtOneDepth() const {
+        ASSERT_FALSE(boundaries_.empty());
+        vxtest::expectEveryFrameAtOneDepth(boundaries_);
+    }
+
+    // A word or byte of the game variables as the tally screen left them just before fire.
+    uint16_t tallyWord(int32_t offset) const {
+        const size_t at = static_cast<size_t>(offset - kTallyVars);
+        return static_cast<uint16_t>(tallyVars_.at(at) << 8 | tallyVars_.at(at + 1));
+    }
+    uint8_t tallyByte(int32_t offset) const { return tallyVars_.at(static_cast<size_t>(offset - kTallyVars)); }
+
+    std::map<uint64_t, Frame> frames_;
+    std::vector<uint8_t> tallyVars_;
+    std::vector<vxtest::FrameBoundary> boundaries_;
+    uint64_t pauseMenus_ = 0;
+    size_t dispatchDepth_ = 0;
+    uint64_t end_ = 0;
+
+private:
+    // From the players' profiles to past the tally's scratch.
+    static constexpr int32_t kTallyVars = 0x1100;
+    static constexpr uint32_t kTallyVarsSize = 0x1500;
+
+    static void record(vxtest::GameRun& run, uint64_t end, CampaignRecord& r) {
+        run.onFrame = [&](uint64_t frame) {
+            Frame& f = r.frames[frame];
             f.levelIndex = readWord(var(flow::kLevelIndex));
             f.loadedLevel = static_cast<int16_t>(readWord(var(game::vars::kLoadedLevel)));
             f.score = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
@@ -132,65 +227,24 @@ protected:
             f.shop = routineActive(party::entry::kRunShopScreen);
             f.titleMenu = routineActive(game::frontend::entry::kRunTitleMenu);
             f.cursor = readWord(var(party::kMenuCursor));
-            f.boundaries = run_.boundaries.size();
+            f.boundaries = run.boundaries.size();
             f.fundsDigits = panelDigits[{176, 14}];
             f.livesDigits = panelDigits[{16, 2}];
             f.scoreDigits = panelDigits[{56, 14}];
             if (frame == kTallyFire - 1) {
-                for (uint32_t i = 0; i < kTallyVarsSize; ++i) tallyVars_.push_back(readByte(var(kTallyVars) + i));
+                for (uint32_t i = 0; i < kTallyVarsSize; ++i) r.tallyVars.push_back(readByte(var(kTallyVars) + i));
             }
         };
-    }
-
-    // Plays the script from the boot to frame `end`.
-    void play(uint64_t end) {
-        end_ = end;
         std::string error;
-        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+        ASSERT_TRUE(run.freshMachine(&error)) << error;
         panelDigits.clear();
         drawPanelDigits = replaceRoutine(game::camera::entry::kDrawPanelDigits, &recordPanelDigits);
-        ASSERT_TRUE(run_.bootToFrontEnd());
-        run_.stopAtFrame = end;
-        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        ASSERT_TRUE(run.bootToFrontEnd());
+        run.stopAtFrame = end;
+        for (const UnbuiltCall& u : run.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
         for (const LabelFault& f : labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
-        ASSERT_EQ(run_.frames, end);
+        ASSERT_EQ(run.frames, end);
     }
-
-    // The first frame from `from` on at which `holds` is true; the end when none.
-    template <typename Pred>
-    uint64_t firstFrame(uint64_t from, Pred holds) {
-        for (uint64_t f = from; f < end_; ++f) {
-            if (holds(frames_[f])) return f;
-        }
-        return end_;
-    }
-
-    // Every frame of play started at the same dispatch depth and stack pointer.
-    void expectEveryFrameAtOneDepth() const {
-        const std::vector<vxtest::FrameBoundary>& b = run_.boundaries;
-        ASSERT_FALSE(b.empty());
-        for (size_t i = 1; i < b.size(); ++i) {
-            ASSERT_EQ(b[i].depth, b[0].depth) << "frame " << i;
-            ASSERT_EQ(b[i].stack, b[0].stack) << "frame " << i;
-        }
-    }
-
-    // A word or byte of the game variables as the tally screen left them just before fire.
-    uint16_t tallyWord(int32_t offset) const {
-        const size_t at = static_cast<size_t>(offset - kTallyVars);
-        return static_cast<uint16_t>(tallyVars_.at(at) << 8 | tallyVars_.at(at + 1));
-    }
-    uint8_t tallyByte(int32_t offset) const { return tallyVars_.at(static_cast<size_t>(offset - kTallyVars)); }
-
-    // From the players' profiles to past the tally's scratch.
-    static constexpr int32_t kTallyVars = 0x1100;
-    static constexpr uint32_t kTallyVarsSize = 0x1500;
-
-    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
-    vxtest::GameRun run_{game_};
-    std::map<uint64_t, Frame> frames_;
-    std::vector<uint8_t> tallyVars_;
-    uint64_t end_ = 0;
 };
 
 // Level 2 played, then the pause menu's quit.
@@ -198,9 +252,11 @@ class WholeGameCampaign : public CampaignRun {
 protected:
     void SetUp() override {
         CampaignRun::SetUp();
-        run_.keys = {{0, 0}, {kPauseKey, flow::kKeyPause}, {kPauseKey + 2, 0}};
-        run_.pauseAnswer = 2;  // quit
-        play(kEnd);
+        static const CampaignRecord kRun = played(kEnd, [](vxtest::GameRun& run) {
+            run.keys = {{0, 0}, {kPauseKey, flow::kKeyPause}, {kPauseKey + 2, 0}};
+            run.pauseAnswer = 2;  // quit
+        });
+        use(kRun, kEnd);
     }
 };
 
@@ -303,12 +359,12 @@ TEST_F(WholeGameCampaign, ThePanelShowsScoreFundsAndLives) {
 // runs again, its frames no longer the level's.
 TEST_F(WholeGameCampaign, ThePauseMenusQuitReturnsToTheTitle) {
     EXPECT_FALSE(frames_[kPauseKey - 1].titleMenu);
-    EXPECT_EQ(run_.pauseMenus, 1u);
+    EXPECT_EQ(pauseMenus_, 1u);
     const uint64_t title = firstFrame(kPauseKey, [](const Frame& f) { return f.titleMenu; });
     ASSERT_LT(title, kEnd) << "the title menu runs";
     EXPECT_TRUE(frames_[kEnd - 1].titleMenu) << "and keeps running";
     EXPECT_EQ(frames_[kEnd - 1].boundaries, frames_[title].boundaries) << "no level frame after the quit";
-    EXPECT_LT(dispatchStack.size(), 4u) << "the quit left nothing of the level on the dispatch stack";
+    EXPECT_LT(dispatchDepth_, 4u) << "the quit left nothing of the level on the dispatch stack";
 }
 
 // Level 2 left by its exit gate to level 3: its tally, then the shop (the next level's index is
@@ -333,8 +389,7 @@ protected:
             {kSecondLeaveFire - 50, false, kRight}, {kSecondLeaveFire - 44, false, 0},
             {kSecondLeaveFire, true, 0},           {kSecondLeaveFire + 6, false, 0},
             {kLevelThreeFire, true, 0},            {kLevelThreeFire + 6, false, 0}};
-        run_.script.insert(run_.script.end(), more.begin(), more.end());
-        play(kShopEnd);
+        use(played(kShopEnd, [&](vxtest::GameRun& run) { run.script.insert(run.script.end(), more.begin(), more.end()); }), kShopEnd);
     }
 };
 

@@ -35,10 +35,6 @@ using namespace vxtest::whole_game;
 // synthetic level's own enemy type's, so the arena's types take the 41 after it.
 constexpr uint32_t kFirstTypeInit = 0x8F05E;
 
-struct Position {
-    int x = -1, y = -1;
-};
-
 class WholeGameEnemies : public vxtest::WholeGameLevelOne {
 protected:
     // Runs to `frame`; at the arena frame the walls and enemies that `arena` gives go in, placed
@@ -56,7 +52,7 @@ protected:
         ASSERT_EQ(run_.frames, frame);
     }
 
-    static Position positionOf(int n) {
+    static Point positionOf(int n) {
         const int r = vxtest::arenaEnemyRecord(n);
         if (r < 0) return {};
         const uint32_t e = vxtest::enemyPoolRecord(r);
@@ -66,27 +62,12 @@ protected:
     uint16_t playerColumn_ = 0, playerRow_ = 0;
 };
 
-// True when the 16 by 16 box at (x, y) covers a wall tile.
-bool inAWall(const Position& p) {
-    for (int dy : {0, 15}) {
-        for (int dx : {0, 15}) {
-            if (vxtest::arenaTileAt(static_cast<uint16_t>((p.x + dx) / 16), static_cast<uint16_t>((p.y + dy) / 16)) ==
-                vxtest::kArenaWallTile) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-int chebyshev(const Position& a, const Position& b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
-
 // A wall of seven tiles stands between player 1 and a path walker parked eight tiles to its right;
 // the walker's search finds the way round the wall's top end, it walks it and reaches player 1,
 // whose energy its touch takes. A wall follower left of the player roams the open floor. Neither
 // ever stands in a wall.
 TEST_F(WholeGameEnemies, AWalkerGoesRoundAWallToReachThePlayer) {
-    std::map<uint64_t, std::vector<Position>> seen;
+    std::map<uint64_t, std::vector<Point>> seen;
     std::map<uint64_t, int> energy;
     uint16_t wallColumn = 0, wallTop = 0, wallBottom = 0;
     play(720, [&](uint16_t c, uint16_t r) {
@@ -104,14 +85,15 @@ TEST_F(WholeGameEnemies, AWalkerGoesRoundAWallToReachThePlayer) {
         seen[f] = {positionOf(0), positionOf(1)};
         energy[f] = readByte(var(flow::kPlayer1Entity + vars::kEntityEnergy));
     });
-    const Position player{readWord(var(flow::kPlayer1Entity + vars::kEntityX)), readWord(var(flow::kPlayer1Entity + vars::kEntityY))};
+    ASSERT_FALSE(HasFatalFailure()) << "the run stopped short";
+    const Point player{readWord(var(flow::kPlayer1Entity + vars::kEntityX)), readWord(var(flow::kPlayer1Entity + vars::kEntityY))};
     ASSERT_EQ(seen[kArenaFrame + 2][0].x, 16 * (wallColumn + 4)) << "the walker is revived where it was parked";
     bool roundTheEnd = false;
     uint64_t reached = 0;
     int followerMoves = 0;
-    Position followerBefore = seen[kArenaFrame + 2][1];
+    Point followerBefore = seen[kArenaFrame + 2][1];
     for (const auto& [f, ps] : seen) {
-        const Position& walker = ps[0];
+        const Point& walker = ps[0];
         if (walker.x >= 0) {
             EXPECT_FALSE(inAWall(walker)) << "the walker stands in the wall at frame " << f << ": " << walker.x << "," << walker.y;
             const bool overWallColumn = walker.x < 16 * (wallColumn + 1) && walker.x + 15 >= 16 * wallColumn;
@@ -355,14 +337,6 @@ TEST_F(WholeGameEnemies, EverySpecialPowerIsUsedInPlay) {
     }
 }
 
-// The boss gauge's fill lengths, as the status panel hands them to the gauge drawing.
-std::vector<int> gaugeFills;
-Routine drawGauges = nullptr;
-void recordGauge(uint32_t entry) {
-    gaugeFills.push_back(D(7).getWord());
-    if (drawGauges != nullptr) drawGauges(entry);
-}
-
 // The final battle: a boss stands on the high ground right of player 1, who stands there with it
 // (layer 3) facing it. `behaviour` is the boss's; from frame 400 player 1 fires every `every`
 // frames until `last`.
@@ -515,6 +489,8 @@ TEST_F(WholeGameEnemies, PlayerOneCollectsAnItemOfEveryKind) {
         charges[f] = readByte(p1 + vars::kEntitySpecialCharges);
         power[f] = readWord(p1 + vars::kEntityWeaponPower);
     });
+    ASSERT_FALSE(HasFatalFailure()) << "the run stopped short";
+    ASSERT_EQ(items.size(), kCount) << "the items were placed";
     for (size_t i = 0; i < kCount; ++i) {
         EXPECT_EQ(vxtest::arenaTileAt(items[i].column, items[i].row), covered[i]) << "item " << i << " was collected";
     }
@@ -574,7 +550,7 @@ TEST_F(WholeGameEnemies, AHiddenTriggerKillsItsGroup) {
 }
 
 // True when the box of `width` by `height` pixels at (x, y + shift) covers a wall tile.
-bool boxInAWall(const Position& p, int shift, int width, int height) {
+bool boxInAWall(const Point& p, int shift, int width, int height) {
     for (int dy = 0; dy < height; dy += 15) {
         for (int dx = 0; dx < width; dx += 15) {
             if (vxtest::arenaTileAt(static_cast<uint16_t>((p.x + dx) / 16), static_cast<uint16_t>((p.y + shift + dy) / 16)) ==
@@ -597,7 +573,7 @@ TEST_F(WholeGameEnemies, WalkersOfEverySizeGoRoundTheWall) {
         int shift, width, height;  // the collision box
     };
     constexpr Size kSizes[] = {{1, 8, 16, 16}, {5, 16, 16, 16}, {4, 16, 32, 16}};
-    std::map<uint64_t, std::vector<Position>> seen;
+    std::map<uint64_t, std::vector<Point>> seen;
     uint16_t wallColumn = 0;
     play(760, [&](uint16_t c, uint16_t r) {
         wallColumn = static_cast<uint16_t>(c + 4);
@@ -611,6 +587,7 @@ TEST_F(WholeGameEnemies, WalkersOfEverySizeGoRoundTheWall) {
         std::string error;
         EXPECT_TRUE(vxtest::buildArena(walls, enemies, &error)) << error;
     }, [&](uint64_t f) { seen[f] = {positionOf(0), positionOf(1), positionOf(2)}; });
+    ASSERT_FALSE(HasFatalFailure()) << "the run stopped short";
     for (int i = 0; i < 2; ++i) {
         const Size& size = kSizes[i];
         bool passed = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <functional>
 #include <set>
@@ -18,10 +19,12 @@
 #include "game/flow/flow_vars.h"
 #include "game/loading/loading.h"
 #include "game/registry.h"
+#include "game/sequences/sequences_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/harness/synthetic_enemies.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace vxtest {
@@ -55,11 +58,80 @@ inline constexpr uint64_t kArenaFrame = 380;
 inline constexpr uint32_t kPlayer1 = var(vars::kPlayer1Entity);
 inline constexpr uint32_t kPlayer2 = var(vars::kPlayer2Entity);
 
+// True while the entity record at `record` is in play.
+inline bool active(uint32_t record) { return (readByte(record + vars::kEntityStateFlags) & 0x80) != 0; }
+
+// Record `i` of the shot pool.
+inline uint32_t shotRecord(int i) { return var(flow::kShotPool + i * vars::kEntityRecordSize); }
+
+// A place on the map in pixels: an entity's top left; -1 while it is not seen.
+struct Point {
+    int x = -1, y = -1;
+};
+
+// The most two places differ by in either direction.
+inline int chebyshev(Point a, Point b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+
+// True when the 16 by 16 box at `p` covers a wall tile of the arena.
+inline bool inAWall(Point p) {
+    for (int dy : {0, 15}) {
+        for (int dx : {0, 15}) {
+            if (vxtest::arenaTileAt(static_cast<uint16_t>((p.x + dx) / 16), static_cast<uint16_t>((p.y + dy) / 16)) ==
+                vxtest::kArenaWallTile) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The boss gauge's fill lengths, as the status panel hands them to the gauge drawing while
+// recordGauge stands in for it; drawGauges is the drawing it replaced, which it goes on to.
+inline std::vector<int> gaugeFills;
+inline Routine drawGauges = nullptr;
+inline void recordGauge(uint32_t entry) {
+    gaugeFills.push_back(D(7).getWord());
+    if (drawGauges != nullptr) drawGauges(entry);
+}
+
+// Stands in for the front end once the game has come back to it: the run ends there.
+inline bool frontEndEntered = false;
+inline void holdAtFrontEnd(uint32_t) {
+    frontEndEntered = true;
+    runState = Stopping;
+}
+
+// True when rows `from` to 15 of the 16x16 glyph of `c`, 64 bytes a glyph from `font`, stand at
+// byte `column` of the two-plane page at `page` (40 bytes a row), the glyph's top at `row`.
+inline bool hasPageGlyph(uint32_t page, uint32_t font, char c, uint32_t column, uint32_t row = 0, uint32_t from = 0) {
+    constexpr uint32_t kRowBytes = 40;
+    const uint32_t glyph = font + 64 * static_cast<uint32_t>(c - 'A');
+    for (uint32_t r = from; r < 16; ++r) {
+        const uint32_t cell = page + column + (row + r) * kRowBytes;
+        for (uint32_t b = 0; b < 2; ++b) {
+            if (readByte(cell + b) != readByte(glyph + 4 * r + b)) return false;
+            if (readByte(cell + game::sequences::kTextPlaneDistance + b) != readByte(glyph + 4 * r + 2 + b)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace whole_game
 
 // Into level 1 through the front end's fire presses, then standing still from frame 360.
 inline const std::vector<JoystickInput> kIntoLevelOne = {
     {0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+
+// Fire out of the intro at frame 150, then a press of five frames every 30 frames from frame 250
+// until 900: through the title, the start choice and the front end's screens after them.
+inline const std::vector<JoystickInput> kFireThroughTheFrontEnd = [] {
+    std::vector<JoystickInput> script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+    for (uint64_t f = 250; f < 900; f += 30) {
+        script.push_back({f, true, 0});
+        script.push_back({f + 5, false, 0});
+    }
+    return script;
+}();
 
 // Boots `run` to the front end, then plays level 1 until `frame` from what `enter` (by default
 // GameRun::enterLevelOne) leaves as the front end's choices: a routine reached that is not built
@@ -73,6 +145,14 @@ inline const std::vector<JoystickInput> kIntoLevelOne = {
     }
     for (const Sim68k::LabelFault& f : Sim68k::labelFaults()) ADD_FAILURE() << "label fault in " << f.routine;
     return true;
+}
+
+// Every frame of play in `b` started at the dispatch depth and stack pointer of the first.
+inline void expectEveryFrameAtOneDepth(const std::vector<FrameBoundary>& b) {
+    for (size_t i = 1; i < b.size(); ++i) {
+        ASSERT_EQ(b[i].depth, b[0].depth) << "frame " << i;
+        ASSERT_EQ(b[i].stack, b[0].stack) << "frame " << i;
+    }
 }
 
 // Joystick input from `frame` on, let go `frames` frames later.

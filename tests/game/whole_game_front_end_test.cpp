@@ -78,11 +78,7 @@ using WholeGameFrontEnd = vxtest::WholeGameOf<>;
 TEST_F(WholeGameFrontEnd, APasswordTheGameShowsTypedBackRestoresThatGame) {
     // A game with the computer partner, from the intro through the title, the start choice and
     // the hire screen into level 1, as a player starts one.
-    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
-    for (uint64_t f = 250; f < 900; f += 30) {
-        run_.script.push_back({f, true, 0});
-        run_.script.push_back({f + 5, false, 0});
-    }
+    run_.script = vxtest::kFireThroughTheFrontEnd;
     run_.stopAtFrame = 1000;
     ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
     ASSERT_NE(readByte(var(vars::kPlayer1Entity + vars::kEntityStateFlags)) & 0x80, 0) << "level 1 runs";

@@ -78,6 +78,7 @@ TEST_F(WholeGameArena, HiddenTriggersByConditionAndAGateThatKillsOnward) {
         const int e = vxtest::arenaEnemyRecord(0);
         standing[f] = e >= 0 && (readByte(vxtest::enemyPoolRecord(e) + vars::kEntityStateFlags) & 1 << game::entities::kDyingBit) == 0;
     });
+    ASSERT_FALSE(HasFatalFailure()) << "the run stopped short";
     EXPECT_EQ(shut[kArenaFrame + 1], (std::vector<bool>{true, true, true, true}));
     EXPECT_TRUE(standing[kArenaFrame + 2]) << "the enemy stands in gate 3";
     uint64_t six = 0, three = 0, four = 0;

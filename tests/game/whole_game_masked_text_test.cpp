@@ -76,11 +76,7 @@ void printAndLook(uint32_t entry) {
 // '-' and '.', leaves the picture under the space and clears ten rows of the '%' cell in all
 // five planes; the third draws from the loading set.
 TEST_F(WholeGameMaskedText, TheLoadingScreensTextIsDrawnThroughItsGlyphsMasks) {
-    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
-    for (uint64_t f = 250; f < 900; f += 30) {
-        run_.script.push_back({f, true, 0});
-        run_.script.push_back({f + 5, false, 0});
-    }
+    run_.script = vxtest::kFireThroughTheFrontEnd;
     run_.stopAtFrame = 700;
     prints = 0;
     printMaskedText = replaceRoutine(seq::entry::kPrintMaskedText, &printAndLook);

@@ -65,8 +65,6 @@ protected:
 
 const uint16_t kNoGoals[3] = {0, 0, 0};
 
-bool active(uint32_t record) { return (readByte(record + vars::kEntityStateFlags) & 0x80) != 0; }
-
 // The live shots of player 2 (`side` 0x81), or of the enemies (`side` 0).
 int shotsOf(uint8_t side) {
     int n = 0;
@@ -94,13 +92,6 @@ std::vector<Copy> fadingCopies() {
     return copies;
 }
 
-int chebyshev(uint32_t a, uint32_t b) {
-    return std::max(std::abs(readWord(a) - readWord(b)), std::abs(readWord(a + 2) - readWord(b + 2)));
-}
-
-struct Point {
-    int x = -1, y = -1;
-};
 Point at(uint32_t record) { return {readWord(record + vars::kEntityX), readWord(record + vars::kEntityY)}; }
 
 // Items lie up and to the right of the partner: a special charge four rows up, a purse four columns
@@ -243,10 +234,10 @@ TEST_F(WholeGamePartner, ThePartnerSideStepsShotsAndKeepsOffAWalker) {
         nearestShot[f] = 9999;
         for (int i = 0; i < vars::kShotPoolSize; ++i) {
             const uint32_t e = var(vars::kShotPool + i * vars::kEntityRecordSize);
-            if (active(e) && (readByte(e + vars::kEntitySide) & 0x80) == 0) nearestShot[f] = std::min(nearestShot[f], chebyshev(e, kPlayer2));
+            if (active(e) && (readByte(e + vars::kEntitySide) & 0x80) == 0) nearestShot[f] = std::min(nearestShot[f], chebyshev(at(e), at(kPlayer2)));
         }
         const int w = vxtest::arenaEnemyRecord(1);
-        walker[f] = w >= 0 ? chebyshev(vxtest::enemyPoolRecord(w), kPlayer2) : 9999;
+        walker[f] = w >= 0 ? chebyshev(at(vxtest::enemyPoolRecord(w)), at(kPlayer2)) : 9999;
     });
     uint64_t close = 0, moved = 0;
     int offTheRow = 0, nearestWalker = 9999;

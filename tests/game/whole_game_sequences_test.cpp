@@ -23,6 +23,9 @@ namespace {
 
 using namespace Sim68k;
 namespace seq = game::sequences;
+using vxtest::whole_game::frontEndEntered;
+using vxtest::whole_game::hasPageGlyph;
+using vxtest::whole_game::holdAtFrontEnd;
 
 uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
 
@@ -36,21 +39,6 @@ bool hasSmallGlyph(uint32_t picture, uint32_t font, char c, uint32_t column, uin
         const uint32_t cell = picture + column + (row + r) * kRowBytes;
         if (readByte(cell) != readByte(glyph + 2 * r)) return false;
         if (readByte(cell + seq::kPlaneBytes) != readByte(glyph + 2 * r + 1)) return false;
-    }
-    return true;
-}
-
-// True when rows `from` to 15 of the 16x16 glyph of `c`, 64 bytes a glyph from `font`, stand at
-// byte `column` of the two-plane page at `page` (second plane 0x9C40 further), the glyph's top at
-// `row`.
-bool hasPageGlyph(uint32_t page, uint32_t font, char c, uint32_t column, uint32_t row, uint32_t from = 0) {
-    const uint32_t glyph = font + 64 * static_cast<uint32_t>(c - 'A');
-    for (uint32_t r = from; r < 16; ++r) {
-        const uint32_t cell = page + column + (row + r) * kRowBytes;
-        for (uint32_t b = 0; b < 2; ++b) {
-            if (readByte(cell + b) != readByte(glyph + 4 * r + b)) return false;
-            if (readByte(cell + seq::kTextPlaneDistance + b) != readByte(glyph + 4 * r + 2 + b)) return false;
-        }
     }
     return true;
 }
@@ -172,20 +160,13 @@ TEST_F(WholeGameIntro, TheIntroRunsEveryCommandPassAfterPassUntilFire) {
     EXPECT_NE(std::find(asked.begin(), asked.end(), "SOUND7.BIN"), asked.end()) << "the game archive";
 }
 
-// Stands in for the front end: the run ends where the game hands over to it.
-bool frontEndEntered = false;
-void holdAtFrontEnd(uint32_t) {
-    frontEndEntered = true;
-    runState = Stopping;
-}
-
 // The ending, started as the final battle's end starts it: gameMain sees both flags at a frame of
 // play. Nothing the player does shortens it; fire on the results screen ends it, and the game goes
 // back to its front end.
 TEST_F(WholeGameSequences, TheEndingPlaysToTheResultsAndTheGameReturnsToTheFrontEnd) {
     namespace fe = game::frontend;
     // Fire leaves the intro and starts level 1 from its get-ready sequence.
-    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+    run_.script = vxtest::kIntoLevelOne;
     ASSERT_TRUE(run_.bootToFrontEnd());
     constexpr uint64_t kFinalBattleWon = 420;
     writeLong(var(game::flow::kPlayerScore), 0x80000000u | 4321);  // bit 31: the panel's redraw request

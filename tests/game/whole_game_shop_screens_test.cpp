@@ -180,10 +180,7 @@ TEST_F(WholeGameShopScreens, TheOnePlayerShopRevivesTheOtherAtItsPrice) {
         SCOPED_TRACE(c.lost);
         std::string error;
         ASSERT_TRUE(run_.freshMachine(&error)) << error;
-        run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
-        for (uint64_t f = 250; f < 900; f += 30) {
-            vxtest::press(run_.script, f, true, 0, 5);
-        }
+        run_.script = vxtest::kFireThroughTheFrontEnd;
         run_.onFrame = nullptr;
         run_.stopAtFrame = 1000;
         ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
@@ -244,10 +241,7 @@ TEST_F(WholeGameShopScreens, TheTallySplitsAPartnerGamesFundsAndEscapeLeavesTheO
     namespace fe = game::frontend;
     constexpr uint16_t kDown = 0x0001;
     constexpr uint32_t kFunds = 7;
-    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
-    for (uint64_t f = 250; f < 900; f += 30) {
-        vxtest::press(run_.script, f, true, 0, 5);
-    }
+    run_.script = vxtest::kFireThroughTheFrontEnd;
     const uint32_t p1 = var(vars::kPlayer1Profile + game::frontend::kProfileMoney);
     const uint32_t p2 = var(vars::kPlayer2Profile + game::frontend::kProfileMoney);
     uint64_t level = 0, tally = 0, shown = 0, shop = 0, escaped = 0;

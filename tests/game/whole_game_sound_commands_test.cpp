@@ -95,11 +95,7 @@ TEST_F(WholeGameSoundCommands, TheTitlesFireEffectPlaysAtItsInstrumentVolumeWith
 // its music voice reads track 37 up to its first event, through pattern 1's commands and on into
 // track 2, whose pattern releases the voice.
 TEST_F(WholeGameSoundCommands, TheFadeOutsEndSilencesEveryChannelAndReadsTrack37sCommands) {
-    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
-    for (uint64_t f = 250; f < 900; f += 30) {
-        run_.script.push_back({f, true, 0});
-        run_.script.push_back({f + 5, false, 0});
-    }
+    run_.script = vxtest::kFireThroughTheFrontEnd;
     run_.stopAtFrame = 700;
     struct Heard {
         uint16_t volume;

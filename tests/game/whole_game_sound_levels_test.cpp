@@ -167,7 +167,7 @@ TEST_F(WholeGameSoundedLevels, TheLevelsEffectsTakeTheirChannelsAsTheEffectTable
 // Channels 2 and 3 sound (the idle effect sequencers give them full volume once the fade is
 // over), channels 0 and 1 stay at the fade-out's volume 0.
 TEST_F(WholeGameSoundedLevels, TrackThirtySevenSoundsWhileTheEndingLoads) {
-    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+    run_.script = vxtest::kIntoLevelOne;
     ASSERT_TRUE(run_.bootToFrontEnd());
     constexpr uint64_t kFinalBattleWon = 420;
     Frames frames;

@@ -15,6 +15,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "runtime/snapshot.h"
+#include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
@@ -120,10 +121,7 @@ TEST_F(WholeGame, PlaysLevelOneWithTheSameDepthAtEveryFrame) {
     EXPECT_EQ(readByte(var(flow::kLevelState)), 0) << "the level is still running";
     const std::vector<vxtest::FrameBoundary>& b = run_.boundaries;
     ASSERT_GT(b.size(), 20u) << "the per-frame loop ran";
-    for (size_t i = 1; i < b.size(); ++i) {
-        ASSERT_EQ(b[i].depth, b[0].depth) << "frame " << i;
-        ASSERT_EQ(b[i].stack, b[0].stack) << "frame " << i;
-    }
+    vxtest::expectEveryFrameAtOneDepth(b);
 }
 
 TEST_F(WholeGame, WalksThePlayerWhileTheStickIsPushed) {
@@ -143,11 +141,7 @@ std::vector<std::string> savedSnapshots;  // names of the saves taken, in order
 TEST_F(WholeGame, EntersLevelOneThroughTheFrontEnd) {
     savedSnapshots.clear();
     snapshotStorage.storeLevelStartCrc = [](const std::string& name) { savedSnapshots.push_back(name); };
-    run_.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
-    for (uint64_t f = 250; f < 900; f += 30) {
-        run_.script.push_back({f, true, 0});
-        run_.script.push_back({f + 5, false, 0});
-    }
+    run_.script = vxtest::kFireThroughTheFrontEnd;
     run_.stopAtFrame = 1000;
     check(run_.enter(flow::entry::kGameMain));
     EXPECT_EQ(run_.frames, 1000u);
@@ -167,10 +161,7 @@ TEST_F(WholeGame, EntersLevelOneThroughTheFrontEnd) {
     EXPECT_NE(readByte(var(game::vars::kPlayer2Entity + flow::kEntityStateFlags)) & 0x80, 0) << "and the partner";
     const std::vector<vxtest::FrameBoundary>& b = run_.boundaries;
     ASSERT_GT(b.size(), 20u) << "the per-frame loop ran";
-    for (size_t i = 1; i < b.size(); ++i) {
-        ASSERT_EQ(b[i].depth, b[0].depth) << "frame " << i;
-        ASSERT_EQ(b[i].stack, b[0].stack) << "frame " << i;
-    }
+    vxtest::expectEveryFrameAtOneDepth(b);
 }
 
 // Fire spawns a shot of player 1's weapon ahead of it, to the right it faces after its walk, and

@@ -23,8 +23,6 @@ using WholeGameWeapons = WholeGameArena;
 // The arena's weapon kinds of the first fan (capped at power 16) and the powered twin spread.
 constexpr uint8_t kFanKind = 4, kTwinSpreadKind = 10;
 
-uint32_t shotRecord(int i) { return var(flow::kShotPool + i * vars::kEntityRecordSize); }
-bool active(uint32_t record) { return (readByte(record + vars::kEntityStateFlags) & 0x80) != 0; }
 
 // Player 1, walled in a room, fires once at each power: the fan puts out one shot below
 // power 4, two from 4, three from 8 and four from 12 (and no more past its cap); the powered twin
