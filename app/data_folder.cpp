@@ -2,8 +2,10 @@
 
 #include <iterator>
 
+#include "app/game_image_check.h"
 #include "game/flow/flow_vars.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 #include "runtime/boot.h"
 #include "runtime/machine.h"
 
@@ -15,9 +17,12 @@ namespace {
 // game reads before writing there itself.
 constexpr uint64_t kLeastGameImage =
     game::flow::kCopperListTemplate + game::flow::kCopperListBytes - Sim68k::kGameImageAddress;
-// A character bank holds 48 sprite frames of 0x200 bytes; the shot bank 0x2900 bytes of frames.
+// A character bank holds 48 sprite frames of 0x200 bytes.
 constexpr uint64_t kLeastCharacterBank = 48 * 0x200;
-constexpr uint64_t kLeastShotBank = 0x2900;
+// The shot bank is laid out like the game's 0x2900-byte shot block, but the in-between sprites
+// only ever come from its directional frames, 40 to 71 and 88 to 119 of 0x40 bytes each: a bank
+// that ends after frame 119 has every byte the program reads.
+constexpr uint64_t kLeastShotBank = 120 * 0x40;
 
 }  // namespace
 
@@ -51,39 +56,68 @@ const std::vector<DataFileSize>& dataFileSizes() {
     return sizes;
 }
 
-std::vector<std::string> damagedDataFiles(const std::filesystem::path& folder) {
-    std::vector<std::string> damaged;
+namespace {
+
+// What opening and reading the files of dataFileSizes() in `folder` found.
+struct FileScan {
+    std::vector<std::string> unreadable;  // "Game.bin (Permission denied)"
+    std::vector<std::string> wrongSize;   // "Game.bin (2 bytes; expected 539394 to 16252928)"
+    std::string foreignImage;             // why a readable Game.bin of a usable size is not the game's
+};
+
+// Each file is opened and read as boot will read it: a name in the folder is not yet a file the
+// program can use.
+FileScan scanDataFiles(const std::filesystem::path& folder) {
+    FileScan scan;
     for (const DataFileSize& file : dataFileSizes()) {
         const auto path = resolveInFolder(folder, file.name);
         if (!path) continue;
-        std::error_code ec;
-        const uint64_t size = std::filesystem::file_size(*path, ec);
-        if (!ec && size >= file.least && size <= file.most) continue;
-        damaged.push_back(file.name + " (" + (ec ? "size unknown" : std::to_string(size) + " bytes") +
-                          "; expected " + std::to_string(file.least) + " to " +
-                          std::to_string(file.most) + ")");
+        const platform::WholeFile read = platform::readWholeFile(*path, file.most);
+        if (!read.failure.empty()) {
+            scan.unreadable.push_back(file.name + " (" + read.failure + ")");
+            continue;
+        }
+        if (read.size < file.least || read.size > file.most) {
+            scan.wrongSize.push_back(file.name + " (" + std::to_string(read.size) + " bytes; expected " +
+                                     std::to_string(file.least) + " to " + std::to_string(file.most) + ")");
+            continue;
+        }
+        if (&file == &dataFileSizes().front()) scan.foreignImage = foreignGameImage(read.bytes);
     }
-    return damaged;
+    return scan;
+}
+
+}  // namespace
+
+std::vector<std::string> damagedDataFiles(const std::filesystem::path& folder) {
+    return scanDataFiles(folder).wrongSize;
+}
+
+std::vector<std::string> unreadableDataFiles(const std::filesystem::path& folder) {
+    return scanDataFiles(folder).unreadable;
 }
 
 std::string dataFolderProblem(const std::filesystem::path& folder) {
     const std::vector<std::string> missing = missingDataFiles(folder);
-    // A file of the wrong size would boot to a black window without a word.
-    const std::vector<std::string> damaged = damagedDataFiles(folder);
-    if (missing.empty() && damaged.empty()) return {};
+    // A file that cannot be read, of the wrong size or not the game's would boot to a black
+    // window or a retry screen without a word.
+    const FileScan scan = scanDataFiles(folder);
+    if (missing.empty() && scan.unreadable.empty() && scan.wrongSize.empty() && scan.foreignImage.empty()) return {};
     std::error_code ec;
     const std::filesystem::path where = std::filesystem::absolute(folder, ec).lexically_normal();
     std::string text = std::string("The game's data folder is ") + (missing.empty() ? "damaged" : "incomplete") +
                        ". Looked in: " + (ec ? folder : where).string();
-    if (!missing.empty()) {
-        text += "\nMissing:";
-        for (const std::string& name : missing) text += " " + name;
-    }
-    if (!damaged.empty()) {
-        text += "\nWrong size:";
-        for (const std::string& file : damaged) text += " " + file;
-    }
-    text += "\nCopy the game's data files into that folder and start again.";
+    const auto list = [&text](const char* heading, const std::vector<std::string>& files) {
+        if (files.empty()) return;
+        text += heading;
+        for (const std::string& file : files) text += " " + file;
+    };
+    list("\nMissing:", missing);
+    list("\nCannot read:", scan.unreadable);
+    list("\nWrong size:", scan.wrongSize);
+    if (!scan.foreignImage.empty()) text += "\n" + scan.foreignImage;
+    text += scan.unreadable.empty() ? "\nCopy the game's data files into that folder and start again."
+                                    : "\nCopy the game's data files into that folder, readable by you, and start again.";
     return text;
 }
 

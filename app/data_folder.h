@@ -1,5 +1,5 @@
 // Where the game's data files are looked for, which of the required ones are missing, and which
-// have a size they cannot have.
+// cannot be read, have a size they cannot have or are not the game's.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ const std::vector<std::string>& requiredDataFiles();
 // (without regard to case).
 std::vector<std::string> missingDataFiles(const std::filesystem::path& folder);
 
-// The sizes a file that boot loads into memory can have: at least what the game reads of it,
+// The sizes a file that boot loads into memory can have: at least what the program reads of it,
 // at most the room up to the top of memory.
 struct DataFileSize {
     std::string name;
@@ -30,11 +30,16 @@ const std::vector<DataFileSize>& dataFileSizes();
 
 // The files of dataFileSizes() that are in `folder` with a size outside their range, each as its
 // name followed by its size and the size expected ("Game.bin (2 bytes; expected 539394 to
-// 16252928)"). A file that is absent is not listed here.
+// 16252928)"). A file that is absent or cannot be read is not listed here.
 std::vector<std::string> damagedDataFiles(const std::filesystem::path& folder);
 
-// What keeps the game from starting on `folder`: the files missing and those of a size boot cannot
-// use, where they were looked for, and what to do; empty when nothing does.
+// The files of dataFileSizes() that are in `folder` but cannot be opened or read, each as its
+// name followed by the system's reason ("Game.bin (Permission denied)").
+std::vector<std::string> unreadableDataFiles(const std::filesystem::path& folder);
+
+// What keeps the game from starting on `folder`: the files missing, those that cannot be read,
+// those of a size boot cannot use and a Game.bin that is not the game's image (gameImageMismatch),
+// where they were looked for, and what to do; empty when nothing does.
 std::string dataFolderProblem(const std::filesystem::path& folder);
 
 }  // namespace app

@@ -2,13 +2,13 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <system_error>
 
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
+#include "platform/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -20,25 +20,18 @@ std::string shown(const fs::path& folder) {
     return (ec ? folder : absolute.lexically_normal()).string();
 }
 
-// The whole file, or false; a file that shrinks or fails while it is read counts as unreadable.
-bool readWhole(const fs::path& path, std::vector<uint8_t>& data) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    bool ok = false;
-    if (fseeko(f, 0, SEEK_END) == 0) {
-        const off_t length = ftello(f);
-        // Sizes are 32-bit signed byte counts throughout the program.
-        if (length >= 0 && length <= std::numeric_limits<int32_t>::max() &&
-            fseeko(f, 0, SEEK_SET) == 0) {
-            std::vector<uint8_t> buffer(static_cast<size_t>(length));
-            ok = std::fread(buffer.data(), 1, buffer.size(), f) == buffer.size();
-            if (ok) data = std::move(buffer);
-        }
+// Sizes are 32-bit signed byte counts throughout the program.
+constexpr uint64_t kLargestFile = std::numeric_limits<int32_t>::max();
+
+// The whole file, or false with the reason in `why`.
+bool readWhole(const fs::path& path, std::vector<uint8_t>& data, std::string& why) {
+    platform::WholeFile file = platform::readWholeFile(path, kLargestFile);
+    if (!file.read) {
+        why = file.failure.empty() ? "larger than " + std::to_string(kLargestFile) + " bytes" : file.failure;
+        return false;
     }
-    std::fclose(f);
-    return ok;
+    data = std::move(file.bytes);
+    return true;
 }
 
 // Through a temporary file and a rename, so a reader never sees half a file and a failed write
@@ -72,8 +65,8 @@ bool DiskFileLoader::readDataFile(const std::string& name, std::vector<uint8_t>&
         logFileProblem("data file \"%s\" not found in %s", name.c_str(), shown(folder).c_str());
         return false;
     }
-    if (!readWhole(*path, data)) {
-        logFileProblem("data file \"%s\" cannot be read", path->c_str());
+    if (std::string why; !readWhole(*path, data, why)) {
+        logFileProblem("data file \"%s\" cannot be read: %s", path->c_str(), why.c_str());
         return false;
     }
     return true;
@@ -91,8 +84,8 @@ bool DiskFileLoader::readUserFile(const std::string& name, std::vector<uint8_t>&
     // A missing user file is the normal first run: no message.
     const auto path = resolveInFolder(userFolderPath(), name);
     if (!path) return false;
-    if (!readWhole(*path, data)) {
-        logFileProblem("user file \"%s\" cannot be read", path->c_str());
+    if (std::string why; !readWhole(*path, data, why)) {
+        logFileProblem("user file \"%s\" cannot be read: %s", path->c_str(), why.c_str());
         return false;
     }
     return true;

@@ -1,7 +1,9 @@
 #include "platform/streamed_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -29,8 +31,9 @@ void AsyncLoadThread::run() {
         // Only bytes really read count as loaded; the consumer may read them from now on.
         f.loaded_.store(at + static_cast<int32_t>(got), std::memory_order_release);
         if (got != static_cast<size_t>(n)) {
-            logFileProblem("data file \"%s\" stopped reading after %d of %d bytes",
-                           f.name_.c_str(), at + static_cast<int32_t>(got), f.size_);
+            const char* why = std::ferror(f.file_) != 0 ? std::strerror(errno) : "it shrank while it was read";
+            logFileProblem("data file \"%s\" stopped reading after %d of %d bytes: %s",
+                           f.name_.c_str(), at + static_cast<int32_t>(got), f.size_, why);
             f.failed_.store(true, std::memory_order_release);
             break;
         }
@@ -64,11 +67,18 @@ bool StreamedFile::openDataFile() {
         return false;
     }
     std::FILE* f = std::fopen(path->c_str(), "rb");
-    if (f == nullptr) return false;
+    if (f == nullptr) {
+        logFileProblem("data file \"%s\" cannot be read: %s", path->c_str(), std::strerror(errno));
+        return false;
+    }
     off_t length = -1;
+    errno = 0;
     if (fseeko(f, 0, SEEK_END) == 0) length = ftello(f);
     if (length < 0 || length > std::numeric_limits<int32_t>::max() || fseeko(f, 0, SEEK_SET) != 0) {
-        logFileProblem("data file \"%s\" cannot be read", path->c_str());
+        const char* why = length > std::numeric_limits<int32_t>::max() ? "larger than 2147483647 bytes"
+                          : errno != 0                                 ? std::strerror(errno)
+                                                                       : "its size cannot be found";
+        logFileProblem("data file \"%s\" cannot be read: %s", path->c_str(), why);
         std::fclose(f);
         return false;
     }

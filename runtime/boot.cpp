@@ -1,6 +1,9 @@
 #include "runtime/boot.h"
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
 #include <vector>
 
 #include "platform/file_loader.h"
@@ -13,6 +16,26 @@ namespace Sim68k {
 
 namespace {
 
+constexpr size_t kHighMemoryFileCount = std::size(kHighMemoryFiles);
+// Written by bootMachine on the main thread before the game thread exists, read by the game
+// thread afterwards.
+bool highMemoryMissing[kHighMemoryFileCount] = {};
+
+// A bank that is not there is said once here, with what the player sees without it, and not
+// again by the loader.
+bool placeHighMemoryFile(IFileLoader* loader, size_t index) {
+    const HighMemoryFile& file = kHighMemoryFiles[index];
+    if (loader != nullptr && !loader->dataFileExists(file.name)) {
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::absolute(dataFolderPath(), ec).lexically_normal();
+        const bool shots = index + 1 == kHighMemoryFileCount;
+        logMessage("sprite bank \"%s\" not found in %s: %s drawn without in-between sprites", file.name,
+                   (ec ? dataFolderPath() : folder).c_str(), shots ? "shots are" : "that character's players are");
+        return false;
+    }
+    return loadFileIntoMemory(file.address, file.name);
+}
+
 // Copies to emulated memory, saying so when the data does not fit below the top.
 void placeInMemory(uint32_t address, const std::vector<uint8_t>& bytes, const char* what) {
     const size_t copied = copyToMemory(address, bytes.data(), bytes.size());
@@ -24,6 +47,12 @@ void placeInMemory(uint32_t address, const std::vector<uint8_t>& bytes, const ch
 }
 
 }  // namespace
+
+bool highMemoryFileLoaded(size_t index) { return index < kHighMemoryFileCount && !highMemoryMissing[index]; }
+
+void resetHighMemoryFiles() {
+    for (bool& missing : highMemoryMissing) missing = false;
+}
 
 void loadGameImage(const uint8_t* image, size_t length) {
     std::memset(emulatedMemory, 0xFF, kMemorySize);
@@ -68,7 +97,8 @@ bool bootMachine(const BootInstallers& installers, std::string* error) {
     collectLabels();
     image = {};
 
-    for (const HighMemoryFile& file : kHighMemoryFiles) loadFileIntoMemory(file.address, file.name);
+    IFileLoader* loader = fileLoader();
+    for (size_t i = 0; i < kHighMemoryFileCount; ++i) highMemoryMissing[i] = !placeHighMemoryFile(loader, i);
     return true;
 }
 

@@ -34,8 +34,14 @@ struct BootInstallers {
     void (*installHostServices)() = nullptr;
 };
 
+// Whether bootMachine placed kHighMemoryFiles[index] in memory. Before any boot, and again after
+// resetMachineState, every file counts as placed, for tests that fill high memory themselves.
+bool highMemoryFileLoaded(size_t index);
+void resetHighMemoryFiles();
+
 // Prepares the machine once, on the main thread before the game thread exists. Data files that
-// are missing are logged and skipped; only a malformed routine table fails the boot.
+// are missing are logged and skipped (a sprite bank once, with what goes without it); only a
+// malformed routine table fails the boot.
 bool bootMachine(const BootInstallers& installers, std::string* error = nullptr);
 
 // Memory all 0xFF but for the custom-chip registers (0), the image at 0x80000 (cut at the top of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/boot.h"
 #include "runtime/log.h"
 
 namespace Sim68k {
@@ -65,6 +66,7 @@ void resetMachineState() {
         flag->store(false);
     }
     inInterrupt.store(false);
+    resetHighMemoryFiles();
     noteMachineStart();
     // The read-back registers were cleared with the rest: the next hook rebuilds them.
     raiseAttention(kAttnCustom);

@@ -1,6 +1,9 @@
 #include "services/sprite_redirection.h"
 
+#include <iterator>
+
 #include "chips/blitter.h"
+#include "runtime/boot.h"
 #include "runtime/machine.h"
 #include "services/analog_movement.h"
 #include "services/service_state.h"
@@ -12,6 +15,9 @@ constexpr uint16_t kFirstCharacter = 1;
 constexpr uint16_t kLastCharacter = 6;
 constexpr uint32_t kPlayerFrameSize = 0x200;
 constexpr int32_t kShotFrameSize = 0x40;
+// The shot bank is the last file boot places in high memory, after the six characters'.
+constexpr size_t kShotBankFile = std::size(Sim68k::kHighMemoryFiles) - 1;
+static_assert(Sim68k::kHighMemoryFiles[kShotBankFile].address == kShotBank);
 
 // A pointer inside [low, low + size); the block's base comes from game memory, so the end is
 // computed wide enough not to wrap.
@@ -45,6 +51,8 @@ void substitutePlayer(int player, uint32_t base, uint16_t frame, uint32_t& a, ui
     // that holds no sprites.
     const uint16_t character = playerCharacter(player);
     if (character < kFirstCharacter || character > kLastCharacter) return;
+    // Without its bank the game's own sprite is drawn rather than the untouched memory there.
+    if (!Sim68k::highMemoryFileLoaded(character - kFirstCharacter)) return;
     const uint32_t bank = kCharacterBanks + (character - kFirstCharacter) * kPlayerBlockStride;
     const uint32_t newBase = static_cast<uint32_t>(static_cast<int32_t>(bank) + sprite.offset);
     const uint32_t high = base + kPlayerBlockSize;
@@ -97,6 +105,7 @@ void substituteDirectionalSprites(uint32_t& a, uint32_t& b, uint32_t& c) {
         return;
     }
 
+    if (!Sim68k::highMemoryFileLoaded(kShotBankFile)) return;
     const uint64_t shots = uint64_t{Sim68k::readLong(kHeapFreePtr)} + kShotBlockOffset;
     if (!anyInBlock(a, b, c, shots, kShotBlockSize)) return;
     const auto it = launchDirections.find(chips::drawnEntity);

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -140,6 +143,114 @@ TEST_F(EndToEnd, AGameFileCutShortStopsTheStartAndSaysWhich) {
         EXPECT_EQ(result.status, 1) << result.errors;
         EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
         EXPECT_NE(result.errors.find((root_ / "Data").string()), std::string::npos) << result.errors;
+        EXPECT_FALSE(fs::exists(optionsFile())) << "the program went on to start";
+    }
+}
+
+// A place in the folder where a socket lies instead of a file: even the superuser cannot open it,
+// so the start check has to say the system's reason.
+bool putSocket(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    // Bound under a short name (socket paths are short), then moved into place.
+    const fs::path bound = fs::temp_directory_path() / ("vx-socket-" + std::to_string(::getpid()));
+    fs::remove(bound);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, bound.c_str(), sizeof address.sun_path - 1);
+    const bool made = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    std::error_code ec;
+    if (made) fs::rename(bound, path, ec);
+    return made && !ec;
+}
+
+// A data file that is there but cannot be read stops the start as a damaged one does, named with
+// the system's reason, before any window.
+TEST_F(EndToEnd, AnUnreadableDataFileStopsTheStartWithTheSystemsReason) {
+    enum class Make { kFolder, kSocket, kNoPermission };
+    struct Case {
+        const char* file;
+        Make make;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Game.bin", Make::kFolder, "Cannot read: Game.bin (Is a directory)"},
+        {"Game.bin", Make::kSocket, "Cannot read: Game.bin (No such device or address)"},
+        {"Game.bin", Make::kNoPermission, "Cannot read: Game.bin (Permission denied)"},
+        {"SP8X816.SIN", Make::kSocket, "Cannot read: SP8X816.SIN (No such device or address)"},
+        {"RANGER16.BI4", Make::kNoPermission, "Cannot read: RANGER16.BI4 (Permission denied)"},
+    };
+    static const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.expected);
+        // The superuser reads a file whatever its mode.
+        if (c.make == Make::kNoPermission && geteuid() == 0) continue;
+        fs::remove_all(root_ / "Data");
+        game.writeTo(root_ / "Data");
+        const fs::path file = root_ / "Data" / c.file;
+        switch (c.make) {
+        case Make::kFolder:
+            fs::remove(file);
+            fs::create_directory(file);
+            break;
+        case Make::kSocket:
+            fs::remove(file);
+            ASSERT_TRUE(putSocket(file));
+            break;
+        case Make::kNoPermission:
+            fs::permissions(file, fs::perms::none);
+            break;
+        }
+        const ProgramRun result = run({"VX_QUIT_AFTER_FRAMES=5"});
+        ASSERT_FALSE(result.timedOut) << result.errors;
+        EXPECT_EQ(result.signal, 0) << result.errors;
+        EXPECT_EQ(result.status, 1) << result.errors;
+        EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find((root_ / "Data").string()), std::string::npos) << result.errors;
+        EXPECT_FALSE(fs::exists(optionsFile())) << "the program went on to start";
+        fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+// A Game.bin of a size the game can have but without the game's display lists (all zeros,
+// another edition, one word changed) stops the start with where it differs.
+TEST_F(EndToEnd, AGameBinThatIsNotTheGameImageStopsTheStartAndSaysWhere) {
+    struct Case {
+        const char* name;
+        uint32_t offset;  // a word set to `word` there; all zeros when `zeros`
+        uint16_t word;
+        bool zeros;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"all zeros", 0, 0, true,
+         "Game.bin is not the game image this program runs: at offset 0x82492 (in-game list, the bank move "
+         "before bank 0's high nibbles) expected 0x0106, found 0x0000"},
+        // The game's copy of the picture list's first bitplane pointer, 0x105D0A.
+        {"a bitplane register", 0x105D0A - 0x2CF8 - 0x80000, 0x00E2, false,
+         "Game.bin is not the game image this program runs: at offset 0x83012 (picture list, bitplane 1 "
+         "pointer (high word)) expected 0x00E0, found 0x00E2"},
+    };
+    static const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_ / "Data");
+        game.writeTo(root_ / "Data");
+        std::vector<uint8_t> image = game.image.bytes();
+        if (c.zeros) std::fill(image.begin(), image.end(), 0);
+        if (!c.zeros) {
+            ASSERT_LT(c.offset + 1, image.size());
+            image[c.offset] = static_cast<uint8_t>(c.word >> 8);
+            image[c.offset + 1] = static_cast<uint8_t>(c.word);
+        }
+        std::ofstream(root_ / "Data" / "Game.bin", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        const ProgramRun result = run({"VX_QUIT_AFTER_FRAMES=5"});
+        ASSERT_FALSE(result.timedOut) << result.errors;
+        EXPECT_EQ(result.signal, 0) << result.errors;
+        EXPECT_EQ(result.status, 1) << result.errors;
+        EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
         EXPECT_FALSE(fs::exists(optionsFile())) << "the program went on to start";
     }
 }

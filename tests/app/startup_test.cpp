@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/data_folder.h"
 #include "app/start.h"
+#include "tests/harness/synthetic_game.h"
 
 namespace {
 
@@ -46,8 +51,18 @@ void writeSized(const fs::path& path, uint64_t size) {
 // The smallest game image: through its copper list template, which ends at 0x103B02.
 constexpr uint64_t kLeastImage = 0x103B02 - 0x80000;
 
+// The synthetic game's image, cut or lengthened with zeros to `size`: its display lists are the
+// game's, so the start check takes it for the game image.
+void writeImage(const fs::path& path, uint64_t size) {
+    static const std::vector<uint8_t> image = vxtest::buildSyntheticGame().image.bytes();
+    writeSized(path, size);
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(image.data()),
+              static_cast<std::streamsize>(std::min<uint64_t>(image.size(), size)));
+}
+
 TEST_F(Startup, FindsTheGameImageWhateverItsCase) {
-    writeSized("Data/GAME.BIN", kLeastImage);
+    writeImage("Data/GAME.BIN", kLeastImage);
     EXPECT_TRUE(app::missingDataFiles("Data").empty());
     std::ostringstream out, err;
     EXPECT_EQ(app::runStartup(out, err), 0) << err.str();
@@ -68,17 +83,20 @@ TEST_F(Startup, AFileOfAnImpossibleSizeIsNamedWithTheSizeExpected) {
         {"Game.bin", 0xF80001, "Game.bin (16252929 bytes"},
         {"RANGER16.BI4", 0, "RANGER16.BI4 (0 bytes; expected 24576 to 262144)"},
         {"alchemist16.bi4", 0x5FFF, "ALCHEMIST16.BI4 (24575 bytes; expected 24576 to 136704)"},
-        {"SP8X816.SIN", 1, "SP8X816.SIN (1 bytes; expected 10496 to 111616)"},
+        {"SP8X816.SIN", 1, "SP8X816.SIN (1 bytes; expected 7680 to 111616)"},
+        // The shot bank needs its frames up to 119 only, 0x40 bytes each.
+        {"SP8X816.SIN", 0x1DFF, "SP8X816.SIN (7679 bytes"},
         {"SP8X816.SIN", 0x1B401, "SP8X816.SIN (111617 bytes"},
         {"Game.bin", kLeastImage, ""},
         {"RANGER16.BI4", 0x6200, ""},
-        {"SP8X816.SIN", 0x2900, ""},
+        {"SP8X816.SIN", 0x1E00, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size));
         fs::remove_all("Data");
-        writeSized("Data/Game.bin", kLeastImage);
-        writeSized(fs::path("Data") / c.file, c.size);
+        const bool image = std::string(c.file) == "Game.bin";
+        writeImage("Data/Game.bin", image ? c.size : kLeastImage);
+        if (!image) writeSized(fs::path("Data") / c.file, c.size);
         std::ostringstream out, err;
         const int status = app::runStartup(out, err);
         if (*c.expected == 0) {

@@ -555,9 +555,9 @@ private:
 
 // The copper lists as the display expects them. In game: the 8-plane playfield with its 256
 // colours, the split line's waits and modulos, then the 5-plane status panel with its 32 colours.
-// The front end's 5-plane pictures: one band of 32 colours. The game's handlers patch the value
-// words and wait lines; everything else comes from here. The rest of the template (the 8-plane and
-// two-plane pictures' lists) stays 0.
+// The front end's 5-plane pictures: one band of 32 colours; the shop's 8-plane pictures: 256; the
+// intro's two-plane text pages. The game's handlers patch the value words and wait lines;
+// everything else comes from here, and the program refuses an image without those fixed words.
 void writeCopperTemplate(SyntheticGame& g) {
     GameImage& im = g.image;
     im.fill(game::flow::kCopperListTemplate, game::flow::kCopperListBytes, 0);
@@ -604,6 +604,38 @@ void writeCopperTemplate(SyntheticGame& g) {
     picture.padTo(game::display::kPicturePlanePointers);
     picture.planePointers(5);
     picture.end();
+
+    CopperWriter deep(im, game::display::kDeepPictureCopperList);
+    deep.move(kBplcon0, 0x0210);  // 8 planes
+    deep.move(kDiwstrt, static_cast<uint16_t>(kFirstLine << 8 | 0x81));
+    deep.move(kDiwstop, static_cast<uint16_t>((kFirstLine + 200 - 256) << 8 | 0xC1));
+    deep.colours(8);  // from kDeepPictureColours on
+    deep.move(kFmode, 0);
+    deep.move(kBpl1mod, 0);
+    deep.move(kBpl2mod, 0);
+    deep.move(kBplcon1, 0);
+    deep.move(kDdfstrt, 0x38);
+    deep.padTo(game::display::kDeepPicturePlanePointers);
+    deep.planePointers(8);
+    deep.end();
+
+    // The intro's text pages: two planes, black behind the text's three colours.
+    CopperWriter text(im, game::display::kTwoPlaneCopperList);
+    text.move(kBplcon0, 0x2200);
+    text.move(kBplcon3, 0);
+    text.move(kDiwstrt, static_cast<uint16_t>(kFirstLine << 8 | 0x81));
+    text.move(kDiwstop, static_cast<uint16_t>((kFirstLine + 200 - 256) << 8 | 0xC1));
+    text.move(kFmode, 0);
+    text.move(kBpl1mod, 0);
+    text.move(kBpl2mod, 0);
+    text.move(kBplcon1, 0);
+    text.move(kDdfstrt, 0x38);
+    text.move(kColour0, 0);
+    text.padTo(game::display::kTwoPlanePlanePointers);
+    text.planePointers(2);
+    text.padTo(game::sequences::kTextColourMoves);
+    for (uint16_t k = 1; k <= 3; ++k) text.move(static_cast<uint16_t>(kColour0 + 2 * k), 0);
+    text.end();
 }
 
 // The colour table of every palette slot left empty, the front end's among them: 32 distinct

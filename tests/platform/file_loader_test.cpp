@@ -96,7 +96,7 @@ TEST_F(FileLoader, MissingOrUnreadableDataFileFailsAndSaysWhere) {
     };
     const Case cases[] = {
         {"RANGER16.BI4", "\"RANGER16.BI4\" not found in"},
-        {"Folder.bin", "cannot be read"},
+        {"Folder.bin", "cannot be read: Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

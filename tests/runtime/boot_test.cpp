@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,8 +130,15 @@ TEST_F(Boot, LoadsTheImageBuildsTheTablesAndFillsHighMemory) {
     EXPECT_EQ(peekByte(0xFFFFFF), static_cast<uint8_t>(0x60 + 0x1B3FF));
     for (uint32_t i = 0; i < kGuardBytes; ++i) EXPECT_EQ(emulatedMemory[kMemorySize + i], 0);
 
-    EXPECT_NE(log.find("SCHOLAR16.BI4"), std::string::npos) << log;
+    // The missing bank is named once, with where it was looked for and what goes without it.
+    const size_t named = log.find("SCHOLAR16.BI4");
+    ASSERT_NE(named, std::string::npos) << log;
+    EXPECT_EQ(log.find("SCHOLAR16.BI4", named + 1), std::string::npos) << log;
     EXPECT_NE(log.find(folders.data().string()), std::string::npos) << log;
+    EXPECT_NE(log.find("drawn without in-between sprites"), std::string::npos) << log;
+    for (size_t i = 0; i < std::size(kHighMemoryFiles); ++i) {
+        EXPECT_EQ(highMemoryFileLoaded(i), i != 2) << kHighMemoryFiles[i].name;
+    }
     EXPECT_NE(log.find("SP8X816.SIN"), std::string::npos) << "the cut is logged: " << log;
 }
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "chips/blitter.h"
+#include "runtime/boot.h"
 #include "services/analog_movement.h"
 #include "services/service_state.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/platform/temp_folder.h"
 
 namespace {
 
@@ -198,6 +202,53 @@ TEST_F(SpriteRedirection, DrawBracketSetsAndClearsTheDrawnEntity) {
     EXPECT_EQ(chips::drawnEntity, static_cast<int32_t>(kPlayer2Entity));
     svcEndEntityDraw(0);
     EXPECT_EQ(chips::drawnEntity, 0);
+}
+
+// A bank boot could not find leaves its room as untouched memory: the game's own sprite is drawn
+// instead, for that character and for shots, while the other characters keep theirs.
+TEST_F(SpriteRedirection, ABankMissingAtBootIsNeverDrawnFrom) {
+    vxtest::TempFolders folders;
+    for (const Sim68k::HighMemoryFile& file : Sim68k::kHighMemoryFiles) {
+        if (std::string(file.name) != "SCHOLAR16.BI4" && std::string(file.name) != "SP8X816.SIN") {
+            folders.dataFile(file.name, vxtest::pattern(0x6000));
+        }
+    }
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Sim68k::bootMachine({}));
+    ::testing::internal::GetCapturedStderr();
+    pokeLong(kGameHeapBase, kHeap);
+    pokeLong(kHeapFreePtr, kHeapFree);
+    lastAnalogDirection = {};
+    lastAnalogDirection[0] = 3;
+
+    struct Case {
+        const char* name;
+        uint16_t character;  // player 1's; 0: a shot is drawn
+        uint32_t moved;      // the A pointer after, 0 when it must stay
+    };
+    const Case cases[] = {
+        {"character 3, its bank missing", 3, 0},
+        {"character 2, its bank there", 2, 0xFC6240},
+        {"character 4, its bank there", 4, 0xFD2640},
+        {"a shot, the shot bank missing", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t a = c.character == 0 ? kShotBlock + 0x200 : kHeap + 0x40;
+        const uint32_t before = a;
+        uint32_t b = kElsewhere;
+        uint32_t cp = kElsewhere;
+        if (c.character == 0) {
+            launchDirections.clear();
+            launchDirections[kShot] = {5, false};
+            beginDraw(kShot, 40);
+        } else {
+            setCharacters(c.character, 1);
+            beginDraw(kPlayer1Entity, 0);
+        }
+        substituteDirectionalSprites(a, b, cp);
+        EXPECT_EQ(a, c.moved == 0 ? before : c.moved);
+    }
 }
 
 // The redirection as the blitter runs it: a straight A-to-D copy of one word.
