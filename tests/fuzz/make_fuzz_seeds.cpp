@@ -263,6 +263,10 @@ int main(int argc, char** argv) {
     onlineSeeds(scratch);
     nameSeeds();
     loadingSeeds();
+    // The image check reads words at fixed offsets far into the file: a short image and one that
+    // reaches past every list.
+    add("game_image", "short", Bytes(64, 0));
+    add("game_image", "zeros", Bytes(0x90000, 0));
     fs::remove_all(scratch);
 
     for (const auto& [target, files] : seeds) {
