@@ -307,7 +307,11 @@ void jumpTo(int32_t address) {
             } else if (index != kNoRoutine) {
                 callSlot(index, e);
             }
-            if (!dispatchStack.empty()) dispatchStack.pop_back();
+            // A routine re-entered at a return into an address it pushed comes back with the
+            // chain's inner levels still to re-enter. The load laid their entries out already,
+            // and this dispatch's own entry was removed when that return happened, before the save:
+            // there is nothing of its own to remove. Removing one would take an inner level's.
+            if (runState != Resuming && !dispatchStack.empty()) dispatchStack.pop_back();
             return;
         }
     }
@@ -319,8 +323,13 @@ void callSubroutine(int32_t address) {
     jumpTo(address);
     // A chain saved inside a routine that a return entered (an address pushed, then returned
     // into: the loop below) comes back here unfinished, the routine resumed at that return
-    // having returned; it goes on from here, as the return's own dispatch did.
-    while (runState == Resuming) jumpTo(0);
+    // having returned; it goes on from here, as the return's own dispatch did. The entry that
+    // loop keeps for this call while the returned-into routine runs is in place from the load,
+    // and goes when that routine returns, as the loop's own does.
+    while (runState == Resuming) {
+        jumpTo(0);
+        if (!dispatchStack.empty()) dispatchStack.pop_back();
+    }
     uint32_t v = popLong();
     while (v != marker && runState == Running) {
         // The call stays in the chain while a return it took enters a routine: a chain saved in

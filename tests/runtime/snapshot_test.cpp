@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/file_loader.h"
@@ -25,6 +26,7 @@ using Bytes = std::vector<uint8_t>;
 struct HookSeen {
     uint32_t pc;
     RunState state;
+    std::vector<int32_t> dispatch;
 };
 std::vector<HookSeen> hooks;
 
@@ -61,7 +63,7 @@ std::vector<AtInnermost> innermost;
 // The part of the instruction hook that serves snapshot requests, as the hook does it: nothing
 // while stopping or resuming, a load stops the game, a save is written outside interrupts.
 void snapshotHook() {
-    hooks.push_back({programCounter, runState});
+    hooks.push_back({programCounter, runState, dispatchStack});
     if (runState == Stopping || runState == Resuming) return;
     if (saveAt != 0 && programCounter == saveAt && (!saveWhen || saveWhen())) {
         EXPECT_TRUE(requestSnapshotSave(saveName, saveToCloud));
@@ -92,7 +94,8 @@ void snapshotHook() {
 void bump(int d, int32_t by = 1) { D(d).value += by; }
 
 // 1: gameMain, at its end, calls a routine that calls the pusher below; 2: gameMain calls the
-// pusher itself; 0: neither.
+// pusher itself; 3: gameMain calls a routine whose callee returns into a routine that makes a
+// call of its own; 0: none of these.
 int returnIntoPath = 0;
 
 void testMain(uint32_t entry) {
@@ -121,11 +124,15 @@ void testMain(uint32_t entry) {
     VX_STEP(0x8000A) { D(6).value = D(7).value; }
     VX_STEP(0x8000C) { VX_CALL(0x80400); }
     VX_STEP(0x80010) { if (returnIntoPath == 0) VX_JUMP(0x8001C); }
-    VX_STEP(0x80012) { if (returnIntoPath == 2) VX_JUMP(0x80018); }
+    VX_STEP(0x80012) {
+        if (returnIntoPath >= 2) VX_JUMP(returnIntoPath == 2 ? 0x80018 : 0x8001E);
+    }
     VX_STEP(0x80014) { VX_CALL(0x80600); }
     VX_STEP(0x80016) { VX_JUMP(0x8001C); }
     VX_STEP(0x80018) { VX_CALL(0x80700); }
     VX_STEP(0x8001C) { VX_RETURN; }
+    VX_STEP(0x8001E) { VX_CALL(0x80A00); }
+    VX_STEP(0x80022) { VX_RETURN; }
     VX_END;
 }
 
@@ -164,6 +171,42 @@ void jumpedInto(uint32_t entry) {
     VX_STEP(0x80900) { bump(3, 0x20000); }
     VX_STEP(0x80902) { bump(4, 0x10000); }
     VX_STEP(0x80904) { VX_RETURN; }
+    VX_END;
+}
+
+// callsReturner calls returnsIntoCaller, whose return enters callsFourth, which calls fourth and
+// then returns to callsReturner's call.
+void callsReturner(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80A00) { bump(1, 0x1000000); }
+    VX_STEP(0x80A02) { VX_CALL(0x80B00); }
+    VX_STEP(0x80A06) { bump(1, 0x2000000); }
+    VX_STEP(0x80A08) { VX_RETURN; }
+    VX_END;
+}
+
+void returnsIntoCaller(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80B00) { pushLong(0x80C00); }
+    VX_STEP(0x80B02) { VX_RETURN; }
+    VX_END;
+}
+
+void callsFourth(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80C00) { bump(2, 0x1000000); }
+    VX_STEP(0x80C02) { VX_CALL(0x80D00); }
+    VX_STEP(0x80C06) { bump(2, 0x2000000); }
+    VX_STEP(0x80C08) { VX_RETURN; }
+    VX_END;
+}
+
+void fourth(uint32_t entry) {
+    VX_BEGIN(entry);
+    VX_STEP(0x80D00) { bump(3, 0x1000000); }
+    VX_STEP(0x80D02) { bump(4, 0x1000000); }
+    VX_STEP(0x80D04) { bump(5, 0x1000000); }
+    VX_STEP(0x80D06) { VX_RETURN; }
     VX_END;
 }
 
@@ -215,6 +258,8 @@ const RoutineEntry kRoutines[] = {
     {0x80300, "level3", &level3},     {0x80400, "recurse", &recurse}, {0x80500, "unbuilt", nullptr},
     {0x80600, "callsPusher", &callsPusher}, {0x80700, "pusher", &pusher},
     {0x80800, "returnedInto", &returnedInto}, {0x80900, "jumpedInto", &jumpedInto},
+    {0x80A00, "callsReturner", &callsReturner}, {0x80B00, "returnsIntoCaller", &returnsIntoCaller},
+    {0x80C00, "callsFourth", &callsFourth}, {0x80D00, "fourth", &fourth},
 };
 
 // ---- Fake cloud and data folder ---------------------------------------------------------------
@@ -450,6 +495,83 @@ TEST_F(Snapshot, ResumeContinuesTheSavedChainAndEndsLikeTheUninterruptedRun) {
         EXPECT_TRUE(uninterrupted.registersMatch());
         EXPECT_TRUE(uninterrupted.memoryMatches());
         EXPECT_EQ(static_cast<uint32_t>(A(7).value), vxtest::kTestStackTop) << "every marker popped";
+    }
+}
+
+// A return into a pushed address enters a routine that goes on into another, by a call or by a
+// jump, and the snapshot is saved in that other one. After the resume every instruction sees the
+// dispatch stack the uninterrupted run had there (host services read its last entry), and a
+// second snapshot saved after the resume resumes to the uninterrupted run's end: with an entry
+// short, that chain skips the call into the routine it was saved in, and the resume makes the
+// call again from its start.
+TEST_F(Snapshot, ResumeInsideARoutineAReturnEnteredKeepsTheUninterruptedDispatchStack) {
+    struct Case {
+        const char* what;
+        int returnIntoPath;
+        uint32_t firstSave, secondSave;
+        std::vector<uint32_t> chain;  // of the first save
+    };
+    const Case cases[] = {
+        {"called by the routine the return entered", 3, 0x80D02, 0x80D04,
+         {0x8001E, 0x80A02, 0x80B02, 0x80C02, 0x80D02}},
+        {"jumped to by the routine the return entered", 1, 0x80902, 0x80904,
+         {0x80014, 0x80602, 0x80706, 0x80802, 0x80902}},
+    };
+    using Seen = std::vector<std::pair<uint32_t, std::vector<int32_t>>>;
+    // The instructions from the first one performed at `pc` on, with their dispatch stacks.
+    auto from = [](uint32_t pc) {
+        Seen seen;
+        auto first = std::find_if(hooks.begin(), hooks.end(), [pc](const HookSeen& h) {
+            return h.state == Running && h.pc == pc;
+        });
+        for (; first != hooks.end(); ++first) seen.emplace_back(first->pc, first->dispatch);
+        return seen;
+    };
+    Final uninterrupted;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetMachineState();
+        registerFile[15].value = vxtest::kTestStackTop;
+        supervisorStackPointer.value = vxtest::kTestStackTop - 0x1000;
+        setUpRegisters();
+        cloud.clear();
+        returnIntoPath = c.returnIntoPath;
+        saveAt = c.firstSave;
+        saveName = "first.bin";
+        hooks.clear();
+        runGame();
+        ASSERT_EQ(cloud.count("first.bin"), 1u);
+        EXPECT_EQ(chainOf(inflateImage(cloud["first.bin"])), c.chain);
+        capture(uninterrupted);
+        const Seen afterFirst = from(c.firstSave);
+        const Seen afterSecond = from(c.secondSave);
+        ASSERT_GT(afterFirst.size(), afterSecond.size()) << "the second save point comes later";
+
+        struct Resume {
+            const char* file;
+            uint32_t at;
+            const Seen& expected;
+            uint32_t saveAfter;
+        };
+        for (const Resume& r : {Resume{"first.bin", c.firstSave, afterFirst, c.secondSave},
+                                Resume{"second.bin", c.secondSave, afterSecond, 0}}) {
+            SCOPED_TRACE(r.file);
+            ASSERT_EQ(cloud.count(r.file), 1u);
+            clobberMachine();
+            hooks.clear();
+            saveAt = r.saveAfter;
+            saveName = "second.bin";
+            ASSERT_TRUE(requestSnapshotLoad(r.file, true));
+            runGame();
+            EXPECT_EQ(from(r.at), r.expected);
+            EXPECT_EQ(runState, Running);
+            EXPECT_TRUE(dispatchStack.empty());
+            EXPECT_TRUE(resumeStack.empty());
+            EXPECT_TRUE(uninterrupted.registersMatch());
+            EXPECT_TRUE(uninterrupted.memoryMatches());
+            EXPECT_EQ(static_cast<uint32_t>(A(7).value), vxtest::kTestStackTop)
+                << "every marker popped";
+        }
     }
 }
 
