@@ -51,6 +51,52 @@ ssize_t readPrefix(const std::filesystem::path& path, void* data, size_t size) {
     return static_cast<ssize_t>(done);
 }
 
+// The profile's bytes (at most `size`), or why a profile that is there cannot be read. A missing
+// file is the one case read as "no profile yet" (an empty result, `missing` set): anything else
+// that keeps the file from being read must not make a new user of someone who has a profile.
+struct ProfileRead {
+    std::vector<char> text;
+    bool missing = false;
+    std::string failure;  // empty when read
+};
+
+ProfileRead readProfile(const std::filesystem::path& path, size_t size) {
+    ProfileRead r;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            r.missing = true;
+        } else {
+            r.failure = std::strerror(errno);
+        }
+        return r;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        r.failure = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        r.failure = std::strerror(EISDIR);
+    } else if (!S_ISREG(info.st_mode)) {
+        r.failure = "not a regular file";
+    } else {
+        r.text.resize(size);
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::read(fd, r.text.data() + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r.failure = std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            done += static_cast<size_t>(n);
+        }
+        r.text.resize(done);
+    }
+    ::close(fd);
+    return r;
+}
+
 // Printable ASCII only, trimmed and bounded: the name ends up in menus and peer packets.
 std::string cleanUserName(std::string_view raw) {
     std::string name;
@@ -147,9 +193,11 @@ std::unique_ptr<LocalOnlineService> LocalOnlineService::open(const std::filesyst
     platform::removeStaleTemporaries(userFolder);
 
     const std::filesystem::path profileFile = s->profile_ / kProfileFile;
-    std::vector<char> text(kMaxProfileFile);
-    const ssize_t n = readPrefix(profileFile, text.data(), text.size());
-    Profile p = n > 0 ? parseProfile(std::string_view(text.data(), static_cast<size_t>(n))) : Profile{};
+    const ProfileRead read = readProfile(profileFile, kMaxProfileFile);
+    if (!read.failure.empty()) {
+        return fail("cannot read " + profileFile.string() + ": " + read.failure + " (left as it is)");
+    }
+    Profile p = parseProfile(std::string_view(read.text.data(), read.text.size()));
     if (!p.complete) {
         // No profile yet, or one that was damaged: keep what is still good of it.
         if (p.id == 0) p.id = newUserId();

@@ -24,8 +24,9 @@ inline constexpr uint64_t kIndividualAccountBase = 0x0110000100000000ull;
 class LocalOnlineService final : public IOnlineService {
 public:
     // Opens the profile below `userFolder`, creating the folders and a new profile (a random id,
-    // the login name) when there is none or the stored one is unreadable. Null, with a reason in
-    // `error`, when the folders or the profile file cannot be made.
+    // the login name) when there is none, and mending a damaged one (what is still good of it is
+    // kept). Null, with a reason in `error`, when the folders or the profile file cannot be made,
+    // or when the profile file is there but cannot be read: it is then left untouched.
     static std::unique_ptr<LocalOnlineService> open(const std::filesystem::path& userFolder,
                                                     std::string* error = nullptr);
 

@@ -29,7 +29,36 @@ void SteamLeaderboard::destroyInstance() {
 
 SteamLeaderboard::SteamLeaderboard(online::LocalLeaderboards& store, uint64_t user, std::string userName,
                                    online::IOnlineService* callbacks)
-    : store_(store), user_(user), userName_(std::move(userName)), anchor_(callbacks) {}
+    : store_(store), user_(user), userName_(std::move(userName)), anchor_(callbacks) {
+    // Started here rather than with the first upload: making a thread can take milliseconds,
+    // more than a tick has.
+    uploader_ = std::thread([this] { uploadLoop(); });
+}
+
+SteamLeaderboard::~SteamLeaderboard() {
+    {
+        std::lock_guard<std::mutex> guard(jobLock_);
+        stopping_ = true;
+    }
+    jobReady_.notify_one();
+    uploader_.join();
+}
+
+void SteamLeaderboard::uploadLoop() {
+    std::unique_lock<std::mutex> guard(jobLock_);
+    while (true) {
+        jobReady_.wait(guard, [this] { return job_.has_value() || stopping_; });
+        // A score handed over is stored even when the program is closing.
+        if (!job_) return;
+        const UploadJob job = *job_;
+        job_.reset();
+        guard.unlock();
+        const bool ok = store_.upload(job.handle, user_, userName_, job.score, job.details);
+        anchor_.post([this, ok] { onScoreUploaded(!ok); });
+        uploadUnderWay_.store(false, std::memory_order_release);
+        guard.lock();
+    }
+}
 
 void SteamLeaderboard::requestScores(const std::string& board, int32_t start, int32_t tag, LeaderboardHandler handler) {
     std::lock_guard<std::mutex> guard(lock_);
@@ -58,7 +87,7 @@ void SteamLeaderboard::update() {
         const LeaderboardDownloadRequest request = downloads_.front();
         guard.unlock();
         startDownload(request);
-    } else if (!uploads_.empty()) {
+    } else if (!uploads_.empty() && (retryDelay_ == Clock::duration::zero() || now_() >= nextTry_)) {
         const LeaderboardUploadRequest request = uploads_.front();
         guard.unlock();
         startUpload(request);
@@ -111,12 +140,26 @@ void SteamLeaderboard::startDownload(const LeaderboardDownloadRequest& request) 
 void SteamLeaderboard::startUpload(const LeaderboardUploadRequest& request) {
     if (!isCurrentBoard(request.board)) return findBoard(request.board);
     busy = true;
-    const bool ok = store_.upload(currentBoard, user_, userName_, request.score, request.details);
-    anchor_.post([this, ok] { onScoreUploaded(!ok); });
+    tryStarted_ = now_();
+    UploadJob job;
+    job.handle = currentBoard;
+    job.score = request.score;
+    std::copy(request.details, request.details + 3, job.details);
+    uploadUnderWay_.store(true, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> guard(jobLock_);
+        job_ = job;
+    }
+    jobReady_.notify_one();
 }
 
 void SteamLeaderboard::onScoreUploaded(bool ioFailure) {
-    if (!ioFailure) {
+    if (ioFailure) {
+        retryDelay_ = retryDelay_ == Clock::duration::zero() ? kFirstRetryDelay
+                                                             : std::min(2 * retryDelay_, kLongestRetryDelay);
+        nextTry_ = tryStarted_ + retryDelay_;
+    } else {
+        retryDelay_ = Clock::duration::zero();
         std::lock_guard<std::mutex> guard(lock_);
         if (!uploads_.empty()) uploads_.pop_front();
     }

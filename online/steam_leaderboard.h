@@ -3,15 +3,23 @@
 // starts at most one call (finding the board first when another one is current) and handles its
 // result when the callbacks run. Downloads go before uploads, and of several waiting downloads
 // only the newest is made.
+// An upload reads and rewrites the whole board (up to 100,000 rows), which takes longer than a
+// tick, so it runs on a thread of its own. One that fails is tried again after a pause that
+// doubles from 1 s up to a minute, so a folder that cannot be written costs the program next to
+// nothing; a stored score starts the pauses over.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "online/callback_anchor.h"
 #include "online/local_leaderboards.h"
@@ -49,9 +57,15 @@ struct LeaderboardUploadRequest {
 
 class SteamLeaderboard {
 public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kFirstRetryDelay = std::chrono::seconds(1);
+    static constexpr Clock::duration kLongestRetryDelay = std::chrono::seconds(60);
+
     // `user` and `userName` are the local user's row on the boards.
     SteamLeaderboard(online::LocalLeaderboards& store, uint64_t user, std::string userName,
                      online::IOnlineService* callbacks = nullptr);
+    // Waits for an upload under way, so that a score handed over is not lost.
+    ~SteamLeaderboard();
     SteamLeaderboard(const SteamLeaderboard&) = delete;
     SteamLeaderboard& operator=(const SteamLeaderboard&) = delete;
 
@@ -80,6 +94,12 @@ public:
 
     size_t waitingDownloads() const;
     size_t waitingUploads() const;
+    // Whether the upload thread is still at a score; its result is queued on the callbacks once
+    // this is false. Any thread.
+    bool uploadUnderWay() const { return uploadUnderWay_.load(std::memory_order_acquire); }
+
+    // What the retry pauses are measured with; the steady clock unless replaced. Main thread.
+    void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
 private:
     void findBoard(const std::string& name);
@@ -88,14 +108,35 @@ private:
     void onBoardFound(uint64_t handle);
     void onScoresDownloaded(bool ioFailure, std::vector<online::LeaderboardEntry> entries, int32_t entryCount);
     void onScoreUploaded(bool ioFailure);
+    void uploadLoop();
+
+    struct UploadJob {
+        uint64_t handle = 0;
+        int32_t score = 0;
+        int32_t details[3] = {0, 0, 0};
+    };
 
     online::LocalLeaderboards& store_;
-    uint64_t user_;
-    std::string userName_;
+    const uint64_t user_;
+    const std::string userName_;
     mutable std::mutex lock_;
     std::deque<LeaderboardUploadRequest> uploads_;
     std::deque<LeaderboardDownloadRequest> downloads_;
     online::CallbackAnchor anchor_;
+
+    // Main thread only: the retry pauses.
+    std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
+    Clock::time_point tryStarted_{};
+    Clock::duration retryDelay_{0};  // 0 while the last upload worked
+    Clock::time_point nextTry_{};
+
+    // The upload thread and the one score handed to it.
+    std::thread uploader_;
+    std::mutex jobLock_;
+    std::condition_variable jobReady_;
+    std::optional<UploadJob> job_;
+    bool stopping_ = false;
+    std::atomic<bool> uploadUnderWay_{false};
 };
 
 extern SteamLeaderboard* steamLeaderboard;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -134,6 +135,48 @@ TEST_F(LocalService, DamagedProfileIsRemadeKeepingWhatIsStillGood) {
         s.reset();
         auto reopened = open("user");
         EXPECT_EQ(reopened->userId(), id) << "the remade profile was stored";
+    }
+}
+
+// A profile that is there but cannot be read is someone's: making a new one over it would take
+// their leaderboard rows and statistics away. It stays as it is and the service does not open.
+TEST_F(LocalService, AProfileThatCannotBeReadIsNamedAndLeftAsItIs) {
+    const uint64_t ownerId = online::kIndividualAccountBase | 0xBEEF;
+    const std::string owner = "id=" + std::to_string(ownerId) + "\nname=Owner\n";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+        bool needsUnprivileged;  // root reads whatever the mode says
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "kept"); }, "Is a directory", false},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file",
+         false},
+        {"no read permission",
+         [&owner](const fs::path& p) {
+             writeWhole(p, owner);
+             fs::permissions(p, fs::perms::none);
+         },
+         "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsUnprivileged && ::geteuid() == 0) continue;
+        const fs::path user = root_ / "user";
+        fs::remove_all(user);
+        const fs::path profile = LocalOnlineService::profileFolderOf(user) / "profile.txt";
+        fs::create_directories(profile.parent_path());
+        c.make(profile);
+        const fs::file_type type = fs::symlink_status(profile).type();
+        std::string error;
+        EXPECT_EQ(LocalOnlineService::open(user, &error), nullptr);
+        EXPECT_EQ(error, "cannot read " + profile.string() + ": " + c.reason + " (left as it is)");
+        EXPECT_EQ(fs::symlink_status(profile).type(), type) << "replaced";
+        if (type == fs::file_type::regular) {
+            fs::permissions(profile, fs::perms::owner_read);
+            EXPECT_EQ(readWhole(profile), owner);
+        }
     }
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -13,6 +17,7 @@
 #include "online/stats_manager.h"
 #include "online/steam_achievements.h"
 #include "online/steam_leaderboard.h"
+#include "platform/atomic_file.h"
 #include "runtime/hook.h"
 #include "runtime/machine.h"
 #include "tests/online/online_fixture.h"
@@ -23,25 +28,56 @@ using namespace onlinetest;
 
 // ---- Leaderboards ---------------------------------------------------------------------------
 
+// Every write of a board fails once it has been made in full, as in a folder that cannot be
+// written; the tries are counted.
+std::atomic<int> boardWrites{0};
+std::atomic<std::thread::id> boardWriter{};
+bool failBoardWrite(const fs::path& temporary) {
+    boardWrites.fetch_add(1);
+    boardWriter.store(std::this_thread::get_id());
+    fs::remove(temporary);
+    return true;
+}
+
 class Leaderboards : public ::testing::Test {
 protected:
+    static constexpr auto kTick = std::chrono::milliseconds(20);
+
     void SetUp() override {
         folder_ = freshFolder("boards");
         service_ = online::LocalOnlineService::open(folder_ / "user");
         store_ = std::make_unique<online::LocalLeaderboards>(folder_ / "boards");
         board_ = std::make_unique<SteamLeaderboard>(*store_, me_, "me", service_.get());
+        board_->setClock([this] { return now_; });
+        boardWrites = 0;
     }
     void TearDown() override {
+        platform::setAtomicWriteInterruption(nullptr);
         board_.reset();
         fs::remove_all(folder_);
     }
-    // One tick: the callbacks, then the leaderboard's step.
+    // One tick: the time goes on by a tick, the callbacks run, then the leaderboard's step. An
+    // upload it starts is let finish before the next tick, so that its result comes with the next
+    // tick's callbacks however fast the upload thread is.
     void tick() {
+        now_ += kTick;
         service_->runCallbacks();
         board_->update();
+        settle();
     }
     void ticks(int n) {
         for (int i = 0; i < n; ++i) tick();
+    }
+    // Ticks until `at` from the first tick.
+    void ticksUntil(SteamLeaderboard::Clock::duration at) {
+        while (now_ - start_ < at) tick();
+    }
+    void settle() {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (board_->uploadUnderWay()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the upload never ended";
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
     }
     void fill(const char* board, int count, uint64_t firstUser = 1000) {
         const uint64_t handle = store_->find(board);
@@ -58,6 +94,8 @@ protected:
     }
 
     const uint64_t me_ = online::kIndividualAccountBase | 42;
+    const SteamLeaderboard::Clock::time_point start_ = SteamLeaderboard::Clock::time_point{} + std::chrono::hours(1);
+    SteamLeaderboard::Clock::time_point now_ = start_;
     fs::path folder_;
     std::unique_ptr<online::LocalOnlineService> service_;
     std::unique_ptr<online::LocalLeaderboards> store_;
@@ -210,15 +248,15 @@ size_t countOf(const std::string& text, const std::string& line) {
     return n;
 }
 
-// The upload is tried on every tick while it fails: it is said once when it starts failing and
-// once when it works again.
+// A failing upload is tried again and again: it is said once when it starts failing and once
+// when it works again.
 TEST_F(Leaderboards, AFailingUploadIsSaidOnceAndItsRecoveryOnce) {
     // A folder where the lock file goes: the lock cannot be taken, as on a folder not writable.
     const fs::path lock = folder_ / "boards" / "leaderboards.lock";
     fs::create_directories(lock / "in-the-way");
     board_->requestUpload("Single player", 777, 0, 0, 0, 0);
     ::testing::internal::CaptureStderr();
-    ticks(12);
+    ticksUntil(std::chrono::seconds(10));  // four tries
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(board_->waitingUploads(), 1u) << "kept for another try";
     EXPECT_EQ(countOf(said, "leaderboard \"Single player\": score not saved: cannot lock " + lock.string() +
@@ -229,7 +267,7 @@ TEST_F(Leaderboards, AFailingUploadIsSaidOnceAndItsRecoveryOnce) {
 
     fs::remove_all(lock);
     ::testing::internal::CaptureStderr();
-    ticks(6);
+    ticksUntil(std::chrono::seconds(16));  // the try at 15 s
     said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(board_->waitingUploads(), 0u);
     EXPECT_EQ(said, "leaderboard scores saved again in " + (folder_ / "boards").string() + "\n");
@@ -238,6 +276,112 @@ TEST_F(Leaderboards, AFailingUploadIsSaidOnceAndItsRecoveryOnce) {
     ASSERT_TRUE(store_->download(1, online::LeaderboardRange::Global, 1, 6, 0, rows, count));
     ASSERT_EQ(count, 1);
     EXPECT_EQ(rows[0].score, 777);
+}
+
+// While an upload fails it is tried again after pauses that double from 1 s up to a minute; a
+// score that is stored starts them over.
+TEST_F(Leaderboards, AFailingUploadIsTriedAfterPausesDoublingUpToAMinute) {
+    fill("Single player", 3);
+    boardWrites = 0;
+    platform::setAtomicWriteInterruption(&failBoardWrite);
+    board_->requestUpload("Single player", 777, 0, 0, 0, 0);
+    // The board is found on the first tick and tried on the second, 40 ms in: then at 1.04 s,
+    // 3.04, 7.04, 15.04, 31.04, 63.04, and a minute apart from there.
+    struct Checkpoint {
+        std::chrono::milliseconds at;
+        int tries;
+    };
+    const Checkpoint checkpoints[] = {
+        {std::chrono::milliseconds(40), 1},     {std::chrono::milliseconds(1020), 1},
+        {std::chrono::milliseconds(1040), 2},   {std::chrono::milliseconds(3020), 2},
+        {std::chrono::milliseconds(3040), 3},   {std::chrono::seconds(60), 6},
+        {std::chrono::milliseconds(63040), 7},  {std::chrono::milliseconds(123020), 7},
+        {std::chrono::milliseconds(123040), 8}, {std::chrono::seconds(300), 10},
+    };
+    for (const Checkpoint& c : checkpoints) {
+        ticksUntil(c.at);
+        EXPECT_EQ(boardWrites.load(), c.tries) << "after " << c.at.count() << " ms";
+    }
+    EXPECT_EQ(board_->waitingUploads(), 1u) << "still waiting";
+
+    // The next try works; a later failure waits 1 s again, not a minute.
+    platform::setAtomicWriteInterruption(nullptr);
+    ticksUntil(std::chrono::milliseconds(303060));
+    EXPECT_EQ(board_->waitingUploads(), 0u);
+    platform::setAtomicWriteInterruption(&failBoardWrite);
+    boardWrites = 0;
+    board_->requestUpload("Single player", 888, 0, 0, 0, 0);
+    const auto failedAt = now_ - start_ + kTick;
+    ticksUntil(failedAt);
+    EXPECT_EQ(boardWrites.load(), 1) << "tried at once";
+    ticksUntil(failedAt + std::chrono::seconds(1) - kTick);
+    EXPECT_EQ(boardWrites.load(), 1);
+    ticksUntil(failedAt + std::chrono::seconds(1));
+    EXPECT_EQ(boardWrites.load(), 2);
+
+    std::vector<online::LeaderboardEntry> rows;
+    int32_t count = 0;
+    ASSERT_TRUE(store_->download(1, online::LeaderboardRange::Global, 1, 1, 0, rows, count));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].score, 777) << "the first score was stored, the second not";
+}
+
+// The thread's own processor time and whether the system took the processor from it: what a tick
+// costs the program, whatever else the machine runs at the same time.
+struct ThreadUse {
+    std::chrono::nanoseconds time{0};
+    long preempted = 0;
+};
+ThreadUse threadUse() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    rusage use{};
+    ::getrusage(RUSAGE_THREAD, &use);
+    return {std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec), use.ru_nivcsw};
+}
+
+// Reading and writing a board of 100,000 rows takes longer than a whole tick: a minute of ticks
+// with an upload failing on it costs none of them a millisecond, and the board is never read or
+// written on the ticking thread.
+TEST_F(Leaderboards, AFailingUploadOfAFullBoardKeepsEveryTickUnderAMillisecond) {
+    constexpr uint64_t kRows = 100'000;
+    fs::create_directories(folder_ / "boards");
+    {
+        std::ofstream out(folder_ / "boards" / "leaderboard-single-player.txt");
+        for (uint64_t user = 1; user <= kRows; ++user) out << user << ' ' << 2 * kRows - user << " 1 2 3 u\n";
+    }
+    boardWrites = 0;
+    platform::setAtomicWriteInterruption(&failBoardWrite);
+    board_->requestUpload("Single player", static_cast<int32_t>(kRows + kRows / 2), 0, 0, 0, 0);
+    // Finding the board, the first try and its result: these ticks also pay for first uses (the
+    // first hand-over to the upload thread, the first callbacks) and are not timed.
+    ticks(3);
+    ASSERT_EQ(boardWrites.load(), 1);
+    // On a loaded machine a tick the system preempted is charged a few milliseconds for the
+    // switch as well; those are held to a looser bound, still far below what a read of the board
+    // costs.
+    std::chrono::nanoseconds longest{0};
+    std::chrono::nanoseconds longestPreempted{0};
+    int timed = 0;
+    while (now_ - start_ < std::chrono::seconds(60)) {
+        now_ += kTick;
+        const ThreadUse before = threadUse();
+        service_->runCallbacks();
+        board_->update();
+        const ThreadUse after = threadUse();
+        if (after.preempted == before.preempted) {
+            longest = std::max(longest, after.time - before.time);
+            ++timed;
+        } else {
+            longestPreempted = std::max(longestPreempted, after.time - before.time);
+        }
+        settle();
+    }
+    EXPECT_EQ(boardWrites.load(), 6) << "the whole board was made and its write failed";
+    EXPECT_NE(boardWriter.load(), std::this_thread::get_id()) << "the board was written on the tick";
+    EXPECT_GT(timed, 2000);
+    EXPECT_LT(longest, std::chrono::milliseconds(1));
+    EXPECT_LT(longestPreempted, std::chrono::milliseconds(10));
 }
 
 // A board of many rows reads at once (the duplicate check was once a scan of every row read so

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "online/local_leaderboards.h"
@@ -65,11 +67,12 @@ public:
     }
     bool has(const char* id) const { return achievements_->isAchieved(online::achievementIndex(id)); }
 
-    // The board's rows once the queued uploads are made.
+    // The board's rows once the queued uploads are made (each on the upload thread, waited for).
     std::vector<online::LeaderboardEntry> rowsOf(const char* name) {
         for (int i = 0; i < 8; ++i) {
             service_->runCallbacks();
             board_->update();
+            while (board_->uploadUnderWay()) std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         std::vector<online::LeaderboardEntry> rows;
         int32_t count = 0;

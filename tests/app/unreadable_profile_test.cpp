@@ -1,0 +1,135 @@
+// The real program on a user folder whose profile it may not read: the profile belongs to the user
+// who made it, so the program leaves it as it is, says why, and runs without the online service.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/synthetic_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Generous: the program runs under the sanitizers with a software GL driver.
+constexpr auto kRunLimit = std::chrono::seconds(180);
+// Who the program runs as when the test runs as root, which reads any file whatever its mode.
+constexpr uid_t kOtherUser = 65534;
+
+std::string readWhole(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void chownAll(const fs::path& root, uid_t user) {
+    ASSERT_EQ(::lchown(root.c_str(), user, user), 0) << root;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+        ASSERT_EQ(::lchown(e.path().c_str(), user, user), 0) << e.path();
+    }
+}
+
+struct ProgramRun {
+    int status = -1;  // exit status, or -1
+    int signal = 0;   // the signal that ended it, or 0
+    bool timedOut = false;
+    std::string errors;  // standard error
+};
+
+// Runs the program in `root` (its Data/ and home/ the data and user folders), as `user` when
+// given.
+ProgramRun runProgram(const fs::path& root, const std::vector<std::string>& extraEnvironment,
+                      std::optional<uid_t> user) {
+    std::vector<std::string> environment = syntheticdata::headlessEnvironment(root / "home");
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = VX_PROGRAM_PATH;
+    char* argv[] = {program.data(), nullptr};
+    const std::string errorsPath = (root / "stderr.txt").string();
+    const std::string folder = root.string();
+
+    ProgramRun result;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "cannot fork";
+        return result;
+    }
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int nothing = ::open("/dev/null", O_WRONLY);
+        if (errors < 0 || nothing < 0 || ::dup2(errors, 2) < 0 || ::dup2(nothing, 1) < 0) ::_exit(126);
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(126);
+        ::execve(program.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            result.timedOut = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    result.errors = readWhole(errorsPath);
+    return result;
+}
+
+TEST(UnreadableProfile, IsNamedWithWhyLeftAsItIsAndTheProgramRunsWithoutTheService) {
+    const fs::path root = fs::temp_directory_path() / ("vx-profile-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    vxtest::buildSyntheticGame().writeTo(root / "Data");
+    const fs::path userFolder = root / "home" / "The Vexmoor Engine - Remastered";
+    const fs::path profile = userFolder / "profile" / "profile.txt";
+    fs::create_directories(userFolder / "profile" / "cloud");
+    const std::string owner = "id=" + std::to_string(0x0110000100000000ull | 0xBEEF) + "\nname=Owner\n";
+    std::ofstream(profile, std::ios::binary) << owner;
+
+    // Another owner's profile of mode 0600, as the user met it; without root, a mode that keeps
+    // the owner out does the same.
+    std::optional<uid_t> runAs;
+    if (::geteuid() == 0) {
+        chownAll(root, kOtherUser);
+        ASSERT_EQ(::lchown(profile.c_str(), 0, 0), 0);
+        fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write);
+        runAs = kOtherUser;
+    } else {
+        fs::permissions(profile, fs::perms::none);
+    }
+
+    const ProgramRun result = runProgram(root, {"VX_QUIT_AFTER_FRAMES=5"}, runAs);
+    ASSERT_FALSE(result.timedOut) << result.errors;
+    EXPECT_EQ(result.signal, 0) << result.errors;
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.errors.find("online service unavailable: cannot read " + profile.string() +
+                                 ": Permission denied"),
+              std::string::npos)
+        << result.errors;
+
+    fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readWhole(profile), owner) << "the profile was replaced";
+    EXPECT_FALSE(fs::exists(userFolder / "profile" / "cloud" / "options.bin"))
+        << "the program went on with a profile of its own";
+    fs::remove_all(root);
+}
+
+}  // namespace
