@@ -131,6 +131,12 @@ TEST_P(WholeGameImpact, TheShotEndsInItsImpactEffect) {
         int x, y;
     };
     std::vector<Seen> shotEnds, impacts;
+    // The hotspot of the record at `e`: its position plus its size class's offset.
+    const auto hotspotOf = [](uint32_t e, uint64_t f) {
+        const uint32_t offset = game::vars::kHotspotOffsets + 4 * readWord(e + vars::kEntitySizeClass);
+        return Seen{f, readWord(e + vars::kEntityX) + static_cast<int16_t>(readWord(offset)),
+                    readWord(e + vars::kEntityY) + static_cast<int16_t>(readWord(offset + 2))};
+    };
     std::vector<bool> shotWas(50, false), effectWas(vars::kEffectPoolSize, false);
     std::vector<Seen> shotAt(50, Seen{0, 0, 0});
     uint32_t otherScripts = 0;
@@ -151,7 +157,8 @@ TEST_P(WholeGameImpact, TheShotEndsInItsImpactEffect) {
             const uint32_t s = var(game::flow::kShotPool + static_cast<int32_t>(i) * vars::kEntityRecordSize);
             const bool on = (readByte(s + vars::kEntityStateFlags) & 0x80) != 0 && readByte(s + vars::kEntityType) == 2;
             if (on) shotAt[i] = {f, readWord(s + vars::kEntityX), readWord(s + vars::kEntityY)};
-            if (!on && shotWas[i]) shotEnds.push_back(shotAt[i]);
+            // An ended shot's record keeps the place its impact was put at until it is handed out again.
+            if (!on && shotWas[i]) shotEnds.push_back(hotspotOf(s, f));
             shotWas[i] = on;
         }
         for (size_t i = 0; i < effectWas.size(); ++i) {
@@ -161,7 +168,7 @@ TEST_P(WholeGameImpact, TheShotEndsInItsImpactEffect) {
                 // Its script has run its first frame: the first word's frame step is behind it.
                 const uint32_t script = readLong(fx + vars::kEntityScriptPtr);
                 if (script >= k.script && script < k.script + 0x20) {
-                    impacts.push_back({f, readWord(fx + vars::kEntityX), readWord(fx + vars::kEntityY)});
+                    impacts.push_back(hotspotOf(fx, f));
                 } else {
                     ++otherScripts;
                 }
@@ -177,8 +184,8 @@ TEST_P(WholeGameImpact, TheShotEndsInItsImpactEffect) {
         const Seen& fx = impacts[i];
         EXPECT_LE(fx.frame - end.frame, 2u) << "impact " << i << " comes as its shot ends";
         // The effect's graphics are placed so that its hotspot lies on the shot's.
-        EXPECT_LE(std::abs(fx.x - end.x), 16) << "impact " << i;
-        EXPECT_LE(std::abs(fx.y - end.y), 16) << "impact " << i;
+        EXPECT_EQ(fx.x, end.x) << "impact " << i;
+        EXPECT_EQ(fx.y, end.y) << "impact " << i;
         EXPECT_LT(end.x, 16 * (readWord(var(game::flow::kPlayer1Entity + vars::kEntityX)) / 16 + 5)) << "the shot flew toward player 1";
     }
 }

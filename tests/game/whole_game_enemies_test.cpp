@@ -115,48 +115,252 @@ TEST_F(WholeGameEnemies, AWalkerGoesRoundAWallToReachThePlayer) {
     EXPECT_GT(followerMoves, 100) << "the wall follower walks";
 }
 
-// Fourteen enemies of the turret, shooter and walker behaviours, each with a weapon of its own
-// kind, parked in two rows above and below player 1: they turn to it, fire, and their shots hit it.
+// Fourteen enemies of the turret, shooter and walker behaviours stand about player 1, each on one
+// of the eight lines through it, all with the single straight shot at power 1. Each does what its
+// behaviour does with a player in line: the aiming ones fire along the line at it and hit it; the
+// walker-shooter fires its random ways of the eight; the shot column lays its static shots below
+// itself; the pop-up shooter fires at it from a layer up; the aiming turret, the close-range
+// striker and the bouncer fire nothing, turning to the player, striking at it and flying off.
+// The animation scripts that would hold the fixed turret in its firing animation and bring the
+// walker-shooter up out of the ground are stood in for by setting the animation word.
 TEST_F(WholeGameEnemies, ShootersOfEveryKindFireAtThePlayerAndHitIt) {
-    const uint32_t behaviours[] = {be::kTurretBehaviour, be::kAimingTurretBehaviour, be::kFixedTurretBehaviour,
-                                   be::kRotatingTurretBehaviour, be::kDownFacingTurretBehaviour, be::kFireAtTargetBehaviour,
-                                   be::kPopUpShooterBehaviour, be::kProximityAttackBehaviour, be::kWalkerShooterBehaviour,
-                                   be::kTimedWalkerBehaviour, be::kAnimatedWalkerBehaviour, be::kBounceOffWallsBehaviour,
-                                   be::kSteppingChargerBehaviour, be::kShotColumnBehaviour};
-    std::map<uint32_t, int> shotBehaviours;
-    std::map<uint64_t, int> energy;
-    play(900, [&](uint16_t c, uint16_t r) {
+    // How a kind's shots fly: at player 1, a random way of the eight, in a column below the
+    // shooter, at player 1 from a layer up, or no shots at all.
+    enum class Way { AtPlayer, Random, Column, FromAbove, None };
+    struct Shooter {
+        uint32_t behaviour;
+        int dx, dy;  // where it stands, in tiles from player 1
+        Way way;
+        bool hits;   // its shots reach player 1
+        uint8_t range = 12;  // cells; the single shot flies two thirds of it
+    };
+    const Shooter shooters[] = {
+        {be::kTurretBehaviour, -4, -4, Way::AtPlayer, true},
+        {be::kAimingTurretBehaviour, 0, -4, Way::None, false},
+        {be::kFixedTurretBehaviour, 4, -4, Way::AtPlayer, true},
+        {be::kRotatingTurretBehaviour, -6, 0, Way::AtPlayer, true},
+        {be::kDownFacingTurretBehaviour, -2, -2, Way::AtPlayer, true},
+        // It fires every frame: close by, with a short range, so its shots leave room in the pool.
+        {be::kFireAtTargetBehaviour, 2, 0, Way::AtPlayer, true, 3},
+        {be::kPopUpShooterBehaviour, -4, 4, Way::FromAbove, false},
+        {be::kProximityAttackBehaviour, 0, 4, Way::None, false},
+        {be::kWalkerShooterBehaviour, 9, -4, Way::Random, false},
+        // Its reload runs out into animation 4, here the arena's dying one, before it engages.
+        {be::kTimedWalkerBehaviour, 4, 4, Way::None, false},
+        {be::kAnimatedWalkerBehaviour, -8, 0, Way::AtPlayer, true},
+        {be::kBounceOffWallsBehaviour, -9, 4, Way::None, false},
+        // Its burst is stepped by a script the arena does not give: it starts the burst at player 1.
+        {be::kSteppingChargerBehaviour, 8, 0, Way::None, false},
+        {be::kShotColumnBehaviour, 9, 1, Way::Column, false},
+    };
+    constexpr size_t kCount = std::size(shooters);
+    struct Shot {
+        uint64_t born = 0, gone = 0;
+        uint16_t facing = 0, layer = 0;
+        int stepX = 0, stepY = 0;
+        Position from, shooter, last;
+        uint32_t behaviour = 0;
+        uint16_t shooterFacing = 0, shooterReload = 0;  // the shooter's as the frame it fired left them
+    };
+    std::vector<std::vector<Shot>> shots(kCount);
+    std::vector<int> live(50, -1);  // by shot record: its index in shots[] of its shooter
+    std::vector<int> liveShooter(50, -1);
+    std::map<uint64_t, int> drop;
+    std::vector<std::set<int>> animations(kCount);
+    std::vector<int> moved(kCount, 0);
+    std::vector<int> lastFacing(kCount, -1);
+    std::vector<Position> before(kCount);
+    Position player;
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    const auto code = [](int dx, int dy) {
+        return static_cast<uint16_t>((dy < 0 ? 1 : 0) | (dy > 0 ? 2 : 0) | (dx < 0 ? 4 : 0) | (dx > 0 ? 8 : 0));
+    };
+    play(900, [&](uint16_t, uint16_t) {
+        player = {readWord(p1 + vars::kEntityX), readWord(p1 + vars::kEntityY)};
         std::vector<vxtest::ArenaEnemy> enemies;
-        for (int i = 0; i < 14; ++i) {
-            const auto x = static_cast<uint16_t>(16 * (c - 7 + 2 * (i % 8)));
-            const auto y = static_cast<uint16_t>(16 * (r + (i < 8 ? -4 : 4)));
-            enemies.push_back({behaviours[i], x, y, 1, 8, static_cast<uint8_t>(i + 1), 30});
+        for (const Shooter& s : shooters) {
+            vxtest::ArenaEnemy e{s.behaviour, static_cast<uint16_t>(player.x + 16 * s.dx), static_cast<uint16_t>(player.y + 16 * s.dy), 1, 8,
+                                 2 /* the single straight shot */, 30};
+            e.weaponPower = 1;
+            e.shotRange = s.range;
+            enemies.push_back(e);
         }
         std::string error;
         EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
     }, [&](uint64_t f) {
+        // Player 1 is kept alive: what each frame took is noted and given back.
+        drop[f] = 100 - readByte(p1 + vars::kEntityEnergy);
+        writeByte(p1 + vars::kEntityEnergy, 100);
+        // The shots first, with their shooters as the frame that fired them left them.
         for (int i = 0; i < 50; ++i) {
-            const uint32_t shot = var(flow::kShotPool + i * vars::kEntityRecordSize);
-            if ((readByte(shot + vars::kEntityStateFlags) & 0x80) != 0) ++shotBehaviours[readLong(shot + vars::kEntityBehaviourPtr)];
+            const uint32_t s = var(flow::kShotPool + i * vars::kEntityRecordSize);
+            const bool on = (readByte(s + vars::kEntityStateFlags) & 0x80) != 0;
+            const int n = readByte(s + vars::kEntityType) - 2;
+            if (on && live[i] < 0 && n >= 0 && n < static_cast<int>(kCount)) {
+                Shot shot;
+                shot.born = f;
+                shot.facing = readWord(s + vars::kEntityFacing) & 15;
+                shot.layer = readWord(s + vars::kEntityLayer);
+                shot.stepX = static_cast<int16_t>(readWord(s + vars::kEntityStepX));
+                shot.stepY = static_cast<int16_t>(readWord(s + vars::kEntityStepY));
+                shot.from = shot.last = {readWord(s + vars::kEntityX), readWord(s + vars::kEntityY)};
+                shot.shooter = positionOf(n);
+                if (const int r = vxtest::arenaEnemyRecord(n); r >= 0) {
+                    shot.shooterFacing = readWord(vxtest::enemyPoolRecord(r) + vars::kEntityFacing);
+                    shot.shooterReload = readWord(vxtest::enemyPoolRecord(r) + vars::kEntityReloadTimer);
+                }
+                shot.behaviour = readLong(s + vars::kEntityBehaviourPtr);
+                live[i] = static_cast<int>(shots[static_cast<size_t>(n)].size());
+                liveShooter[i] = n;
+                shots[static_cast<size_t>(n)].push_back(shot);
+            } else if (on && live[i] >= 0) {
+                shots[static_cast<size_t>(liveShooter[i])][static_cast<size_t>(live[i])].last = {readWord(s + vars::kEntityX), readWord(s + vars::kEntityY)};
+            } else if (!on && live[i] >= 0) {
+                shots[static_cast<size_t>(liveShooter[i])][static_cast<size_t>(live[i])].gone = f;
+                live[i] = -1;
+            }
         }
-        energy[f] = readByte(var(flow::kPlayer1Entity + vars::kEntityEnergy));
+        for (size_t n = 0; n < kCount; ++n) {
+            const int r = vxtest::arenaEnemyRecord(static_cast<int>(n));
+            if (r < 0) continue;
+            const uint32_t e = vxtest::enemyPoolRecord(r);
+            const uint16_t anim = readWord(e + vars::kEntityAnimIndex);
+            if (shooters[n].behaviour == be::kFixedTurretBehaviour) {
+                writeWord(e + vars::kEntityAnimIndex, 2);
+                writeWord(e + vars::kEntityFacing, code(-shooters[n].dx, -shooters[n].dy));
+            }
+            if (shooters[n].behaviour == be::kFireAtTargetBehaviour) writeWord(e + vars::kEntityFacing, code(-shooters[n].dx, -shooters[n].dy));
+            if (shooters[n].behaviour == be::kWalkerShooterBehaviour && anim == 1) writeWord(e + vars::kEntityAnimIndex, 3);
+            if (shooters[n].behaviour == be::kWalkerShooterBehaviour && anim == 2) writeWord(e + vars::kEntityAnimIndex, 0);
+            animations[n].insert(anim);
+            lastFacing[n] = readWord(e + vars::kEntityFacing);
+            const Position at = positionOf(static_cast<int>(n));
+            if (before[n].x >= 0 && (at.x != before[n].x || at.y != before[n].y)) ++moved[n];
+            before[n] = at;
+        }
     });
-    EXPECT_EQ(energy[kArenaFrame + 1], 100);
-    EXPECT_LT(energy[900], 100) << "a shot hit player 1";
-    shotBehaviours.erase(0);
-    EXPECT_GE(shotBehaviours.size(), 4u) << "shots of several kinds flew";
+    for (size_t n = 0; n < kCount; ++n) {
+        const Shooter& k = shooters[n];
+        SCOPED_TRACE("shooter " + std::to_string(n));
+        const std::vector<Shot>& mine = shots[n];
+        const uint16_t atPlayer = code(-k.dx, -k.dy);
+        int hits = 0;
+        std::set<uint16_t> ways;
+        for (const Shot& s : mine) {
+            ways.insert(s.facing);
+            if (s.gone != 0 && drop[s.gone] > 0 && chebyshev(s.last, player) <= 16) ++hits;
+            switch (k.way) {
+                case Way::AtPlayer:
+                case Way::FromAbove:
+                    if (k.behaviour == be::kTimedWalkerBehaviour || k.behaviour == be::kAnimatedWalkerBehaviour ||
+                        k.behaviour == be::kSteppingChargerBehaviour) {
+                        // The walkers fire along a line of fire through the grid's cells from where
+                        // they have walked to: toward player 1 on each axis it lies a cell or more off.
+                        const int dx = player.x - s.shooter.x, dy = player.y - s.shooter.y;
+                        EXPECT_EQ(s.facing, code(std::abs(dx) < 16 ? 0 : dx, std::abs(dy) < 16 ? 0 : dy))
+                            << "along its line of fire, frame " << s.born;
+                    } else if (k.behaviour == be::kFireAtTargetBehaviour) {
+                        EXPECT_EQ(s.facing, s.shooterFacing) << "along the way it faces, frame " << s.born;
+                    } else {
+                        EXPECT_EQ(s.facing, atPlayer) << "at player 1, frame " << s.born;
+                    }
+                    EXPECT_EQ(s.stepX > 0, (s.facing & 8) != 0) << "flies the way it faces";
+                    EXPECT_EQ(s.stepX < 0, (s.facing & 4) != 0);
+                    EXPECT_EQ(s.stepY > 0, (s.facing & 2) != 0);
+                    EXPECT_EQ(s.stepY < 0, (s.facing & 1) != 0);
+                    EXPECT_EQ(s.layer, k.way == Way::FromAbove ? 1 : 0) << "the layer it starts on";
+                    break;
+                case Way::Random: {
+                    // The way of the eight that the same random number gives as its next reload.
+                    const uint16_t octantCodes[8] = {1, 9, 8, 10, 2, 6, 4, 5};
+                    EXPECT_GE(s.shooterReload, 5);
+                    EXPECT_LE(s.shooterReload, 36);
+                    EXPECT_EQ(s.facing, octantCodes[s.shooterReload & 7]) << "frame " << s.born;
+                    break;
+                }
+                case Way::Column: {
+                    const Position at{player.x + 16 * k.dx, player.y + 16 * k.dy};
+                    EXPECT_EQ(s.behaviour, 0u) << "static";
+                    EXPECT_EQ(s.facing, 0);
+                    EXPECT_EQ(s.from.x, at.x);
+                    EXPECT_GT(s.from.y, at.y) << "below the shooter";
+                    EXPECT_EQ((s.from.y - at.y) % 16, 0) << "a shot every 16 pixels";
+                    break;
+                }
+                case Way::None:
+                    break;
+            }
+        }
+        if (k.way == Way::None) {
+            EXPECT_TRUE(mine.empty()) << "fires nothing";
+        } else {
+            EXPECT_GE(mine.size(), k.way == Way::Random ? 1u : 3u) << "fires";
+        }
+
+        if (k.hits) {
+            EXPECT_GT(hits, 0) << "a shot hit player 1";
+        }
+        if (k.behaviour == be::kProximityAttackBehaviour) {
+            EXPECT_EQ(animations[n].count(6), 1u) << "it strikes";
+        }
+        if (k.behaviour == be::kBounceOffWallsBehaviour) {
+            EXPECT_GT(moved[n], 100) << "it flies";
+        }
+        if (k.behaviour == be::kAimingTurretBehaviour || k.behaviour == be::kSteppingChargerBehaviour) {
+            EXPECT_EQ(lastFacing[n], atPlayer) << "turned to player 1";
+        }
+        if (k.behaviour == be::kSteppingChargerBehaviour) {
+            EXPECT_EQ(animations[n].count(6), 1u) << "its burst";
+        }
+        if (k.behaviour == be::kTimedWalkerBehaviour) {
+            EXPECT_EQ(animations[n].count(4), 1u) << "animation 4 once its reload has run out";
+        }
+    }
 }
 
-// Player 1, walled in a small room, fires once with each weapon kind in turn: every kind puts new
-// shots or effects into the pools within a few frames of the press.
+// Player 1, walled in a small room at weapon power 5, fires once with each weapon kind in turn:
+// each kind's fire routine puts its own pattern into the pools as the press is taken, that many
+// records of the behaviour it installs, flying the ways it fires (player 1's facing, the four odd
+// or even ways of the eight, or all eight).
 TEST_F(WholeGameEnemies, EveryWeaponKindFiresFromPlayerOne) {
+    namespace wp = game::weapons::entry;
+    namespace bh = game::behaviours::entry;
+    namespace gw = game::weapons;
     const int kinds = vxtest::arenaWeaponKinds();
     constexpr uint64_t kFirst = 400, kEach = 16;
+    constexpr uint16_t kPower = 5;
     for (int k = 0; k < kinds; ++k) {
         run_.script.push_back({kFirst + kEach * k, true, 0});
         run_.script.push_back({kFirst + kEach * k + 3, false, 0});
     }
-    std::map<int, int> spawned;
+    // The ways a pattern fires: player 1's facing, or these direction codes (the octants' codes).
+    enum class Ways { Own, Odd, Even, All, None };
+    const std::map<Ways, std::set<uint16_t>> wayCodes = {
+        {Ways::Odd, {9, 10, 6, 5}}, {Ways::Even, {1, 8, 2, 4}}, {Ways::All, {1, 9, 8, 10, 2, 6, 4, 5}}, {Ways::None, {0}}};
+    struct Pattern {
+        uint32_t routine;
+        uint32_t behaviour;  // installed in the records counted; 0: none
+        int count;           // records of that behaviour; -1: at least one
+        Ways ways;
+        bool effects = false;  // the records are the effect pool's
+    };
+    // A record that came into a pool, as the frame it came in left it.
+    struct Born {
+        bool effect;
+        uint32_t behaviour;
+        uint16_t facing;
+        int x, y;
+        int kind;  // a shot's weapon kind: its owner's
+        int prevX, prevY;  // where it was placed, before its script's first step moved it
+    };
+    // By kind: the first frame of its press window in which records of player 1 came in, those
+    // records, and player 1's facing then.
+    struct Volley {
+        uint64_t frame = 0;
+        std::vector<Born> born;
+        uint16_t facing = 0;
+    };
+    std::map<int, Volley> volleys;
     std::vector<bool> was(75, false);
     const uint32_t p1 = var(flow::kPlayer1Entity);
     play(kFirst + kEach * kinds, [&](uint16_t c, uint16_t r) {
@@ -172,15 +376,104 @@ TEST_F(WholeGameEnemies, EveryWeaponKindFiresFromPlayerOne) {
         if ((f - (kFirst - 2)) % kEach == 0) writeByte(p1 + vars::kEntityWeaponKind, static_cast<uint8_t>(k));
         writeByte(p1 + vars::kEntityShotRange, 2);
         const bool pressWindow = (f - (kFirst - 2)) % kEach < 7;
+        std::vector<Born> born;
         for (int i = 0; i < 75; ++i) {
             const uint32_t rec = i < 50 ? var(flow::kShotPool + i * vars::kEntityRecordSize)
                                         : var(vars::kEffectPool + (i - 50) * vars::kEntityRecordSize);
             const bool on = (readByte(rec + vars::kEntityStateFlags) & 0x80) != 0;
-            if (on && !was[i] && pressWindow) ++spawned[k];
+            if (on && !was[i]) {
+                born.push_back({i >= 50, readLong(rec + vars::kEntityBehaviourPtr), static_cast<uint16_t>(readWord(rec + vars::kEntityFacing) & 15),
+                                readWord(rec + vars::kEntityX), readWord(rec + vars::kEntityY), readByte(rec + vars::kEntityWeaponKind),
+                                readWord(rec + vars::kEntityPrevX), readWord(rec + vars::kEntityPrevY)});
+            }
             was[i] = on;
         }
+        // Player 1's own records: shots of the kind it fires (an emitter's shots carry the kind of
+        // the emitter's shooter), or objects placed where it stands, which carry no kind.
+        const int px = readWord(p1 + vars::kEntityX), py = readWord(p1 + vars::kEntityY);
+        const auto ours = [&](const Born& b) {
+            return b.effect || b.kind == 0 ? b.behaviour == 0 && b.prevX == px && b.prevY == py : b.kind == k;
+        };
+        born.erase(std::remove_if(born.begin(), born.end(), [&](const Born& b) { return !ours(b); }), born.end());
+        if (pressWindow && !born.empty() && volleys.count(k) == 0) volleys[k] = {f, born, readWord(p1 + vars::kEntityFacing)};
+        // The power the patterns above are worked out for, from before the press on (the capping
+        // routines write theirs back).
+        writeWord(p1 + vars::kEntityWeaponPower, kPower);
     });
-    for (int k = 1; k <= kinds; ++k) EXPECT_GT(spawned[k], 0) << "weapon kind " << k << " fired nothing";
+    // Spread shots by power 5: two; the powered twin shots from power 4 on: two; the line burst
+    // the count its table gives for the power, plus one.
+    const int burst = readByte(gw::kLineBurstCountTable + kPower) + 1;
+    const Pattern patterns[] = {
+        {wp::kFireSingleShot, bh::kStraightShotBehaviour, 1, Ways::Own},
+        {wp::kFireEmitterShot, bh::kLineEmitterShotBehaviour, 1, Ways::Own},
+        {wp::kFireSpreadA, bh::kStraightShotBehaviour, 2, Ways::Own},
+        {wp::kFireSpreadB, bh::kStraightShotBehaviour, 2, Ways::Own},
+        // Entered straight from the table, the fan takes its power from whatever the caller left.
+        {wp::kFireSpread, bh::kStraightShotBehaviour, -1, Ways::Own},
+        {wp::kFireLineShotBurst, bh::kLineShotBehaviour, burst, Ways::Own},
+        {wp::kFireChainedShot, bh::kChainedShotBehaviour, 1, Ways::Own},
+        {wp::kPlaceImpactAtOwner, 0, 1, Ways::None, true},
+        {wp::kFirePoweredTwinSpreadShots, bh::kTwinSpreadShotBehaviour, 2, Ways::Own},
+        {wp::kPlaceEffectAtOwner, 0, 1, Ways::None, true},
+        {wp::kFireEmitterShotWithEffect, bh::kLineEmitterShotBehaviour, 1, Ways::Own},
+        {wp::kFireStraightShotWithEffect, bh::kStraightShotBehaviour, 1, Ways::Own},
+        {wp::kFireSplittingShotsOddOctants, bh::kSplittingShotBehaviour, 4, Ways::Odd},
+        {wp::kFireUncheckedShotsOddOctants, bh::kUncheckedStraightShotBehaviourAlt, 4, Ways::Odd},
+        {wp::kFireFourWayShots, bh::kStraightShotBehaviour, 4, Ways::Even},
+        {wp::kFireLingeringShot, bh::kLingeringShotBehaviour, 1, Ways::Own},
+        {wp::kFireRangedShot, bh::kRangedShotBehaviour, 1, Ways::Own},
+        {wp::kFireHomingShot, bh::kHomingShotBehaviour, 1, Ways::Own},
+        {wp::kFireStraightShotsEightWays, bh::kStraightShotBehaviour, 8, Ways::All},
+        {wp::kThrowArcingBomb, bh::kArcingBombBehaviour, 1, Ways::Own},
+        {wp::kThrowArcBurstShot, bh::kArcBurstShotBehaviour, 1, Ways::Own},
+        {wp::kFireEightWayBurst, bh::kAnimatedShotBehaviour, 8, Ways::All},
+        {wp::kFireAnimatedShotFrame61, bh::kAnimatedShotBehaviour, 1, Ways::Own},
+        {wp::kFireAnimatedShotFrame147, bh::kAnimatedShotBehaviour, 1, Ways::Own},
+        {wp::kFireAnimatedShotFrame32, bh::kAnimatedShotBehaviour, 1, Ways::Own},
+        {wp::kFireAnimatedShotFrame65, bh::kAnimatedShotBehaviour, 1, Ways::Own},
+        {wp::kFireStraightShotFrame60, bh::kStraightShotBehaviour, 1, Ways::Own},
+        {wp::kPlaceStationaryAnimatedShot, bh::kStationaryAnimatedShotBehaviour, 1, Ways::Own},
+        {wp::kFireTwinSpreadShot, bh::kTwinSpreadShotBehaviour, 1, Ways::Own},
+        {wp::kFireSlowAnimatedShotFrame61, bh::kAnimatedShotBehaviour, 1, Ways::Own},
+        {wp::kPlaceStaticShotAtOwner, 0, 1, Ways::None},
+        {wp::kFireCyclingFrameShot, bh::kCyclingFrameShotBehaviour, 1, Ways::Own},
+        {wp::kFireUncheckedStraightShot, bh::kUncheckedStraightShotBehaviour, 1, Ways::Own},
+        {wp::kFireUncheckedCyclingFrameShot, bh::kUncheckedCyclingFrameShotBehaviour, 1, Ways::Own},
+        {wp::kFireUncheckedEmitterShot, bh::kUncheckedLineEmitterShotBehaviour, 1, Ways::Own},
+        {wp::kFireUncheckedHomingShot, bh::kUncheckedHomingShotBehaviour, 1, Ways::Own},
+        {wp::kFireTintedAnimatedShotFrame96, bh::kAnimatedShotBehaviour, 1, Ways::Own},
+        {wp::kFireTintedAnimatedShotFrame32, bh::kAnimatedShotBehaviour, 1, Ways::Own},
+        {wp::kFireAnimatedShotFrame151, bh::kAnimatedShotBehaviour, 1, Ways::Own},
+    };
+    for (int k = 1; k <= kinds; ++k) {
+        const uint32_t routine = gw::kWeaponRoutineTable + static_cast<int16_t>(readWord(gw::kWeaponRoutineTable + 2 * (k - 1)));
+        const Pattern* p = std::find_if(std::begin(patterns), std::end(patterns), [&](const Pattern& x) { return x.routine == routine; });
+        ASSERT_NE(p, std::end(patterns)) << "kind " << k << ": no pattern for the routine at 0x" << std::hex << routine;
+        SCOPED_TRACE("weapon kind " + std::to_string(k));
+        if (volleys.count(k) == 0) {
+            ADD_FAILURE() << "fired nothing";
+            continue;
+        }
+        const Volley& v = volleys[k];
+        std::vector<Born> counted;
+        for (const Born& b : v.born) {
+            if (b.effect == p->effects && b.behaviour == p->behaviour) counted.push_back(b);
+        }
+        if (p->count < 0) {
+            EXPECT_FALSE(counted.empty());
+        } else {
+            EXPECT_EQ(counted.size(), static_cast<size_t>(p->count)) << "records of its behaviour";
+        }
+        std::multiset<uint16_t> ways;
+        for (const Born& b : counted) ways.insert(b.facing);
+        if (p->ways == Ways::Own) {
+            EXPECT_EQ(ways.count(static_cast<uint16_t>(v.facing & 15)), counted.size()) << "along player 1's facing " << (v.facing & 15);
+        } else {
+            const std::set<uint16_t>& want = wayCodes.at(p->ways);
+            EXPECT_EQ(std::set<uint16_t>(ways.begin(), ways.end()), want);
+            EXPECT_EQ(ways.size(), p->ways == Ways::None ? counted.size() : want.size()) << "one each way";
+        }
+    }
 }
 
 // Every per-type initialisation of the enemy type table, each for an enemy type of its own:
@@ -256,84 +549,310 @@ void readControlsWithSpecial(uint32_t entry) {
 }
 
 // Player 1 uses every special power in play, one after the other: each time it holds the special
-// button until the special arms, then lets go, and the special of the selected kind goes off and costs a charge.
-// What each does shows: the screen's enemies are destroyed, the boost raises player 1's speed, the
-// heal gives back energy, the timed specials start their timers, the thrown and placed ones put
-// their objects into the pools.
+// button until the special arms, then lets go, and the special of the selected kind goes off and
+// costs a charge. What each does shows as the game gives it: the screen's enemies are destroyed;
+// the overview map is drawn over the screen on show and holds play until fire; the thrown, placed
+// and eight-way objects come into the pools with their own behaviours, frames and directions; the
+// boost holds player 1 at its boosted speed and power for the boost's length, then gives its own
+// back; the heal adds a third of the energy cap; the timers run for their tuned lengths; the
+// special that does nothing changes nothing but the charge.
 TEST_F(WholeGameEnemies, EverySpecialPowerIsUsedInPlay) {
     namespace wp = game::weapons::entry;
-    const uint32_t handlers[] = {wp::kDestroyAllEnemies, wp::kThrowSmartBomb, wp::kThrowBlastBomb, wp::kSpecialEightWayBlast,
-                                 wp::kStartPlayersBoost, wp::kThrowEightWayBomb, wp::kSpecialEightWayFire, wp::kFireWeaponEightWays,
-                                 wp::kSpawnBurstBomb, wp::kSpawnTargetSeeker, wp::kHealPlayerByThird, wp::kExtendFreezeTimer,
-                                 wp::kExtendCeaseFireTimer, wp::kExtendInvulnerabilityTimer, wp::kStartTimedObject,
-                                 wp::kSpawnStationarySpecial, wp::kSpecialDoesNothing, wp::kShowOverviewMap};
+    namespace gw = game::weapons;
+    // The overview map comes early, so that the pause it makes falls in no timer's run.
+    const uint32_t handlers[] = {wp::kDestroyAllEnemies, wp::kShowOverviewMap, wp::kThrowSmartBomb, wp::kThrowBlastBomb,
+                                 wp::kSpecialEightWayBlast, wp::kStartPlayersBoost, wp::kThrowEightWayBomb, wp::kSpecialEightWayFire,
+                                 wp::kFireWeaponEightWays, wp::kSpawnBurstBomb, wp::kSpawnTargetSeeker, wp::kHealPlayerByThird,
+                                 wp::kExtendFreezeTimer, wp::kExtendCeaseFireTimer, wp::kExtendInvulnerabilityTimer,
+                                 wp::kStartTimedObject, wp::kSpawnStationarySpecial, wp::kSpecialDoesNothing};
     constexpr size_t kCount = std::size(handlers);
     constexpr uint64_t kFirst = kArenaFrame + 20, kHold = 60, kEach = 80;
     constexpr uint8_t kCharges = 30;
     specialHeld = false;
     const uint32_t p1 = var(flow::kPlayer1Entity);
+    // A record that came into the shot or effect pool in a frame, as it stands at that frame's end.
+    struct Born {
+        uint32_t record, behaviour, script;
+        uint16_t frame, facing, layer, routeNumber, speed;
+        uint8_t entityClass, flags;
+        int x, y;
+    };
     struct Seen {
-        int enemies = 0, charges = 0, energy = 0, speed = 0, objects = 0;
-        int16_t freeze = -1, ceaseFire = -1, invulnerable = -1, timedObject = -1;
+        int enemies = 0, charges = 0, energy = 0, speed = 0, power = 0, x = 0, y = 0;
+        int16_t freeze = -1, ceaseFire = -1, invulnerable = -1, timedObject = -1, boost = -1;
+        uint16_t frameCount = 0;
+        std::vector<Born> shots, effects;
     };
     std::map<uint64_t, Seen> seen;
-    const auto count = [](int32_t pool, int records) {
+    std::vector<bool> was(75, false);
+    const auto active = [](uint32_t rec) { return (readByte(rec + vars::kEntityStateFlags) & 0x80) != 0; };
+    const auto count = [&](int32_t pool, int records) {
         int n = 0;
-        for (int i = 0; i < records; ++i) n += (readByte(var(pool + i * vars::kEntityRecordSize) + vars::kEntityStateFlags) & 0x80) != 0;
+        for (int i = 0; i < records; ++i) n += active(var(pool + i * vars::kEntityRecordSize));
         return n;
     };
-    play(kFirst + kEach * kCount - 10, [&](uint16_t c, uint16_t r) {
+    // The overview map while it waits for fire: one row of its dots, read from the screen on show,
+    // against the colours of the map cells under it.
+    struct MapShown {
+        uint64_t at = 0;
+        uint16_t frameCount = 0;
+        std::vector<int> dots, cells;
+    } overview;
+    const auto readOverview = [&](uint64_t f) {
+        overview.at = f;
+        overview.frameCount = readWord(var(vars::kFrameCount));
+        const uint16_t columns = readWord(var(gw::kOverviewColumns));
+        const uint16_t left = readWord(var(gw::kOverviewLeft)), top = readWord(var(gw::kOverviewTop));
+        // The row of the wall, three above player 1's, clear of the players' markers.
+        const int row = readWord(p1 + vars::kEntityY) / 16 - 3 - top / 16;
+        const int line = readWord(var(gw::kOverviewScreenY)) + 2 * row;
+        const int split = readByte(var(gw::kSplitLineWord));
+        const uint32_t rowBytes = readLong(var(vars::kBitmapRowBytes));
+        const uint32_t rowStart = readLong(var(vars::kShownScreen)) +
+                                  (line < split ? readWord(var(gw::kBufferRowOffset)) + line * rowBytes
+                                                : readWord(var(gw::kSplitOffset)) + (line - split) * rowBytes);
+        const uint32_t map = readLong(var(gw::kTileMapPtr)) + (top / 16 + row) * readWord(var(gw::kMapRowBytes));
+        for (uint16_t c = 0; c < columns; ++c) {
+            const uint32_t x = readWord(var(gw::kOverviewScreenX)) + 2u * c;
+            const uint32_t word = rowStart + (x & 0xFFF0) / 8;
+            const uint16_t mask = readWord(gw::kOverviewDotMasks + 2 * (x & 15));  // the dot's pixels
+            // Both lines of the dot carry its colour in planes 0 to 3 and clear planes 4 to 7; pixels
+            // that are neither count as no dot (-1).
+            int colour = mask != 0 ? 0 : -1;
+            for (int plane = 0; plane < 8 && colour >= 0; ++plane) {
+                const uint32_t at = word + static_cast<uint32_t>(plane) * gw::kPlayfieldPlaneBytes;
+                const uint16_t first = readWord(at) & mask, second = readWord(at + rowBytes) & mask;
+                if (first != second || (first != 0 && (first != mask || plane >= 4))) colour = -1;
+                else if (first == mask) colour |= 1 << plane;
+            }
+            overview.dots.push_back(colour);
+            const uint16_t cell = readWord(map + 2u * (left / 16 + c));
+            overview.cells.push_back(readByte(readLong(var(gw::kTileInfoTablePtr)) + (cell & 0x1FF)) & 15);
+        }
+    };
+    // Long enough for the longest timer, the timed object's, to run out after the last special.
+    play(kFirst + kEach * kCount + 500, [&](uint16_t c, uint16_t r) {
         std::vector<vxtest::ArenaEnemy> enemies;
         for (int i = 0; i < 6; ++i) {
             enemies.push_back({be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c - 5 + 2 * i)), static_cast<uint16_t>(16 * (r - 4)), 0, 0});
         }
+        // A wall three rows above player 1, its tile of a colour of its own on the overview map.
+        const vxtest::ArenaWall walls[] = {{static_cast<uint16_t>(c + 3), static_cast<uint16_t>(r - 3), 3, 1}};
         std::string error;
-        EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+        EXPECT_TRUE(vxtest::buildArena(walls, enemies, &error)) << error;
+        const uint32_t colours = readLong(var(gw::kTileInfoTablePtr));
+        const auto colour = [&](uint16_t tile, uint8_t c4) { writeByte(colours + (tile & 0x1FF), (readByte(colours + (tile & 0x1FF)) & 0xF0) | c4); };
+        colour(vxtest::arenaTileAt(c, r), 0x5);
+        colour(vxtest::kArenaWallTile, 0xB);
+        // The dot masks the game image holds: a dot at an even column is its two pixels.
+        for (uint32_t x = 0; x < 16; ++x) writeWord(gw::kOverviewDotMasks + 2 * x, static_cast<uint16_t>(0xC000 >> (x & 14)));
         writeByte(p1 + vars::kEntitySpecialCharges, kCharges);
         writeWord(var(vars::kPlayer1Profile + game::flow::kProfileSelectedSpecial), 1);
         readControls = replaceRoutine(kReadControlsService, &readControlsWithSpecial);
     }, [&](uint64_t f) {
+        // The map's dots and border take some blanks to draw; once it waits for fire, it is read
+        // off the screen and fire is pressed.
+        if (running(wp::kShowOverviewMap) && !running(wp::kDrawOverviewTiles) && !running(wp::kDrawOverviewFrame) &&
+            !running(wp::kDrawOverviewFrameEdge) && !running(wp::kDrawOverviewFramePiece)) {
+            if (overview.at == 0) readOverview(f);
+            if (f == overview.at + 5) press(run_.script, f + 1, true, 0, 3);
+        }
         if (f >= kFirst) specialHeld = (f - kFirst) % kEach < kHold;
         if (f >= kFirst - 5 && (f - (kFirst - 5)) % kEach == 0 && (f - (kFirst - 5)) / kEach < kCount) {
             const size_t i = (f - (kFirst - 5)) / kEach;
             vxtest::setSpecialHandler(1, handlers[i]);
             if (handlers[i] == wp::kHealPlayerByThird) writeByte(p1 + vars::kEntityEnergy, 30);
         }
-        seen[f] = {count(vars::kEntityTable, 20), readByte(p1 + vars::kEntitySpecialCharges), readByte(p1 + vars::kEntityEnergy),
-                   readWord(p1 + vars::kEntitySpeed), count(flow::kShotPool, 50) + count(vars::kEffectPool, 25),
-                   static_cast<int16_t>(readWord(var(game::flow::kFreezeTimer))), static_cast<int16_t>(readWord(var(game::flow::kCeaseFireTimer))),
-                   static_cast<int16_t>(readWord(var(game::flow::kInvulnerabilityTimer))), static_cast<int16_t>(readWord(var(vars::kTimedObjectTimer)))};
+        Seen& s = seen[f];
+        s = {count(vars::kEntityTable, 20), readByte(p1 + vars::kEntitySpecialCharges), readByte(p1 + vars::kEntityEnergy),
+             readWord(p1 + vars::kEntitySpeed), readWord(p1 + vars::kEntityWeaponPower), readWord(p1 + vars::kEntityX),
+             readWord(p1 + vars::kEntityY), static_cast<int16_t>(readWord(var(game::flow::kFreezeTimer))), static_cast<int16_t>(readWord(var(game::flow::kCeaseFireTimer))),
+             static_cast<int16_t>(readWord(var(game::flow::kInvulnerabilityTimer))), static_cast<int16_t>(readWord(var(vars::kTimedObjectTimer))),
+             static_cast<int16_t>(readWord(var(game::flow::kBoostTimer))), readWord(var(vars::kFrameCount)), {}, {}};
+        for (int i = 0; i < 75; ++i) {
+            const uint32_t rec = i < 50 ? var(flow::kShotPool + i * vars::kEntityRecordSize)
+                                        : var(vars::kEffectPool + (i - 50) * vars::kEntityRecordSize);
+            const bool on = active(rec);
+            if (on && !was[i]) {
+                (i < 50 ? s.shots : s.effects)
+                    .push_back({rec, readLong(rec + vars::kEntityBehaviourPtr), readLong(rec + vars::kEntityScriptPtr),
+                                readWord(rec + vars::kEntityFrame), readWord(rec + vars::kEntityFacing), readWord(rec + vars::kEntityLayer),
+                                readWord(rec + vars::kEntityRouteNumber), readWord(rec + vars::kEntitySpeed),
+                                readByte(rec + vars::kEntityClass), readByte(rec + vars::kEntityBehaviourFlags),
+                                readWord(rec + vars::kEntityX), readWord(rec + vars::kEntityY)});
+            }
+            was[i] = on;
+        }
     });
-    // The frame a special of entry i has gone off by, and the frame before its release.
-    const auto after = [&](size_t i) { return kFirst + kEach * i + kHold + 8; };
-    const auto before = [&](size_t i) { return kFirst + kEach * i + kHold - 1; };
     const auto index = [&](uint32_t handler) { return static_cast<size_t>(std::find(std::begin(handlers), std::end(handlers), handler) - std::begin(handlers)); };
-    for (size_t i = 0; i + 1 < kCount; ++i) {
-        EXPECT_EQ(seen[after(i)].charges, kCharges - 1 - static_cast<int>(i)) << "special " << i << " cost one charge";
-    }
-    EXPECT_EQ(seen[before(0)].enemies, 7) << "the six parked and the level's own";
-    EXPECT_EQ(seen[after(0)].enemies, 0) << "the screen's enemies are destroyed";
-    EXPECT_GT(seen[after(index(wp::kStartPlayersBoost))].speed, seen[before(index(wp::kStartPlayersBoost))].speed) << "the boost";
-    EXPECT_GT(seen[after(index(wp::kHealPlayerByThird))].energy, 30) << "the heal";
-    EXPECT_GE(seen[after(index(wp::kExtendFreezeTimer))].freeze, 0);
-    EXPECT_GE(seen[after(index(wp::kExtendCeaseFireTimer))].ceaseFire, 0);
-    EXPECT_GE(seen[after(index(wp::kExtendInvulnerabilityTimer))].invulnerable, 0);
-    EXPECT_GE(seen[after(index(wp::kStartTimedObject))].timedObject, 0);
-    // The frame at which special i has gone off: its charge is spent. Whether that falls on an
-    // even or an odd picture depends on the game frames' phase, and the objects of the special
-    // before it may still be leaving the pools then, so the thrown object is looked for there.
+    // The frame in which special i went off: its charge was spent.
     const auto wentOff = [&](size_t i) {
-        for (uint64_t f = before(i) + 1; f <= after(i); ++f) {
+        // From its release up to the next one's: the overview map holds its charge until fire
+        // closes it.
+        for (uint64_t f = kFirst + kEach * i + kHold - 1; f < kFirst + kEach * (i + 1) + kHold - 1 && seen.count(f) != 0; ++f) {
             if (seen[f].charges < seen[f - 1].charges) return f;
         }
         return uint64_t{0};
     };
-    for (uint32_t thrown : {wp::kThrowSmartBomb, wp::kThrowBlastBomb, wp::kThrowEightWayBomb, wp::kSpawnBurstBomb, wp::kSpawnTargetSeeker,
-                            wp::kSpawnStationarySpecial, wp::kSpecialEightWayFire}) {
-        const size_t i = index(thrown);
-        const uint64_t f = wentOff(i);
-        ASSERT_NE(f, 0u) << "special " << i << " went off after its release";
-        EXPECT_GT(seen[f].objects, seen[f - 1].objects) << "special " << i << " put its object into the pools as it went off";
+    // The game's own frames: a frame of play takes two blanks here, and the timers count game
+    // frames. What each game frame left, by its frame count.
+    std::map<int, const Seen*> game;
+    for (const auto& [f, s] : seen) game[s.frameCount] = &s;
+    std::vector<uint64_t> off(kCount);
+    for (size_t i = 0; i < kCount; ++i) {
+        off[i] = wentOff(i);
+        ASSERT_NE(off[i], 0u) << "special " << i << " went off after its release";
+        EXPECT_EQ(seen[off[i]].charges, kCharges - 1 - static_cast<int>(i)) << "special " << i << " cost one charge";
+    }
+    // What special i put into the shot pool as it went off, of the behaviour `behaviour`.
+    const auto shotsOf = [&](uint32_t handler, uint32_t behaviour) {
+        std::vector<Born> b;
+        for (const Born& s : seen[off[index(handler)]].shots) {
+            if (s.behaviour == behaviour) b.push_back(s);
+        }
+        return b;
+    };
+    const std::set<uint16_t> eightWays = {1, 9, 8, 10, 2, 6, 4, 5};  // the direction codes of the octants
+    const auto facings = [](const std::vector<Born>& b) {
+        std::set<uint16_t> s;
+        for (const Born& x : b) s.insert(x.facing);
+        return s;
+    };
+
+    EXPECT_EQ(seen[off[0] - 1].enemies, 7) << "the six parked and the level's own";
+    EXPECT_EQ(seen[off[0] + 8].enemies, 0) << "the screen's enemies are destroyed";
+
+    {
+        SCOPED_TRACE("the overview map");
+        ASSERT_NE(overview.at, 0u) << "the map was up";
+        ASSERT_FALSE(overview.dots.empty());
+        EXPECT_EQ(overview.dots, overview.cells) << "one dot a cell, in its tile's colour";
+        EXPECT_EQ(std::set<int>(overview.cells.begin(), overview.cells.end()), (std::set<int>{0x5, 0xB})) << "floor and wall";
+        EXPECT_EQ(seen[overview.at + 4].frameCount, overview.frameCount) << "play stands while the map is up";
+        EXPECT_FALSE(seen.count(overview.at + 12) != 0 && seen[overview.at + 12].frameCount == overview.frameCount)
+            << "fire closed the map and play went on";
+        EXPECT_EQ(readByte(var(vars::kClockRunning)), 0xFF);
+    }
+    {
+        const std::vector<Born> b = shotsOf(wp::kThrowSmartBomb, game::behaviours::entry::kSmartBombBehaviour);
+        ASSERT_EQ(b.size(), 1u) << "the smart bomb";
+        EXPECT_EQ(b[0].layer, 4);
+        EXPECT_EQ(b[0].entityClass & 1, 0) << "flies over the map";
+    }
+    {
+        const std::vector<Born> b = shotsOf(wp::kThrowBlastBomb, game::behaviours::entry::kBlastSpecialBehaviour);
+        ASSERT_EQ(b.size(), 1u) << "the blast bomb";
+        EXPECT_EQ(b[0].flags, 0x41);
+        EXPECT_EQ(b[0].layer, 4);
+    }
+    for (uint32_t h : {wp::kSpecialEightWayBlast, wp::kSpecialEightWayFire}) {
+        const uint32_t behaviour = h == wp::kSpecialEightWayBlast ? game::behaviours::entry::kBlastShotBehaviour
+                                                                   : game::behaviours::entry::kSlowRangedShotBehaviour;
+        const std::vector<Born> b = shotsOf(h, behaviour);
+        EXPECT_EQ(b.size(), 8u) << "special " << index(h) << ": a shot each way";
+        EXPECT_EQ(facings(b), eightWays) << "special " << index(h);
+        for (const Born& s : b) EXPECT_EQ(s.flags, 0x41) << "piercing";
+    }
+    {
+        const std::vector<Born> b = shotsOf(wp::kThrowEightWayBomb, game::behaviours::entry::kEightWayBombBehaviour);
+        ASSERT_EQ(b.size(), 1u) << "the eight-way bomb";
+        EXPECT_EQ(b[0].layer, 4);
+    }
+    {
+        // Player 1's own weapon fires once along each of the eight ways.
+        const std::vector<Born>& b = seen[off[index(wp::kFireWeaponEightWays)]].shots;
+        EXPECT_EQ(facings(b), eightWays) << "the weapon fired eight ways";
+        EXPECT_EQ(seen[off[index(wp::kFireWeaponEightWays)]].power, seen[off[index(wp::kFireWeaponEightWays)] - 1].power)
+            << "player 1's weapon power is its own again";
+    }
+    {
+        const std::vector<Born>& all = seen[off[index(wp::kSpawnBurstBomb)]].shots;
+        ASSERT_EQ(all.size(), 1u) << "the burst bomb";
+        EXPECT_GE(all[0].script, gw::kBurstBombScript);
+        EXPECT_LT(all[0].script, gw::kBurstBombScript + 0x40) << "lives by its script";
+        EXPECT_EQ(all[0].behaviour, 0u);
+        EXPECT_EQ(all[0].entityClass, 0) << "inert";
+        EXPECT_EQ(all[0].layer, 4);
+    }
+    {
+        const std::vector<Born> b = shotsOf(wp::kSpawnTargetSeeker, game::behaviours::entry::kTargetSeekingShotBehaviour);
+        ASSERT_EQ(b.size(), 1u) << "the target seeker";
+        EXPECT_EQ(b[0].flags, 0x41);
+    }
+    {
+        // Boosted for the boost's length in game frames from the frame it started in, then player
+        // 1's own speed and power back.
+        const size_t i = index(wp::kStartPlayersBoost);
+        const int D = static_cast<int16_t>(readWord(var(gw::kBoostDuration)));
+        ASSERT_GT(D, 2);
+        const int g = seen[off[i]].frameCount;
+        ASSERT_NE(game.count(g + D), 0u);
+        const Seen& before = *game[g - 1];
+        EXPECT_NE(before.speed, 10);
+        EXPECT_EQ(game[g]->boost, D - 1) << "started";
+        for (int k = g; k < g + D; ++k) {
+            EXPECT_EQ(game[k]->speed, 10) << "boosted, frame " << k - g << " of " << D;
+            EXPECT_EQ(game[k]->power, 20) << "boosted, frame " << k - g;
+        }
+        EXPECT_EQ(game[g + D]->boost, -1) << "the boost lasts its tuned length";
+        EXPECT_EQ(game[g + D]->speed, before.speed) << "player 1's own speed back";
+        EXPECT_EQ(game[g + D]->power, before.power) << "and its own weapon power";
+    }
+    {
+        const uint64_t f = off[index(wp::kHealPlayerByThird)];
+        const int cap = readByte(var(vars::kPlayer1Profile + gw::kProfileMaxEnergy + 1));
+        EXPECT_EQ(seen[f].energy, std::min(30 + cap / 3, cap)) << "a third of the cap " << cap;
+    }
+    // A timer the special extends from off runs for its tuned length less the frame of the special
+    // (it comes off one below the length); the timed object's is started at its full length.
+    struct Timed {
+        uint32_t handler;
+        int32_t duration;
+        int16_t Seen::*timer;
+        int first;  // the timer at the end of the frame it started in, less the duration
+    };
+    for (const Timed& t : {Timed{wp::kExtendFreezeTimer, gw::kFreezeDuration, &Seen::freeze, -2},
+                           Timed{wp::kExtendCeaseFireTimer, gw::kCeaseFireDuration, &Seen::ceaseFire, -2},
+                           Timed{wp::kExtendInvulnerabilityTimer, gw::kInvulnerabilityDuration, &Seen::invulnerable, -2},
+                           Timed{wp::kStartTimedObject, gw::kTimedObjectDuration, &Seen::timedObject, -1}}) {
+        const size_t i = index(t.handler);
+        SCOPED_TRACE("special " + std::to_string(i));
+        const int D = static_cast<int16_t>(readWord(var(t.duration)));
+        ASSERT_GT(D, 2);
+        const int g = seen[off[i]].frameCount;
+        const int last = g + D + t.first;
+        ASSERT_NE(game.count(last + 1), 0u);
+        EXPECT_EQ(game[g - 1]->*t.timer, -1) << "off before";
+        EXPECT_EQ(game[g]->*t.timer, D + t.first) << "started";
+        EXPECT_EQ(game[last]->*t.timer, 0) << "one game frame a count";
+        EXPECT_EQ(game[last + 1]->*t.timer, -1) << "and off";
+    }
+    {
+        // The timed object: an effect on player 1, shown before the layers, gone as its timer ends.
+        const uint64_t f = off[index(wp::kStartTimedObject)];
+        std::vector<Born> objects;
+        for (const Born& e : seen[f].effects) {
+            if (e.script >= 0xA0532 && e.script < 0xA0532 + 0x20) objects.push_back(e);
+        }
+        ASSERT_EQ(objects.size(), 1u) << "the timed object";
+        EXPECT_EQ(objects[0].x, seen[f].x + 8);
+        EXPECT_EQ(objects[0].y, seen[f].y + 8);
+        EXPECT_EQ(objects[0].layer, 0);
+        EXPECT_NE(objects[0].entityClass & 0x40, 0);
+        EXPECT_EQ(readLong(var(vars::kTimedObjectPtr)), 0xFFFFFFFFu) << "the object is gone at the end";
+    }
+    {
+        const std::vector<Born> b = shotsOf(wp::kSpawnStationarySpecial, game::behaviours::entry::kTimedStationaryShotBehaviour);
+        ASSERT_EQ(b.size(), 1u) << "the stationary special";
+        EXPECT_EQ(b[0].speed, 0);
+        // Counted once in the frame it was placed in.
+        EXPECT_EQ(b[0].routeNumber, readWord(var(gw::kStaticSpecialLifetime)) - 1) << "its lifetime";
+    }
+    {
+        const uint64_t f = off[index(wp::kSpecialDoesNothing)];
+        EXPECT_TRUE(seen[f].shots.empty() && seen[f].effects.empty()) << "the special that does nothing places nothing";
+        EXPECT_EQ(seen[f].energy, seen[f - 1].energy);
+        EXPECT_EQ(seen[f].speed, seen[f - 1].speed);
     }
 }
 

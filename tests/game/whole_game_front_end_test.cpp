@@ -40,39 +40,6 @@ PlayerState playerState(int player) {
             readWord(var(profile + fe::kProfileLevel)), readLong(var(profile + fe::kProfileMoney))};
 }
 
-// The shop value of a player's upgrades, as the password adds it to the money: energy at a fifth
-// of the five-point price, speed, the partner's skill, weapon power and the specials beyond the
-// first slot.
-uint32_t upgradeValue(int player) {
-    const uint32_t prices = readLong(var(game::loading::kCharacterTables));
-    const int32_t entity = player == 0 ? vars::kPlayer1Entity : vars::kPlayer2Entity;
-    const int32_t profile = player == 0 ? vars::kPlayer1Profile : vars::kPlayer2Profile;
-    auto price = [&](uint32_t offset) { return readLong(prices + offset); };
-    const uint32_t energy = readByte(var(entity + vars::kEntityEnergy));
-    uint32_t v = energy * ((price(346) / 5) & 0xFFFF);
-    v += readWord(var(entity + vars::kEntitySpeed)) * (price(350) & 0xFFFF);
-    if (readWord(var(entity + vars::kEntityControlMode)) == 6) {
-        v += readWord(var(entity + vars::kEntityAiLevel)) * (price(354) & 0xFFFF);
-    }
-    v += readWord(var(entity + vars::kEntityWeaponPower)) * (price(362) & 0xFFFF);
-    for (uint32_t slot = 1; slot < 4; ++slot) {
-        const uint8_t id = readByte(var(profile + fe::kProfileSpecialSlots) + slot);
-        if (id != 0) v += price(406 + 4u * id);
-    }
-    return v;
-}
-
-// The shop value of a character's level-0 stats, which the decoding takes off the money.
-uint32_t baseValue(uint16_t character, uint16_t lives, bool partner) {
-    const uint32_t block = readLong(var(game::loading::kCharacterTables));
-    const uint32_t row = block + (character - 1u) * 55;
-    uint32_t v = 0;
-    if (lives != 0) v = (readByte(row + 2) / 5u) * (readLong(block + 346) & 0xFFFF);
-    v += readByte(row + 3) * (readLong(block + 350) & 0xFFFF);
-    if (partner) v += readByte(row + 4) * (readLong(block + 354) & 0xFFFF);
-    return v;
-}
-
 using WholeGameFrontEnd = vxtest::WholeGameOf<>;
 
 TEST_F(WholeGameFrontEnd, APasswordTheGameShowsTypedBackRestoresThatGame) {
@@ -83,9 +50,30 @@ TEST_F(WholeGameFrontEnd, APasswordTheGameShowsTypedBackRestoresThatGame) {
     ASSERT_TRUE(run_.enter(game::flow::entry::kGameMain).empty());
     ASSERT_NE(readByte(var(vars::kPlayer1Entity + vars::kEntityStateFlags)) & 0x80, 0) << "level 1 runs";
     // The game reaches world 2, where the shop ends on the password page; fire leaves the page.
+    // The party then: player 1 character 1, 3 lives, level 1, money 4660, energy 100, speed 2,
+    // weapon power 3; the partner character 2, 2 lives, level 2, money 2654, energy 120, speed 2,
+    // skill 3, weapon power 0; no specials beyond the first slot. At the synthetic shop's prices
+    // (item n costs n: five energy points 5, a speed point 6, a skill point 7, a power point 9)
+    // the upgrades are worth 100 + 12 + 27 = 139 and 120 + 12 + 21 = 153, so the sums are 4799
+    // and 2807. The symbols: pair 0, level 4 with the partner's mode bit 0, lives 3 and 2, level
+    // pair 13, then 4799 as 31, 10, 2 and 2807 as 1, 11, 27 (bits 11-15, 6-10, 1-5); their check
+    // value 0x2E gives the check bits 1, 1, 0, 0 (symbol 1 becomes 20, symbol 5 4). Symbols 2 and
+    // 9 exchanged and chained, the alphabet positions are 0, 20, 21, 11, 25, 9, 9, 21, 22, 9, 24, 16.
     writeWord(var(game::flow::kLevelIndex), 4);
-    PlayerState before[2] = {playerState(0), playerState(1)};
-    const uint32_t sums[2] = {(before[0].money + upgradeValue(0)) & 0xFFFE, (before[1].money + upgradeValue(1)) & 0xFFFE};
+    const int32_t profiles[2] = {vars::kPlayer1Profile, vars::kPlayer2Profile};
+    const int32_t entities[2] = {vars::kPlayer1Entity, vars::kPlayer2Entity};
+    ASSERT_EQ(readWord(var(vars::kPlayer2Entity + vars::kEntityControlMode)), 6) << "player 2 is the computer partner";
+    for (int p = 0; p < 2; ++p) {
+        writeWord(var(vars::kPlayerCharacter + 2 * p), static_cast<uint16_t>(1 + p));
+        writeWord(var(vars::kPlayerLives + 2 * p), static_cast<uint16_t>(3 - p));
+        writeWord(var(profiles[p] + fe::kProfileLevel), static_cast<uint16_t>(1 + p));
+        writeLong(var(profiles[p] + fe::kProfileMoney), p == 0 ? 4660 : 2654);
+        for (int slot = 1; slot < 4; ++slot) writeByte(var(profiles[p] + fe::kProfileSpecialSlots + slot), 0);
+        writeByte(var(entities[p] + vars::kEntityEnergy), p == 0 ? 100 : 120);
+        writeWord(var(entities[p] + vars::kEntitySpeed), 2);
+        writeWord(var(entities[p] + vars::kEntityWeaponPower), p == 0 ? 3 : 0);
+        writeWord(var(entities[p] + vars::kEntityAiLevel), 3);
+    }
     run_.script = {{1001, false, 0}, {1100, true, 0}, {1110, false, 0}};
     run_.stopAtFrame = 1200;
     runState = Running;
@@ -95,6 +83,10 @@ TEST_F(WholeGameFrontEnd, APasswordTheGameShowsTypedBackRestoresThatGame) {
     std::array<uint8_t, 12> password{};
     for (uint32_t i = 0; i < 12; ++i) password[i] = readByte(fe::kPasswordText + i);
     ASSERT_NE(readByte(var(fe::kPasswordTextValid)), 0);
+    const std::array<uint32_t, 12> positions = {0, 20, 21, 11, 25, 9, 9, 21, 22, 9, 24, 16};  // "AUVLZJJVWJYQ"
+    std::array<uint8_t, 12> expected{};
+    for (size_t i = 0; i < 12; ++i) expected[i] = vxtest::passwordAlphabetCode(positions[i]);
+    EXPECT_EQ(password, expected) << "the password of that party";
 
     // A new session: the title's first entry (one player with the partner), then the password
     // choice of the start screen, then the password's keys one by one and the end cell.
@@ -154,13 +146,16 @@ TEST_F(WholeGameFrontEnd, APasswordTheGameShowsTypedBackRestoresThatGame) {
     ASSERT_TRUE(shopReached) << "the password was not taken, frame " << run_.frames;
 
     EXPECT_EQ(decodedLevel, 4);
+    // Money: the sums less their dropped lowest bit, less the characters' level-0 stats (character
+    // 1: 100 / 5 energy points at 5 and speed 2 at 6, 112; the partner, character 2: 120 / 5 at 5,
+    // speed 2 at 6 and skill 3 at 7, 153).
+    const PlayerState want[2] = {{1, 3, 1, 4798 - 112}, {2, 2, 2, 2806 - 153}};
     for (int p = 0; p < 2; ++p) {
         SCOPED_TRACE(p == 0 ? "player 1" : "player 2");
-        EXPECT_EQ(decoded[p].character, before[p].character);
-        EXPECT_EQ(decoded[p].lives, before[p].lives & 31);
-        EXPECT_EQ(decoded[p].level, before[p].level);
-        const uint32_t base = baseValue(before[p].character, decoded[p].lives, p == 1);
-        EXPECT_EQ(decoded[p].money, sums[p] > base ? sums[p] - base : 0) << "money and upgrades, less the level-0 stats";
+        EXPECT_EQ(decoded[p].character, want[p].character);
+        EXPECT_EQ(decoded[p].lives, want[p].lives);
+        EXPECT_EQ(decoded[p].level, want[p].level);
+        EXPECT_EQ(decoded[p].money, want[p].money) << "money and upgrades, less the level-0 stats";
     }
     EXPECT_EQ(readByte(var(fe::kPasswordTextValid)), 0xFF);
 }

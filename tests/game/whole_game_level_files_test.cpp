@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/entities/entities_vars.h"
@@ -118,6 +119,16 @@ TEST_F(WholeGameDamagedMethod2, AnEntryThatDoesNotUnpackStopsTheGameWithTheColou
 constexpr uint32_t kEnemySpriteRecords = 0x80800;  // main record, extra list, extra record
 constexpr uint16_t kEnemySpriteKind = 3;
 
+// The unpacked bytes of sprite file foe6 (two frames) or foe7 (one frame), 0x100 bytes a frame,
+// the synthetic frame size of every kind. Patterns that pack smaller than themselves (a file is
+// unpacked in the room it fills) and that differ between the files and between neighbouring
+// bytes, so a bank read short, shifted or into the other's slot shows.
+std::vector<uint8_t> enemyBank(int number) {
+    std::vector<uint8_t> b(number == 6 ? 2 * 0x100 : 0x100);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(number == 6 ? 0x60 + i % 12 : 0x70 + i % 10);
+    return b;
+}
+
 void giveTheEnemyItsOwnSprites(vxtest::SyntheticGame& g) {
     namespace ld = game::loading;
     vxtest::GameImage& im = g.image;
@@ -154,13 +165,8 @@ void giveTheEnemyItsOwnSprites(vxtest::SyntheticGame& g) {
     }
     im.fill(at, 8, 0);
     im.putByte(at + 8, 0xFF);
-    const uint32_t frame = 0x100;  // the synthetic frame size of every kind
-    std::vector<uint8_t> six(2 * frame), seven(frame);
-    // Patterns that pack smaller than themselves: a file is unpacked in the room it fills.
-    for (size_t i = 0; i < six.size(); ++i) six[i] = static_cast<uint8_t>(0x60 + i % 12);
-    for (size_t i = 0; i < seven.size(); ++i) seven[i] = static_cast<uint8_t>(0x70 + i % 10);
-    g.files["foe6.bin"] = rnctest::packMethod1(six);
-    g.files["foe7.bin"] = rnctest::packMethod1(seven);
+    g.files["foe6.bin"] = rnctest::packMethod1(enemyBank(6));
+    g.files["foe7.bin"] = rnctest::packMethod1(enemyBank(7));
     g.finish();
 }
 
@@ -190,6 +196,13 @@ TEST_F(WholeGameEnemySprites, TheLevelsEnemyTypeBringsItsOwnSpriteBanks) {
     const uint32_t first = readLong(var(ld::kSpriteSlot8)), second = readLong(var(ld::kSpriteSlot8 + 8));
     ASSERT_NE(first, 0u);
     EXPECT_EQ(second, first + 2 * 0x100) << "the second bank right behind the first's two frames";
+    for (const auto& [slot, number] : {std::pair{ld::kSpriteSlot8, 6}, std::pair{ld::kSpriteSlot8 + 8, 7}}) {
+        const std::vector<uint8_t> want = enemyBank(number);
+        const uint32_t bank = readLong(var(slot));
+        std::vector<uint8_t> got(want.size());
+        for (uint32_t i = 0; i < got.size(); ++i) got[i] = readByte(bank + i);
+        EXPECT_EQ(got, want) << "the unpacked bytes of foe" << number << ".bin in its slot";
+    }
     for (int32_t slot : {ld::kSpriteSlot8, ld::kSpriteSlot8 + 8}) {
         EXPECT_EQ(readWord(var(slot + game::entities::kSpriteSlotSizeClass)), kEnemySpriteKind);
         EXPECT_EQ(readByte(var(slot + ld::kSpriteColour)), 11);
