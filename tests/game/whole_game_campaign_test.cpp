@@ -103,6 +103,35 @@ struct Frame {
     size_t boundaries = 0;  // frame-loop starts so far
 };
 
+// What the run records of the game at a frame's vertical blank.
+Frame frameNow(const vxtest::GameRun& run) {
+    Frame f;
+    f.levelIndex = readWord(var(flow::kLevelIndex));
+    f.loadedLevel = static_cast<int16_t>(readWord(var(game::vars::kLoadedLevel)));
+    f.score = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
+    f.funds = readLong(var(flow::kPartyFunds));
+    f.money1 = readLong(var(game::vars::kPlayer1Profile + party::kProfileMoney));
+    f.money2 = readLong(var(game::vars::kPlayer2Profile + party::kProfileMoney));
+    f.characterLevel1 = readWord(var(game::vars::kPlayer1Profile + party::kProfileLevel));
+    f.lives1 = readWord(var(game::vars::kPlayerLives));
+    f.enemies = activeRecords(game::vars::kEntityTable, 20, -1, kPickupClass);
+    f.shots = activeRecords(flow::kShotPool, 50);
+    f.player1In = (readByte(var(flow::kPlayer1Entity + game::vars::kEntityStateFlags)) & 0x80) != 0;
+    f.x1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntityX));
+    f.y1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntityY));
+    f.energy1 = readByte(var(flow::kPlayer1Entity + game::vars::kEntityEnergy));
+    f.speed1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntitySpeed));
+    f.levelEnd = routineActive(flow::entry::kRunLevelEnd);
+    f.shop = routineActive(party::entry::kRunShopScreen);
+    f.titleMenu = routineActive(game::frontend::entry::kRunTitleMenu);
+    f.cursor = readWord(var(party::kMenuCursor));
+    f.boundaries = run.boundaries.size();
+    f.fundsDigits = panelDigits[{176, 14}];
+    f.livesDigits = panelDigits[{16, 2}];
+        f.scoreDigits = panelDigits[{56, 14}];
+    return f;
+}
+
 // What a run of the campaign recorded.
 struct CampaignRecord {
     std::map<uint64_t, Frame> frames;
@@ -207,30 +236,7 @@ private:
 
     static void record(vxtest::GameRun& run, uint64_t end, CampaignRecord& r) {
         run.onFrame = [&](uint64_t frame) {
-            Frame& f = r.frames[frame];
-            f.levelIndex = readWord(var(flow::kLevelIndex));
-            f.loadedLevel = static_cast<int16_t>(readWord(var(game::vars::kLoadedLevel)));
-            f.score = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
-            f.funds = readLong(var(flow::kPartyFunds));
-            f.money1 = readLong(var(game::vars::kPlayer1Profile + party::kProfileMoney));
-            f.money2 = readLong(var(game::vars::kPlayer2Profile + party::kProfileMoney));
-            f.characterLevel1 = readWord(var(game::vars::kPlayer1Profile + party::kProfileLevel));
-            f.lives1 = readWord(var(game::vars::kPlayerLives));
-            f.enemies = activeRecords(game::vars::kEntityTable, 20, -1, kPickupClass);
-            f.shots = activeRecords(flow::kShotPool, 50);
-            f.player1In = (readByte(var(flow::kPlayer1Entity + game::vars::kEntityStateFlags)) & 0x80) != 0;
-            f.x1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntityX));
-            f.y1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntityY));
-            f.energy1 = readByte(var(flow::kPlayer1Entity + game::vars::kEntityEnergy));
-            f.speed1 = readWord(var(flow::kPlayer1Entity + game::vars::kEntitySpeed));
-            f.levelEnd = routineActive(flow::entry::kRunLevelEnd);
-            f.shop = routineActive(party::entry::kRunShopScreen);
-            f.titleMenu = routineActive(game::frontend::entry::kRunTitleMenu);
-            f.cursor = readWord(var(party::kMenuCursor));
-            f.boundaries = run.boundaries.size();
-            f.fundsDigits = panelDigits[{176, 14}];
-            f.livesDigits = panelDigits[{16, 2}];
-            f.scoreDigits = panelDigits[{56, 14}];
+            r.frames[frame] = frameNow(run);
             if (frame == kTallyFire - 1) {
                 for (uint32_t i = 0; i < kTallyVarsSize; ++i) r.tallyVars.push_back(readByte(var(kTallyVars) + i));
             }
@@ -429,6 +435,116 @@ TEST_F(WholeGameShop, TheShopSellsTheBundleAndLevelThreeFollows) {
     EXPECT_EQ(level3.enemies, 1) << "level 3's enemy";
     EXPECT_GT(level3.boundaries, frames_[kLevelThreeFire].boundaries + 30) << "level 3's frame loop ran";
     expectEveryFrameAtOneDepth();
+}
+
+// The play of WholeGameCampaign with the vertical blanks at drawn instructions: blanks land far
+// inside a frame's work and frames run past several of them. The game's pace in blanks is no
+// longer the fixed run's, so the player goes by what the game shows: fire in pulses while a
+// level's opening, the intro or the tally waits for it, level 1's moves held for as many frames of play as
+// the fixed run holds them, the pause key pressed after 100 frames of level 2.
+class WholeGameCampaignDrawnBlanks : public vxtest::RoutineTest {
+protected:
+    static constexpr uint64_t kLastFrame = 6000;
+
+    void SetUp() override {
+        RoutineTest::SetUp();
+        run_.drawBlankTiming(11);
+        run_.keys = {{0, 0}};
+        run_.pauseAnswer = 2;
+        run_.onFrame = [this](uint64_t frame) {
+            frames_[frame] = frameNow(run_);
+            steer(frame);
+        };
+        std::string error;
+        ASSERT_TRUE(run_.freshMachine(&error)) << error;
+        panelDigits.clear();
+        drawPanelDigits = replaceRoutine(game::camera::entry::kDrawPanelDigits, &recordPanelDigits);
+        ASSERT_TRUE(run_.bootToFrontEnd(4000));
+        run_.stopAtFrame = kLastFrame;
+        for (const UnbuiltCall& u : run_.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name << ", which is not built yet";
+        end_ = run_.frames;
+    }
+
+    void steer(uint64_t frame) {
+        const Frame& f = frames_[frame];
+        const bool opening = routineActive(flow::entry::kRunLevelStartSequence);
+        bool fire = (opening || f.levelEnd || f.boundaries == 0) && frame % 16 < 8;
+        uint16_t joy = 0;
+        if (f.loadedLevel == 0 && !f.levelEnd && f.boundaries > 0) {
+            // Level 1's moves, by frames of play: a step right, fire at the enemy, right and down
+            // onto its pickup, then left into the exit gate.
+            const size_t play = f.boundaries;
+            if (play >= 135) {
+                joy = kLeft;
+            } else if (play >= 110) {
+            } else if (play >= 97) {
+                joy = kDown;
+            } else if (play >= 65) {
+                joy = kRight;
+            } else if (play >= 40 && play < 42) {
+                fire = true;
+            } else if (play >= 15 && play < 25) {
+                joy = kRight;
+            }
+        }
+        if (f.loadedLevel == 1 && !opening && levelTwoStart_ == 0 && f.boundaries > levelOneFrames_) {
+            levelTwoStart_ = f.boundaries;
+        }
+        if (f.levelEnd && levelOneFrames_ == 0) levelOneFrames_ = f.boundaries;
+        if (levelTwoStart_ != 0 && f.boundaries >= levelTwoStart_ + 100 && pauseFrame_ == 0) pauseFrame_ = frame;
+        run_.holdKey(pauseFrame_ != 0 && frame < pauseFrame_ + 2 ? flow::kKeyPause : 0);
+        if (run_.pauseMenus > 0 && f.titleMenu && titleFrame_ == 0) {
+            titleFrame_ = frame;
+            run_.stopAtFrame = frame + 50;
+        }
+        writeByte(0xBFE001, fire ? 0x7F : 0xFF);
+        writeWord(0xDFF00C, joy);
+    }
+
+    // The last frame before the first at which `holds` is true.
+    template <typename Pred>
+    const Frame& lastBefore(Pred holds) {
+        uint64_t last = 1;
+        for (uint64_t f = 1; f < end_ && !holds(frames_[f]); ++f) last = f;
+        return frames_[last];
+    }
+
+    vxtest::SyntheticGame game_ = vxtest::buildSyntheticGame();
+    vxtest::GameRun run_{game_};
+    std::map<uint64_t, Frame> frames_;
+    uint64_t end_ = 0;
+    size_t levelOneFrames_ = 0, levelTwoStart_ = 0;
+    uint64_t pauseFrame_ = 0, titleFrame_ = 0;
+};
+
+// Level 1 ends with the kill, the pickup and the exit bonus; the tally pays the 7 into player 1's
+// profile; level 2 is played with the score, the extra life and the panel carried over; the pause
+// menu's quit takes the game to the title; every frame of play started at one depth, and every
+// oracle held.
+TEST_F(WholeGameCampaignDrawnBlanks, TheCampaignPlaysThroughWithBlanksAtAnyMoment) {
+    ASSERT_GT(levelOneFrames_, 0u) << "level 1 ended";
+    const Frame& tally = lastBefore([](const Frame& f) { return f.loadedLevel == 1; });
+    EXPECT_EQ(tally.money1, 7u);
+    EXPECT_EQ(tally.money2, 0u);
+    ASSERT_GT(levelTwoStart_, 0u) << "level 2 was played";
+    ASSERT_GT(titleFrame_, 0u) << "the title menu came back";
+    EXPECT_EQ(run_.pauseMenus, 1u);
+    const Frame& level2 = lastBefore([](const Frame& f) { return f.titleMenu; });
+    // The pause menu's frames are not the level's; the last of level 2's stands just before it.
+    const Frame& played = lastBefore([this](const Frame& f) { return f.boundaries >= levelTwoStart_ + 100; });
+    EXPECT_EQ(played.levelIndex, 1);
+    EXPECT_EQ(played.loadedLevel, 1);
+    EXPECT_TRUE(played.player1In);
+    EXPECT_EQ(played.enemies, 1) << "level 2's enemy";
+    EXPECT_EQ(played.score, 0x101u + 500u);
+    EXPECT_EQ(played.funds, 0u);
+    EXPECT_EQ(played.fundsDigits, "0000");
+    EXPECT_EQ(played.livesDigits, "03");
+    EXPECT_EQ(played.scoreDigits, "000757");
+    EXPECT_EQ(level2.boundaries, frames_[end_ - 1].boundaries) << "no level frame after the quit";
+    EXPECT_TRUE(frames_[end_ - 1].titleMenu);
+    ASSERT_FALSE(run_.boundaries.empty());
+    vxtest::expectEveryFrameAtOneDepth(run_.boundaries);
 }
 
 }  // namespace

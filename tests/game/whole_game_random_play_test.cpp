@@ -1,8 +1,10 @@
 // The synthetic game played from fixed seeds with random input, every oracle on, and checked at
-// random frames against a snapshot loaded into a fresh machine. A longer run, of any length and
-// seed: VX_RANDOM_PLAY_FRAMES=N [VX_RANDOM_PLAY_SEED=S] game_tests --gtest_filter='RandomPlay.Long*'.
+// random frames against a snapshot loaded into a fresh machine; the vertical blanks come at
+// instructions drawn from the seed. A longer run, of any length and seed: VX_RANDOM_PLAY_FRAMES=N
+// [VX_RANDOM_PLAY_SEED=S] [VX_RANDOM_PLAY_BLANKS=flip] game_tests --gtest_filter='RandomPlay.Long*'.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +12,7 @@
 #include "game/display/display_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_run.h"
 #include "tests/harness/random_play.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
@@ -92,6 +95,31 @@ TEST(RandomPlayInput, IsAFunctionOfTheSeedAndTheFrame) {
     EXPECT_GT(differ, 500);
 }
 
+// Drawn blank timing holds both kinds of host: stretches whose blanks land a few hundred
+// instructions apart, so that a level frame's work (some 10,000) runs past many of them, and
+// blanks more than a frame's work apart; each blank's count is the same for the same seed and
+// blank, which a run resumed at a blank relies on.
+TEST(DrawnBlankTiming, ReachesBlanksInsideAFramesWorkAndFramesThatOverrunThem) {
+    uint64_t shortest = UINT64_MAX, longest = 0, overruns = 0, differ = 0;
+    for (uint64_t blank = 0; blank < 4000; ++blank) {
+        const uint64_t n = vxtest::drawnBlankInstructions(3, blank);
+        ASSERT_EQ(n, vxtest::drawnBlankInstructions(3, blank));
+        shortest = std::min(shortest, n);
+        longest = std::max(longest, n);
+        differ += n != vxtest::drawnBlankInstructions(4, blank);
+        // Eight blanks in a row within one frame's work.
+        if (blank % 8 == 7) {
+            uint64_t eight = 0;
+            for (uint64_t b = blank - 7; b <= blank; ++b) eight += vxtest::drawnBlankInstructions(3, b);
+            overruns += eight < 10'000;
+        }
+    }
+    EXPECT_LT(shortest, 300u);
+    EXPECT_GT(longest, 2 * vxtest::GameRun::kFrameInstructions);
+    EXPECT_GT(overruns, 20u);
+    EXPECT_GT(differ, 3000u);
+}
+
 // Skipped unless VX_RANDOM_PLAY_FRAMES is set.
 TEST_F(RandomPlay, LongRunFromTheEnvironment) {
     const char* frames = std::getenv("VX_RANDOM_PLAY_FRAMES");
@@ -99,6 +127,7 @@ TEST_F(RandomPlay, LongRunFromTheEnvironment) {
     vxtest::RandomPlayOptions options;
     options.frames = std::strtoull(frames, nullptr, 10);
     if (const char* seed = std::getenv("VX_RANDOM_PLAY_SEED")) options.seed = std::strtoull(seed, nullptr, 10);
+    if (const char* blanks = std::getenv("VX_RANDOM_PLAY_BLANKS")) options.drawnBlanks = std::string(blanks) != "flip";
     options.checkGap = 2000;
     play(options);
 }

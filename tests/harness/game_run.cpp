@@ -1,5 +1,8 @@
 #include "tests/harness/game_run.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "chips/copper.h"
 #include "game/flow/flow_calls.h"
 #include "game/display/display_vars.h"
@@ -34,7 +37,36 @@ GameRun* current = nullptr;
 
 uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
 
+uint64_t mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// A number from [low, high), about as often in each doubling of the range.
+uint64_t logUniform(uint64_t draw, uint64_t low, uint64_t high) {
+    const double fraction = static_cast<double>(draw >> 11) * 0x1.0p-53;
+    const double value = static_cast<double>(low) * std::pow(static_cast<double>(high) / static_cast<double>(low), fraction);
+    return std::clamp<uint64_t>(static_cast<uint64_t>(value), low, high - 1);
+}
+
+// Blanks of one pace.
+constexpr uint64_t kPaceStretch = 24;
+
 }  // namespace
+
+uint64_t drawnBlankInstructions(uint64_t seed, uint64_t blank) {
+    const uint64_t pace = mix(mix(seed) ^ (blank / kPaceStretch)) % 4;
+    const uint64_t draw = mix(mix(seed ^ 0x5EED) ^ blank);
+    // A level frame's work is some 10,000 to 30,000 instructions, a level load's several hundred
+    // thousand.
+    switch (pace) {
+        case 0: return logUniform(draw, 150, 2'000);      // slow: a frame runs past many blanks
+        case 3: return logUniform(draw, 20'000, 70'000);  // fast: blanks wait for the frame
+        default: return logUniform(draw, 150, 70'000);    // anything between
+    }
+}
 
 GameRun::GameRun(const SyntheticGame& game) : folder(game) {
     current = this;
@@ -86,6 +118,7 @@ bool GameRun::freshMachine(std::string* error) {
     frames = 0;
     instructions = 0;
     sinceFrame_ = 0;
+    untilBlankAfter_ = UINT64_MAX;
     boundaries.clear();
     oracles.arm();
     hookProbe = withStepRecording(&GameRun::probe);
@@ -120,7 +153,13 @@ void GameRun::tick() {
         nextFrame();
         return;
     }
-    if (++sinceFrame_ < frameInstructions) return;
+    if (blankSeed == 0) {
+        untilBlank_ = frameInstructions;
+    } else if (untilBlankAfter_ != frames) {
+        untilBlankAfter_ = frames;
+        untilBlank_ = drawnBlankInstructions(blankSeed, frames);
+    }
+    if (++sinceFrame_ < untilBlank_) return;
     sinceFrame_ = 0;
     nextFrame();
 }

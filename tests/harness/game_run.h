@@ -1,8 +1,8 @@
 // Test support: the synthetic game run as the program's game thread runs it. A fresh machine is
 // booted from the synthetic data folder with every routine real and the real host services;
 // gameMain's text is entered directly (no dispatch of its own, as the game thread enters it);
-// vertical blanks come at a fixed number of instructions, and a script of joystick input drives
-// port 1 frame by frame. Snapshots go to memory.
+// vertical blanks come at a fixed number of instructions or at drawn ones, and a script of
+// joystick input drives port 1 frame by frame. Snapshots go to memory.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,14 @@ struct FrameBoundary {
     size_t depth;
     uint32_t stack;
 };
+
+// The instructions from vertical blank `blank` to the next when the host's tick may land on any
+// instruction: a function of the seed and the blank's number alone, so a run resumed at a blank
+// meets the blanks the straight run met. Stretches of blanks share a pace, as a host busy for a
+// while would give: a slow stretch lands blanks a few hundred instructions apart, far inside a
+// frame's work, which then runs past several of them; a fast one leaves more than a frame's work
+// between two.
+uint64_t drawnBlankInstructions(uint64_t seed, uint64_t blank);
 
 class GameRun {
 public:
@@ -89,6 +97,10 @@ public:
     uint64_t frames = 0;            // vertical blanks since the boot
     uint64_t instructions = 0;      // since the boot, resumes not counted
     uint64_t frameInstructions = kFrameInstructions;
+    // Not 0: the instructions between blanks are drawn from this seed (drawnBlankInstructions)
+    // instead of frameInstructions.
+    uint64_t blankSeed = 0;
+    void drawBlankTiming(uint64_t seed) { blankSeed = seed == 0 ? 1 : seed; }
     std::vector<FrameBoundary> boundaries;
     std::function<void(uint64_t frame)> onFrame;  // at each frame's vertical blank
     // On in every run: the first fault fails the test and stops the machine.
@@ -108,6 +120,8 @@ private:
     void nextFrame();
 
     uint64_t sinceFrame_ = 0;
+    uint64_t untilBlank_ = 0;        // the instructions from the last blank to the next
+    uint64_t untilBlankAfter_ = UINT64_MAX;  // the blank untilBlank_ was drawn after
     uint8_t heldKey_ = 0;
     IFileLoader* previousLoader_ = nullptr;
     Sim68k::HookClients savedClients_;

@@ -104,7 +104,13 @@ struct FrameState {
                 return s.str();
             }
         }
-        if (chain != straight.chain) return "the chain of active routines differs";
+        if (chain != straight.chain) {
+            s << "the chain of active routines differs:";
+            for (int32_t a : chain) s << ' ' << a;
+            s << " against";
+            for (int32_t a : straight.chain) s << ' ' << a;
+            return s.str();
+        }
         return {};
     }
 };
@@ -115,7 +121,11 @@ public:
 
     RandomPlayResult play() {
         result_.frames = 0;
-        run_.blankWhenTheFlipWaits = true;
+        if (options_.drawnBlanks) {
+            run_.drawBlankTiming(options_.seed);
+        } else {
+            run_.blankWhenTheFlipWaits = true;
+        }
         run_.keys = {{UINT64_MAX, 0}};  // the key character is handed over at every blank
         run_.onFrame = [this](uint64_t frame) { onFrame(frame); };
         std::string error;
@@ -229,8 +239,10 @@ private:
         run_.holdKey(in.keyChar);
         run_.pauseAnswer = randomInputAt(options_.seed, frame + 1).pauseAnswer;
         if (frame == checkFrame_ && !comparing_) {
-            // Another save or load pending (the game's own) moves the check a frame on.
-            if (snapshotRequestPending() || !requestSnapshotSave(kCheckFile, true)) {
+            // Another save or load pending (the game's own) moves the check a frame on, and so does
+            // a blank raised inside an interrupt routine: the save would wait for the routine's
+            // end, and a resumed run could not know how far from the blank it was taken.
+            if (inInterrupt.load() || snapshotRequestPending() || !requestSnapshotSave(kCheckFile, true)) {
                 ++checkFrame_;
                 run_.stopAtFrame = segmentEnd();
             } else {

@@ -32,6 +32,9 @@ struct RandomPlayOptions {
     // Snapshot checks: one every `checkGap` frames or so, each comparing `checkFrames` frames.
     uint64_t checkGap = 600;
     uint64_t checkFrames = 6;
+    // Vertical blanks at instructions drawn from the seed (drawnBlankInstructions), as a host's
+    // tick lands; false: each as soon as a frame waits for it.
+    bool drawnBlanks = true;
     // Run after every boot of a machine, the straight run's and each resumed one's: a test plants
     // a fault with it.
     std::function<void()> afterBoot;
