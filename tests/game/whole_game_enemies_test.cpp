@@ -158,7 +158,7 @@ TEST_F(WholeGameEnemies, ShootersOfEveryKindFireAtThePlayerAndHitIt) {
         uint64_t born = 0, gone = 0;
         uint16_t facing = 0, layer = 0;
         int stepX = 0, stepY = 0;
-        Position from, shooter, last;
+        Point from, shooter, last;
         uint32_t behaviour = 0;
         uint16_t shooterFacing = 0, shooterReload = 0;  // the shooter's as the frame it fired left them
     };
@@ -169,8 +169,8 @@ TEST_F(WholeGameEnemies, ShootersOfEveryKindFireAtThePlayerAndHitIt) {
     std::vector<std::set<int>> animations(kCount);
     std::vector<int> moved(kCount, 0);
     std::vector<int> lastFacing(kCount, -1);
-    std::vector<Position> before(kCount);
-    Position player;
+    std::vector<Point> before(kCount);
+    Point player;
     const uint32_t p1 = var(flow::kPlayer1Entity);
     const auto code = [](int dx, int dy) {
         return static_cast<uint16_t>((dy < 0 ? 1 : 0) | (dy > 0 ? 2 : 0) | (dx < 0 ? 4 : 0) | (dx > 0 ? 8 : 0));
@@ -234,7 +234,7 @@ TEST_F(WholeGameEnemies, ShootersOfEveryKindFireAtThePlayerAndHitIt) {
             if (shooters[n].behaviour == be::kWalkerShooterBehaviour && anim == 2) writeWord(e + vars::kEntityAnimIndex, 0);
             animations[n].insert(anim);
             lastFacing[n] = readWord(e + vars::kEntityFacing);
-            const Position at = positionOf(static_cast<int>(n));
+            const Point at = positionOf(static_cast<int>(n));
             if (before[n].x >= 0 && (at.x != before[n].x || at.y != before[n].y)) ++moved[n];
             before[n] = at;
         }
@@ -279,7 +279,7 @@ TEST_F(WholeGameEnemies, ShootersOfEveryKindFireAtThePlayerAndHitIt) {
                     break;
                 }
                 case Way::Column: {
-                    const Position at{player.x + 16 * k.dx, player.y + 16 * k.dy};
+                    const Point at{player.x + 16 * k.dx, player.y + 16 * k.dy};
                     EXPECT_EQ(s.behaviour, 0u) << "static";
                     EXPECT_EQ(s.facing, 0);
                     EXPECT_EQ(s.from.x, at.x);
