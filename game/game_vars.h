@@ -289,6 +289,39 @@ inline constexpr int32_t kZeroPadFlag = 0xF44;           // byte, bit 0 only
 // Navigation and weapons: blocking-shot placements, counted down by the navigation grid rebuilds.
 inline constexpr int32_t kStaticShotsPlaced = 0xE44;     // word; its high byte is tested
 
+// ---- The path search (navigation), which the partner and the behaviours also drive ------------
+// The request the callers fill in, the search's limits and the steering words they read back.
+inline constexpr int32_t kPathDepth = 0xEC2;               // signed word
+inline constexpr int32_t kPathRange = 0xEC4;               // word
+inline constexpr int32_t kPathBudget = 0xECE;              // signed word
+inline constexpr int32_t kPathBearing = 0xED0;             // word, octant
+inline constexpr int32_t kPathTargetsWanted = 0xED2;       // word
+inline constexpr int32_t kPathStartX = 0xED8;              // the path request: eight words
+inline constexpr int32_t kPathStartY = 0xEDA;
+inline constexpr int32_t kPathStartSize = 0xEDC;
+inline constexpr int32_t kPathStartLayer = 0xEDE;
+inline constexpr int32_t kProbeFacing = 0xEE0;             // word, written only by the wall follower
+inline constexpr int32_t kPathTargetX = 0xEE2;
+inline constexpr int32_t kPathTargetY = 0xEE4;
+inline constexpr int32_t kPathTargetSize = 0xEE6;
+inline constexpr int32_t kPathTargetLayer = 0xEE8;
+inline constexpr int32_t kPathStartCell = 0xEEA;           // long, a cell of the work grid
+inline constexpr int32_t kPathLayer = 0xEFA;               // word
+inline constexpr int32_t kSteerFacingOctant = 0xDEE;       // word
+inline constexpr int32_t kRayDirectionList = 0xE8C;        // long
+inline constexpr int32_t kScreenEdgeDistances = 0xE90;     // 8 words by octant
+inline constexpr int32_t kSpecialTileGoalMasks = 0xE2C;    // long: table by tile number - 380
+inline constexpr uint32_t kRayOffsetLists = 0x9C3C4;       // 8 longs by octant
+
+// ---- The status panel's values (camera), which the map, players, weapons and update also use ---
+inline constexpr int32_t kProfileMaxEnergy = 0x04;         // word, PlayerProfile field
+inline constexpr uint16_t kPartnerControlMode = 6;          // a kEntityControlMode value
+inline constexpr int32_t kBossEnergyMax = 0xD74;           // word
+inline constexpr int32_t kGateDistance = 0xDC4;            // word
+
+// ---- The title screen's hand-over to the text pages (sequences) ----------------------------------
+inline constexpr uint32_t kFinalPageOnly = 0x8AE3C;        // word; finalTextPending
+
 // ---- Front-end screens and the shop ----------------------------------------------------------------
 inline constexpr int32_t kTextFont = 0xD84;               // long: font base of the text printers
 inline constexpr int32_t kPriceListOffset = 0x10CC;       // long: price list in the character block

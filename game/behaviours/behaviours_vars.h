@@ -5,14 +5,12 @@
 
 #include <cstdint>
 
-#include "game/camera/camera_vars.h"
 #include "game/display/display_vars.h"
 #include "game/entries.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/helpers/helpers_vars.h"
 #include "game/loading/loading_vars.h"
-#include "game/navigation/navigation_vars.h"
 
 namespace game::behaviours {
 
@@ -58,15 +56,6 @@ inline constexpr int32_t kBossWeaponFired = 0xD76;       // byte, bit 0
 inline constexpr int32_t kBossWeaponReload = 0xD7A;      // three words
 inline constexpr int32_t kExplosionBaseX = 0xD80;        // word, draw-buffer x
 inline constexpr int32_t kExplosionBaseY = 0xD82;        // word, view y
-using game::navigation::kPathStartX;  // word
-using game::navigation::kPathStartY;  // word
-using game::navigation::kPathStartSize;  // word
-using game::navigation::kPathStartLayer;  // word
-using game::navigation::kProbeFacing;  // word, written only by the wall follower
-using game::navigation::kPathTargetX;  // word
-using game::navigation::kPathTargetY;  // word
-using game::navigation::kPathTargetSize;  // word
-using game::navigation::kPathTargetLayer;  // word
 inline constexpr int32_t kExplosionParticles = kWorkBuffer;  // 100 ExplosionParticle records
 
 // ExplosionParticle, 6 bytes; free while its first long is -1.
@@ -116,7 +105,6 @@ using namespace game::entries;
 
 // Shots and script blocks
 // Named by the subsystems that own them.
-using game::camera::kBossEnergyMax;
 using game::flow::kBossPointX;
 using game::flow::kBossPointY;
 using game::flow::kEndingReady;

@@ -35,18 +35,12 @@ using game::loading::kPanelClearMask;
 using game::loading::kPanelGraphicsPtr;
 using game::loading::kPanelHighlightMask;
 
-// ---- EntityRecord fields ---------------------------------------------------------------------
-inline constexpr uint16_t kPartnerControlMode = 6;
-
 // ---- Game variables (A5 offsets) -------------------------------------------------------------
 inline constexpr int32_t kCameraTargetX = 0xAE2;         // word
 inline constexpr int32_t kCameraTargetY = 0xAE4;         // word
 inline constexpr int32_t kCameraScrolling = 0xAF4;       // word, -1 while a scroll runs
 
-inline constexpr int32_t kGateDistance = 0xDC4;          // word
 inline constexpr int32_t kDigitTextBuffer = 0x11B8;      // digit scratch
-inline constexpr int32_t kBossEnergyMax = 0xD74;         // word
-inline constexpr int32_t kProfileMaxEnergy = 0x04;       // word
 inline constexpr int32_t kSpriteBankSlot4 = 0xB2E;       // long, frame tiles
 inline constexpr int32_t kSpriteBankSlot6 = 0xB3E;       // long, player 1's character
 inline constexpr int32_t kSpriteBankSlot7 = 0xB46;       // long, player 2's character

@@ -1,6 +1,6 @@
-// The entry addresses the game flow calls: its own (game/flow/flow.h) and every other folder's,
-// each named once by the folder that owns the routine. Every call goes through the runtime by
-// address, so a callee built later slots in unchanged.
+// The entry addresses the game flow calls: its own (game/flow/flow_entries.h) and every other
+// folder's, each named once by the folder that owns the routine. Every call goes through the
+// runtime by address, so a callee built later slots in unchanged.
 #pragma once
 
 #include "game/entries.h"

@@ -11,6 +11,7 @@
 #include "game/flow/flow_ops.h"
 #include "game/flow/flow_vars.h"
 #include "game/flow/quit_unwind.h"
+#include "game/sound/sound.h"
 #include "runtime/ops.h"
 #include "runtime/routine.h"
 #include "runtime/snapshot.h"

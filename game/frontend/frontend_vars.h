@@ -164,7 +164,6 @@ inline constexpr uint32_t kSecondGlyphSetOffset = 6880;   // the second set of 1
 
 // Front-end flow and title menu
 #include "game/flow/flow_vars.h"
-#include "game/sequences/sequences_vars.h"
 
 namespace game::frontend {
 
@@ -189,7 +188,6 @@ inline constexpr int kSvcPasswordEntryEnd = 30;
 // finalTextPending is kFinalPageOnly.
 inline constexpr uint32_t kTitleIdleCountdown = 0x8AE3A;  // word; titleDemoCountdown
 inline constexpr uint16_t kTitleIdleFrames = 2000;
-using game::sequences::kFinalPageOnly;                    // word; finalTextPending
 inline constexpr uint32_t kTitleControlModes = 0x8B080;   // (player 1, player 2) by menuChoice
 inline constexpr uint32_t kTitleChoiceLists = 0x8B19C;    // two longs, by menuChoice
 inline constexpr uint32_t kKeySequenceTextList = 0x8B1BC;

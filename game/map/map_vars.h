@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "game/camera/camera_vars.h"
 #include "game/entities/entities_vars.h"
 #include "game/entries.h"
 #include "game/flow/flow_vars.h"
@@ -19,9 +18,6 @@ using namespace game::vars;
 
 // Tiles
 // Named by the subsystems that own them.
-using game::camera::kGateDistance;
-using game::camera::kPartnerControlMode;
-using game::camera::kProfileMaxEnergy;
 using game::entities::kActivationTargetClass;
 using game::entities::kMapObjectGraphics;
 using game::entities::kMapObjectX;

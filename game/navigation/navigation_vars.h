@@ -48,39 +48,21 @@ inline constexpr int32_t kLinkBottomLayer = 6;
 inline constexpr int32_t kHeightLinkSize = 8;
 
 // ---- Navigation state (A5 offsets) -----------------------------------------------------------
-inline constexpr int32_t kPathDepth = 0xEC2;                   // signed word
-inline constexpr int32_t kPathRange = 0xEC4;                   // word
+// The path request, the search's limits, the steering words and the ray tables that the partner
+// and the behaviours fill in or read back are in game/game_vars.h.
 inline constexpr int32_t kNavGridsBuilt = 0xEC8;               // byte: bits 0-3 grids, 7 height links
 inline constexpr int32_t kNavGridMapOrigin = 0xECA;            // long
-inline constexpr int32_t kPathBudget = 0xECE;                  // signed word
-inline constexpr int32_t kPathBearing = 0xED0;                 // word, octant
-inline constexpr int32_t kPathTargetsWanted = 0xED2;           // word
 inline constexpr int32_t kPathMeetStatus = 0xED4;              // word
 inline constexpr int32_t kPathMeetMark = 0xED6;                // byte
 inline constexpr int32_t kPathMeetDistance = 0xED7;            // byte
-inline constexpr int32_t kPathStartX = 0xED8;                  // the path request: eight words
-inline constexpr int32_t kPathStartY = 0xEDA;
-inline constexpr int32_t kPathStartSize = 0xEDC;
-inline constexpr int32_t kPathStartLayer = 0xEDE;
-inline constexpr int32_t kProbeFacing = 0xEE0;                 // word
-inline constexpr int32_t kPathTargetX = 0xEE2;
-inline constexpr int32_t kPathTargetY = 0xEE4;
-inline constexpr int32_t kPathTargetSize = 0xEE6;
-inline constexpr int32_t kPathTargetLayer = 0xEE8;
-inline constexpr int32_t kPathStartCell = 0xEEA;               // long, a cell of the work grid
 inline constexpr int32_t kPathTargetCell = 0xEEE;              // long
 inline constexpr int32_t kStartMidpointTop = 0xEF2;            // long
 inline constexpr int32_t kTargetMidpointTop = 0xEF6;           // long
-inline constexpr int32_t kPathLayer = 0xEFA;                   // word
 inline constexpr int32_t kPathRayPhase = 0xEFC;                // word
 
 // ---- Steering (A5 offsets) -------------------------------------------------------------------
-inline constexpr int32_t kSteerFacingOctant = 0xDEE;           // word
 inline constexpr int32_t kSteerHotspotX = 0xE88;
 inline constexpr int32_t kSteerHotspotY = 0xE8A;
-inline constexpr int32_t kRayDirectionList = 0xE8C;            // long
-inline constexpr int32_t kScreenEdgeDistances = 0xE90;         // 8 words by octant
-inline constexpr int32_t kSpecialTileGoalMasks = 0xE2C;        // long: table by tile number - 380
 using game::flow::kPartnerGoalCellX;                           // negative = none
 using game::flow::kPartnerGoalCellY;
 using game::flow::kPartnerGoalTimer;
@@ -101,7 +83,6 @@ using game::loading::kTileMapPtr;
 inline constexpr uint32_t kNavLayerGridOffsets = 0x93A9E;      // 4 longs by layer: A5 offsets
 inline constexpr uint32_t kNavCellValueTable = 0x9C544;        // 32 entries of 4 bytes
 inline constexpr uint32_t kHeightCellTable = 0x9C504;          // 64 bytes
-inline constexpr uint32_t kRayOffsetLists = 0x9C3C4;           // 8 longs by octant
 inline constexpr uint32_t kBranchRayLists = 0x9C30C;           // 9 longs: by octant, then around a cell
 inline constexpr uint32_t kAroundCellRayList = kBranchRayLists + 32;
 inline constexpr uint32_t kProbeStepTable = 0x9B198;           // 16 word offsets by direction code

@@ -22,8 +22,6 @@ using game::bobs::kBlitScratch;
 using game::bobs::kBlitShiftMask;
 using game::bobs::kBlitSourceModulo;
 using game::camera::kDigitTextBuffer;
-using game::camera::kPartnerControlMode;
-using game::camera::kProfileMaxEnergy;
 using game::display::kDeepPictureScreen;
 using game::display::kDeepPictureWorkScreen;
 using game::flow::kDemoRecordLimit;

@@ -5,19 +5,16 @@
 
 #include <cstdint>
 
-#include "game/camera/camera_vars.h"
 #include "game/entities/entities_vars.h"
 #include "game/entries.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
-#include "game/navigation/navigation_vars.h"
 
 namespace game::players {
 
 using namespace game::vars;
 // Named by the subsystems that own them.
-using game::camera::kProfileMaxEnergy;
 using game::entities::kActivationTargetClass;
 using game::entities::kDitheredBit;
 using game::entities::kDownBit;
@@ -140,8 +137,6 @@ inline constexpr int32_t kHazardCellY = 0x02;        // word
 inline constexpr int32_t kHazardScriptNumber = 0x0C; // word
 
 // ---- Game variables (A5 offsets) -------------------------------------------------------------------
-using game::navigation::kSpecialTileGoalMasks;  // long
-using game::navigation::kSteerFacingOctant;     // word
 inline constexpr int32_t kGoalScanCellX = 0xE56;            // word, with goalScanCellY at 0xE58
 inline constexpr int32_t kGoalScanCellY = 0xE58;            // word
 inline constexpr int32_t kFollowLeaderX = 0xE62;            // word
@@ -150,25 +145,8 @@ inline constexpr int32_t kThreatShotFacing = 0xE70;         // word
 inline constexpr int32_t kThreatShotDistance = 0xE72;       // word
 inline constexpr int32_t kThreatClass = 0xE74;              // byte
 inline constexpr int32_t kPartnerHoldFrames = 0xE7A;        // word
-using game::navigation::kRayDirectionList;  // long
-using game::navigation::kScreenEdgeDistances;  // 8 words by direction index
 inline constexpr int32_t kRecentFacingIndex = 0xEC0;        // word, 0-31
-// The path request of the navigation searches.
-using game::navigation::kPathDepth;  // word
-using game::navigation::kPathRange;  // word, cells
-using game::navigation::kPathBudget;  // word
-using game::navigation::kPathBearing;  // word, octant
-using game::navigation::kPathTargetsWanted;  // word
-using game::navigation::kPathStartX;  // word
-using game::navigation::kPathStartY;
-using game::navigation::kPathStartSize;
-using game::navigation::kPathStartLayer;
-using game::navigation::kPathTargetX;
-using game::navigation::kPathTargetY;
-using game::navigation::kPathTargetSize;
-using game::navigation::kPathTargetLayer;
-using game::navigation::kPathStartCell;  // long, work-grid address
-using game::navigation::kPathLayer;  // word
+// The path request of the navigation searches is named in game/game_vars.h.
 inline constexpr int32_t kNavFirstCell = kScratchArea + 31; // row 1, column 1 of the work grid
 inline constexpr int32_t kProfileFullEnergy = kProfileMaxEnergy + 1;  // byte
 inline constexpr int32_t kPlayer1Energy = kPlayer1Entity + kEntityEnergy;
@@ -204,7 +182,6 @@ inline constexpr uint32_t kHazardAvoidFlags = 0x9579C;      // bytes by hazard s
 inline constexpr uint32_t kShotThreatClassTable = 0x9B432;  // 64 bytes
 inline constexpr uint32_t kPartnerGoalTimeTable = 0x9B482;  // bytes by aiLevel
 inline constexpr uint32_t kSightRayOffsets = 0x9C2E8;       // word pairs, negative first word ends
-using game::navigation::kRayOffsetLists;  // 8 longs by octant
 
 // ---- Host services (the long at kServiceBase3, then JSR d(An)) -------------------------------------
 inline constexpr int32_t kSvcSpecialPowerBegin = serviceDisplacement(8);

@@ -62,7 +62,7 @@ inline constexpr uint32_t kMaskedTextEraseFlag = 0x869D8;  // byte inside the pr
 // Ending data.
 inline constexpr uint32_t kEndingCaptionTable = 0x87224;   // longs
 inline constexpr uint32_t kEndingScript = 0x872CA;         // bytes
-inline constexpr uint32_t kFinalPageOnly = 0x8AE3C;        // word
+// kFinalPageOnly, which the title screen sets, is in game/game_vars.h.
 inline constexpr uint32_t kFinalTextPage = 0x8C1F2;
 inline constexpr uint32_t kEndingPaletteColours = 0x9DDD0; // 32 triples
 inline constexpr uint32_t kEndingPalette = 0x9DE30;        // count word, 32 triples

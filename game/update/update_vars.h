@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "game/camera/camera_vars.h"
 #include "game/entries.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
@@ -16,7 +15,6 @@ namespace game::update {
 
 using namespace game::vars;
 // Named by the subsystems that own them.
-using game::camera::kBossEnergyMax;
 using game::flow::kBossEntityPtr;
 using game::flow::kBossPointX;
 using game::flow::kBossPointY;

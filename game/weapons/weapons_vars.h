@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "game/camera/camera_vars.h"
 #include "game/display/display_vars.h"
 #include "game/entities/entities_vars.h"
 #include "game/entries.h"
@@ -21,7 +20,6 @@ using namespace game::vars;
 
 // Special powers
 // Named by the subsystems that own them.
-using game::camera::kProfileMaxEnergy;
 using game::display::kBufferRowOffset;
 using game::display::kPlayfieldPlaneBytes;
 using game::display::kSplitLineWord;  // splitLine, the byte at its address

@@ -115,7 +115,8 @@ TEST_F(Registry, EntriesInsideARoutineAreLabelsOfTheirOwner) {
 struct EntryName {
     std::string folder;
     std::string name;
-    std::string where;  // file:line
+    std::string file;
+    std::string where;  // folder/file:line
     uint32_t address;
 };
 
@@ -182,7 +183,7 @@ std::vector<EntryName> entryNamesInHeaders(std::vector<std::string>* faults) {
             std::string name;
             const std::vector<uint32_t> addresses = namedAddresses(line, &name);
             if (addresses.empty()) faults->push_back(where + ": " + line);
-            for (uint32_t address : addresses) names.push_back({folder, name, where, address});
+            for (uint32_t address : addresses) names.push_back({folder, name, header.filename().string(), where, address});
         }
     }
     return names;
@@ -205,8 +206,9 @@ std::map<uint32_t, std::string> registryFolders() {
 }
 
 // A call by entry name goes to whatever address the name holds. Each routine's names stand once,
-// in the folder that owns the routine, and each must be a place the runtime enters: a registry
-// row, a code piece of gameMain or an instruction label of the routine holding it.
+// in the entries header of the folder that owns the routine, and each must be a place the runtime
+// enters: a registry row, a code piece of gameMain or an instruction label of the routine holding
+// it. Names outside the entries headers would be out of reach of game/entries.h.
 TEST_F(Registry, EveryEntryNameIsOneRegisteredEntryNamedByItsOwner) {
     std::vector<std::string> faults;
     const std::vector<EntryName> names = entryNamesInHeaders(&faults);
@@ -221,6 +223,7 @@ TEST_F(Registry, EveryEntryNameIsOneRegisteredEntryNamedByItsOwner) {
     std::map<std::string, const EntryName*> byName;
     std::map<uint32_t, const EntryName*> byAddress;
     for (const EntryName& n : names) {
+        EXPECT_EQ(n.file, n.folder + "_entries.h") << n.name << " at " << n.where;
         const auto [named, newName] = byName.emplace(n.name, &n);
         if (!newName && named->second->where != n.where) {
             ADD_FAILURE() << n.name << " at " << n.where << " is named again at " << named->second->where;

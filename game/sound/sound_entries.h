@@ -1,0 +1,103 @@
+// Entry addresses of this folder's routines, and of the labels inside them that other code
+// enters: the one place each is named. Constants only and nothing of game/ included, so any
+// folder reaches them (through game/entries.h) without depending on this folder's routines.
+#pragma once
+
+#include <cstdint>
+
+namespace game::sound::entry {
+inline constexpr uint32_t kPlayMusicTrack = 0x83508;
+inline constexpr uint32_t kSilenceAudio = 0x8354C;
+inline constexpr uint32_t kWaitMusicStart = 0x83592;
+inline constexpr uint32_t kPlayChannelEffect = 0x83608;
+inline constexpr uint32_t kSetChannelVolume = 0x8362A;
+inline constexpr uint32_t kPlayReplacementMusic = 0x8364C;
+inline constexpr uint32_t kPlayChannelTrack = 0x83668;
+inline constexpr uint32_t kLoadFrontEndMusic = 0x8368A;
+inline constexpr uint32_t kRestoreFrontEndMusic = 0x83744;
+inline constexpr uint32_t kLoadSequenceMusic = 0x83800;
+inline constexpr uint32_t kLoadLevelMusic = 0x838F0;
+inline constexpr uint32_t kSwapMemoryBlocks = 0x83A1C;
+inline constexpr uint32_t kPlayEffect37AllChannels = 0x83A3C;
+inline constexpr uint32_t kPlayTrack37AllChannels = 0x83A54;
+inline constexpr uint32_t kStopAllSound = 0x83A7A;
+inline constexpr uint32_t kSetFullVolumeAllChannels = 0x83AAE;
+inline constexpr uint32_t kMuteMusic = 0x83AC0;
+inline constexpr uint32_t kRunSoundSequenceA = 0x83AD6;
+inline constexpr uint32_t kRunSoundSequenceB = 0x83B10;
+inline constexpr uint32_t kPlaySound = 0x83B46;
+inline constexpr uint32_t kStopSound = 0x83D08;
+inline constexpr uint32_t kRandomInRange = 0x83D3E;
+inline constexpr uint32_t kResetSoundChannels = 0x83D8E;
+inline constexpr uint32_t kLoadSoundBanks = 0x83DAA;
+inline constexpr uint32_t kAudioTick = 0x84402;
+inline constexpr uint32_t kModuleInit = 0x84B6C;
+inline constexpr uint32_t kModuleInitBody = 0x84B80;
+inline constexpr uint32_t kModuleStop = 0x84C00;
+inline constexpr uint32_t kModuleStopBody = 0x84C14;
+inline constexpr uint32_t kModuleTick = 0x84C3E;
+inline constexpr uint32_t kModuleTickBody = 0x84C52;
+inline constexpr uint32_t kUpdateModuleChannelsAndPosition = 0x84E98;
+inline constexpr uint32_t kPlayModuleRowNote = 0x84F6A;
+inline constexpr uint32_t kApplyModuleTickEffects = 0x85118;
+inline constexpr uint32_t kStepModuleTonePortamento = 0x854A6;
+inline constexpr uint32_t kStepModuleVibrato = 0x85500;
+inline constexpr uint32_t kPrintSmallText = 0x99564;
+inline constexpr uint32_t kSoundTestScreen = 0x9959C;
+inline constexpr uint32_t kSoundTestRedraw = 0x99606;
+inline constexpr uint32_t kSoundTestKeys = 0x99682;
+inline constexpr uint32_t kSelectNextTestSlot = 0x9985C;
+inline constexpr uint32_t kDecreaseTestVolume = 0x99886;
+inline constexpr uint32_t kIncreaseTestVolume = 0x998A8;
+inline constexpr uint32_t kNextTestEffect = 0x998CA;
+inline constexpr uint32_t kPreviousTestEffect = 0x998DE;
+inline constexpr uint32_t kPrintThreeDigits = 0x998F2;
+inline constexpr uint32_t kPrintOneDigit = 0x9991A;
+inline constexpr uint32_t kSoundTestQKeyHook = 0x99BC0;
+inline constexpr uint32_t kSoundTick = 0xA26DA;
+inline constexpr uint32_t kSoundInit = 0xA26DE;
+inline constexpr uint32_t kSoundPlayEffect = 0xA26E2;
+inline constexpr uint32_t kSoundStartSong = 0xA26E6;
+inline constexpr uint32_t kSoundStartTrack = 0xA26EA;
+inline constexpr uint32_t kSoundSetVolume = 0xA26EE;
+inline constexpr uint32_t kSoundStopAll = 0xA26F2;
+inline constexpr uint32_t kSoundSetMode = 0xA26F6;
+inline constexpr uint32_t kSoundInitBody = 0xA2732;
+inline constexpr uint32_t kClearSoundChannel = 0xA2826;
+inline constexpr uint32_t kSoundStopAllBody = 0xA2834;
+inline constexpr uint32_t kSoundSetVolumeBody = 0xA2868;
+inline constexpr uint32_t kSoundSetModeBody = 0xA289E;
+inline constexpr uint32_t kSoundStartSongBody = 0xA28D4;
+inline constexpr uint32_t kStartTrackOnChannel = 0xA2912;
+inline constexpr uint32_t kSoundPlayEffectBody = 0xA296E;
+inline constexpr uint32_t kSoundTickBody = 0xA29BA;
+inline constexpr uint32_t kStepSoundChannel = 0xA2A32;
+inline constexpr uint32_t kSetMusicVoiceLoop = 0xA2A74;
+inline constexpr uint32_t kStartMusicVoiceDma = 0xA2A9C;
+inline constexpr uint32_t kStepMusicSequence = 0xA2AB6;
+inline constexpr uint32_t kMusicSequenceRead = 0xA2AD8;
+inline constexpr uint32_t kMusicSequenceDone = 0xA2AF0;
+inline constexpr uint32_t kUpdateMusicVoiceVolume = 0xA2BB0;
+inline constexpr uint32_t kWriteMusicVoiceVolume = 0xA2BBA;
+inline constexpr uint32_t kApplyMusicVoiceTremolo = 0xA2BE2;
+inline constexpr uint32_t kStepMusicVoiceEnvelope = 0xA2C14;
+inline constexpr uint32_t kMusicDecayEnded = 0xA2C68;
+inline constexpr uint32_t kMusicAttackEnded = 0xA2C6A;
+inline constexpr uint32_t kReleaseMusicVoiceEnvelope = 0xA2CA6;
+inline constexpr uint32_t kUpdateMusicVoicePeriod = 0xA2CCA;
+inline constexpr uint32_t kStartMusicVoiceNote = 0xA2D28;
+inline constexpr uint32_t kSetMusicVoiceInstrument = 0xA2D88;
+inline constexpr uint32_t kSetEffectVoiceLoop = 0xA2DFA;
+inline constexpr uint32_t kStartEffectVoiceDma = 0xA2E22;
+inline constexpr uint32_t kStepEffectSequence = 0xA2E3C;
+inline constexpr uint32_t kEffectSequenceRead = 0xA2E66;
+inline constexpr uint32_t kEffectSequenceDone = 0xA2E7C;
+inline constexpr uint32_t kUpdateEffectVoiceVolume = 0xA2EEC;
+inline constexpr uint32_t kWriteEffectVoiceVolume = 0xA2EF6;
+inline constexpr uint32_t kApplyEffectVoiceTremolo = 0xA2F1E;
+inline constexpr uint32_t kStepEffectVoiceEnvelope = 0xA2F50;
+inline constexpr uint32_t kReleaseEffectVoiceEnvelope = 0xA2FE2;
+inline constexpr uint32_t kUpdateEffectVoicePeriod = 0xA3006;
+inline constexpr uint32_t kStartEffectVoiceNote = 0xA3064;
+inline constexpr uint32_t kSetEffectVoiceInstrument = 0xA30C4;
+}  // namespace game::sound::entry
