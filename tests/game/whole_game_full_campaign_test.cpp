@@ -122,9 +122,11 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run) {
                 visit->fundsAtTally = readLong(var(flow::kPartyFunds));
             }
             visit->shop = visit->shop || shop;
-            if (password && readByte(var(fe::kPasswordTextValid)) != 0 && !visit->password) {
+            // The text as the page leaves it.
+            if (password && readByte(var(fe::kPasswordTextValid)) != 0) {
                 visit->password = true;
                 visit->passwordLevel = readWord(var(flow::kLevelIndex));
+                visit->passwordText.clear();
                 for (uint32_t i = 0; i < 12; ++i) visit->passwordText.push_back(readByte(fe::kPasswordText + i));
             }
         }
