@@ -1,0 +1,374 @@
+// The synthetic campaign played as a player's evening, in one run: sixteen levels in four worlds,
+// each left by its gate after the level's enemy is shot and its pickup taken; the tallies, the
+// shops after every second level with the password page at the start of each new world; the
+// final battle, the ending and the results, back to the front end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/camera/camera.h"
+#include "game/flow/flow.h"
+#include "game/flow/flow_vars.h"
+#include "game/frontend/frontend.h"
+#include "game/frontend/frontend_vars.h"
+#include "game/loading/loading_vars.h"
+#include "game/party/party.h"
+#include "game/party/party_vars.h"
+#include "game/sequences/sequences.h"
+#include "game/sound/sound_vars.h"
+#include "game/update/update_vars.h"
+#include "runtime/machine.h"
+#include "tests/game/whole_game_fixture.h"
+#include "tests/harness/synthetic_campaign.h"
+#include "tests/harness/synthetic_enemies.h"
+#include "tests/harness/synthetic_scripts.h"
+
+namespace {
+
+using namespace vxtest::whole_game;
+namespace fe = game::frontend;
+namespace party = game::party;
+
+constexpr uint16_t kLeft = 0x300, kRight = 3, kDown = 1, kUp = 0x100;
+constexpr uint8_t kPickupClass = 0x30;
+// Where player 1 stands to be taken by the gate below the entry.
+constexpr int kGateX = 368, kGateY = 800;
+// Up here the view's centre is in the second zone of a level that has one.
+constexpr int kSecondZoneY = 700;
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+// The digits the status panel last drew at each {x, row}: x 176 the funds, 16 player 1's reserve
+// lives, 56 player 1's score.
+std::map<std::pair<uint16_t, uint16_t>, std::string> panelDigits;
+Routine drawPanelDigits = nullptr;
+void recordPanelDigits(uint32_t entryAddress) {
+    if (entryAddress == game::camera::entry::kDrawPanelDigits) {
+        std::string text;
+        for (uint32_t i = 0; i <= D(5).getWord(); ++i) text += static_cast<char>('0' + readByte(A(0).getLong() + i));
+        panelDigits[{D(6).getWord(), D(7).getWord()}] = text;
+    }
+    drawPanelDigits(entryAddress);
+}
+
+// A level as the run met it.
+struct Visit {
+    uint16_t level = 0;
+    uint64_t frame = 0;  // its first frame of play
+    std::vector<std::string> requests;  // data files asked for since the level before began
+    uint32_t score = 0, money = 0;
+    uint16_t lives = 0;
+    std::string scoreDigits, livesDigits;
+    bool worldBankLoaded = false;  // the sample bank's bytes are the level's world's
+    std::vector<uint16_t> tracks;  // the music tracks of its play, in turn
+    uint32_t heapCursor = 0;
+    int cacheEntries = 0;
+    uint32_t fundsAtTally = 0;
+    bool tally = false, shop = false, password = false;
+    uint16_t passwordLevel = 0;  // levelIndex while the password page was up
+    std::vector<uint8_t> passwordText;
+};
+
+struct CampaignRecord {
+    std::vector<Visit> visits;
+    uint64_t battleAt = 0, endingAt = 0, resultsAt = 0;
+    bool frontEndAgain = false;
+    uint64_t frames = 0;
+    bool unbuilt = false;
+};
+
+int cacheEntriesInUse() {
+    int n = 0;
+    for (int i = 0; i < game::loading::kCacheEntries; ++i) {
+        if ((readWord(var(vars::kFileCache + i * game::loading::kCacheEntrySize)) & 0x8000) == 0) ++n;
+    }
+    return n;
+}
+
+// The scripted player: in a level, right towards the enemy, a shot, onto the pickup, up into the
+// second zone where the level has one, then down into the gate; between levels fire every 40
+// frames, and in the shop right onto its exit before the fire.
+CampaignRecord playTheCampaign(vxtest::GameRun& run) {
+    CampaignRecord r;
+    run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+    if (!run.bootToFrontEnd()) return r;
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    int16_t playing = -1;
+    int phase = 0;
+    uint64_t phaseAt = 0, nextPress = 0, lastBoundaryAt = 0;
+    size_t boundaries = 0, seenRequests = 0;
+    bool wantFire = false, pushedFire = false;
+    uint16_t wantJoy = 0, pushedJoy = 0;
+    std::vector<std::string> requests;
+    Visit* visit = nullptr;
+    auto policy = [&](uint64_t f) {
+        for (; seenRequests < run.folder.requests.size(); ++seenRequests) requests.push_back(upper(run.folder.requests[seenRequests]));
+        const bool password = running(fe::entry::kShowPasswordScreen);
+        const bool shop = running(party::entry::kRunShopScreen);
+        if (visit != nullptr) {
+            if (running(party::entry::kRunLevelEnd) && !visit->tally) {
+                visit->tally = true;
+                visit->fundsAtTally = readLong(var(flow::kPartyFunds));
+            }
+            visit->shop = visit->shop || shop;
+            // The text as the page leaves it.
+            if (password && readByte(var(fe::kPasswordTextValid)) != 0) {
+                visit->password = true;
+                visit->passwordLevel = readWord(var(flow::kLevelIndex));
+                visit->passwordText.clear();
+                for (uint32_t i = 0; i < 12; ++i) visit->passwordText.push_back(readByte(fe::kPasswordText + i));
+            }
+        }
+        if (r.endingAt == 0 && running(game::sequences::entry::kRunEndingSequence)) r.endingAt = f;
+        const bool results = running(fe::entry::kShowResultsScreen);
+        if (r.resultsAt == 0 && results) r.resultsAt = f;
+        if (run.boundaries.size() > boundaries) lastBoundaryAt = f;
+        boundaries = run.boundaries.size();
+        const bool inPlay = f <= lastBoundaryAt + 3 && readByte(var(flow::kLevelState)) == 0 && active(p1);
+        const auto loaded = static_cast<int16_t>(readWord(var(vars::kLoadedLevel)));
+        if (!inPlay) {
+            wantJoy = 0;
+            if (f >= nextPress) nextPress = f + (results ? 200 : 40);
+            if (f + 36 < nextPress) return;
+            if (shop && !password && readWord(var(party::kMenuCursor)) != 8) {
+                wantJoy = kRight;
+            } else {
+                wantFire = true;
+            }
+            return;
+        }
+        const int x = readWord(p1 + vars::kEntityX), y = readWord(p1 + vars::kEntityY);
+        if (readByte(var(flow::kFinalBattleFlag)) != 0) {
+            // The boss a few tiles right, shot down twice: right to face it, then fire.
+            if (r.battleAt == 0) {
+                r.battleAt = f;
+                const auto c = static_cast<uint16_t>(x / 16), row = static_cast<uint16_t>(y / 16);
+                vxtest::ArenaEnemy boss{be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c + 6)), static_cast<uint16_t>(16 * row), 0, 5};
+                boss.init = game::update::entry::kInitBossEnemy;
+                boss.energy = 10;
+                boss.boss = true;
+                const vxtest::ArenaEnemy enemies[] = {boss};
+                std::string error;
+                EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+                EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
+                vxtest::useBossDefeatScript(0);
+            }
+            wantJoy = f < r.battleAt + 30 ? kRight : 0;
+            wantFire = f >= r.battleAt + 30 && f % 6 < 2;
+            return;
+        }
+        if (loaded != playing) {
+            playing = loaded;
+            phase = 0;
+            phaseAt = f;
+            r.visits.push_back({});
+            visit = &r.visits.back();
+            visit->level = static_cast<uint16_t>(loaded);
+            visit->frame = f;
+            visit->requests = std::move(requests);
+            requests.clear();
+            visit->score = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
+            visit->money = readLong(var(vars::kPlayer1Profile + party::kProfileMoney));
+            visit->lives = readWord(var(vars::kPlayerLives)) & 0x7FFF;
+            const std::vector<uint8_t> bank = vxtest::campaignSampleBank(vxtest::campaignWorld(visit->level));
+            const uint32_t base = readLong(var(game::sound::kWorldBankBase));
+            visit->worldBankLoaded = std::equal(bank.begin(), bank.end(), emulatedMemory + base);
+            visit->heapCursor = readLong(var(game::loading::kLevelHeapCursor));
+            visit->cacheEntries = cacheEntriesInUse();
+        }
+        if (f == visit->frame + 20) {
+            visit->scoreDigits = panelDigits[{56, 14}];
+            visit->livesDigits = panelDigits[{16, 2}];
+        }
+        const uint16_t track = readWord(var(vars::kCurrentMusicTrack));
+        if (visit->tracks.empty() || visit->tracks.back() != track) visit->tracks.push_back(track);
+        auto steer = [&](int tx, int ty) {
+            wantJoy = x < tx - 3 ? kRight : x > tx + 3 ? kLeft : y < ty - 3 ? kDown : y > ty + 3 ? kUp : 0;
+            return wantJoy == 0;
+        };
+        switch (phase) {
+        case 0: {  // right to within a shot's reach of where the enemy is parked
+            const std::vector<uint8_t> placed = vxtest::levelPlacements(visit->level);
+            const int ex = placed[2] << 8 | placed[3];
+            wantJoy = kRight;
+            if (f >= phaseAt + 10 && x >= ex - 64) phase = 1, phaseAt = f, wantJoy = 0;
+            break;
+        }
+        case 1:
+            wantFire = f >= phaseAt + 4 && f < phaseAt + 8;
+            if (f >= phaseAt + 30) phase = 2, phaseAt = f;
+            break;
+        case 2: {
+            int px = -1, py = -1;
+            for (int i = 0; i < 20; ++i) {
+                const uint32_t e = var(vars::kEntityTable + i * vars::kEntityRecordSize);
+                if (active(e) && readByte(e + vars::kEntityClass) == kPickupClass) {
+                    px = readWord(e + vars::kEntityX), py = readWord(e + vars::kEntityY);
+                }
+            }
+            if ((px < 0 && f > phaseAt + 60) || (px >= 0 && steer(px, py))) phase = 3;
+            break;
+        }
+        case 3:
+            if (!vxtest::campaignLevelHasTwoZones(visit->level) || steer(kGateX, kSecondZoneY)) phase = 4;
+            break;
+        case 4:
+            if (steer(kGateX, kGateY)) phase = 5;
+            break;
+        default:
+            wantJoy = kDown;
+        }
+    };
+    run.onFrame = [&](uint64_t f) {
+        wantFire = false;
+        policy(f);
+        if (wantFire != pushedFire || wantJoy != pushedJoy) run.script.push_back({f + 1, wantFire, wantJoy});
+        pushedFire = wantFire;
+        pushedJoy = wantJoy;
+    };
+    frontEndEntered = false;
+    panelDigits.clear();
+    drawPanelDigits = replaceRoutine(game::camera::entry::kDrawPanelDigits, &recordPanelDigits);
+    const Routine frontEnd = replaceRoutine(fe::entry::kRunFrontEnd, &holdAtFrontEnd);
+    run.stopAtFrame = 20000;
+    r.unbuilt = !run.enterLevelOne().empty();
+    replaceRoutine(fe::entry::kRunFrontEnd, frontEnd);
+    replaceRoutine(game::camera::entry::kDrawPanelDigits, drawPanelDigits);
+    run.onFrame = nullptr;
+    r.frontEndAgain = frontEndEntered;
+    r.frames = run.frames;
+    return r;
+}
+
+void campaign(vxtest::SyntheticGame& g) { vxtest::growToTheCampaign(g); }
+
+class WholeGameFullCampaign : public vxtest::WholeGameOf<&campaign> {
+protected:
+    void SetUp() override {
+        WholeGameOf::SetUp();
+        // One run serves every test; it is long.
+        static const CampaignRecord kRun = playTheCampaign(run_);
+        r_ = &kRun;
+        ASSERT_FALSE(r_->unbuilt) << "the run reached a routine not built yet";
+        ASSERT_EQ(r_->visits.size(), vxtest::kCampaignLevels) << "levels played, run ended at frame " << r_->frames;
+    }
+    const CampaignRecord* r_ = nullptr;
+};
+
+// The levels start in order, each asking for its own map file; a world's first level also asks
+// for the world's tile set and sample bank, and the bank is in the sample area as its levels play,
+// with the world's first zone track. No other level asks for them again.
+TEST_F(WholeGameFullCampaign, TheSixteenLevelsStartInOrderWithTheirWorldsFiles) {
+    for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
+        SCOPED_TRACE("level index " + std::to_string(l));
+        const Visit& v = r_->visits[l];
+        const uint16_t w = vxtest::campaignWorld(l);
+        EXPECT_EQ(v.level, l);
+        const std::set<std::string> asked(v.requests.begin(), v.requests.end());
+        EXPECT_EQ(asked.count(upper(std::string(1, static_cast<char>('a' + l)) + "level.bin")), 1u);
+        std::set<std::string> worldFiles = {upper(vxtest::campaignSampleBankFile(w))};
+        for (const std::string& name : vxtest::campaignTileSetFiles(w)) worldFiles.insert(upper(name));
+        for (const std::string& name : worldFiles) {
+            EXPECT_EQ(asked.count(name), l % 4 == 0 ? 1u : 0u) << name;
+        }
+        // Level 1's were the game's start too; behind it only the levels' and the worlds' files,
+        // and the shop's picture.
+        for (const std::string& name : l == 0 ? std::vector<std::string>{} : v.requests) {
+            EXPECT_TRUE(name.find("LEVEL") != std::string::npos || worldFiles.count(name) != 0 || name == "DATA0.BIN")
+                << "asked for " << name;
+        }
+        if (l % 4 == 0) {
+            EXPECT_TRUE(v.worldBankLoaded) << "the world's samples";
+        }
+        ASSERT_FALSE(v.tracks.empty());
+        EXPECT_EQ(v.tracks.front(), vxtest::campaignZoneTrack(w, 1)) << "the world's start track";
+    }
+}
+
+// The music follows the view's zone: in the one level of each world with a second zone it changes
+// to that zone's track as player 1 walks up into it and back as it comes down to the gate; in the
+// others it never changes.
+TEST_F(WholeGameFullCampaign, TheZoneMusicChangesInsideOneLevelOfEachWorld) {
+    for (uint16_t l = 0; l + 1 < vxtest::kCampaignLevels; ++l) {
+        SCOPED_TRACE("level index " + std::to_string(l));
+        const uint16_t w = vxtest::campaignWorld(l);
+        const uint8_t first = vxtest::campaignZoneTrack(w, 1), second = vxtest::campaignZoneTrack(w, 2);
+        const std::vector<uint16_t> expected =
+            vxtest::campaignLevelHasTwoZones(l) ? std::vector<uint16_t>{first, second, first} : std::vector<uint16_t>{first};
+        EXPECT_EQ(r_->visits[l].tracks, expected);
+    }
+}
+
+// Each level but the last ends in its tally with the pickup's 7 in the funds; the shop opens before
+// every level of even index, and before the first level of worlds 2 to 4 it shows the password
+// page with the password of that level. The three passwords differ.
+TEST_F(WholeGameFullCampaign, TalliesShopsAndThePasswordPageBetweenTheWorlds) {
+    std::set<std::vector<uint8_t>> passwords;
+    for (uint16_t l = 0; l + 1 < vxtest::kCampaignLevels; ++l) {
+        SCOPED_TRACE("after level index " + std::to_string(l));
+        const Visit& v = r_->visits[l];
+        const auto next = static_cast<uint16_t>(l + 1);
+        EXPECT_TRUE(v.tally);
+        EXPECT_EQ(v.fundsAtTally, 7u);
+        EXPECT_EQ(v.shop, next % 2 == 0);
+        EXPECT_EQ(v.password, next % 4 == 0);
+        if (v.password) {
+            EXPECT_EQ(v.passwordLevel, next);
+            ASSERT_EQ(v.passwordText.size(), 12u);
+            passwords.insert(v.passwordText);
+        }
+    }
+    EXPECT_EQ(passwords.size(), 3u);
+}
+
+// Score, money and lives go on from level to level: each level adds the kill's 0x101 and the exit
+// bonus of 500 to the score and the pickup's 7 to player 1's money; the 500 points give a life at
+// the second level's start and 5000 another once passed. The panel shows the score and the lives.
+TEST_F(WholeGameFullCampaign, ScoreMoneyAndLivesCarryAcrossTheLevels) {
+    for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
+        SCOPED_TRACE("level index " + std::to_string(l));
+        const Visit& v = r_->visits[l];
+        const uint32_t score = l * (0x101u + 500u);
+        EXPECT_EQ(v.score, score);
+        EXPECT_EQ(v.money, 7u * l);
+        const uint16_t lives = static_cast<uint16_t>(3 + (score >= 500) + (score >= 5000));
+        EXPECT_EQ(v.lives, lives);
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%06u", score);
+        EXPECT_EQ(v.scoreDigits, digits);
+        std::snprintf(digits, sizeof digits, "%02u", lives - 1u);
+        EXPECT_EQ(v.livesDigits, digits);
+    }
+}
+
+// The last level's gate begins the final battle; the boss shot down leads into the ending, the
+// results and back to the front end.
+TEST_F(WholeGameFullCampaign, TheFinalBattleLeadsThroughTheEndingAndTheResults) {
+    EXPECT_GT(r_->battleAt, r_->visits.back().frame);
+    EXPECT_GT(r_->endingAt, r_->battleAt);
+    EXPECT_GT(r_->resultsAt, r_->endingAt);
+    EXPECT_TRUE(r_->frontEndAgain) << "frame " << r_->frames;
+}
+
+// Sixteen level loads hold what one holds: the level heap's cursor and the file cache's entries in
+// use are at each level's start what they were at the first's.
+TEST_F(WholeGameFullCampaign, SixteenLevelLoadsHoldWhatOneHolds) {
+    for (uint16_t l = 1; l < vxtest::kCampaignLevels; ++l) {
+        SCOPED_TRACE("level index " + std::to_string(l));
+        EXPECT_EQ(r_->visits[l].heapCursor, r_->visits[0].heapCursor);
+        EXPECT_EQ(r_->visits[l].cacheEntries, r_->visits[0].cacheEntries);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "tests/harness/synthetic_campaign.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/loading/loading_vars.h"
+#include "tests/game/level_fixture.h"
+#include "tests/game/rnc_packer.h"
+#include "tests/game/sound_fixture.h"
+
+namespace vxtest {
+
+namespace {
+
+std::vector<uint8_t> packed(const std::vector<uint8_t>& data) { return rnctest::packMethod1(data); }
+
+std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size = 0) {
+    std::vector<uint8_t> out;
+    for (uint16_t v : values) {
+        out.push_back(static_cast<uint8_t>(v >> 8));
+        out.push_back(static_cast<uint8_t>(v));
+    }
+    if (out.size() < size) out.resize(size, 0);
+    return out;
+}
+
+constexpr uint16_t kLast = kCampaignLevels - 1;
+constexpr auto letter(uint16_t level) { return static_cast<uint16_t>('A' + level); }
+
+// The map's zones: 64 pixels square, a row of them per four map rows of 48 tiles.
+constexpr uint16_t kZoneColumns = 48 / 4, kZoneRows = 112 / 4;
+
+std::vector<uint8_t> zoneMap(uint16_t level) {
+    std::vector<uint8_t> zones(static_cast<size_t>(kZoneColumns) * kZoneRows, 1);
+    if (campaignLevelHasTwoZones(level)) {
+        for (uint16_t row = 0; row < kCampaignSecondZoneBelowY / 64; ++row) {
+            for (uint16_t column = 0; column < kZoneColumns; ++column) zones[row * kZoneColumns + column] = 2;
+        }
+    }
+    return zones;
+}
+
+// The zone music section: a row of 16 tracks per world, then each level's start zone at 0x40.
+std::vector<uint8_t> zoneMusic() {
+    std::vector<uint8_t> section(0x100, 0);
+    for (uint16_t w = 0; w < kCampaignWorlds; ++w) {
+        for (uint8_t zone = 1; zone <= 16; ++zone) {
+            section[16 * w + zone - 1u] = campaignZoneTrack(w, zone <= 2 ? zone : 1);
+        }
+    }
+    for (uint16_t l = 0; l < kCampaignLevels; ++l) section[0x40 + l] = 1;
+    return section;
+}
+
+}  // namespace
+
+std::vector<std::string> campaignTileSetFiles(uint16_t world) {
+    if (world < 3) return {"set" + std::to_string(world + 1) + ".bin"};
+    return {"set4.bin", "set5.bin"};
+}
+std::string campaignSampleBankFile(uint16_t world) { return "sound" + std::to_string(world) + ".bin"; }
+
+std::vector<uint8_t> campaignSampleBank(uint16_t world) {
+    std::vector<uint8_t> bank(0x800);
+    for (size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<uint8_t>(0x51 * (world + 1) + i * 3);
+    return bank;
+}
+
+// One pattern of rests, and a song for every track a zone names and some more: the worlds'
+// modules differ in their number of songs.
+std::vector<uint8_t> campaignMusic(uint16_t world) {
+    soundtest::Module m;
+    for (uint16_t s = 0; s < 10 + world; ++s) m.songs.push_back({0, 0, 0, 0});
+    m.tracks.push_back({0, 0xFF});
+    m.patterns.push_back({0x80});
+    return soundtest::moduleBytes(m);
+}
+
+void growToTheCampaign(SyntheticGame& g) {
+    using namespace levelfixture;
+    editGameData(g, [](GameData& d) {
+        d.levels.resize(kCampaignLevels, d.levels.back());
+        for (uint16_t l = 0; l < kCampaignLevels; ++l) {
+            LevelDescriptor& level = d.levels[l];
+            level.tileSet = static_cast<uint16_t>(campaignWorld(l) + 1);
+            level.enemyTypes = {campaignEnemyType(campaignWorld(l))};
+            level.exits = words({letter(static_cast<uint16_t>(l + 1)), 0, 0}, 16);
+        }
+        // The final level's exits all lead back to it; its gate is exit 2, the final battle.
+        d.levels[kLast].exits = words({letter(kLast), 0, 0, letter(kLast), 0, 0, letter(kLast), 0, 0}, 24);
+        d.sections[kPlayerSetup][0x28] = 0;
+        d.sections[kPlayerSetup][0x29] = kCampaignBossSecondEnergy;
+        for (uint16_t w = 0; w < kCampaignWorlds; ++w) d.sections[kDropTable][campaignEnemyType(w)] = 1;
+        d.sections[kZoneMusic] = zoneMusic();
+    });
+    for (uint16_t w = 0; w < kCampaignWorlds; ++w) {
+        uint16_t seed = static_cast<uint16_t>(100 * (w + 1));
+        for (const std::string& name : campaignTileSetFiles(w)) {
+            std::vector<Tile> tiles;
+            for (uint16_t n = 0; n < 8; ++n) tiles.push_back(tile(seed++));
+            g.files[name] = packed(tileSetBytes(tiles));
+        }
+        g.files[campaignSampleBankFile(w)] = packed(campaignSampleBank(w));
+    }
+    for (uint16_t l = 0; l < kCampaignLevels; ++l) {
+        editLevelFile(g, l, [l](LevelFile& f) {
+            f.zoneMap = zoneMap(l);
+            if (l != kLast) return;
+            // The boss stands on height layer 3: so does the final room's floor.
+            for (uint16_t y = 0; y < f.map.height; ++y) {
+                for (uint16_t x = 0; x < f.map.width; ++x) {
+                    if (f.map.at(x, y) == 0x0001) f.map.at(x, y) = 0x0601;
+                }
+            }
+            std::vector<uint8_t>& gate = f.gates.records.at(0);
+            gate[0x1A] = static_cast<uint8_t>(gate[0x1A] | 2);
+        });
+    }
+    // The worlds' enemy types: level 1's standing target under each world's number.
+    using game::loading::kEnemyTypeSize, game::loading::kEnemyTypeTable;
+    const std::vector<uint8_t>& image = g.image.bytes();
+    const uint32_t target = kEnemyTypeTable + kEnemyTypeSize * 1 - GameImage::kBase;
+    const std::vector<uint8_t> record(image.begin() + target, image.begin() + target + kEnemyTypeSize);
+    for (uint16_t w = 0; w < kCampaignWorlds; ++w) {
+        g.image.put(kEnemyTypeTable + kEnemyTypeSize * campaignEnemyType(w), record);
+    }
+    std::map<size_t, std::vector<uint8_t>> entries = gameArchiveEntries(g);
+    for (uint16_t w = 0; w < kCampaignWorlds; ++w) entries[w] = packed(campaignMusic(w));
+    for (uint16_t l = 0; l < kCampaignLevels; ++l) entries[7 + l] = levelPlacements(l);
+    g.files["sound7.bin"] = packed(archive(entries.size(), entries));
+    g.finish();
+}
+
+SyntheticGame buildCampaignGame() {
+    SyntheticGame g = buildSyntheticGame();
+    growToTheCampaign(g);
+    return g;
+}
+
+}  // namespace vxtest
