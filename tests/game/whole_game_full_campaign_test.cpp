@@ -99,7 +99,7 @@ int cacheEntriesInUse() {
 // The scripted player: in a level, right towards the enemy, a shot, onto the pickup, up into the
 // second zone where the level has one, then down into the gate; between levels fire every 40
 // frames, and in the shop right onto its exit before the fire.
-CampaignRecord playTheCampaign(vxtest::GameRun& run) {
+CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000) {
     CampaignRecord r;
     run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
     if (!run.bootToFrontEnd()) return r;
@@ -241,7 +241,7 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run) {
     panelDigits.clear();
     drawPanelDigits = replaceRoutine(game::camera::entry::kDrawPanelDigits, &recordPanelDigits);
     const Routine frontEnd = replaceRoutine(fe::entry::kRunFrontEnd, &holdAtFrontEnd);
-    run.stopAtFrame = 20000;
+    run.stopAtFrame = lastFrame;
     r.unbuilt = !run.enterLevelOne().empty();
     replaceRoutine(fe::entry::kRunFrontEnd, frontEnd);
     replaceRoutine(game::camera::entry::kDrawPanelDigits, drawPanelDigits);
@@ -369,6 +369,29 @@ TEST_F(WholeGameFullCampaign, SixteenLevelLoadsHoldWhatOneHolds) {
         EXPECT_EQ(r_->visits[l].heapCursor, r_->visits[0].heapCursor);
         EXPECT_EQ(r_->visits[l].cacheEntries, r_->visits[0].cacheEntries);
     }
+}
+
+// The same campaign with the vertical blank landing anywhere in a frame's work, and frames whose
+// work runs past several blanks (loading, unpacking, the shops): the scripted player reacts to
+// what the game shows, so it plays the same levels in the same order through the ending, with
+// every oracle on.
+class WholeGameFullCampaignDrawnBlanks : public vxtest::WholeGameOf<&campaign> {};
+
+TEST_F(WholeGameFullCampaignDrawnBlanks, TheSixteenLevelsPlayThroughWithBlanksAtAnyMoment) {
+    run_.drawBlankTiming(23);
+    const CampaignRecord r = playTheCampaign(run_, 80000);
+    ASSERT_FALSE(r.unbuilt) << "the run reached a routine not built yet";
+    ASSERT_EQ(r.visits.size(), vxtest::kCampaignLevels) << "levels played, run ended at frame " << r.frames;
+    for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
+        SCOPED_TRACE("level index " + std::to_string(l));
+        EXPECT_EQ(r.visits[l].level, l);
+        EXPECT_EQ(r.visits[l].score, 757u * l);
+        // The page before levels 4, 8 and 12 is met while the level before is the one recorded.
+        EXPECT_EQ(r.visits[l].password, l == 3 || l == 7 || l == 11);
+    }
+    EXPECT_NE(r.endingAt, 0u);
+    EXPECT_GT(r.resultsAt, r.endingAt);
+    EXPECT_TRUE(r.frontEndAgain);
 }
 
 }  // namespace
