@@ -36,13 +36,14 @@ protected:
     vxtest::RandomPlayResult last_;
 };
 
-// A few thousand frames from fixed seeds: through the intro and the front end's menus into play,
-// a level's end and its tally, a shop (seed 2) and a pause menu (seed 6).
+// A few thousand frames from fixed seeds, chosen because with their drawn blank timing they get
+// through the intro and the front end's menus into play: a level's end and its tally (seeds 2
+// and 8), a shop (seed 8) and pause menus (seed 7).
 TEST_F(RandomPlay, FixedSeedsPlayWithoutAFaultAndResumeFromTheirSnapshots) {
-    for (const uint64_t seed : {1u, 2u, 3u, 6u}) {
+    for (const uint64_t seed : {2u, 7u, 8u}) {
         vxtest::RandomPlayOptions options;
         options.seed = seed;
-        options.frames = 2500;
+        options.frames = 4000;
         options.checkGap = 500;
         play(options);
         EXPECT_GE(last_.checks, 3u);
