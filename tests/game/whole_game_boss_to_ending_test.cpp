@@ -84,17 +84,7 @@ TEST_F(WholeGameBossToEnding, TheBossShotDownInTheFinalBattleLeadsThroughTheEndi
         case kBattle:
             if (arenaAt == 0 && f == battleAt + 5) {
                 arenaAt = f;
-                const auto c = static_cast<uint16_t>(readWord(p1 + vars::kEntityX) / 16);
-                const auto r = static_cast<uint16_t>(readWord(p1 + vars::kEntityY) / 16);
-                vxtest::ArenaEnemy boss{be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c + 6)), static_cast<uint16_t>(16 * r), 0, 5};
-                boss.init = game::update::entry::kInitBossEnemy;
-                boss.energy = kFirstEnergy;
-                boss.boss = true;
-                const vxtest::ArenaEnemy enemies[] = {boss};
-                std::string error;
-                EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
-                EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
-                vxtest::useBossDefeatScript(0);
+                placeBossRightOf(readWord(p1 + vars::kEntityX), readWord(p1 + vars::kEntityY), kFirstEnergy);
                 drawGauges = replaceRoutine(game::camera::entry::kDrawBossGauges, &recordGauge);
                 // Fire every five frames; the first presses also start the level's opening, and
                 // a touch right between them turns player 1 to the boss.

@@ -68,19 +68,9 @@ int activeRecords(int32_t first, int count, int only = -1, int notClass = -1) {
     return n;
 }
 
-// The digits the status panel last drew at each {x, row}, as text; the panel's fields stand at
-// x 176 (the funds), 16 (player 1's reserve lives) and 56 (player 1's score).
-std::map<std::pair<uint16_t, uint16_t>, std::string> panelDigits;
-Routine drawPanelDigits = nullptr;
-
-void recordPanelDigits(uint32_t entryAddress) {
-    if (entryAddress == game::camera::entry::kDrawPanelDigits) {
-        std::string text;
-        for (uint32_t i = 0; i <= D(5).getWord(); ++i) text += static_cast<char>('0' + readByte(A(0).getLong() + i));
-        panelDigits[{D(6).getWord(), D(7).getWord()}] = text;
-    }
-    drawPanelDigits(entryAddress);
-}
+using vxtest::whole_game::drawPanelDigits;
+using vxtest::whole_game::panelDigits;
+using vxtest::whole_game::recordPanelDigits;
 
 // The game at a frame's vertical blank.
 struct Frame {

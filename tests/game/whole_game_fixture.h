@@ -9,23 +9,27 @@
 #include <cstdlib>
 #include <span>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/behaviours/behaviours.h"
+#include "game/camera/camera_entries.h"
 #include "game/flow/flow.h"
 #include "game/flow/flow_vars.h"
 #include "game/loading/loading.h"
 #include "game/registry.h"
 #include "game/sequences/sequences_vars.h"
+#include "game/update/update_entries.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_enemies.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/harness/synthetic_scripts.h"
 
 namespace vxtest {
 
@@ -92,6 +96,35 @@ inline Routine drawGauges = nullptr;
 inline void recordGauge(uint32_t entry) {
     gaugeFills.push_back(D(7).getWord());
     if (drawGauges != nullptr) drawGauges(entry);
+}
+
+// The digits the status panel last drew at each {x, row}, as text, while recordPanelDigits stands
+// in for the digit drawing (drawPanelDigits, which it goes on to); the panel's fields stand at
+// x 176 (the funds), 16 (player 1's reserve lives) and 56 (player 1's score).
+inline std::map<std::pair<uint16_t, uint16_t>, std::string> panelDigits;
+inline Routine drawPanelDigits = nullptr;
+inline void recordPanelDigits(uint32_t entryAddress) {
+    if (entryAddress == game::camera::entry::kDrawPanelDigits) {
+        std::string text;
+        for (uint32_t i = 0; i <= D(5).getWord(); ++i) text += static_cast<char>('0' + readByte(A(0).getLong() + i));
+        panelDigits[{D(6).getWord(), D(7).getWord()}] = text;
+    }
+    if (drawPanelDigits != nullptr) drawPanelDigits(entryAddress);
+}
+
+// The final battle's boss with `energy`, six tiles right of the tile of player 1's place (x, y),
+// in an arena of its own with its defeat script; call between two frames of play.
+inline void placeBossRightOf(int x, int y, uint8_t energy) {
+    const auto c = static_cast<uint16_t>(x / 16), row = static_cast<uint16_t>(y / 16);
+    vxtest::ArenaEnemy boss{be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c + 6)), static_cast<uint16_t>(16 * row), 0, 5};
+    boss.init = game::update::entry::kInitBossEnemy;
+    boss.energy = energy;
+    boss.boss = true;
+    const vxtest::ArenaEnemy enemies[] = {boss};
+    std::string error;
+    EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
+    EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
+    vxtest::useBossDefeatScript(0);
 }
 
 // Stands in for the front end once the game has come back to it: the run ends there.

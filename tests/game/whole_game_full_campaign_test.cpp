@@ -49,19 +49,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-// The digits the status panel last drew at each {x, row}: x 176 the funds, 16 player 1's reserve
-// lives, 56 player 1's score.
-std::map<std::pair<uint16_t, uint16_t>, std::string> panelDigits;
-Routine drawPanelDigits = nullptr;
-void recordPanelDigits(uint32_t entryAddress) {
-    if (entryAddress == game::camera::entry::kDrawPanelDigits) {
-        std::string text;
-        for (uint32_t i = 0; i <= D(5).getWord(); ++i) text += static_cast<char>('0' + readByte(A(0).getLong() + i));
-        panelDigits[{D(6).getWord(), D(7).getWord()}] = text;
-    }
-    drawPanelDigits(entryAddress);
-}
-
 // A level as the run met it.
 struct Visit {
     uint16_t level = 0;
@@ -153,16 +140,7 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             // The boss a few tiles right, shot down twice: right to face it, then fire.
             if (r.battleAt == 0) {
                 r.battleAt = f;
-                const auto c = static_cast<uint16_t>(x / 16), row = static_cast<uint16_t>(y / 16);
-                vxtest::ArenaEnemy boss{be::kEmptyBehaviour, static_cast<uint16_t>(16 * (c + 6)), static_cast<uint16_t>(16 * row), 0, 5};
-                boss.init = game::update::entry::kInitBossEnemy;
-                boss.energy = 10;
-                boss.boss = true;
-                const vxtest::ArenaEnemy enemies[] = {boss};
-                std::string error;
-                EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
-                EXPECT_TRUE(vxtest::writeScriptBlocks(&error)) << error;
-                vxtest::useBossDefeatScript(0);
+                placeBossRightOf(x, y, 10);
             }
             wantJoy = f < r.battleAt + 30 ? kRight : 0;
             wantFire = f >= r.battleAt + 30 && f % 6 < 2;

@@ -16,16 +16,6 @@ namespace {
 
 std::vector<uint8_t> packed(const std::vector<uint8_t>& data) { return rnctest::packMethod1(data); }
 
-std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size = 0) {
-    std::vector<uint8_t> out;
-    for (uint16_t v : values) {
-        out.push_back(static_cast<uint8_t>(v >> 8));
-        out.push_back(static_cast<uint8_t>(v));
-    }
-    if (out.size() < size) out.resize(size, 0);
-    return out;
-}
-
 constexpr uint16_t kLast = kCampaignLevels - 1;
 constexpr auto letter(uint16_t level) { return static_cast<uint16_t>('A' + level); }
 

@@ -32,6 +32,16 @@
 
 namespace vxtest {
 
+std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size) {
+    std::vector<uint8_t> out;
+    for (uint16_t v : values) {
+        out.push_back(static_cast<uint8_t>(v >> 8));
+        out.push_back(static_cast<uint8_t>(v));
+    }
+    if (out.size() < size) out.resize(size, 0);
+    return out;
+}
+
 namespace {
 
 std::string upper(std::string s) {
@@ -179,17 +189,6 @@ void writeFileNames(SyntheticGame& g) {
 std::vector<uint8_t> pattern(size_t size, uint8_t seed) {
     std::vector<uint8_t> out(size);
     for (size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 4));
-    return out;
-}
-
-// Big-endian words from a readable list, padded with zeros to `size` bytes.
-std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size = 0) {
-    std::vector<uint8_t> out;
-    for (uint16_t v : values) {
-        out.push_back(static_cast<uint8_t>(v >> 8));
-        out.push_back(static_cast<uint8_t>(v));
-    }
-    if (out.size() < size) out.resize(size, 0);
     return out;
 }
 

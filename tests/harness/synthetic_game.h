@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <span>
 #include <string>
@@ -74,6 +75,9 @@ SyntheticGame buildSyntheticGame();
 // with one small block changed: while the intro waits for fire its picture keeps changing a
 // little. Game.bin is written again.
 void showChangingIntroPictures(SyntheticGame& g);
+
+// Big-endian words from a readable list, padded with zeros to `size` bytes.
+std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size = 0);
 
 // An archive file: a table of `slots` big-endian offsets from its start, then the entries; an
 // absent entry is two zero bytes.
