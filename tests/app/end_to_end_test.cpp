@@ -98,6 +98,20 @@ protected:
         return result;
     }
 
+    // The program, started on the data folder as it stands, stops before the game with exit 1 and
+    // says `expected` (and, when asked, the folder it looked in).
+    void expectTheStartRefused(const std::string& expected, bool namesTheFolder) {
+        const ProgramRun result = run({"VX_QUIT_AFTER_FRAMES=5"});
+        ASSERT_FALSE(result.timedOut) << result.errors;
+        EXPECT_EQ(result.signal, 0) << result.errors;
+        EXPECT_EQ(result.status, 1) << result.errors;
+        EXPECT_NE(result.errors.find(expected), std::string::npos) << result.errors;
+        if (namesTheFolder) {
+            EXPECT_NE(result.errors.find((root_ / "Data").string()), std::string::npos) << result.errors;
+        }
+        EXPECT_FALSE(fs::exists(optionsFile())) << "the program went on to start";
+    }
+
     fs::path optionsFile() const {
         return root_ / "home" / "The Vexmoor Engine - Remastered" / "profile" / "cloud" /
                "options.bin";
@@ -137,13 +151,7 @@ TEST_F(EndToEnd, AGameFileCutShortStopsTheStartAndSaysWhich) {
         const fs::path cut = root_ / "Data" / c.file;
         if (!fs::exists(cut)) std::ofstream(cut, std::ios::binary).put('\0');
         fs::resize_file(cut, c.size);
-        const ProgramRun result = run({"VX_QUIT_AFTER_FRAMES=5"});
-        ASSERT_FALSE(result.timedOut) << result.errors;
-        EXPECT_EQ(result.signal, 0) << result.errors;
-        EXPECT_EQ(result.status, 1) << result.errors;
-        EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
-        EXPECT_NE(result.errors.find((root_ / "Data").string()), std::string::npos) << result.errors;
-        EXPECT_FALSE(fs::exists(optionsFile())) << "the program went on to start";
+        expectTheStartRefused(c.expected, true);
     }
 }
 
@@ -202,13 +210,7 @@ TEST_F(EndToEnd, AnUnreadableDataFileStopsTheStartWithTheSystemsReason) {
             fs::permissions(file, fs::perms::none);
             break;
         }
-        const ProgramRun result = run({"VX_QUIT_AFTER_FRAMES=5"});
-        ASSERT_FALSE(result.timedOut) << result.errors;
-        EXPECT_EQ(result.signal, 0) << result.errors;
-        EXPECT_EQ(result.status, 1) << result.errors;
-        EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
-        EXPECT_NE(result.errors.find((root_ / "Data").string()), std::string::npos) << result.errors;
-        EXPECT_FALSE(fs::exists(optionsFile())) << "the program went on to start";
+        expectTheStartRefused(c.expected, true);
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
     }
 }
@@ -246,12 +248,7 @@ TEST_F(EndToEnd, AGameBinThatIsNotTheGameImageStopsTheStartAndSaysWhere) {
         }
         std::ofstream(root_ / "Data" / "Game.bin", std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        const ProgramRun result = run({"VX_QUIT_AFTER_FRAMES=5"});
-        ASSERT_FALSE(result.timedOut) << result.errors;
-        EXPECT_EQ(result.signal, 0) << result.errors;
-        EXPECT_EQ(result.status, 1) << result.errors;
-        EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
-        EXPECT_FALSE(fs::exists(optionsFile())) << "the program went on to start";
+        expectTheStartRefused(c.expected, false);
     }
 }
 
