@@ -1,13 +1,16 @@
-// The synthetic campaign played as a player's evening, in one run: sixteen levels in four worlds,
-// each left by its gate after the level's enemy is shot and its pickup taken; the tallies, the
-// shops after every second level with the password page at the start of each new world; the
-// final battle, the ending and the results, back to the front end.
+// The synthetic campaign played as a player's evening, in one run: from the title into a game with
+// the computer partner, sixteen levels in four worlds, each left by its gate after the level's
+// enemy is shot and its pickup taken; the tallies, the shops after every second level with the
+// password page at the start of each new world; the final battle, the ending and the results,
+// back to the front end. Then each password the pages showed, typed into a new session.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -54,7 +57,7 @@ struct Visit {
     uint16_t level = 0;
     uint64_t frame = 0;  // its first frame of play
     std::vector<std::string> requests;  // data files asked for since the level before began
-    uint32_t score = 0, money = 0;
+    uint32_t score = 0, money = 0, partnerMoney = 0;
     uint16_t lives = 0;
     std::string scoreDigits, livesDigits;
     bool worldBankLoaded = false;  // the sample bank's bytes are the level's world's
@@ -65,10 +68,15 @@ struct Visit {
     bool tally = false, shop = false, password = false;
     uint16_t passwordLevel = 0;  // levelIndex while the password page was up
     std::vector<uint8_t> passwordText;
+    // What the page's password carries of the two players, as the page left them.
+    uint16_t pageLives[2] = {0, 0};
+    uint32_t pageMoney[2] = {0, 0};
+    std::vector<uint8_t> pageStats;  // both players' energy, speed, skill and weapon power
 };
 
 struct CampaignRecord {
     std::vector<Visit> visits;
+    std::vector<uint8_t> startStats;  // playerStats() as level 1 began
     uint64_t battleAt = 0, endingAt = 0, resultsAt = 0;
     bool frontEndAgain = false;
     uint64_t frames = 0;
@@ -83,13 +91,39 @@ int cacheEntriesInUse() {
     return n;
 }
 
-// The scripted player: in a level, right towards the enemy, a shot, onto the pickup, up into the
+// Both players' energy, speed, partner's skill and weapon power: with the stats the characters
+// start with, their upgrade value is the one the password takes off again.
+std::vector<uint8_t> playerStats() {
+    std::vector<uint8_t> stats;
+    for (uint32_t e : {var(vars::kPlayer1Entity), var(vars::kPlayer2Entity)}) {
+        stats.push_back(readByte(e + vars::kEntityEnergy));
+        for (int32_t word : {vars::kEntitySpeed, vars::kEntityAiLevel, vars::kEntityWeaponPower}) {
+            stats.push_back(readByte(e + word));
+            stats.push_back(readByte(e + word + 1));
+        }
+    }
+    return stats;
+}
+
+// The game's own front end the first time gameMain enters it, from the title into level 1; once
+// the campaign has begun, the game coming back to it ends the run.
+Routine gamesFrontEnd = nullptr;
+bool campaignBegun = false;
+void frontEndOnce(uint32_t entryAddress) {
+    if (campaignBegun && entryAddress == fe::entry::kRunFrontEnd) {
+        holdAtFrontEnd(entryAddress);
+    } else {
+        gamesFrontEnd(entryAddress);
+    }
+}
+
+// The scripted player: from the title, fire on each screen into a game with the computer partner;
+// in a level, right towards the enemy, a shot, onto the pickup, up into the
 // second zone where the level has one, then down into the gate; between levels fire every 40
 // frames, and in the shop right onto its exit before the fire.
 CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000) {
     CampaignRecord r;
-    run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
-    if (!run.bootToFrontEnd()) return r;
+    run.script = {{0, false, 0}};
     const uint32_t p1 = var(flow::kPlayer1Entity);
     int16_t playing = -1;
     int phase = 0;
@@ -115,6 +149,11 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
                 visit->passwordLevel = readWord(var(flow::kLevelIndex));
                 visit->passwordText.clear();
                 for (uint32_t i = 0; i < 12; ++i) visit->passwordText.push_back(readByte(fe::kPasswordText + i));
+                for (int p = 0; p < 2; ++p) {
+                    visit->pageLives[p] = readWord(var(vars::kPlayerLives + 2 * p));
+                    visit->pageMoney[p] = readLong(var((p == 0 ? vars::kPlayer1Profile : vars::kPlayer2Profile) + party::kProfileMoney));
+                }
+                visit->pageStats = playerStats();
             }
         }
         if (r.endingAt == 0 && running(game::sequences::entry::kRunEndingSequence)) r.endingAt = f;
@@ -147,17 +186,20 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             return;
         }
         if (loaded != playing) {
+            campaignBegun = true;
             playing = loaded;
             phase = 0;
             phaseAt = f;
             r.visits.push_back({});
             visit = &r.visits.back();
             visit->level = static_cast<uint16_t>(loaded);
+            if (r.visits.size() == 1) r.startStats = playerStats();
             visit->frame = f;
             visit->requests = std::move(requests);
             requests.clear();
             visit->score = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
             visit->money = readLong(var(vars::kPlayer1Profile + party::kProfileMoney));
+            visit->partnerMoney = readLong(var(vars::kPlayer2Profile + party::kProfileMoney));
             visit->lives = readWord(var(vars::kPlayerLives)) & 0x7FFF;
             const std::vector<uint8_t> bank = vxtest::campaignSampleBank(vxtest::campaignWorld(visit->level));
             const uint32_t base = readLong(var(game::sound::kWorldBankBase));
@@ -216,12 +258,13 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
         pushedJoy = wantJoy;
     };
     frontEndEntered = false;
+    campaignBegun = false;
     panelDigits.clear();
     drawPanelDigits = replaceRoutine(game::camera::entry::kDrawPanelDigits, &recordPanelDigits);
-    const Routine frontEnd = replaceRoutine(fe::entry::kRunFrontEnd, &holdAtFrontEnd);
+    gamesFrontEnd = replaceRoutine(fe::entry::kRunFrontEnd, &frontEndOnce);
     run.stopAtFrame = lastFrame;
-    r.unbuilt = !run.enterLevelOne().empty();
-    replaceRoutine(fe::entry::kRunFrontEnd, frontEnd);
+    r.unbuilt = !run.enter(flow::entry::kGameMain).empty();
+    replaceRoutine(fe::entry::kRunFrontEnd, gamesFrontEnd);
     replaceRoutine(game::camera::entry::kDrawPanelDigits, drawPanelDigits);
     run.onFrame = nullptr;
     r.frontEndAgain = frontEndEntered;
@@ -319,7 +362,11 @@ TEST_F(WholeGameFullCampaign, ScoreMoneyAndLivesCarryAcrossTheLevels) {
         const Visit& v = r_->visits[l];
         const uint32_t score = l * (0x101u + 500u);
         EXPECT_EQ(v.score, score);
-        EXPECT_EQ(v.money, 7u * l);
+        // The pickup's 7 in the tally's funds is split between player 1 and the computer partner,
+        // the odd one to player 1.
+        EXPECT_EQ(r_->visits[0].money, r_->visits[0].partnerMoney + 1) << "the hire screen's odd unit";
+        EXPECT_EQ(v.money, r_->visits[0].money + 4u * l);
+        EXPECT_EQ(v.partnerMoney, r_->visits[0].partnerMoney + 3u * l);
         const uint16_t lives = static_cast<uint16_t>(3 + (score >= 500) + (score >= 5000));
         EXPECT_EQ(v.lives, lives);
         char digits[8];
@@ -370,6 +417,160 @@ TEST_F(WholeGameFullCampaignDrawnBlanks, TheSixteenLevelsPlayThroughWithBlanksAt
     EXPECT_NE(r.endingAt, 0u);
     EXPECT_GT(r.resultsAt, r.endingAt);
     EXPECT_TRUE(r.frontEndAgain);
+}
+
+// What a new session makes of a password typed on the password entry screen.
+struct PasswordStart {
+    bool entered = false;    // every key typed on the entry screen
+    bool shop = false;       // the shop opened on the way to the level
+    uint16_t shopLevel = 0;  // levelIndex, characters, lives and money as the shop opened
+    uint16_t characters[2] = {0, 0}, lives[2] = {0, 0};
+    uint32_t money[2] = {0, 0};
+    int16_t started = -1;  // the level whose play began
+    uint16_t track = 0;    // its music track then
+    std::set<std::string> requests;  // the data files asked for after the shop opened
+    bool worldBankLoaded = false;
+    std::string livesDigits;  // player 1's reserve lives on the panel
+    uint64_t frames = 0;
+};
+
+// A new session from the title: its first entry (one player with the computer partner), the start
+// choice's password entry, the password's keys and the end cell; then out of the shop by its exit
+// and into the level with fire.
+PasswordStart enterThePassword(vxtest::GameRun& run, const std::vector<uint8_t>& text) {
+    PasswordStart s;
+    std::vector<uint8_t> keys;
+    for (uint8_t code : text) {
+        uint32_t cell = 0;
+        while (cell < 36 && vxtest::passwordGridCode(cell) != code) ++cell;
+        if (cell == 36) {
+            ADD_FAILURE() << "a character not on the grid: " << int(code);
+            return s;
+        }
+        keys.push_back(vxtest::passwordKey(cell));
+    }
+    keys.push_back(vxtest::passwordKey(35));  // the end cell
+    std::string error;
+    if (!run.freshMachine(&error)) {
+        ADD_FAILURE() << error;
+        return s;
+    }
+    run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}};
+    run.keys = {{0, 0}};
+    run.folder.requests.clear();
+    bool codeChosen = false;
+    size_t typed = 0, requestsAtShop = 0;
+    uint64_t next = 0, startedAt = 0;
+    const uint32_t p1 = var(flow::kPlayer1Entity);
+    panelDigits.clear();
+    drawPanelDigits = replaceRoutine(game::camera::entry::kDrawPanelDigits, &recordPanelDigits);
+    run.onFrame = [&](uint64_t frame) {
+        if (s.started >= 0) {
+            if (frame == startedAt + 20) {
+                s.livesDigits = panelDigits[{16, 2}];
+                runState = Stopping;
+            }
+            return;
+        }
+        if (s.shop && !run.boundaries.empty() && active(p1)) {
+            startedAt = frame;
+            s.started = static_cast<int16_t>(readWord(var(vars::kLoadedLevel)));
+            s.track = readWord(var(vars::kCurrentMusicTrack));
+            for (size_t i = requestsAtShop; i < run.folder.requests.size(); ++i) s.requests.insert(upper(run.folder.requests[i]));
+            const std::vector<uint8_t> bank = vxtest::campaignSampleBank(vxtest::campaignWorld(static_cast<uint16_t>(s.started)));
+            s.worldBankLoaded = std::equal(bank.begin(), bank.end(), emulatedMemory + readLong(var(game::sound::kWorldBankBase)));
+            return;
+        }
+        if (frame < next) return;
+        auto push = [&](bool fire, uint16_t joy) {
+            press(run.script, frame + 1, fire, joy, 5);
+            next = frame + 30;
+        };
+        if (running(fe::entry::kRunTitleMenu)) {
+            push(true, 0);
+        } else if (!codeChosen && running(fe::entry::kRunStartChoiceMenu)) {
+            codeChosen = readWord(var(fe::kMenuChoice)) != 0;
+            push(codeChosen, codeChosen ? 0 : kDown);
+        } else if (typed < keys.size() && running(fe::entry::kRunPasswordEntry)) {
+            run.keys.push_back({frame + 5, keys[typed]});
+            run.keys.push_back({frame + 8, 0});
+            ++typed;
+            next = frame + 12;
+        } else if (running(party::entry::kRunShopScreenNoPassword)) {
+            if (!s.shop) {
+                s.shop = true;
+                s.shopLevel = readWord(var(flow::kLevelIndex));
+                for (int p = 0; p < 2; ++p) {
+                    s.characters[p] = readWord(var(vars::kPlayerCharacter + 2 * p));
+                    s.lives[p] = readWord(var(vars::kPlayerLives + 2 * p));
+                    s.money[p] = readLong(var((p == 0 ? vars::kPlayer1Profile : vars::kPlayer2Profile) + party::kProfileMoney));
+                }
+                requestsAtShop = run.folder.requests.size();
+            }
+            const bool onTheExit = readWord(var(party::kMenuCursor)) == 8;
+            push(onTheExit, onTheExit ? 0 : kRight);
+        } else if (s.shop) {
+            push(true, 0);  // the level's opening
+        }
+    };
+    run.stopAtFrame = 5000;
+    for (const Sim68k::UnbuiltCall& u : run.enter(flow::entry::kGameMain)) ADD_FAILURE() << "reached " << u.name << ", not built yet";
+    replaceRoutine(game::camera::entry::kDrawPanelDigits, drawPanelDigits);
+    run.onFrame = nullptr;
+    s.entered = typed == keys.size();
+    s.frames = run.frames;
+    return s;
+}
+
+// Each password the campaign showed, typed into a new session, starts the level it was shown for,
+// in its world, with the party as the page left it: the characters, the lives and the money. The
+// page folds into each player's money the shop value of the stats held (at the synthetic prices a
+// point of energy 1, of speed 6, of skill 7, of weapon power 9): player 1's energy 100, speed 2
+// and power 1 are 121, the partner's energy 120, speed 2, skill 3 and power 2 are 171; the lowest
+// bit goes. The entry takes off the value of the character's starting stats without the weapon
+// power, 112 and 153, so the power comes back as money: at level 4, 1467 + 121 = 1588 less 112 is
+// 1476, and 1462 + 171 = 1633, 1632 less 153 is 1479.
+TEST_F(WholeGameFullCampaign, EachShownPasswordStartsItsLevelWithTheStateItCarries) {
+    struct Expected {
+        uint16_t level;
+        uint32_t pageMoney[2], money[2];
+    };
+    const Expected kExpected[] = {{4, {1467, 1462}, {1476, 1479}}, {8, {1483, 1474}, {1492, 1491}}, {12, {1499, 1486}, {1508, 1503}}};
+    size_t entered = 0;
+    for (const Visit& shown : r_->visits) {
+        if (!shown.password) continue;
+        ASSERT_LT(entered, std::size(kExpected)) << "more password pages than world boundaries";
+        const Expected& want = kExpected[entered++];
+        const uint16_t level = shown.passwordLevel;
+        SCOPED_TRACE("the password of level index " + std::to_string(level));
+        ASSERT_EQ(level, want.level);
+        ASSERT_EQ(shown.passwordText.size(), 12u);
+        EXPECT_EQ(shown.pageStats, r_->startStats) << "stats bought or lost: the money below would differ";
+        const std::vector<uint8_t> held = {100, 0, 2, 0, 3, 0, 1, 120, 0, 2, 0, 3, 0, 2};
+        EXPECT_EQ(shown.pageStats, held);
+        const PasswordStart s = enterThePassword(run_, shown.passwordText);
+        ASSERT_TRUE(s.entered) << "the password entry screen, frame " << s.frames;
+        ASSERT_TRUE(s.shop) << "the password was not taken, frame " << s.frames;
+        EXPECT_EQ(s.shopLevel, level);
+        EXPECT_EQ(s.characters[0], 1);
+        EXPECT_EQ(s.characters[1], 2);
+        for (int p = 0; p < 2; ++p) EXPECT_EQ(s.lives[p], shown.pageLives[p] & 31) << "player " << p + 1 << "'s lives";
+        for (int p = 0; p < 2; ++p) {
+            EXPECT_EQ(shown.pageMoney[p], want.pageMoney[p]) << "player " << p + 1 << "'s money on the page";
+            EXPECT_EQ(s.money[p], want.money[p]) << "player " << p + 1 << "'s money from the password";
+        }
+        ASSERT_EQ(s.started, static_cast<int16_t>(level)) << "the level started, frame " << s.frames;
+        const uint16_t w = vxtest::campaignWorld(level);
+        EXPECT_EQ(s.track, vxtest::campaignZoneTrack(w, 1));
+        EXPECT_TRUE(s.worldBankLoaded) << "the world's samples";
+        EXPECT_EQ(s.requests.count(upper(vxtest::campaignSampleBankFile(w))), 1u);
+        for (const std::string& name : vxtest::campaignTileSetFiles(w)) EXPECT_EQ(s.requests.count(upper(name)), 1u) << name;
+        EXPECT_EQ(s.requests.count(upper(std::string(1, static_cast<char>('a' + level)) + "level.bin")), 1u);
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%02u", (s.lives[0] & 0x7FFFu) - 1u);
+        EXPECT_EQ(s.livesDigits, digits) << "the panel's reserve lives";
+    }
+    EXPECT_EQ(entered, std::size(kExpected));
 }
 
 }  // namespace
