@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "game/update/update_vars.h"
 #include "runtime/machine.h"
 #include "tests/game/whole_game_fixture.h"
+#include "tests/harness/synthetic_bobs.h"
 #include "tests/harness/synthetic_campaign.h"
 #include "tests/harness/synthetic_enemies.h"
 #include "tests/harness/synthetic_scripts.h"
@@ -60,6 +62,7 @@ struct Visit {
     uint32_t score = 0, money = 0, partnerMoney = 0;
     uint16_t lives = 0;
     std::string scoreDigits, livesDigits;
+    std::array<int, 5> tilesShown{};  // tilesOfTheView() as the level began
     bool worldBankLoaded = false;  // the sample bank's bytes are the level's world's
     std::vector<uint16_t> tracks;  // the music tracks of its play, in turn
     uint32_t heapCursor = 0;
@@ -103,6 +106,41 @@ std::vector<uint8_t> playerStats() {
         }
     }
     return stats;
+}
+
+// The whole map cells of the view on show counted by the world whose tile each shows, read back
+// pixel by pixel; the last count is of cells that show no world's tile (a bob stands on them).
+std::array<int, 5> tilesOfTheView() {
+    static const std::map<std::array<uint8_t, 128>, uint16_t> kWorldOfTile = [] {
+        std::map<std::array<uint8_t, 128>, uint16_t> worlds;
+        for (uint16_t w = 0; w < vxtest::kCampaignWorlds; ++w) {
+            for (const std::array<uint8_t, 128>& t : vxtest::campaignTiles(w)) worlds[t] = w;
+        }
+        return worlds;
+    }();
+    constexpr int kViewWidth = 320, kViewLines = 176;
+    std::array<int, 5> counts{};
+    const uint32_t screen = readLong(var(vars::kShownScreen));
+    // Columns count from the buffer's first, the camera's x rounded down to a tile.
+    const int top = readWord(var(vars::kCameraY));
+    for (int row = (top + 15) / 16; 16 * row - top + 16 <= kViewLines; ++row) {
+        for (int x = 0; x + 16 <= kViewWidth; x += 16) {
+            const int y = 16 * row - top;
+            // The cell as a tile stores it: each line the four planes' words in turn.
+            std::array<uint8_t, 128> shown{};
+            for (int line = 0; line < 16; ++line) {
+                for (int px = 0; px < 16; ++px) {
+                    const uint8_t c = vxtest::playfieldColour(screen, x + px, y + line);
+                    for (int p = 0; p < 4; ++p) {
+                        if ((c >> p) & 1) shown[static_cast<size_t>(8 * line + 2 * p + px / 8)] |= static_cast<uint8_t>(0x80 >> (px % 8));
+                    }
+                }
+            }
+            const auto w = kWorldOfTile.find(shown);
+            ++counts[w == kWorldOfTile.end() ? 4 : w->second];
+        }
+    }
+    return counts;
 }
 
 // The game's own front end the first time gameMain enters it, from the title into level 1; once
@@ -208,6 +246,7 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             visit->cacheEntries = cacheEntriesInUse();
         }
         if (f == visit->frame + 20) {
+            visit->tilesShown = tilesOfTheView();
             visit->scoreDigits = panelDigits[{56, 14}];
             visit->livesDigits = panelDigits[{16, 2}];
         }
@@ -289,7 +328,8 @@ protected:
 
 // The levels start in order, each asking for its own map file; a world's first level also asks
 // for the world's tile set and sample bank, and the bank is in the sample area as its levels play,
-// with the world's first zone track. No other level asks for them again.
+// with the world's first zone track. No other level asks for them again. The view shows the
+// world's tiles.
 TEST_F(WholeGameFullCampaign, TheSixteenLevelsStartInOrderWithTheirWorldsFiles) {
     for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
         SCOPED_TRACE("level index " + std::to_string(l));
@@ -314,6 +354,15 @@ TEST_F(WholeGameFullCampaign, TheSixteenLevelsStartInOrderWithTheirWorldsFiles) 
         }
         ASSERT_FALSE(v.tracks.empty());
         EXPECT_EQ(v.tracks.front(), vxtest::campaignZoneTrack(w, 1)) << "the world's start track";
+        // The view's 200 whole cells show the world's tiles, but for the few under the players,
+        // the enemy and the pickup.
+        for (uint16_t other = 0; other < vxtest::kCampaignWorlds; ++other) {
+            if (other == w) {
+                EXPECT_GE(v.tilesShown[other], 190) << "cells showing the world's tiles";
+            } else {
+                EXPECT_EQ(v.tilesShown[other], 0) << "cells showing world " << other + 1 << "'s tiles";
+            }
+        }
     }
 }
 
@@ -431,6 +480,7 @@ struct PasswordStart {
     std::set<std::string> requests;  // the data files asked for after the shop opened
     bool worldBankLoaded = false;
     std::string livesDigits;  // player 1's reserve lives on the panel
+    std::array<int, 5> tilesShown{};
     uint64_t frames = 0;
 };
 
@@ -468,6 +518,7 @@ PasswordStart enterThePassword(vxtest::GameRun& run, const std::vector<uint8_t>&
         if (s.started >= 0) {
             if (frame == startedAt + 20) {
                 s.livesDigits = panelDigits[{16, 2}];
+                s.tilesShown = tilesOfTheView();
                 runState = Stopping;
             }
             return;
@@ -569,6 +620,7 @@ TEST_F(WholeGameFullCampaign, EachShownPasswordStartsItsLevelWithTheStateItCarri
         char digits[8];
         std::snprintf(digits, sizeof digits, "%02u", (s.lives[0] & 0x7FFFu) - 1u);
         EXPECT_EQ(s.livesDigits, digits) << "the panel's reserve lives";
+        EXPECT_GE(s.tilesShown[w], 190) << "cells showing the world's tiles";
     }
     EXPECT_EQ(entered, std::size(kExpected));
 }

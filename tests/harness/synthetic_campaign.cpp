@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,17 @@ std::vector<std::string> campaignTileSetFiles(uint16_t world) {
     if (world < 3) return {"set" + std::to_string(world + 1) + ".bin"};
     return {"set4.bin", "set5.bin"};
 }
+// Eight tiles a file, from the world's own run of seeds.
+constexpr uint16_t kTilesPerFile = 8;
+constexpr uint16_t tileSeed(uint16_t world) { return static_cast<uint16_t>(100 * (world + 1)); }
+
+std::vector<std::array<uint8_t, 128>> campaignTiles(uint16_t world) {
+    std::vector<std::array<uint8_t, 128>> tiles;
+    const auto count = static_cast<uint16_t>(kTilesPerFile * campaignTileSetFiles(world).size());
+    for (uint16_t n = 0; n < count; ++n) tiles.push_back(levelfixture::tile(static_cast<uint16_t>(tileSeed(world) + n)));
+    return tiles;
+}
+
 std::string campaignSampleBankFile(uint16_t world) { return "sound" + std::to_string(world) + ".bin"; }
 
 std::vector<uint8_t> campaignSampleBank(uint16_t world) {
@@ -86,11 +98,10 @@ void growToTheCampaign(SyntheticGame& g) {
         d.sections[kZoneMusic] = zoneMusic();
     });
     for (uint16_t w = 0; w < kCampaignWorlds; ++w) {
-        uint16_t seed = static_cast<uint16_t>(100 * (w + 1));
-        for (const std::string& name : campaignTileSetFiles(w)) {
-            std::vector<Tile> tiles;
-            for (uint16_t n = 0; n < 8; ++n) tiles.push_back(tile(seed++));
-            g.files[name] = packed(tileSetBytes(tiles));
+        const std::vector<Tile> tiles = campaignTiles(w);
+        const std::vector<std::string> files = campaignTileSetFiles(w);
+        for (size_t f = 0; f < files.size(); ++f) {
+            g.files[files[f]] = packed(tileSetBytes(std::span(tiles).subspan(kTilesPerFile * f, kTilesPerFile)));
         }
         g.files[campaignSampleBankFile(w)] = packed(campaignSampleBank(w));
     }

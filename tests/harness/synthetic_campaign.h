@@ -5,6 +5,7 @@
 // the fifteen before it rather than by level 1's gate.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ inline constexpr uint8_t campaignZoneTrack(uint16_t world, uint8_t zone) {
 // files, a first part shared by the last tile sets and its own rest.
 std::vector<std::string> campaignTileSetFiles(uint16_t world);
 std::string campaignSampleBankFile(uint16_t world);
+// The tiles of the world's tile-set files, file after file, 128 bytes each: every tile of every
+// world differs from all others.
+std::vector<std::array<uint8_t, 128>> campaignTiles(uint16_t world);
 // The world's sample bank and music module, unpacked.
 std::vector<uint8_t> campaignSampleBank(uint16_t world);
 std::vector<uint8_t> campaignMusic(uint16_t world);
