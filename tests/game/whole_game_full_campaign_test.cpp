@@ -65,6 +65,8 @@ struct Visit {
     std::array<int, 5> tilesShown{};  // tilesOfTheView() as the level began
     bool worldBankLoaded = false;  // the sample bank's bytes are the level's world's
     std::vector<uint16_t> tracks;  // the music tracks of its play, in turn
+    // The tracks the host was asked to play from the level before's play to this one's end.
+    std::vector<uint8_t> hostTracks;
     uint32_t heapCursor = 0;
     int cacheEntries = 0;
     uint32_t fundsAtTally = 0;
@@ -141,6 +143,15 @@ std::array<int, 5> tilesOfTheView() {
         }
     }
     return counts;
+}
+
+// The tracks the host is asked to play (its play-track service), in turn.
+std::vector<uint8_t> hostTracks;
+Routine hostPlayTrack = nullptr;
+constexpr uint32_t kPlayTrackService = vxtest::kHostServiceBase + 4 * game::sound::kSvcPlayTrack;
+void recordHostTrack(uint32_t entryAddress) {
+    hostTracks.push_back(static_cast<uint8_t>(D(0).getWord()));
+    if (hostPlayTrack != nullptr) hostPlayTrack(entryAddress);
 }
 
 // The game's own front end the first time gameMain enters it, from the title into level 1; once
@@ -250,6 +261,8 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             visit->scoreDigits = panelDigits[{56, 14}];
             visit->livesDigits = panelDigits[{16, 2}];
         }
+        visit->hostTracks.insert(visit->hostTracks.end(), hostTracks.begin(), hostTracks.end());
+        hostTracks.clear();
         const uint16_t track = readWord(var(vars::kCurrentMusicTrack));
         if (visit->tracks.empty() || visit->tracks.back() != track) visit->tracks.push_back(track);
         auto steer = [&](int tx, int ty) {
@@ -301,9 +314,12 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
     panelDigits.clear();
     drawPanelDigits = replaceRoutine(game::camera::entry::kDrawPanelDigits, &recordPanelDigits);
     gamesFrontEnd = replaceRoutine(fe::entry::kRunFrontEnd, &frontEndOnce);
+    hostTracks.clear();
+    hostPlayTrack = replaceRoutine(kPlayTrackService, &recordHostTrack);
     run.stopAtFrame = lastFrame;
     r.unbuilt = !run.enter(flow::entry::kGameMain).empty();
     replaceRoutine(fe::entry::kRunFrontEnd, gamesFrontEnd);
+    replaceRoutine(kPlayTrackService, hostPlayTrack);
     replaceRoutine(game::camera::entry::kDrawPanelDigits, drawPanelDigits);
     run.onFrame = nullptr;
     r.frontEndAgain = frontEndEntered;
@@ -368,7 +384,7 @@ TEST_F(WholeGameFullCampaign, TheSixteenLevelsStartInOrderWithTheirWorldsFiles) 
 
 // The music follows the view's zone: in the one level of each world with a second zone it changes
 // to that zone's track as player 1 walks up into it and back as it comes down to the gate; in the
-// others it never changes.
+// others it never changes. The host plays what the game asks.
 TEST_F(WholeGameFullCampaign, TheZoneMusicChangesInsideOneLevelOfEachWorld) {
     for (uint16_t l = 0; l + 1 < vxtest::kCampaignLevels; ++l) {
         SCOPED_TRACE("level index " + std::to_string(l));
@@ -377,6 +393,14 @@ TEST_F(WholeGameFullCampaign, TheZoneMusicChangesInsideOneLevelOfEachWorld) {
         const std::vector<uint16_t> expected =
             vxtest::campaignLevelHasTwoZones(l) ? std::vector<uint16_t>{first, second, first} : std::vector<uint16_t>{first};
         EXPECT_EQ(r_->visits[l].tracks, expected);
+        // What the player hears: once the music stopped (track 0) for the level's loading, the
+        // host plays those tracks in turn; before it, the shop's track where a shop came (a new
+        // game opens with one too).
+        const std::vector<uint8_t>& host = r_->visits[l].hostTracks;
+        const auto stopped = std::find(host.rbegin(), host.rend(), 0);
+        ASSERT_NE(stopped, host.rend()) << "the music never stopped for the level";
+        EXPECT_EQ(std::vector<uint16_t>(stopped.base(), host.end()), expected) << "the host's tracks";
+        EXPECT_EQ(std::count(host.begin(), stopped.base(), party::kShopMusicTrack), l % 2 == 0 ? 1 : 0);
     }
 }
 
