@@ -61,6 +61,8 @@ struct Visit {
     std::vector<std::string> requests;  // data files asked for since the level before began
     uint32_t score = 0, money = 0, partnerMoney = 0;
     uint16_t lives = 0;
+    uint32_t specials[2] = {0, 0};  // each player's four special slots
+    uint16_t selectedSpecial[2] = {0, 0};
     std::string scoreDigits, livesDigits;
     std::array<int, 5> tilesShown{};  // tilesOfTheView() as the level began
     bool worldBankLoaded = false;  // the sample bank's bytes are the level's world's
@@ -249,6 +251,11 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             visit->score = readLong(var(flow::kPlayerScore)) & 0x7FFFFFFF;
             visit->money = readLong(var(vars::kPlayer1Profile + party::kProfileMoney));
             visit->partnerMoney = readLong(var(vars::kPlayer2Profile + party::kProfileMoney));
+            for (int p = 0; p < 2; ++p) {
+                const int32_t profile = p == 0 ? vars::kPlayer1Profile : vars::kPlayer2Profile;
+                visit->specials[p] = readLong(var(profile + flow::kProfileSpecialSlots));
+                visit->selectedSpecial[p] = readWord(var(profile + flow::kProfileSelectedSpecial));
+            }
             visit->lives = readWord(var(vars::kPlayerLives)) & 0x7FFF;
             const std::vector<uint8_t> bank = vxtest::campaignSampleBank(vxtest::campaignWorld(visit->level));
             const uint32_t base = readLong(var(game::sound::kWorldBankBase));
@@ -426,10 +433,11 @@ TEST_F(WholeGameFullCampaign, TalliesShopsAndThePasswordPageBetweenTheWorlds) {
     EXPECT_EQ(passwords.size(), 3u);
 }
 
-// Score, money and lives go on from level to level: each level adds the kill's 0x101 and the exit
-// bonus of 500 to the score and the pickup's 7 to player 1's money; the 500 points give a life at
-// the second level's start and 5000 another once passed. The panel shows the score and the lives.
-TEST_F(WholeGameFullCampaign, ScoreMoneyAndLivesCarryAcrossTheLevels) {
+// Score, money, lives and specials go on from level to level: each level adds the kill's 0x101
+// and the exit bonus of 500 to the score and the pickup's 7 to the party's money; the 500 points
+// give a life at the second level's start and 5000 another once passed. The panel shows the score
+// and the lives.
+TEST_F(WholeGameFullCampaign, ScoreMoneyLivesAndSpecialsCarryAcrossTheLevels) {
     for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
         SCOPED_TRACE("level index " + std::to_string(l));
         const Visit& v = r_->visits[l];
@@ -440,6 +448,11 @@ TEST_F(WholeGameFullCampaign, ScoreMoneyAndLivesCarryAcrossTheLevels) {
         EXPECT_EQ(r_->visits[0].money, r_->visits[0].partnerMoney + 1) << "the hire screen's odd unit";
         EXPECT_EQ(v.money, r_->visits[0].money + 4u * l);
         EXPECT_EQ(v.partnerMoney, r_->visits[0].partnerMoney + 3u * l);
+        // Each character's own special (2 and 3) stays in its first slot, chosen, nothing else held.
+        EXPECT_EQ(v.specials[0], 0x02000000u);
+        EXPECT_EQ(v.specials[1], 0x03000000u);
+        EXPECT_EQ(v.selectedSpecial[0], 2);
+        EXPECT_EQ(v.selectedSpecial[1], 3);
         const uint16_t lives = static_cast<uint16_t>(3 + (score >= 500) + (score >= 5000));
         EXPECT_EQ(v.lives, lives);
         char digits[8];
