@@ -279,6 +279,11 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
         switch (phase) {
         case 0: {  // right to within a shot's reach of where the enemy is parked
             const std::vector<uint8_t> placed = vxtest::levelPlacements(visit->level);
+            if (placed.size() < 4) {
+                ADD_FAILURE() << "level " << visit->level << " places no enemy";
+                runState = Stopping;
+                return;
+            }
             const int ex = placed[2] << 8 | placed[3];
             wantJoy = kRight;
             if (f >= phaseAt + 10 && x >= ex - 64) phase = 1, phaseAt = f, wantJoy = 0;
