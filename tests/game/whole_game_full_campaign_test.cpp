@@ -35,6 +35,7 @@
 #include "tests/harness/synthetic_campaign.h"
 #include "tests/harness/synthetic_enemies.h"
 #include "tests/harness/synthetic_scripts.h"
+#include "tests/harness/synthetic_sound.h"
 
 namespace {
 
@@ -67,6 +68,10 @@ struct Visit {
     std::array<int, 5> tilesShown{};  // tilesOfTheView() as the level began
     bool worldBankLoaded = false;  // the sample bank's bytes are the level's world's
     std::vector<uint16_t> tracks;  // the music tracks of its play, in turn
+    // The effect notes started from the effect instrument's sample in its play: the world whose
+    // bytes each channel read there (4: none), and the notes' periods.
+    std::set<int> effectSamples;
+    std::set<uint16_t> effectPeriods;
     // The tracks the host was asked to play from the level before's play to this one's end.
     std::vector<uint8_t> hostTracks;
     uint32_t heapCursor = 0;
@@ -154,6 +159,29 @@ constexpr uint32_t kPlayTrackService = vxtest::kHostServiceBase + 4 * game::soun
 void recordHostTrack(uint32_t entryAddress) {
     hostTracks.push_back(static_cast<uint8_t>(D(0).getWord()));
     if (hostPlayTrack != nullptr) hostPlayTrack(entryAddress);
+}
+
+// The channels that start a note of the effect instrument read its sample, which lies in the
+// world's bank: which world's bytes they read (the note's first word is silenced in memory).
+void hearTheEffects(Visit& visit) {
+    namespace snd = game::sound;
+    const uint32_t area = readLong(var(snd::kSampleAreaBase));
+    for (uint32_t c = 0; c < 4; ++c) {
+        const uint32_t regs = snd::kAudioRegisters + 16 * c;
+        // A note start: the instrument's note part, 0x40 words, before the loop takes over.
+        if (readLong(regs) != area + vxtest::kCampaignEffectSample || readWord(regs + snd::kAudioLength) != 0x40) continue;
+        int world = 4;
+        for (uint16_t w = 0; w < vxtest::kCampaignWorlds; ++w) {
+            const std::vector<uint8_t> bank = vxtest::campaignSampleBank(w);
+            const uint32_t from = vxtest::kCampaignEffectSample - vxtest::kCampaignWorldBank;
+            if (bank.size() >= from + 0x80 &&
+                std::equal(bank.begin() + from + 2, bank.begin() + from + 0x80, emulatedMemory + area + vxtest::kCampaignEffectSample + 2)) {
+                world = w;
+            }
+        }
+        visit.effectSamples.insert(world);
+        visit.effectPeriods.insert(readWord(regs + snd::kAudioPeriod));
+    }
 }
 
 // The game's own front end the first time gameMain enters it, from the title into level 1; once
@@ -270,6 +298,7 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
         }
         visit->hostTracks.insert(visit->hostTracks.end(), hostTracks.begin(), hostTracks.end());
         hostTracks.clear();
+        hearTheEffects(*visit);
         const uint16_t track = readWord(var(vars::kCurrentMusicTrack));
         if (visit->tracks.empty() || visit->tracks.back() != track) visit->tracks.push_back(track);
         auto steer = [&](int tx, int ty) {
@@ -413,6 +442,27 @@ TEST_F(WholeGameFullCampaign, TheZoneMusicChangesInsideOneLevelOfEachWorld) {
         ASSERT_NE(stopped, host.rend()) << "the music never stopped for the level";
         EXPECT_EQ(std::vector<uint16_t>(stopped.base(), host.end()), expected) << "the host's tracks";
         EXPECT_EQ(std::count(host.begin(), stopped.base(), party::kShopMusicTrack), l % 2 == 0 ? 1 : 0);
+    }
+}
+
+// What the player hears of each world's samples: the effects of play (the shots' fire sound, one
+// of four variants, and the enemy's death sound, which only the second world plays) start their
+// notes from the effect instrument's sample, which lies in the world's bank; the channels read the
+// level's world's bytes there, never another world's.
+TEST_F(WholeGameFullCampaign, TheEffectsSoundFromTheWorldsOwnSamples) {
+    auto period = [](uint8_t pattern) { return vxtest::soundedPeriod(vxtest::soundedEffectNote(pattern)); };
+    std::set<uint16_t> shots;
+    for (const vxtest::SoundedVariant& v : vxtest::kSoundedFireVariants) shots.insert(period(v.pattern));
+    const uint16_t death = period(vxtest::kSoundedExplosionPattern);
+    for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
+        SCOPED_TRACE("level index " + std::to_string(l));
+        const Visit& v = r_->visits[l];
+        const uint16_t w = vxtest::campaignWorld(l);
+        EXPECT_EQ(v.effectSamples, std::set<int>{w}) << "the worlds whose samples the effects read (4: none)";
+        EXPECT_TRUE(std::any_of(v.effectPeriods.begin(), v.effectPeriods.end(), [&](uint16_t p) { return shots.count(p) != 0; }))
+            << "a shot heard";
+        EXPECT_EQ(v.effectPeriods.count(death), w == 1 ? 1u : 0u) << "the enemy's death";
+        for (uint16_t p : v.effectPeriods) EXPECT_TRUE(shots.count(p) != 0 || p == death) << "period " << p;
     }
 }
 

@@ -9,7 +9,7 @@
 #include "game/loading/loading_vars.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/rnc_packer.h"
-#include "tests/game/sound_fixture.h"
+#include "tests/harness/synthetic_sound.h"
 
 namespace vxtest {
 
@@ -70,18 +70,17 @@ std::vector<uint8_t> campaignSampleBank(uint16_t world) {
     return bank;
 }
 
-// One pattern of rests, and a song for every track a zone names and some more: the worlds'
-// modules differ in their number of songs.
-std::vector<uint8_t> campaignMusic(uint16_t world) {
-    soundtest::Module m;
-    for (uint16_t s = 0; s < 10 + world; ++s) m.songs.push_back({0, 0, 0, 0});
-    m.tracks.push_back({0, 0xFF});
-    m.patterns.push_back({0x80});
-    return soundtest::moduleBytes(m);
-}
+// The sounded levels' module, its effect instrument playing from the world's sample bank, and a
+// song for every track a zone names and some more: the worlds' modules differ in their number of
+// songs.
+std::vector<uint8_t> campaignMusic(uint16_t world) { return soundedMusic(kCampaignEffectSample, 10u + world); }
 
 void growToTheCampaign(SyntheticGame& g) {
     using namespace levelfixture;
+    soundedLevels(g);
+    std::vector<uint8_t> levelBlock(kCampaignWorldBank);
+    for (size_t i = 0; i < levelBlock.size(); ++i) levelBlock[i] = static_cast<uint8_t>(kSoundedCycle[i % 8]);
+    g.files["sound6.bin"] = packed(levelBlock);
     editGameData(g, [](GameData& d) {
         d.levels.resize(kCampaignLevels, d.levels.back());
         for (uint16_t l = 0; l < kCampaignLevels; ++l) {

@@ -1,6 +1,6 @@
 // Test support: the synthetic game grown to a whole campaign of sixteen short levels in four
-// worlds (synthetic_campaign.cpp). Every world has its own tile set, sample bank, music module and
-// enemy type; one level of each world plays a second zone's track in the rows above the players'
+// worlds (synthetic_campaign.cpp), its levels sounded as soundedLevels makes them. Every world has
+// its own tile set, sample bank, music module and enemy type; one level of each world plays a second zone's track in the rows above the players'
 // entry; the last level is the final battle as leadToTheFinalBattle makes it, reached by playing
 // the fifteen before it rather than by level 1's gate.
 #pragma once
@@ -37,6 +37,11 @@ std::string campaignSampleBankFile(uint16_t world);
 // The tiles of the world's tile-set files, file after file, 128 bytes each: every tile of every
 // world differs from all others.
 std::vector<std::array<uint8_t, 128>> campaignTiles(uint16_t world);
+// Where the world's sample bank lies in the sample area: behind the level's sample block, which is
+// as long as the front end's block that the shops and tallies swap with it, so the bank stays out
+// of the swap. The level module's effect instrument (the fire sound's) plays from inside it.
+inline constexpr uint32_t kCampaignWorldBank = 0x17220;
+inline constexpr uint32_t kCampaignEffectSample = kCampaignWorldBank + 0x100;
 // The world's sample bank and music module, unpacked.
 std::vector<uint8_t> campaignSampleBank(uint16_t world);
 std::vector<uint8_t> campaignMusic(uint16_t world);

@@ -757,15 +757,16 @@ void useFirstWorldSoundFor(SyntheticGame& g, uint16_t level) {
 }
 
 void editGameData(SyntheticGame& g, const std::function<void(levelfixture::GameData&)>& edit) {
-    levelfixture::GameData d = gameData();
-    edit(d);
-    g.files["data3.bin"] = packed(d.bytes());
+    if (!g.editedGameData) g.editedGameData = gameData();
+    edit(*g.editedGameData);
+    g.files["data3.bin"] = packed(g.editedGameData->bytes());
 }
 
 void editLevelFile(SyntheticGame& g, uint16_t level, const std::function<void(levelfixture::LevelFile&)>& edit) {
-    levelfixture::LevelFile f = syntheticLevelFile(level);
-    edit(f);
-    g.files[std::string(1, static_cast<char>('a' + level)) + "level.bin"] = packed(f.bytes());
+    auto f = g.editedLevelFiles.find(level);
+    if (f == g.editedLevelFiles.end()) f = g.editedLevelFiles.emplace(level, syntheticLevelFile(level)).first;
+    edit(f->second);
+    g.files[std::string(1, static_cast<char>('a' + level)) + "level.bin"] = packed(f->second.bytes());
 }
 
 }  // namespace vxtest

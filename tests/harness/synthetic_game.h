@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -57,6 +58,10 @@ struct SyntheticGame {
     std::vector<uint8_t> frontEndMusic;
     // More entries of the game archive by slot, their bytes unpacked.
     std::map<size_t, std::vector<uint8_t>> archiveEntries;
+    // The game data file and the level files as edited so far (editGameData, editLevelFile): a
+    // second edit goes on from the first instead of from the synthetic game's own.
+    std::optional<levelfixture::GameData> editedGameData;
+    std::map<uint16_t, levelfixture::LevelFile> editedLevelFiles;
 
     // Game.bin is the image; written here so the folder is complete.
     void finish();
@@ -218,8 +223,8 @@ std::vector<uint8_t> dropTable();
 // Level `level`'s file of parked enemies (a length word, then 20-byte records).
 std::vector<uint8_t> levelPlacements(uint16_t level);
 
-// The game data file, or level `level`'s file, built again with `edit` applied (the tables a test
-// gives only its own game).
+// The game data file, or level `level`'s file, built again with `edit` applied to it as the
+// game's edits so far left it (the tables a test gives only its own game).
 void editGameData(SyntheticGame& g, const std::function<void(levelfixture::GameData&)>& edit);
 void editLevelFile(SyntheticGame& g, uint16_t level, const std::function<void(levelfixture::LevelFile&)>& edit);
 

@@ -22,7 +22,9 @@ void putWord(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
 }
 
-std::vector<uint8_t> firstWorldMusic() {
+}  // namespace
+
+std::vector<uint8_t> soundedMusic(uint32_t effectSample, size_t songs) {
     soundtest::Module m;
     soundtest::Instrument music;  // 1
     music.sample = kSoundedMusicSample - 4;
@@ -42,7 +44,7 @@ std::vector<uint8_t> firstWorldMusic() {
     quiet.noteLength = 0x20;
     quiet.loopLength = 0x20;
     soundtest::Instrument effect;  // 3
-    effect.sample = kSoundedEffectSample - 4;
+    effect.sample = effectSample - 4;
     effect.noteLength = 0x40;
     effect.loopStart = 0x20;
     effect.loopLength = 0x10;
@@ -50,7 +52,7 @@ std::vector<uint8_t> firstWorldMusic() {
     // Held; an attack and a decay of one tick each to 32 and a release of one tick; a note at
     // its peak from the start.
     m.envelopes = {{64, 64, 0, 64, 0, 0}, {0, 64, 1, 32, 1, 1}, {64, 64, 0, 64, 0, 1}};
-    m.songs.push_back({0, 0, 0, 0});
+    m.songs.assign(songs, {0, 0, 0, 0});
     for (int t = 0; t < 37; ++t) m.tracks.push_back({0, 0, 0});
     m.tracks.push_back({36, 0, 0});
     for (uint8_t p = 0; p < 36; ++p) {
@@ -81,6 +83,8 @@ std::vector<uint8_t> firstWorldMusic() {
     m.patterns.push_back({0x80});  // 37
     return soundtest::moduleBytes(m);
 }
+
+namespace {
 
 // The sound-effect table (4 bytes an effect from 1: flags, sound, volume, priority) and the
 // table of sequences and variant lists.
@@ -126,7 +130,7 @@ void soundedLevels(SyntheticGame& g) {
     // Weapon kind 1's fire sound.
     g.image.putWord(game::weapons::kWeaponSoundTable, kSoundedFireSound);
     editGameData(g, soundEffects);
-    putArchiveEntry(g, kFirstWorldMusicEntry, firstWorldMusic());
+    putArchiveEntry(g, kFirstWorldMusicEntry, soundedMusic(kSoundedEffectSample, 1));
     g.finish();
 }
 

@@ -52,6 +52,10 @@ inline constexpr uint8_t kSoundedTrackNoteB = 14;      // instrument 2
 
 void soundedLevels(SyntheticGame& g);
 
+// The first world's module of soundedLevels with the effect instrument's sample at
+// `effectSample` in the sample area, and `songs` songs that start nothing.
+std::vector<uint8_t> soundedMusic(uint32_t effectSample, size_t songs);
+
 // Both sample files (the front-end block and the level sample area) made of `bank`, packed.
 void useSampleBanks(SyntheticGame& g, const std::vector<uint8_t>& bank);
 
