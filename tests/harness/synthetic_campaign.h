@@ -1,8 +1,9 @@
 // Test support: the synthetic game grown to a whole campaign of sixteen short levels in four
 // worlds (synthetic_campaign.cpp), its levels sounded as soundedLevels makes them. Every world has
-// its own tile set, sample bank, music module and enemy type; one level of each world plays a second zone's track in the rows above the players'
-// entry; the last level is the final battle as leadToTheFinalBattle makes it, reached by playing
-// the fifteen before it rather than by level 1's gate.
+// its own tile set, sample bank, music module and enemy type; one level of each world plays a
+// second zone's track in the rows above the players' entry; the last level is the final battle as
+// leadToTheFinalBattle makes it, reached by playing the fifteen before it rather than by level
+// 1's gate.
 #pragma once
 
 #include <array>
