@@ -73,7 +73,7 @@ void DisplayReplicator::clearFrames() {
 
 void DisplayReplicator::setRole(int32_t role) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (role == kReceiving || role == kSending) clearFrames();
+    if (role == kSending) clearFrames();
     role_.store(role);
 }
 
@@ -206,6 +206,11 @@ void DisplayReplicator::convertAndSend(const chips::SegmentList& segments, uint3
 void DisplayReplicator::onPacket(const uint8_t* data, int size) {
     if (data == nullptr || size <= 0) return;
     const uint8_t type = data[0];
+    if (type == online::kHelloReplyPacket && online::isAcceptablePacket(data, static_cast<size_t>(size), false)) {
+        std::lock_guard<std::mutex> guard(lock_);
+        clearFrames();
+        return;
+    }
     if (type != online::kSegmentPalettesPacket && type != online::kFullFramePacket && type != online::kDeltaFramePacket) return;
     // Checked again here: the channel checks every packet, a direct caller gets the same check.
     if (!online::isAcceptablePacket(data, static_cast<size_t>(size), false)) return;

@@ -45,7 +45,10 @@ public:
 
     // Only the 320 by 200 picture is streamed; other sizes leave the replicator without frames.
     void init(int32_t width, int32_t height);
-    // 1 or 2 clears both index frames, so both machines start from the same previous frame.
+    // Both machines start the stream from the same (zero) previous frame. The host clears its
+    // frames when it takes role 2, before its first frame; the viewer clears them on the host's
+    // hello reply, which comes before any frame of the session, and not when it takes role 1:
+    // by then the host's first frames may already have been rebuilt.
     void setRole(int32_t role);
     int32_t role() const { return role_.load(); }
 

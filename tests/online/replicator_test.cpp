@@ -18,6 +18,26 @@ namespace {
 using namespace onlinetest;
 using Frame = std::vector<uint8_t>;
 
+std::vector<uint32_t> palette(uint32_t seed) {
+    std::vector<uint32_t> p(256);
+    for (uint32_t i = 0; i < 256; ++i) p[i] = 0xFF000000u | (seed * 0x010203u + i * 0x00010101u);
+    return p;
+}
+
+// Converts one frame on the host: the index frame and its bands of (first line, palette).
+void convertPicture(DisplayReplicator& sender, const Frame& indices,
+                    const std::vector<std::pair<int, uint32_t>>& bands = {{0, 1}}) {
+    sender.beginFrame();
+    std::memcpy(sender.currentIndexFrame(), indices.data(), indices.size());
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const int end = i + 1 < bands.size() ? bands[i + 1].first : 200;
+        const auto colours = palette(bands[i].second);
+        sender.recordSegmentPalette(bands[i].first, end, colours.data(), 256);
+    }
+    sender.sendSegmentPalettes();
+    sender.sendFrame();
+}
+
 // A host and a viewer with their picture replicators, and a recorder of what the viewer receives.
 class Picture : public ConnectedPair {
 protected:
@@ -44,17 +64,8 @@ protected:
         ConnectedPair::TearDown();
     }
 
-    // Converts one frame on the host: the index frame and its bands of (first line, palette).
     void sendPicture(const Frame& indices, const std::vector<std::pair<int, uint32_t>>& bands = {{0, 1}}) {
-        sender_->beginFrame();
-        std::memcpy(sender_->currentIndexFrame(), indices.data(), indices.size());
-        for (size_t i = 0; i < bands.size(); ++i) {
-            const int end = i + 1 < bands.size() ? bands[i + 1].first : 200;
-            const auto colours = palette(bands[i].second);
-            sender_->recordSegmentPalette(bands[i].first, end, colours.data(), 256);
-        }
-        sender_->sendSegmentPalettes();
-        sender_->sendFrame();
+        convertPicture(*sender_, indices, bands);
     }
     // Waits until the viewer has received `count` packets in all.
     bool received(size_t count) { return pumpUntil(machines(), [&] { return heard_.packets.size() >= count; }); }
@@ -62,11 +73,6 @@ protected:
         std::vector<uint8_t> t;
         for (const auto& p : heard_.packets) t.push_back(p[0]);
         return t;
-    }
-    static std::vector<uint32_t> palette(uint32_t seed) {
-        std::vector<uint32_t> p(256);
-        for (uint32_t i = 0; i < 256; ++i) p[i] = 0xFF000000u | (seed * 0x010203u + i * 0x00010101u);
-        return p;
     }
 
     static inline int32_t scrollX = 0;
@@ -195,6 +201,62 @@ TEST_F(Picture, ALongRunOfDifferencesRebuildsEveryFrameWithoutDrift) {
         ASSERT_EQ(receiver_->indexFrame(1 - receiver_->currentFrame()), frame) << "frame " << frameNumber;
     }
     EXPECT_GT(deltas, 30u) << "most frames go as differences";
+}
+
+// The viewer's front end takes its role a few ticks after the handshake, and a busy viewer can
+// find the host's first frames already waiting by then: the host sends its first frame whole
+// and differences after it, so those frames must survive the role. What an earlier session left
+// in the viewer's frames must not: the host's hello reply starts the stream from zero on both.
+TEST(PictureStream, TheViewerRebuildsFromTheHostsFirstFrameWhenItTakesItsRoleLate) {
+    const fs::path folder = freshFolder("stream");
+    {
+        Machine host(folder, folder / "lobbies.txt", "host");
+        Machine viewer(folder, folder / "lobbies.txt", "viewer");
+        const std::vector<Machine*> both{&host, &viewer};
+        DisplayReplicator sender(host.p2p.get());
+        DisplayReplicator receiver(viewer.p2p.get());
+        sender.init(320, 200);
+        receiver.init(320, 200);
+        RecordingListener heard;
+        viewer.p2p->addListener(&heard);
+
+        // An earlier session's last frame, whole.
+        const Frame earlier = noise(21);
+        std::vector<uint8_t> whole(online::kFramePacketHeader + compressBound(kFrameBytes));
+        uLongf length = compressBound(kFrameBytes);
+        ASSERT_EQ(compress(whole.data() + online::kFramePacketHeader, &length, earlier.data(), kFrameBytes), Z_OK);
+        whole.resize(online::kFramePacketHeader + length);
+        whole[0] = online::kFullFramePacket;
+        online::writeInt32(whole.data() + 4, static_cast<int32_t>(length));
+        receiver.onPacket(whole.data(), static_cast<int>(whole.size()));
+        ASSERT_EQ(receiver.indexFrame(1 - receiver.currentFrame()), earlier);
+
+        connectPair(host, viewer);
+        if (::testing::Test::HasFatalFailure()) return;
+        const Frame zero(kFrameBytes);
+        EXPECT_EQ(receiver.indexFrame(0), zero);
+        EXPECT_EQ(receiver.indexFrame(1), zero);
+        const size_t handshake = heard.packets.size();
+
+        sender.setRole(DisplayReplicator::kSending);
+        const Frame first = stripes(0);
+        convertPicture(sender, first);
+        ASSERT_TRUE(pumpUntil(both, [&] { return heard.packets.size() >= handshake + 2; }));
+        ASSERT_EQ(heard.packets.back()[0], online::kFullFramePacket);
+
+        receiver.setRole(DisplayReplicator::kReceiving);
+        const Frame second = stripes(5);
+        convertPicture(sender, second, {{0, 3}});
+        ASSERT_TRUE(pumpUntil(both, [&] { return heard.packets.size() >= handshake + 4; }));
+        ASSERT_EQ(heard.packets.back()[0], online::kDeltaFramePacket);
+        EXPECT_EQ(receiver.indexFrame(1 - receiver.currentFrame()), second);
+        std::vector<uint32_t> pixels(kFrameBytes);
+        receiver.renderReceivedFrame(pixels.data());
+        EXPECT_EQ(pixels[(100 * 320) + 37], palette(3)[second[(100 * 320) + 37]]);
+
+        viewer.p2p->removeListener(&heard);
+    }
+    fs::remove_all(folder);
 }
 
 TEST(DeltaFrames, TheShiftRuleAndItsInverse) {
