@@ -206,15 +206,17 @@ void DisplayReplicator::convertAndSend(const chips::SegmentList& segments, uint3
 void DisplayReplicator::onPacket(const uint8_t* data, int size) {
     if (data == nullptr || size <= 0) return;
     const uint8_t type = data[0];
-    if (type == online::kHelloReplyPacket && online::isAcceptablePacket(data, static_cast<size_t>(size), false)) {
-        std::lock_guard<std::mutex> guard(lock_);
-        clearFrames();
+    if (type != online::kHelloReplyPacket && type != online::kSegmentPalettesPacket &&
+        type != online::kFullFramePacket && type != online::kDeltaFramePacket) {
         return;
     }
-    if (type != online::kSegmentPalettesPacket && type != online::kFullFramePacket && type != online::kDeltaFramePacket) return;
     // Checked again here: the channel checks every packet, a direct caller gets the same check.
     if (!online::isAcceptablePacket(data, static_cast<size_t>(size), false)) return;
     std::lock_guard<std::mutex> guard(lock_);
+    if (type == online::kHelloReplyPacket) {
+        clearFrames();  // the host's stream of this session starts here
+        return;
+    }
     if (type == online::kSegmentPalettesPacket) {
         const size_t count = data[1];
         palettePacket_[1] = data[1];

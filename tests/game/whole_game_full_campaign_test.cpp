@@ -165,6 +165,12 @@ void recordHostTrack(uint32_t entryAddress) {
 // world's bank: which world's bytes they read (the note's first word is silenced in memory).
 void hearTheEffects(Visit& visit) {
     namespace snd = game::sound;
+    static const std::array<std::vector<uint8_t>, vxtest::kCampaignWorlds> banks = [] {
+        std::array<std::vector<uint8_t>, vxtest::kCampaignWorlds> b;
+        for (uint16_t w = 0; w < vxtest::kCampaignWorlds; ++w) b[w] = vxtest::campaignSampleBank(w);
+        return b;
+    }();
+    constexpr uint32_t from = vxtest::kCampaignEffectSample - vxtest::kCampaignWorldBank;
     const uint32_t area = readLong(var(snd::kSampleAreaBase));
     for (uint32_t c = 0; c < 4; ++c) {
         const uint32_t regs = snd::kAudioRegisters + 16 * c;
@@ -172,8 +178,7 @@ void hearTheEffects(Visit& visit) {
         if (readLong(regs) != area + vxtest::kCampaignEffectSample || readWord(regs + snd::kAudioLength) != 0x40) continue;
         int world = 4;
         for (uint16_t w = 0; w < vxtest::kCampaignWorlds; ++w) {
-            const std::vector<uint8_t> bank = vxtest::campaignSampleBank(w);
-            const uint32_t from = vxtest::kCampaignEffectSample - vxtest::kCampaignWorldBank;
+            const std::vector<uint8_t>& bank = banks[w];
             if (bank.size() >= from + 0x80 &&
                 std::equal(bank.begin() + from + 2, bank.begin() + from + 0x80, emulatedMemory + area + vxtest::kCampaignEffectSample + 2)) {
                 world = w;

@@ -78,9 +78,7 @@ std::vector<uint8_t> campaignMusic(uint16_t world) { return soundedMusic(kCampai
 void growToTheCampaign(SyntheticGame& g) {
     using namespace levelfixture;
     soundedLevels(g);
-    std::vector<uint8_t> levelBlock(kCampaignWorldBank);
-    for (size_t i = 0; i < levelBlock.size(); ++i) levelBlock[i] = static_cast<uint8_t>(kSoundedCycle[i % 8]);
-    g.files["sound6.bin"] = packed(levelBlock);
+    g.files["sound6.bin"] = packed(soundedBank(kCampaignWorldBank));
     editGameData(g, [](GameData& d) {
         d.levels.resize(kCampaignLevels, d.levels.back());
         for (uint16_t l = 0; l < kCampaignLevels; ++l) {

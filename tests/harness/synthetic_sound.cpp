@@ -121,11 +121,15 @@ void useSampleBanks(SyntheticGame& g, const std::vector<uint8_t>& bank) {
     g.files["sound6.bin"] = rnctest::packMethod1(bank);
 }
 
-void soundedLevels(SyntheticGame& g) {
-    std::vector<uint8_t> bank(0x800);
+std::vector<uint8_t> soundedBank(size_t length) {
+    std::vector<uint8_t> bank(length);
     for (size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<uint8_t>(kSoundedCycle[i % 8]);
+    return bank;
+}
+
+void soundedLevels(SyntheticGame& g) {
     // The front-end block and the sample area alike, so that the swaps between them change nothing.
-    useSampleBanks(g, bank);
+    useSampleBanks(g, soundedBank(0x800));
     for (uint8_t n = 0; n < 16; ++n) g.image.putWord(game::sound::kSoundPeriodTable + 2u * n, soundedPeriod(2 * n));
     // Weapon kind 1's fire sound.
     g.image.putWord(game::weapons::kWeaponSoundTable, kSoundedFireSound);

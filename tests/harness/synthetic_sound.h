@@ -56,6 +56,9 @@ void soundedLevels(SyntheticGame& g);
 // `effectSample` in the sample area, and `songs` songs that start nothing.
 std::vector<uint8_t> soundedMusic(uint32_t effectSample, size_t songs);
 
+// `length` bytes of the one-cycle wave every sounded sample plays.
+std::vector<uint8_t> soundedBank(size_t length);
+
 // Both sample files (the front-end block and the level sample area) made of `bank`, packed.
 void useSampleBanks(SyntheticGame& g, const std::vector<uint8_t>& bank);
 
