@@ -4,6 +4,7 @@
 
 #include "online/service.h"
 #include "platform/user_folder.h"
+#include "runtime/log.h"
 
 SteamLeaderboard* steamLeaderboard = nullptr;
 
@@ -36,12 +37,36 @@ SteamLeaderboard::SteamLeaderboard(online::LocalLeaderboards& store, uint64_t us
 }
 
 SteamLeaderboard::~SteamLeaderboard() {
+    // The real clock, not the one the pauses are measured with: this bounds how long the program
+    // takes to close.
+    const Clock::time_point deadline = Clock::now() + kExitTryTime;
     {
         std::lock_guard<std::mutex> guard(jobLock_);
         stopping_ = true;
     }
     jobReady_.notify_one();
     uploader_.join();
+    storeWaitingUploads(deadline);
+}
+
+// Every waiting score, whatever pause it is in; no callback runs from here on, so each is tried
+// here and now.
+void SteamLeaderboard::storeWaitingUploads(Clock::time_point deadline) {
+    std::deque<LeaderboardUploadRequest> waiting;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        waiting.swap(uploads_);
+    }
+    if (storedUnhandled_.load() && !waiting.empty()) waiting.pop_front();
+    for (const LeaderboardUploadRequest& r : waiting) {
+        const uint64_t handle = store_.find(r.board);
+        const bool stored =
+            Clock::now() < deadline && handle != 0 && store_.upload(handle, user_, userName_, r.score, r.details);
+        if (!stored) {
+            Sim68k::logMessage("leaderboard \"%s\": score %d lost: not saved before the program closed",
+                               r.board.c_str(), static_cast<int>(r.score));
+        }
+    }
 }
 
 void SteamLeaderboard::uploadLoop() {
@@ -54,6 +79,7 @@ void SteamLeaderboard::uploadLoop() {
         job_.reset();
         guard.unlock();
         const bool ok = store_.upload(job.handle, user_, userName_, job.score, job.details);
+        storedUnhandled_.store(ok);
         anchor_.post([this, ok] { onScoreUploaded(!ok); });
         uploadUnderWay_.store(false, std::memory_order_release);
         guard.lock();
@@ -154,6 +180,7 @@ void SteamLeaderboard::startUpload(const LeaderboardUploadRequest& request) {
 }
 
 void SteamLeaderboard::onScoreUploaded(bool ioFailure) {
+    storedUnhandled_.store(false);
     if (ioFailure) {
         retryDelay_ = retryDelay_ == Clock::duration::zero() ? kFirstRetryDelay
                                                              : std::min(2 * retryDelay_, kLongestRetryDelay);

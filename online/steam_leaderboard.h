@@ -6,7 +6,8 @@
 // An upload reads and rewrites the whole board (up to 100,000 rows), which takes longer than a
 // tick, so it runs on a thread of its own. One that fails is tried again after a pause that
 // doubles from 1 s up to a minute, so a folder that cannot be written costs the program next to
-// nothing; a stored score starts the pauses over.
+// nothing; a stored score starts the pauses over. At exit the scores still waiting are tried once
+// more, for a second at most, and each that could not be stored is named in the log.
 #pragma once
 
 #include <atomic>
@@ -60,11 +61,15 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration kFirstRetryDelay = std::chrono::seconds(1);
     static constexpr Clock::duration kLongestRetryDelay = std::chrono::seconds(60);
+    // How long the exit may take to try the waiting scores once more; a try under way when it is
+    // over ends as every try does.
+    static constexpr Clock::duration kExitTryTime = std::chrono::seconds(1);
 
     // `user` and `userName` are the local user's row on the boards.
     SteamLeaderboard(online::LocalLeaderboards& store, uint64_t user, std::string userName,
                      online::IOnlineService* callbacks = nullptr);
-    // Waits for an upload under way, so that a score handed over is not lost.
+    // Waits for an upload under way and tries the scores still waiting once more (those in a
+    // pause after a failure too), so that no score is lost without a word.
     ~SteamLeaderboard();
     SteamLeaderboard(const SteamLeaderboard&) = delete;
     SteamLeaderboard& operator=(const SteamLeaderboard&) = delete;
@@ -109,6 +114,7 @@ private:
     void onScoresDownloaded(bool ioFailure, std::vector<online::LeaderboardEntry> entries, int32_t entryCount);
     void onScoreUploaded(bool ioFailure);
     void uploadLoop();
+    void storeWaitingUploads(Clock::time_point deadline);
 
     struct UploadJob {
         uint64_t handle = 0;
@@ -137,6 +143,9 @@ private:
     std::optional<UploadJob> job_;
     bool stopping_ = false;
     std::atomic<bool> uploadUnderWay_{false};
+    // A score the thread stored whose result has not been handled: it is still first in the
+    // queue.
+    std::atomic<bool> storedUnhandled_{false};
 };
 
 extern SteamLeaderboard* steamLeaderboard;

@@ -326,6 +326,100 @@ TEST_F(Leaderboards, AFailingUploadIsTriedAfterPausesDoublingUpToAMinute) {
     EXPECT_EQ(rows[0].score, 777) << "the first score was stored, the second not";
 }
 
+// The scores stored on a board, best first.
+std::vector<int32_t> scoresOn(online::LocalLeaderboards& store, const char* board) {
+    std::vector<online::LeaderboardEntry> rows;
+    int32_t count = 0;
+    std::vector<int32_t> scores;
+    EXPECT_TRUE(store.download(store.find(board), online::LeaderboardRange::Global, 1, 6, 0, rows, count));
+    for (const online::LeaderboardEntry& row : rows) scores.push_back(row.score);
+    return scores;
+}
+
+std::string lostLine(const char* board, int32_t score) {
+    return "leaderboard \"" + std::string(board) + "\": score " + std::to_string(score) +
+           " lost: not saved before the program closed\n";
+}
+
+// A player who quits while the board's folder fails, inside a pause before the next try, loses
+// no score without a word: the waiting scores are tried once more as the program closes, and each
+// one that still cannot be stored is named.
+TEST_F(Leaderboards, ScoresWaitingAtExitAreTriedOnceMoreAndEachOneLostIsNamed) {
+    struct Case {
+        const char* what;
+        bool failsFirst;     // the folder fails from the start: both scores wait in a pause
+        bool failsAtExit;    // and still at exit
+        std::vector<std::string> lost;
+        std::vector<int32_t> single, multi;  // stored in the end
+    };
+    const Case cases[] = {
+        {"failing to the end", true, true,
+         {lostLine("Single player", 777), lostLine("Multiplayer", 555)}, {}, {}},
+        {"working again before the exit", true, false, {}, {777}, {555}},
+        // The first score is stored as the folder starts failing, its result not handled yet: it
+        // is not said to be lost.
+        {"the first stored just before", false, true, {lostLine("Multiplayer", 555)}, {777}, {}},
+    };
+    const fs::path lock = folder_ / "boards" / "leaderboards.lock";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board_.reset();
+        fs::remove_all(folder_ / "boards");
+        store_ = std::make_unique<online::LocalLeaderboards>(folder_ / "boards");
+        board_ = std::make_unique<SteamLeaderboard>(*store_, me_, "me", service_.get());
+        board_->setClock([this] { return now_; });
+        // A folder where the lock file goes: the lock cannot be taken, as on a folder not writable.
+        if (c.failsFirst) fs::create_directories(lock / "in-the-way");
+        board_->requestUpload("Single player", 777, 0, 0, 0, 0);
+        board_->requestUpload("Multiplayer", 555, 0, 0, 0, 0);
+        ::testing::internal::CaptureStderr();
+        if (c.failsFirst) {
+            // Tried at 40 ms and 1.04 s; the next try would be at 3.04 s.
+            const auto until = now_ + std::chrono::seconds(2);
+            while (now_ < until) tick();
+            EXPECT_EQ(board_->waitingUploads(), 2u);
+        } else {
+            ticks(2);  // the board found, then the upload handed over and done
+        }
+        fs::remove_all(lock);
+        if (c.failsAtExit) fs::create_directories(lock / "in-the-way");
+        board_.reset();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countOf(said, " lost: "), c.lost.size()) << said;
+        for (const std::string& line : c.lost) EXPECT_EQ(countOf(said, line), 1u) << said;
+        fs::remove_all(lock);
+        EXPECT_EQ(scoresOn(*store_, "Single player"), c.single);
+        EXPECT_EQ(scoresOn(*store_, "Multiplayer"), c.multi);
+    }
+}
+
+// Each try fails after a long write, as on a slow drive that fills up.
+bool failBoardWriteSlowly(const fs::path& temporary) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return failBoardWrite(temporary);
+}
+
+// However many scores wait, closing takes about a second: no try starts after it, and the scores
+// left untried are named as well.
+TEST_F(Leaderboards, TheTriesAtExitStopAfterASecondAndNameEveryScoreLeft) {
+    platform::setAtomicWriteInterruption(&failBoardWriteSlowly);
+    constexpr int32_t kScores = 8;
+    for (int32_t i = 1; i <= kScores; ++i) board_->requestUpload("Single player", 1000 + i, 0, 0, 0, 0);
+    ::testing::internal::CaptureStderr();
+    ticks(2);  // the board found, the first score tried and failed
+    ASSERT_EQ(boardWrites.load(), 1);
+    boardWrites = 0;
+    const auto closing = std::chrono::steady_clock::now();
+    board_.reset();
+    const auto took = std::chrono::steady_clock::now() - closing;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_GE(boardWrites.load(), 1) << "tried once more";
+    EXPECT_LE(boardWrites.load(), 4) << "a try started after the second";
+    EXPECT_LT(took, std::chrono::milliseconds(1800));
+    EXPECT_EQ(countOf(said, " lost: "), static_cast<size_t>(kScores)) << said;
+    for (int32_t i = 1; i <= kScores; ++i) EXPECT_EQ(countOf(said, lostLine("Single player", 1000 + i)), 1u) << said;
+}
+
 // The thread's own processor time and whether the system took the processor from it: what a tick
 // costs the program, whatever else the machine runs at the same time.
 struct ThreadUse {
