@@ -38,8 +38,7 @@ bool parseNumber(std::string_view text, T& value) {
 // "<user> <score> <d0> <d1> <d2> <name>" per line; lines that do not parse are skipped.
 bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>& entries) {
     entries.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return !ec;
+    if (platform::nothingNamed(path)) return true;
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
@@ -151,7 +150,7 @@ bool LocalLeaderboards::uploadUnderLock(uint64_t handle, uint64_t user, const st
     std::vector<LeaderboardEntry> board;
     errno = 0;
     if (!readBoard(fileOf(handle), board)) {
-        failure = "cannot read " + fileOf(handle).string() + ": " + reasonOf(errno);
+        failure = "cannot read " + platform::shownWithLinkTarget(fileOf(handle)) + ": " + reasonOf(errno);
         return false;
     }
     auto mine = std::find_if(board.begin(), board.end(), [&](const auto& e) { return e.user == user; });
@@ -168,7 +167,7 @@ bool LocalLeaderboards::uploadUnderLock(uint64_t handle, uint64_t user, const st
     board.insert(at, std::move(entry));
     if (board.size() > kMaxEntries) board.pop_back();
     if (!writeBoard(fileOf(handle), board)) {
-        failure = "cannot write " + fileOf(handle).string() + ": " + reasonOf(errno);
+        failure = "cannot write " + platform::shownWithLinkTarget(fileOf(handle)) + ": " + reasonOf(errno);
         return false;
     }
     return true;

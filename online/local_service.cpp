@@ -51,9 +51,10 @@ ssize_t readPrefix(const std::filesystem::path& path, void* data, size_t size) {
     return static_cast<ssize_t>(done);
 }
 
-// The profile's bytes (at most `size`), or why a profile that is there cannot be read. A missing
-// file is the one case read as "no profile yet" (an empty result, `missing` set): anything else
-// that keeps the file from being read must not make a new user of someone who has a profile.
+// The profile's bytes (at most `size`), or why a profile that is there cannot be read. A name
+// that is not there at all is the one case read as "no profile yet" (an empty result, `missing`
+// set): anything else that keeps the file from being read must not make a new user of someone who
+// has a profile.
 struct ProfileRead {
     std::vector<char> text;
     bool missing = false;
@@ -64,7 +65,7 @@ ProfileRead readProfile(const std::filesystem::path& path, size_t size) {
     ProfileRead r;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT) {
+        if (errno == ENOENT && platform::nothingNamed(path)) {
             r.missing = true;
         } else {
             r.failure = std::strerror(errno);
@@ -195,7 +196,8 @@ std::unique_ptr<LocalOnlineService> LocalOnlineService::open(const std::filesyst
     const std::filesystem::path profileFile = s->profile_ / kProfileFile;
     const ProfileRead read = readProfile(profileFile, kMaxProfileFile);
     if (!read.failure.empty()) {
-        return fail("cannot read " + profileFile.string() + ": " + read.failure + " (left as it is)");
+        return fail("cannot read " + platform::shownWithLinkTarget(profileFile) + ": " + read.failure +
+                    " (left as it is)");
     }
     Profile p = parseProfile(std::string_view(read.text.data(), read.text.size()));
     if (!p.complete) {
@@ -204,7 +206,7 @@ std::unique_ptr<LocalOnlineService> LocalOnlineService::open(const std::filesyst
         if (p.name.empty()) p.name = loginName();
         const std::string out = "id=" + std::to_string(p.id) + "\nname=" + p.name + "\n";
         if (!platform::writeFileAtomically(profileFile, out.data(), out.size())) {
-            return fail("cannot write " + profileFile.string() + ": " + std::strerror(errno));
+            return fail("cannot write " + platform::shownWithLinkTarget(profileFile) + ": " + std::strerror(errno));
         }
     }
     s->userId_ = p.id;
@@ -238,7 +240,7 @@ bool LocalOnlineService::fileWrite(const std::string& name, const void* data, si
     if (!platform::writeFileAtomically(path, data, size)) {
         // The options, the bindings and the snapshots are saved when they change, not retried,
         // so each failure is one line; the file as it was stays.
-        Sim68k::logMessage("cannot write %s: %s", path.c_str(), std::strerror(errno));
+        Sim68k::logMessage("cannot write %s: %s", platform::shownWithLinkTarget(path).c_str(), std::strerror(errno));
         return false;
     }
     return true;

@@ -33,8 +33,7 @@ LocalUserStats::LocalUserStats(std::filesystem::path folder)
 // skipped, so a damaged file costs only its damaged lines.
 bool LocalUserStats::readFile(const std::filesystem::path& path, Stored& out) {
     zeros(out.stats, out.achievements);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return !ec;
+    if (platform::nothingNamed(path)) return true;
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
@@ -73,7 +72,7 @@ bool LocalUserStats::load() {
     }
     std::lock_guard<std::mutex> guard(lock_);
     if (!ok) {
-        Sim68k::logMessage("statistics in %s cannot be read", file_.c_str());
+        Sim68k::logMessage("statistics in %s cannot be read", platform::shownWithLinkTarget(file_).c_str());
         return false;
     }
     current_ = stored;
@@ -140,7 +139,7 @@ bool LocalUserStats::storeUnderLock(std::string& failure) {
     Stored onDisk;
     errno = 0;
     if (!readFile(file_, onDisk)) {
-        failure = "cannot read " + file_.string() + ": " + reasonOf(errno);
+        failure = "cannot read " + platform::shownWithLinkTarget(file_) + ": " + reasonOf(errno);
         return false;
     }
     std::lock_guard<std::mutex> guard(lock_);
@@ -162,7 +161,7 @@ bool LocalUserStats::storeUnderLock(std::string& failure) {
     for (const auto& [id, achieved] : merged.achievements) out << "achievement " << id << ' ' << (achieved ? 1 : 0) << '\n';
     const std::string text = out.str();
     if (!platform::writeFileAtomically(file_, text.data(), text.size())) {
-        failure = "cannot write " + file_.string() + ": " + reasonOf(errno);
+        failure = "cannot write " + platform::shownWithLinkTarget(file_) + ": " + reasonOf(errno);
         return false;
     }
     baseline_ = current_;

@@ -1,11 +1,14 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -36,13 +39,30 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// The file a write of `path` replaces: `path` itself, or the file its link leads to. False, errno
+// set, for a link that leads to no file.
+bool replacedFile(const std::filesystem::path& path, std::filesystem::path& file) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        file = path;
+        return true;
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return false;
+    file = resolved;
+    std::free(resolved);
+    return true;
+}
+
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, const void* data, size_t size) {
-    if (path.filename().empty() || (data == nullptr && size != 0)) {
+bool writeFileAtomically(const std::filesystem::path& named, const void* data, size_t size) {
+    std::filesystem::path path;
+    if (named.filename().empty() || (data == nullptr && size != 0)) {
         errno = EINVAL;
         return false;
     }
+    if (!replacedFile(named, path)) return false;
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // A leading dot keeps the temporary out of listings; the random suffix keeps two writers of
@@ -116,6 +136,25 @@ size_t removeStaleTemporaries(const std::filesystem::path& folder, std::chrono::
         if (fs::remove(entry.path(), entryError)) ++removed;
     }
     return removed;
+}
+
+bool nothingNamed(const std::filesystem::path& path) {
+    const int saved = errno;
+    struct stat info {};
+    const bool nothing = ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+    errno = saved;
+    return nothing;
+}
+
+std::string shownWithLinkTarget(const std::filesystem::path& path) {
+    const int saved = errno;
+    std::string shown = path.string();
+    std::error_code ec;
+    if (const std::filesystem::path target = std::filesystem::read_symlink(path, ec); !ec) {
+        shown += " (a link to " + target.string() + ")";
+    }
+    errno = saved;
+    return shown;
 }
 
 void setAtomicWriteInterruption(AtomicWriteInterruption hook) { interruption.store(hook); }

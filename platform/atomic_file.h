@@ -5,13 +5,28 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
 // Makes `data` the whole content of `path`. On failure the previous file, if any, is untouched,
 // the temporary file is removed and false is returned with errno saying why. The folder must
 // exist.
+// When `path` is a symbolic link the file it leads to is written, beside which the temporary is
+// made, and the link stays: the user keeps the file where they put it. A link whose file cannot
+// be reached (a drive not mounted yet, a folder moved) is not written, errno ENOENT: that is not
+// a file of its own to make, and replacing the link would lose the way to the user's file.
 bool writeFileAtomically(const std::filesystem::path& path, const void* data, size_t size);
+
+// Whether nothing at all is named `path`, not even a link: the one case in which a user file is
+// made afresh. A link whose file cannot be reached opens as a missing file, yet it leads to the
+// user's file, and a fresh default written there would take its place.
+bool nothingNamed(const std::filesystem::path& path);
+
+// `path` as a message names a file that could not be opened or written: when it is a symbolic
+// link, with the link's target ("/a/profile.txt (a link to /mnt/b/profile.txt)"), since the file
+// the reason is about is the target. errno is left as it was.
+std::string shownWithLinkTarget(const std::filesystem::path& path);
 
 // Removes the temporary files that writes interrupted by a crash left behind in `folder` and the
 // folders below it (to three levels): files named as writeFileAtomically names its temporaries

@@ -1,5 +1,6 @@
-// The real program on a user folder whose profile it may not read: the profile belongs to the user
-// who made it, so the program leaves it as it is, says why, and runs without the online service.
+// The real program on a user folder whose profile it may not read, or reach: the profile belongs to
+// the user who made it, so the program leaves it as it is, says why, and runs without the online
+// service.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -127,6 +128,37 @@ TEST(UnreadableProfile, IsNamedWithWhyLeftAsItIsAndTheProgramRunsWithoutTheServi
 
     fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readWhole(profile), owner) << "the profile was replaced";
+    EXPECT_FALSE(fs::exists(userFolder / "profile" / "cloud" / "options.bin"))
+        << "the program went on with a profile of its own";
+    fs::remove_all(root);
+}
+
+// A profile kept on a drive not mounted yet, through a link: the link leads nowhere for now. It is
+// the user's way to their profile, so it is named with where it leads and why that cannot be
+// opened, kept as it is, and the program runs without the online service rather than as a new
+// user over it.
+TEST(UnreadableProfile, ALinkToAProfileNotThereIsNamedKeptAndTheProgramRunsWithoutTheService) {
+    const fs::path root = fs::temp_directory_path() / ("vx-profile-link-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    vxtest::buildSyntheticGame().writeTo(root / "Data");
+    const fs::path userFolder = root / "home" / "The Vexmoor Engine - Remastered";
+    const fs::path profile = userFolder / "profile" / "profile.txt";
+    fs::create_directories(userFolder / "profile" / "cloud");
+    const fs::path target = root / "unmounted" / "vexmoor" / "profile.txt";
+    fs::create_symlink(target, profile);
+
+    const ProgramRun result = runProgram(root, {"VX_QUIT_AFTER_FRAMES=5"}, std::nullopt);
+    ASSERT_FALSE(result.timedOut) << result.errors;
+    EXPECT_EQ(result.signal, 0) << result.errors;
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.errors.find("online service unavailable: cannot read " + profile.string() + " (a link to " +
+                                 target.string() + "): No such file or directory (left as it is)"),
+              std::string::npos)
+        << result.errors;
+
+    EXPECT_TRUE(fs::is_symlink(profile)) << "the link was replaced";
+    EXPECT_EQ(fs::read_symlink(profile), target);
+    EXPECT_FALSE(fs::exists(root / "unmounted")) << "a profile was made where the link leads";
     EXPECT_FALSE(fs::exists(userFolder / "profile" / "cloud" / "options.bin"))
         << "the program went on with a profile of its own";
     fs::remove_all(root);

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "online/callback_queue.h"
+#include "online/local_leaderboards.h"
 #include "online/local_service.h"
+#include "online/local_user_stats.h"
 #include "online/null_service.h"
 #include "online/service.h"
 #include "online/steam_manager.h"
@@ -148,7 +150,10 @@ TEST_F(LocalService, AProfileThatCannotBeReadIsNamedAndLeftAsItIs) {
         std::function<void(const fs::path&)> make;
         const char* reason;
         bool needsUnprivileged;  // root reads whatever the mode says
+        const char* link = nullptr;  // what the profile links to, made by `make`
     };
+    // A link whose file is gone: a profile kept on a drive not mounted yet, or in a folder moved.
+    const char* const gone = "../../drive/vexmoor/profile.txt";
     const Case cases[] = {
         {"a folder", [](const fs::path& p) { fs::create_directories(p / "kept"); }, "Is a directory", false},
         {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file",
@@ -159,6 +164,10 @@ TEST_F(LocalService, AProfileThatCannotBeReadIsNamedAndLeftAsItIs) {
              fs::permissions(p, fs::perms::none);
          },
          "Permission denied", true},
+        {"a link to a file not there", [gone](const fs::path& p) { fs::create_symlink(gone, p); },
+         "No such file or directory", false, gone},
+        {"a link to itself", [](const fs::path& p) { fs::create_symlink("profile.txt", p); },
+         "Too many levels of symbolic links", false, "profile.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,8 +180,12 @@ TEST_F(LocalService, AProfileThatCannotBeReadIsNamedAndLeftAsItIs) {
         const fs::file_type type = fs::symlink_status(profile).type();
         std::string error;
         EXPECT_EQ(LocalOnlineService::open(user, &error), nullptr);
-        EXPECT_EQ(error, "cannot read " + profile.string() + ": " + c.reason + " (left as it is)");
+        const std::string shown = profile.string() + (c.link ? std::string(" (a link to ") + c.link + ")" : "");
+        EXPECT_EQ(error, "cannot read " + shown + ": " + c.reason + " (left as it is)");
         EXPECT_EQ(fs::symlink_status(profile).type(), type) << "replaced";
+        if (c.link) {
+            EXPECT_EQ(fs::read_symlink(profile), c.link);
+        }
         if (type == fs::file_type::regular) {
             fs::permissions(profile, fs::perms::owner_read);
             EXPECT_EQ(readWhole(profile), owner);
@@ -244,6 +257,85 @@ TEST_F(LocalService, AFailedCloudWriteIsLoggedWithTheFileAndWhy) {
               "cannot write " + (s->cloudFolder() / "bindings.bin").string() + ": Is a directory\n"
               "cannot write the cloud file \"../bindings.bin\": not a plain file name\n");
     EXPECT_TRUE(fs::is_directory(s->cloudFolder() / "bindings.bin" / "in-the-way")) << "what was there stays";
+}
+
+// A user who keeps a file of the user folder elsewhere and links to it keeps the link: every file
+// written whole is written where the link leads. A link that leads nowhere for now is named with
+// where it leads and left as it is, never replaced by a fresh file.
+TEST_F(LocalService, UserFilesBehindLinksAreWrittenWhereTheyLeadAndALinkToNothingIsKept) {
+    struct Writer {
+        const char* what;
+        fs::path name;           // under the user folder
+        std::string before;      // in the linked file, when there is one
+        std::function<bool(const fs::path& user, std::string& said)> write;
+        std::string written;     // in the linked file after the write
+        std::string prefix, suffix;  // what is said of a link to nothing, around its name
+    };
+    const fs::path profile = LocalOnlineService::profileFolderOf("");
+    const int32_t details[3] = {0, 0, 0};
+    const Writer writers[] = {
+        {"a cloud file", profile / "cloud" / "options.bin", "old options",
+         [](const fs::path& user, std::string& said) {
+             auto s = LocalOnlineService::open(user, &said);
+             return s != nullptr && s->fileWrite("options.bin", "new options", 11);
+         },
+         "new options", "cannot write ", ": No such file or directory\n"},
+        {"the statistics", "stats" / fs::path("stats.txt"), "stat TOTAL_GOLD 5\n",
+         [](const fs::path& user, std::string&) {
+             online::LocalUserStats stats(user / "stats");
+             return stats.load() && stats.setStat("TOTAL_GOLD", 4321) && stats.store();
+         },
+         "stat TOTAL_GOLD 4321\n", "statistics in ", " cannot be read\n"},
+        {"a leaderboard", "boards" / fs::path("leaderboard-single-player.txt"), "7 10 0 0 0 seven\n",
+         [&details](const fs::path& user, std::string&) {
+             online::LocalLeaderboards boards(user / "boards");
+             return boards.upload(1, online::kIndividualAccountBase | 9, "nine", 4321, details);
+         },
+         std::to_string(online::kIndividualAccountBase | 9) + " 4321 0 0 0 nine\n7 10 0 0 0 seven\n",
+         "leaderboard \"Single player\": score not saved: cannot read ",
+         ": No such file or directory; trying again\n"},
+        {"a damaged profile", profile / "profile.txt", "name=Linked\n",
+         [](const fs::path& user, std::string& said) { return LocalOnlineService::open(user, &said) != nullptr; },
+         "\nname=Linked\n", "cannot read ", ": No such file or directory (left as it is)"},
+    };
+    for (const Writer& w : writers) {
+        for (const bool leadsToAFile : {true, false}) {
+            SCOPED_TRACE(std::string(w.what) + (leadsToAFile ? ", linked" : ", linked to nothing"));
+            const fs::path user = root_ / "user";
+            const fs::path drive = root_ / "drive";
+            fs::remove_all(user);
+            fs::remove_all(drive);
+            const fs::path link = user / w.name;
+            const fs::path target = drive / "kept" / w.name.filename();
+            fs::create_directories(link.parent_path());
+            // Relative, as links made by hand often are: it leads from the link's folder.
+            const fs::path linkText = fs::relative(target.parent_path(), link.parent_path()) / target.filename();
+            fs::create_symlink(linkText, link);
+            if (leadsToAFile) {
+                fs::create_directories(target.parent_path());
+                writeWhole(target, w.before);
+            }
+
+            std::string said;
+            ::testing::internal::CaptureStderr();
+            const bool written = w.write(user, said);
+            said = ::testing::internal::GetCapturedStderr() + said;
+
+            EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink) << "the link was replaced";
+            EXPECT_EQ(fs::read_symlink(link), linkText);
+            if (leadsToAFile) {
+                EXPECT_TRUE(written) << said;
+                const std::string now = readWhole(target);
+                EXPECT_NE(now.find(w.written), std::string::npos) << now;
+                EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1)
+                    << "no temporary is left beside the file";
+            } else {
+                EXPECT_FALSE(written);
+                EXPECT_FALSE(fs::exists(drive)) << "a file was made where the link leads";
+                EXPECT_EQ(said, w.prefix + link.string() + " (a link to " + linkText.string() + ")" + w.suffix);
+            }
+        }
+    }
 }
 
 TEST_F(LocalService, SomethingOtherThanAFileUnderACloudNameIsNoFile) {
