@@ -14,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -95,42 +96,54 @@ ProgramRun runProgram(const fs::path& root, const std::vector<std::string>& extr
     return result;
 }
 
+// A data folder of the synthetic game and a user folder with its profile folder, under a root of
+// the test's own.
+struct Folders {
+    fs::path root, userFolder, profile;
+};
+Folders makeFolders(const std::string& name) {
+    Folders f;
+    f.root = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(f.root);
+    vxtest::buildSyntheticGame().writeTo(f.root / "Data");
+    f.userFolder = f.root / "home" / "The Vexmoor Engine - Remastered";
+    f.profile = f.userFolder / "profile" / "profile.txt";
+    fs::create_directories(f.userFolder / "profile" / "cloud");
+    return f;
+}
+
+// The program ran to its end, said `said`, and went on without the online service.
+void expectRanWithoutTheService(const ProgramRun& result, const std::string& said, const Folders& f) {
+    ASSERT_FALSE(result.timedOut) << result.errors;
+    EXPECT_EQ(result.signal, 0) << result.errors;
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.errors.find("online service unavailable: " + said), std::string::npos) << result.errors;
+    EXPECT_FALSE(fs::exists(f.userFolder / "profile" / "cloud" / "options.bin"))
+        << "the program went on with a profile of its own";
+}
+
 TEST(UnreadableProfile, IsNamedWithWhyLeftAsItIsAndTheProgramRunsWithoutTheService) {
-    const fs::path root = fs::temp_directory_path() / ("vx-profile-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    vxtest::buildSyntheticGame().writeTo(root / "Data");
-    const fs::path userFolder = root / "home" / "The Vexmoor Engine - Remastered";
-    const fs::path profile = userFolder / "profile" / "profile.txt";
-    fs::create_directories(userFolder / "profile" / "cloud");
+    const Folders f = makeFolders("vx-profile");
     const std::string owner = "id=" + std::to_string(0x0110000100000000ull | 0xBEEF) + "\nname=Owner\n";
-    std::ofstream(profile, std::ios::binary) << owner;
+    std::ofstream(f.profile, std::ios::binary) << owner;
 
     // Another owner's profile of mode 0600, as the user met it; without root, a mode that keeps
     // the owner out does the same.
     std::optional<uid_t> runAs;
     if (::geteuid() == 0) {
-        chownAll(root, kOtherUser);
-        ASSERT_EQ(::lchown(profile.c_str(), 0, 0), 0);
-        fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write);
+        chownAll(f.root, kOtherUser);
+        ASSERT_EQ(::lchown(f.profile.c_str(), 0, 0), 0);
+        fs::permissions(f.profile, fs::perms::owner_read | fs::perms::owner_write);
         runAs = kOtherUser;
     } else {
-        fs::permissions(profile, fs::perms::none);
+        fs::permissions(f.profile, fs::perms::none);
     }
 
-    const ProgramRun result = runProgram(root, {"VX_QUIT_AFTER_FRAMES=5"}, runAs);
-    ASSERT_FALSE(result.timedOut) << result.errors;
-    EXPECT_EQ(result.signal, 0) << result.errors;
-    EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_NE(result.errors.find("online service unavailable: cannot read " + profile.string() +
-                                 ": Permission denied"),
-              std::string::npos)
-        << result.errors;
-
-    fs::permissions(profile, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(readWhole(profile), owner) << "the profile was replaced";
-    EXPECT_FALSE(fs::exists(userFolder / "profile" / "cloud" / "options.bin"))
-        << "the program went on with a profile of its own";
-    fs::remove_all(root);
+    const ProgramRun result = runProgram(f.root, {"VX_QUIT_AFTER_FRAMES=5"}, runAs);
+    expectRanWithoutTheService(result, "cannot read " + f.profile.string() + ": Permission denied", f);
+    fs::permissions(f.profile, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readWhole(f.profile), owner) << "the profile was replaced";
+    fs::remove_all(f.root);
 }
 
 // A profile kept on a drive not mounted yet, through a link: the link leads nowhere for now. It is
@@ -138,30 +151,20 @@ TEST(UnreadableProfile, IsNamedWithWhyLeftAsItIsAndTheProgramRunsWithoutTheServi
 // opened, kept as it is, and the program runs without the online service rather than as a new
 // user over it.
 TEST(UnreadableProfile, ALinkToAProfileNotThereIsNamedKeptAndTheProgramRunsWithoutTheService) {
-    const fs::path root = fs::temp_directory_path() / ("vx-profile-link-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    vxtest::buildSyntheticGame().writeTo(root / "Data");
-    const fs::path userFolder = root / "home" / "The Vexmoor Engine - Remastered";
-    const fs::path profile = userFolder / "profile" / "profile.txt";
-    fs::create_directories(userFolder / "profile" / "cloud");
-    const fs::path target = root / "unmounted" / "vexmoor" / "profile.txt";
-    fs::create_symlink(target, profile);
+    const Folders f = makeFolders("vx-profile-link");
+    const fs::path target = f.root / "unmounted" / "vexmoor" / "profile.txt";
+    fs::create_symlink(target, f.profile);
 
-    const ProgramRun result = runProgram(root, {"VX_QUIT_AFTER_FRAMES=5"}, std::nullopt);
-    ASSERT_FALSE(result.timedOut) << result.errors;
-    EXPECT_EQ(result.signal, 0) << result.errors;
-    EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_NE(result.errors.find("online service unavailable: cannot read " + profile.string() + " (a link to " +
-                                 target.string() + "): No such file or directory (left as it is)"),
-              std::string::npos)
-        << result.errors;
-
-    EXPECT_TRUE(fs::is_symlink(profile)) << "the link was replaced";
-    EXPECT_EQ(fs::read_symlink(profile), target);
-    EXPECT_FALSE(fs::exists(root / "unmounted")) << "a profile was made where the link leads";
-    EXPECT_FALSE(fs::exists(userFolder / "profile" / "cloud" / "options.bin"))
-        << "the program went on with a profile of its own";
-    fs::remove_all(root);
+    const ProgramRun result = runProgram(f.root, {"VX_QUIT_AFTER_FRAMES=5"}, std::nullopt);
+    expectRanWithoutTheService(result,
+                               "cannot read " + f.profile.string() + " (a link to " + target.string() +
+                                   "): No such file or directory (left as it is)",
+                               f);
+    EXPECT_TRUE(fs::is_symlink(f.profile)) << "the link was replaced";
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink(f.profile, ec), target);
+    EXPECT_FALSE(fs::exists(f.root / "unmounted")) << "a profile was made where the link leads";
+    fs::remove_all(f.root);
 }
 
 }  // namespace

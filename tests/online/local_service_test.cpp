@@ -12,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -184,7 +185,8 @@ TEST_F(LocalService, AProfileThatCannotBeReadIsNamedAndLeftAsItIs) {
         EXPECT_EQ(error, "cannot read " + shown + ": " + c.reason + " (left as it is)");
         EXPECT_EQ(fs::symlink_status(profile).type(), type) << "replaced";
         if (c.link) {
-            EXPECT_EQ(fs::read_symlink(profile), c.link);
+            std::error_code ec;
+            EXPECT_EQ(fs::read_symlink(profile, ec), c.link);
         }
         if (type == fs::file_type::regular) {
             fs::permissions(profile, fs::perms::owner_read);
@@ -322,7 +324,8 @@ TEST_F(LocalService, UserFilesBehindLinksAreWrittenWhereTheyLeadAndALinkToNothin
             said = ::testing::internal::GetCapturedStderr() + said;
 
             EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink) << "the link was replaced";
-            EXPECT_EQ(fs::read_symlink(link), linkText);
+            std::error_code ec;
+            EXPECT_EQ(fs::read_symlink(link, ec), linkText);
             if (leadsToAFile) {
                 EXPECT_TRUE(written) << said;
                 const std::string now = readWhole(target);
