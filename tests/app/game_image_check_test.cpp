@@ -13,6 +13,7 @@
 #include "game/game_vars.h"
 #include "runtime/machine.h"
 #include "tests/harness/game_run.h"
+#include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace {
@@ -156,7 +157,9 @@ TEST(GameImageCheck, AChangedFixedWordIsNamedWithItsOffsetAndWhatWasExpected) {
 // The image the check was written for is one whose patched waits hold anything, the end pair
 // included: the game gives them their line before the list runs, so its level plays with the
 // in-game list running through the panel colours.
-TEST(GameImageCheck, PatchedWaitsHoldingTheEndPairPlayTheLevel) {
+class GameImagePlayed : public vxtest::RoutineTest {};
+
+TEST_F(GameImagePlayed, PatchedWaitsHoldingTheEndPairPlayTheLevel) {
     constexpr uint32_t kCopyToTemplate = game::vars::kGameCopperList - game::flow::kCopperListTemplate;
     constexpr uint32_t kWaits[] = {0x105A3A, 0x105A46};
     vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
@@ -168,10 +171,12 @@ TEST(GameImageCheck, PatchedWaitsHoldingTheEndPairPlayTheLevel) {
     ASSERT_EQ(app::gameImageMismatch(game.image.bytes()), std::nullopt);
 
     vxtest::GameRun run(game);
+    // Fire ends the intro, and again the level's start.
+    run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {335, false, 0}};
     std::string error;
     ASSERT_TRUE(run.freshMachine(&error)) << error;
     ASSERT_TRUE(run.bootToFrontEnd());
-    run.stopAtFrame = run.frames + 60;
+    run.stopAtFrame = 400;
     for (const Sim68k::UnbuiltCall& u : run.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name;
     ASSERT_EQ(run.frames, run.stopAtFrame);
     // The level's display: vblankGame runs at the vertical blank.
