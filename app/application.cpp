@@ -123,7 +123,7 @@ void selectLanguage(std::u16string_view tag) {
 
 }  // namespace
 
-Application::Application() {
+Application::Application(Sim68k::BootFiles* dataFiles) {
     // Nothing runs yet; the timer starts at 0.
     tickAccumulator = 0.0;
 
@@ -186,7 +186,7 @@ Application::Application() {
     std::string error;
     const Sim68k::BootInstallers installers{&game::installGameRoutines,
                                             &services::installHostServices};
-    if (!Sim68k::bootMachine(installers, &error)) {
+    if (!Sim68k::bootMachine(installers, &error, dataFiles)) {
         Sim68k::logMessage("Cannot set up the game routines: %s", error.c_str());
     } else if (!Sim68k::labelFaults().empty()) {
         Sim68k::logMessage("Routine %s has a misplaced label",

@@ -13,6 +13,7 @@ class State;
 class ICloudFiles;
 namespace Sim68k {
 class GameThread;
+struct BootFiles;
 }
 
 class IApplication {
@@ -29,8 +30,9 @@ inline constexpr double kTickSeconds = 0.02;
 class Application final : public IApplication {
 public:
     // Creates the services, boots the machine, starts the game thread and enters the root state.
-    // Needs a current OpenGL context.
-    Application();
+    // Needs a current OpenGL context. `dataFiles`: the data files as the start check read them,
+    // taken by the boot; null: the boot reads them.
+    explicit Application(Sim68k::BootFiles* dataFiles = nullptr);
     // Leaves the state chain, stops the threads, then destroys the services in order.
     ~Application() override;
     Application(const Application&) = delete;

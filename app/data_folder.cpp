@@ -63,16 +63,20 @@ struct FileScan {
     std::vector<std::string> unreadable;  // "Game.bin (Permission denied)"
     std::vector<std::string> wrongSize;   // "Game.bin (2 bytes; expected 539394 to 16252928)"
     std::string foreignImage;             // why a readable Game.bin of a usable size is not the game's
+    Sim68k::BootFiles files;              // in the order of dataFileSizes()
 };
 
-// Each file is opened and read as boot will read it: a name in the folder is not yet a file the
+// Each file is opened and read as boot will use it: a name in the folder is not yet a file the
 // program can use.
 FileScan scanDataFiles(const std::filesystem::path& folder) {
     FileScan scan;
-    for (const DataFileSize& file : dataFileSizes()) {
+    for (size_t i = 0; i < dataFileSizes().size(); ++i) {
+        const DataFileSize& file = dataFileSizes()[i];
+        Sim68k::BootFile& kept = i == 0 ? scan.files.image : scan.files.highMemory[i - 1];
         const auto path = resolveInFolder(folder, file.name);
         if (!path) continue;
-        const platform::WholeFile read = platform::readWholeFile(*path, file.most);
+        kept.found = true;
+        platform::WholeFile read = platform::readWholeFile(*path, file.most);
         if (!read.failure.empty()) {
             scan.unreadable.push_back(file.name + " (" + read.failure + ")");
             continue;
@@ -82,7 +86,9 @@ FileScan scanDataFiles(const std::filesystem::path& folder) {
                                      std::to_string(file.least) + " to " + std::to_string(file.most) + ")");
             continue;
         }
-        if (&file == &dataFileSizes().front()) scan.foreignImage = foreignGameImage(read.bytes);
+        if (i == 0) scan.foreignImage = foreignGameImage(read.bytes);
+        kept.read = read.read;
+        kept.bytes = std::move(read.bytes);
     }
     return scan;
 }
@@ -97,16 +103,21 @@ std::vector<std::string> unreadableDataFiles(const std::filesystem::path& folder
     return scanDataFiles(folder).unreadable;
 }
 
-std::string dataFolderProblem(const std::filesystem::path& folder) {
+DataFolderCheck checkDataFolder(const std::filesystem::path& folder) {
     const std::vector<std::string> missing = missingDataFiles(folder);
     // A file that cannot be read, of the wrong size or not the game's would boot to a black
     // window or a retry screen without a word.
-    const FileScan scan = scanDataFiles(folder);
-    if (missing.empty() && scan.unreadable.empty() && scan.wrongSize.empty() && scan.foreignImage.empty()) return {};
+    FileScan scan = scanDataFiles(folder);
+    DataFolderCheck check;
+    check.files = std::move(scan.files);
+    if (missing.empty() && scan.unreadable.empty() && scan.wrongSize.empty() && scan.foreignImage.empty()) {
+        return check;
+    }
     std::error_code ec;
     const std::filesystem::path where = std::filesystem::absolute(folder, ec).lexically_normal();
-    std::string text = std::string("The game's data folder is ") + (missing.empty() ? "damaged" : "incomplete") +
-                       ". Looked in: " + (ec ? folder : where).string();
+    std::string& text = check.problem;
+    text = std::string("The game's data folder is ") + (missing.empty() ? "damaged" : "incomplete") +
+           ". Looked in: " + (ec ? folder : where).string();
     const auto list = [&text](const char* heading, const std::vector<std::string>& files) {
         if (files.empty()) return;
         text += heading;
@@ -118,7 +129,9 @@ std::string dataFolderProblem(const std::filesystem::path& folder) {
     if (!scan.foreignImage.empty()) text += "\n" + scan.foreignImage;
     text += scan.unreadable.empty() ? "\nCopy the game's data files into that folder and start again."
                                     : "\nCopy the game's data files into that folder, readable by you, and start again.";
-    return text;
+    return check;
 }
+
+std::string dataFolderProblem(const std::filesystem::path& folder) { return checkDataFolder(folder).problem; }
 
 }  // namespace app

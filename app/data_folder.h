@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/boot.h"
+
 namespace app {
 
 // The data folder: "Data" below the working directory.
@@ -36,6 +38,14 @@ std::vector<std::string> damagedDataFiles(const std::filesystem::path& folder);
 // The files of dataFileSizes() that are in `folder` but cannot be opened or read, each as its
 // name followed by the system's reason ("Game.bin (Permission denied)").
 std::vector<std::string> unreadableDataFiles(const std::filesystem::path& folder);
+
+// What the start check found in `folder`: what keeps the game from starting (dataFolderProblem),
+// and the data files boot loads as the check read them, for the boot to run what was checked.
+struct DataFolderCheck {
+    std::string problem;
+    Sim68k::BootFiles files;
+};
+DataFolderCheck checkDataFolder(const std::filesystem::path& folder);
 
 // What keeps the game from starting on `folder`: the files missing, those that cannot be read,
 // those of a size boot cannot use and a Game.bin that is not the game's image (gameImageMismatch),

@@ -1,6 +1,8 @@
 #include "app/game_image_check.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 #include "game/display/display_vars.h"
 #include "game/flow/flow_vars.h"
@@ -25,6 +27,12 @@ constexpr uint16_t kColour31 = 0x1BE;
 constexpr uint16_t kPlanePointer0 = 0x0E0;  // high word; the low word's register follows
 constexpr uint16_t kEndFirst = 0xFFFF, kEndSecond = 0xFFFE;
 constexpr uint32_t kMove = 4;
+
+// Addresses in the copy, `end` excluded.
+struct Span {
+    uint32_t start;
+    uint32_t end;
+};
 
 std::string hex(uint32_t value, int digits) {
     char text[16];
@@ -79,9 +87,17 @@ public:
     }
 
     // The copper runs a list from `start` one instruction at a time up to its first end: that end
-    // must come after the last move the game writes (`written`) and before the next list.
-    void end(const char* list, uint32_t start, uint32_t written, uint32_t next) {
+    // must come after the last move the game writes (`written`) and before the next list. An
+    // instruction in one of the `patched` spans is not the template's by the time the list runs
+    // (the game writes a value word or a wait's line into it first), so its template words may
+    // be anything, an end pair included.
+    void end(const char* list, uint32_t start, uint32_t written, uint32_t next,
+             std::initializer_list<Span> patched) {
         for (uint32_t at = start; at + kMove <= next; at += kMove) {
+            if (std::any_of(patched.begin(), patched.end(),
+                            [at](const Span& s) { return at < s.end && s.start < at + kMove; })) {
+                continue;
+            }
             if (word(at) != kEndFirst || word(at + 2) != kEndSecond) continue;
             if (at < written) {
                 note(at, std::string(list) + ", an end before the moves the game writes up to " + hex(written, 6),
@@ -135,17 +151,22 @@ std::optional<ImageMismatch> gameImageMismatch(const std::vector<uint8_t>& image
     }
     c.expect(panelColours + kMove * 32, kBplcon3, kBplcon3,
              [] { return std::string("in-game list, the status panel's bank move before its low nibbles"); });
-    c.end("in-game list", kCopy, panelColours + kMove * 65, display::kPictureCopperList);
+    // Besides the colours and the bitplane pointers, whose register words are fixed above,
+    // vblankGame writes the value words of the scroll moves and the modulos and the lines of the
+    // two waits before them, each time before it points the copper at the list.
+    c.end("in-game list", kCopy, panelColours + kMove * 65, display::kPictureCopperList,
+          {{display::kGameScrollMoves, display::kGameScrollMoves + 4 * kMove},
+           {display::kGameWrapWait, display::kGameRestoreModulos + 2 * kMove}});
 
     c.colourBlock("picture list", display::kPictureColours, 1);
     c.planePointers("picture list", display::kPicturePlanePointers, 5);
     c.end("picture list", display::kPictureCopperList, display::kPicturePlanePointers + 5 * 2 * kMove,
-          display::kDeepPictureCopperList);
+          display::kDeepPictureCopperList, {});
 
     c.colourBlock("8-plane picture list", display::kDeepPictureColours, 8);
     c.planePointers("8-plane picture list", display::kDeepPicturePlanePointers, 8);
     c.end("8-plane picture list", display::kDeepPictureCopperList, display::kDeepPicturePlanePointers + 8 * 2 * kMove,
-          display::kTwoPlaneCopperList);
+          display::kTwoPlaneCopperList, {});
 
     c.planePointers("two-plane list", display::kTwoPlanePlanePointers, 2);
     // The text colours: which of the four the game's three moves set is the template's choice.
@@ -153,7 +174,7 @@ std::optional<ImageMismatch> gameImageMismatch(const std::vector<uint8_t>& image
         c.expect(game::sequences::kTextColourMoves + kMove * k, kColour0, kColour31,
                  [&] { return "two-plane list, text colour move " + std::to_string(k + 1); });
     }
-    c.end("two-plane list", display::kTwoPlaneCopperList, game::sequences::kTextColourMoves + 3 * kMove, kCopyEnd);
+    c.end("two-plane list", display::kTwoPlaneCopperList, game::sequences::kTextColourMoves + 3 * kMove, kCopyEnd, {});
     return c.first();
 }
 

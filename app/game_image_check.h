@@ -1,6 +1,6 @@
 // Whether a Game.bin is the game image this program runs. Its display lists are image data the
-// boot copies and the game only patches: a value word here and there, never a register word or
-// an end instruction. An image that lacks those words is another file (or another edition) of the
+// boot copies and the game only patches: a value word or a wait's line here and there, never a
+// register word or an end instruction. An image that lacks those words is another file (or another edition) of the
 // right size, and would boot to a retry screen that never ends.
 #pragma once
 

@@ -109,8 +109,10 @@ int runProgram(int argc, char** argv) {
     }
 
     // A missing or cut-short game file would otherwise boot to a black window without a word.
-    if (const std::string problem = dataFolderProblem(dataFolder()); !problem.empty()) {
-        reportStartupProblem(problem);
+    // The boot takes the files as the check read them: what was checked is what runs.
+    DataFolderCheck check = checkDataFolder(dataFolder());
+    if (!check.problem.empty()) {
+        reportStartupProblem(check.problem);
         return 1;
     }
 
@@ -130,7 +132,7 @@ int runProgram(int argc, char** argv) {
         Shell shell(window, &platform::openUrlInBrowser);
         platform::setKeyTranslator(&translateKey);
         {
-            auto application = std::make_unique<Application>();
+            auto application = std::make_unique<Application>(&check.files);
             // A lobby named on the command line is joined by the front end once it runs.
             if (commandLineLobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
                 steamManager->lobbyManager->setCommandLineLobby(std::to_string(*commandLineLobby));

@@ -21,21 +21,6 @@ constexpr size_t kHighMemoryFileCount = std::size(kHighMemoryFiles);
 // thread afterwards.
 bool highMemoryMissing[kHighMemoryFileCount] = {};
 
-// A bank that is not there is said once here, with what the player sees without it, and not
-// again by the loader.
-bool placeHighMemoryFile(IFileLoader* loader, size_t index) {
-    const HighMemoryFile& file = kHighMemoryFiles[index];
-    if (loader != nullptr && !loader->dataFileExists(file.name)) {
-        std::error_code ec;
-        const std::filesystem::path folder = std::filesystem::absolute(dataFolderPath(), ec).lexically_normal();
-        const bool shots = index + 1 == kHighMemoryFileCount;
-        logMessage("sprite bank \"%s\" not found in %s: %s drawn without in-between sprites", file.name,
-                   (ec ? dataFolderPath() : folder).c_str(), shots ? "shots are" : "that character's players are");
-        return false;
-    }
-    return loadFileIntoMemory(file.address, file.name);
-}
-
 // Copies to emulated memory, saying so when the data does not fit below the top.
 void placeInMemory(uint32_t address, const std::vector<uint8_t>& bytes, const char* what) {
     const size_t copied = copyToMemory(address, bytes.data(), bytes.size());
@@ -44,6 +29,34 @@ void placeInMemory(uint32_t address, const std::vector<uint8_t>& bytes, const ch
                    "dropped",
                    what, address, bytes.size() - copied);
     }
+}
+
+// A bank that is not there, or could not be read, is said once here with what the player sees
+// without it (its reader has said why it could not be read).
+bool placeHighMemoryFile(size_t index, BootFile& file) {
+    const HighMemoryFile& bank = kHighMemoryFiles[index];
+    if (file.read) {
+        placeInMemory(bank.address, file.bytes, bank.name);
+        file.bytes = {};
+        return true;
+    }
+    const char* without = index + 1 == kHighMemoryFileCount ? "shots are" : "that character's players are";
+    if (file.found) {
+        logMessage("sprite bank \"%s\" was not read: %s drawn without in-between sprites", bank.name, without);
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(dataFolderPath(), ec).lexically_normal();
+    logMessage("sprite bank \"%s\" not found in %s: %s drawn without in-between sprites", bank.name,
+               (ec ? dataFolderPath() : folder).c_str(), without);
+    return false;
+}
+
+BootFile readBank(IFileLoader& loader, const char* name) {
+    BootFile file;
+    file.found = loader.dataFileExists(name);
+    file.read = file.found && loader.readDataFile(name, file.bytes);
+    return file;
 }
 
 }  // namespace
@@ -79,14 +92,26 @@ bool loadFileIntoMemory(uint32_t address, const std::string& name) {
     return true;
 }
 
-bool bootMachine(const BootInstallers& installers, std::string* error) {
-    std::vector<uint8_t> image;
-    if (IFileLoader* loader = fileLoader(); loader != nullptr) {
-        if (!loader->readDataFile("Game.bin", image)) image.clear();
-    } else {
+bool bootMachine(const BootInstallers& installers, std::string* error, BootFiles* files) {
+    IFileLoader* loader = fileLoader();
+    BootFiles read;
+    if (files == nullptr && loader != nullptr) {
+        // A missing image is said by the loader.
+        read.image.read = loader->readDataFile("Game.bin", read.image.bytes);
+        for (size_t i = 0; i < kHighMemoryFileCount; ++i) {
+            read.highMemory[i] = readBank(*loader, kHighMemoryFiles[i].name);
+        }
+    } else if (files == nullptr) {
         logMessage("no file loader: the machine boots without its data files");
     }
-    loadGameImage(image.data(), image.size());
+    const bool withoutFiles = files == nullptr && loader == nullptr;
+    if (files == nullptr) files = &read;
+    if (files->image.read) {
+        loadGameImage(files->image.bytes.data(), files->image.bytes.size());
+    } else {
+        loadGameImage(nullptr, 0);
+    }
+    files->image.bytes = {};
 
     if (installers.installGameRoutines != nullptr) {
         if (!installers.installGameRoutines(error)) return false;
@@ -95,10 +120,10 @@ bool bootMachine(const BootInstallers& installers, std::string* error) {
     }
     if (installers.installHostServices != nullptr) installers.installHostServices();
     collectLabels();
-    image = {};
 
-    IFileLoader* loader = fileLoader();
-    for (size_t i = 0; i < kHighMemoryFileCount; ++i) highMemoryMissing[i] = !placeHighMemoryFile(loader, i);
+    for (size_t i = 0; i < kHighMemoryFileCount; ++i) {
+        highMemoryMissing[i] = withoutFiles || !placeHighMemoryFile(i, files->highMemory[i]);
+    }
     return true;
 }
 

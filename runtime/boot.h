@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace Sim68k {
 
@@ -34,15 +36,31 @@ struct BootInstallers {
     void (*installHostServices)() = nullptr;
 };
 
+// A data file boot loads: whether the data folder has a file of that name, and its bytes when it
+// could be read whole.
+struct BootFile {
+    bool found = false;
+    bool read = false;
+    std::vector<uint8_t> bytes;
+};
+
+// Game.bin and the files of kHighMemoryFiles, in that order, each read once.
+struct BootFiles {
+    BootFile image;
+    BootFile highMemory[std::size(kHighMemoryFiles)];
+};
+
 // Whether bootMachine placed kHighMemoryFiles[index] in memory. Before any boot, and again after
 // resetMachineState, every file counts as placed, for tests that fill high memory themselves.
 bool highMemoryFileLoaded(size_t index);
 void resetHighMemoryFiles();
 
 // Prepares the machine once, on the main thread before the game thread exists. Data files that
-// are missing are logged and skipped (a sprite bank once, with what goes without it); only a
-// malformed routine table fails the boot.
-bool bootMachine(const BootInstallers& installers, std::string* error = nullptr);
+// are missing are logged and skipped (a sprite bank once, with what goes without it); a bank that
+// is there but was not read is skipped too; only a malformed routine table fails the boot.
+// `files`: the data files as the program's start check read them, so that what was checked is
+// what runs; their bytes are taken (left empty). Null: boot reads them through the file loader.
+bool bootMachine(const BootInstallers& installers, std::string* error = nullptr, BootFiles* files = nullptr);
 
 // Memory all 0xFF but for the custom-chip registers (0), the image at 0x80000 (cut at the top of
 // memory), and room reserved in the dispatch stacks.

@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/app/synthetic_data_folder.h"
@@ -77,7 +80,7 @@ protected:
             ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
             return result;
         }
-        const auto deadline = Clock::now() + kRunLimit;
+        const auto deadline = Clock::now() + limit_;
         int status = 0;
         while (true) {
             const pid_t done = waitpid(pid, &status, WNOHANG);
@@ -118,6 +121,8 @@ protected:
     }
 
     fs::path root_;
+    // How long a run may take before it counts as hung.
+    std::chrono::seconds limit_ = kRunLimit;
 };
 
 TEST_F(EndToEnd, WithoutADataFolderSaysWhatIsMissingAndWhere) {
@@ -249,6 +254,99 @@ TEST_F(EndToEnd, AGameBinThatIsNotTheGameImageStopsTheStartAndSaysWhere) {
         std::ofstream(root_ / "Data" / "Game.bin", std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         expectTheStartRefused(c.expected, false);
+    }
+}
+
+// The start check at its edges, where a rule one step off would refuse a good folder or hang the
+// start: each size limit exactly and one past it, display-list ends where a search one slot short
+// or a first word alone would go wrong, and a pipe or a folder where a data file belongs, which
+// stops the start at once with the reason.
+TEST_F(EndToEnd, TheStartCheckAtItsEdges) {
+    // The game's copy of the lists lies this much above the image's offsets.
+    constexpr uint32_t kCopyToFile = 0x10517E - 0x102486 + 0x80000;
+    static const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+    const fs::path data = root_ / "Data";
+    // The synthetic game's file cut, or lengthened with zeros, to `size` bytes.
+    const auto sized = [&](const char* file, uint64_t size) {
+        return [&data, file, size] {
+            const fs::path path = data / file;
+            ASSERT_TRUE(fs::exists(path)) << path;
+            fs::resize_file(path, size);
+        };
+    };
+    // Words of the image set where the game's copy of its lists has them.
+    const auto words = [&](std::vector<std::pair<uint32_t, uint16_t>> plants) {
+        return [&data, plants] {
+            std::vector<uint8_t> image = game.image.bytes();
+            for (const auto& [at, word] : plants) {
+                ASSERT_LT(at - kCopyToFile + 1, image.size());
+                image[at - kCopyToFile] = static_cast<uint8_t>(word >> 8);
+                image[at - kCopyToFile + 1] = static_cast<uint8_t>(word);
+            }
+            std::ofstream(data / "Game.bin", std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        };
+    };
+    const auto pipe = [&](const char* file) {
+        return [&data, file] {
+            fs::remove(data / file);
+            ASSERT_EQ(mkfifo((data / file).c_str(), 0600), 0) << std::strerror(errno);
+        };
+    };
+    const auto folder = [&](const char* file) {
+        return [&data, file] {
+            fs::remove(data / file);
+            fs::create_directory(data / file);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* refused;  // what the refusal says; empty: the game starts
+        const char* quiet;    // the file the started program's log never names
+    };
+    const Case cases[] = {
+        {"Game.bin of the largest size", sized("Game.bin", 0xF80000), "", "Game.bin"},
+        {"Game.bin one byte longer", sized("Game.bin", 0xF80001), "Wrong size: Game.bin (16252929 bytes", ""},
+        {"the first bank up to the top of memory", sized("RANGER16.BI4", 0x40000), "", "RANGER16.BI4"},
+        {"the first bank one byte longer", sized("RANGER16.BI4", 0x40001),
+         "Wrong size: RANGER16.BI4 (262145 bytes; expected 24576 to 262144)", ""},
+        {"the shot bank up to the top of memory", sized("SP8X816.SIN", 0x1B400), "", "SP8X816.SIN"},
+        {"the shot bank one byte longer", sized("SP8X816.SIN", 0x1B401),
+         "Wrong size: SP8X816.SIN (111617 bytes; expected 7680 to 111616)", ""},
+        {"both patched waits holding the end pair",
+         words({{0x105A3A, 0xFFFF}, {0x105A3C, 0xFFFE}, {0x105A46, 0xFFFF}, {0x105A48, 0xFFFE}}), "", "Game.bin"},
+        {"an end right before the first patched wait", words({{0x105A36, 0xFFFF}, {0x105A38, 0xFFFE}}),
+         "Game.bin is not the game image this program runs: at offset 0x82D3E (in-game list, an end before the "
+         "moves the game writes up to 0x105BAE) expected no end, found 0xFFFF",
+         ""},
+        {"a wait whose first word is the end's", words({{0x1059CA, 0xFFFF}, {0x1059CC, 0xFF00}}), "", "Game.bin"},
+        {"the picture list's end in its last slot",
+         words({{0x105D32, 0x01FE}, {0x105D3A, 0xFFFF}, {0x105D3C, 0xFFFE}}), "", "Game.bin"},
+        {"a pipe for Game.bin", pipe("Game.bin"), "Cannot read: Game.bin (not a regular file)", ""},
+        {"a pipe for the shot bank", pipe("SP8X816.SIN"), "Cannot read: SP8X816.SIN (not a regular file)", ""},
+        {"a folder for a bank", folder("BRAWLER16.BI4"), "Cannot read: BRAWLER16.BI4 (Is a directory)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::remove_all(root_ / "home");
+        fs::create_directories(root_ / "home");
+        game.writeTo(data);
+        c.make();
+        if (*c.refused != 0) {
+            // At once: a start held by a pipe's open would not end at all.
+            limit_ = std::chrono::seconds(60);
+            expectTheStartRefused(c.refused, false);
+            continue;
+        }
+        limit_ = kRunLimit;
+        const ProgramRun result = run({"VX_QUIT_AFTER_FRAMES=3"});
+        ASSERT_FALSE(result.timedOut) << result.errors;
+        EXPECT_EQ(result.signal, 0) << result.errors;
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_TRUE(fs::exists(optionsFile())) << "the program did not start";
+        EXPECT_EQ(result.errors.find(c.quiet), std::string::npos) << result.errors;
     }
 }
 

@@ -1,5 +1,6 @@
 // The display-list words a Game.bin must hold, checked on byte images: the synthetic game's, which
-// holds them, and copies of it with one word changed.
+// holds them, and copies of it with one word changed; and an image the check lets through for its
+// patched waits, played.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,9 @@
 #include "app/game_image_check.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
+#include "runtime/machine.h"
+#include "tests/harness/game_run.h"
+#include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace {
@@ -102,6 +106,34 @@ TEST(GameImageCheck, AChangedFixedWordIsNamedWithItsOffsetAndWhatWasExpected) {
         {"an end at the next list's first word belongs to that list", {{0x105D32, 0x01FE}, {0x105D3E, 0xFFFF},
          {0x105D40, 0xFFFE}}, 0x105D32, "picture list, its end instruction (none before 0x105D3E)",
          "0xFFFF 0xFFFE", 0x01FE},
+        // The two waits vblankGame gives their line, and the moves it gives their values, before
+        // the list runs: whatever their template words, they are not the list's end.
+        {"both patched waits holding the end pair", {{0x105A3A, 0xFFFF}, {0x105A3C, 0xFFFE}, {0x105A46, 0xFFFF},
+         {0x105A48, 0xFFFE}}, 0, "", "", 0},
+        {"the first scroll move and the last modulo move holding the end pair", {{0x1059CE, 0xFFFF},
+         {0x1059D0, 0xFFFE}, {0x105A4E, 0xFFFF}, {0x105A50, 0xFFFE}}, 0, "", "", 0},
+        // Anywhere else before the panel colours an end is one: right before and after the
+        // patched instructions.
+        {"an end right before the scroll moves", {{0x1059CA, 0xFFFF}, {0x1059CC, 0xFFFE}}, 0x1059CA,
+         "in-game list, an end before the moves the game writes up to 0x105BAE", "no end", 0xFFFF},
+        {"an end right after the scroll moves", {{0x1059DE, 0xFFFF}, {0x1059E0, 0xFFFE}}, 0x1059DE,
+         "in-game list, an end before the moves the game writes up to 0x105BAE", "no end", 0xFFFF},
+        {"an end right before the first patched wait", {{0x105A36, 0xFFFF}, {0x105A38, 0xFFFE}}, 0x105A36,
+         "in-game list, an end before the moves the game writes up to 0x105BAE", "no end", 0xFFFF},
+        {"an end right after the last modulo move", {{0x105A52, 0xFFFF}, {0x105A54, 0xFFFE}}, 0x105A52,
+         "in-game list, an end before the moves the game writes up to 0x105BAE", "no end", 0xFFFF},
+        {"an end right before the panel colours", {{0x105AA6, 0xFFFF}, {0x105AA8, 0xFFFE}}, 0x105AA6,
+         "in-game list, an end before the moves the game writes up to 0x105BAE", "no end", 0xFFFF},
+        // An end is both its words: 0xFFFF with another second word is a wait.
+        {"a wait on the last line before the bitplane pointers", {{0x1059CA, 0xFFFF}, {0x1059CC, 0xFF00}}, 0, "",
+         "", 0},
+        {"the picture list's end with another second word", {{0x105D34, 0xFFFC}}, 0x105D32,
+         "picture list, its end instruction (none before 0x105D3E)", "0xFFFF 0xFFFE", 0xFFFF},
+        // The last slot before the next list is the list's own.
+        {"the picture list's end in its last slot", {{0x105D32, 0x01FE}, {0x105D3A, 0xFFFF}, {0x105D3C, 0xFFFE}}, 0,
+         "", "", 0},
+        {"the two-plane list's end in the last slot of the lists", {{0x10672A, 0x01FE}, {0x1067F6, 0xFFFF},
+         {0x1067F8, 0xFFFE}}, 0, "", "", 0},
         {"the first of two in file order", {{0x106642, 0x0000}, {0x105D0A, 0x0000}}, 0x105D0A,
          "picture list, bitplane 1 pointer (high word)", "0x00E0", 0x0000},
     };
@@ -120,6 +152,39 @@ TEST(GameImageCheck, AChangedFixedWordIsNamedWithItsOffsetAndWhatWasExpected) {
         EXPECT_EQ(m->expected, c.expected);
         EXPECT_EQ(m->found, c.found);
     }
+}
+
+// The image the check was written for is one whose patched waits hold anything, the end pair
+// included: the game gives them their line before the list runs, so its level plays with the
+// in-game list running through the panel colours.
+class GameImagePlayed : public vxtest::RoutineTest {};
+
+TEST_F(GameImagePlayed, PatchedWaitsHoldingTheEndPairPlayTheLevel) {
+    constexpr uint32_t kCopyToTemplate = game::vars::kGameCopperList - game::flow::kCopperListTemplate;
+    constexpr uint32_t kWaits[] = {0x105A3A, 0x105A46};
+    vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+    for (const uint32_t wait : kWaits) {
+        game.image.putWord(wait - kCopyToTemplate, 0xFFFF);
+        game.image.putWord(wait + 2 - kCopyToTemplate, 0xFFFE);
+    }
+    game.finish();
+    ASSERT_EQ(app::gameImageMismatch(game.image.bytes()), std::nullopt);
+
+    vxtest::GameRun run(game);
+    // Fire ends the intro, and again the level's start.
+    run.script = {{0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {335, false, 0}};
+    std::string error;
+    ASSERT_TRUE(run.freshMachine(&error)) << error;
+    ASSERT_TRUE(run.bootToFrontEnd());
+    run.stopAtFrame = 400;
+    for (const Sim68k::UnbuiltCall& u : run.enterLevelOne()) ADD_FAILURE() << "reached routine " << u.name;
+    ASSERT_EQ(run.frames, run.stopAtFrame);
+    // The level's display: vblankGame runs at the vertical blank.
+    EXPECT_EQ(Sim68k::readLong(0x6C), 0x8406Au);
+    uint32_t end = game::vars::kGameCopperList;
+    while (end < 0x105BC6 && !(Sim68k::readWord(end) == 0xFFFF && Sim68k::readWord(end + 2) == 0xFFFE)) end += 4;
+    EXPECT_GE(end, 0x105BAEu) << "the list the copper runs ends before the panel colours";
+    for (const uint32_t wait : kWaits) EXPECT_NE(Sim68k::readWord(wait), 0xFFFF) << std::hex << wait;
 }
 
 }  // namespace

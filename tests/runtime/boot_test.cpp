@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -140,6 +141,58 @@ TEST_F(Boot, LoadsTheImageBuildsTheTablesAndFillsHighMemory) {
         EXPECT_EQ(highMemoryFileLoaded(i), i != 2) << kHighMemoryFiles[i].name;
     }
     EXPECT_NE(log.find("SP8X816.SIN"), std::string::npos) << "the cut is logged: " << log;
+}
+
+// A bank whose name is in the folder but whose bytes could not be had is not placed, whether the
+// boot reads it through the loader or is handed what the start check read.
+TEST_F(Boot, ABankThatIsThereButWasNotReadIsNotPlaced) {
+    folders.dataFile("Game.bin", {0x11, 0x22});
+    folders.dataFile("RANGER16.BI4", pattern(0x100, 0xA0));
+    // A folder where the bank belongs: found, but not read.
+    std::filesystem::create_directory(folders.data() / "GUNNER16.BI4");
+    for (const bool handed : {false, true}) {
+        SCOPED_TRACE(handed ? "handed the files" : "read through the loader");
+        resetDispatch();
+        BootFiles files;
+        files.image = {true, true, {0x11, 0x22}};
+        files.highMemory[0] = {true, true, pattern(0x100, 0xA0)};
+        files.highMemory[1] = {true, false, {}};
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(bootMachine({&installTestRoutines, nullptr}, nullptr, handed ? &files : nullptr));
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(highMemoryFileLoaded(0));
+        EXPECT_FALSE(highMemoryFileLoaded(1)) << "a bank that was not read counted as placed";
+        EXPECT_EQ(peekByte(0xFC6200), 0xFF);
+        EXPECT_NE(log.find("sprite bank \"GUNNER16.BI4\" was not read"), std::string::npos) << log;
+        EXPECT_EQ(log.find("GUNNER16.BI4\" not found"), std::string::npos) << log;
+    }
+}
+
+// What the start check read is what boots: the loader is not asked again, so a file changed on
+// disk after the check does not run unchecked.
+TEST_F(Boot, HandedFilesAreWhatRuns) {
+    folders.dataFile("Game.bin", {0x11, 0x22, 0x33, 0x44});
+    folders.dataFile("RANGER16.BI4", pattern(0x100, 0x10));
+    BootFiles files;
+    files.image = {true, true, {0xAA, 0xBB}};
+    files.highMemory[0] = {true, true, pattern(0x40, 0x50)};
+    files.highMemory[6] = {true, true, pattern(0x1B400, 0x60)};
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(bootMachine({&installTestRoutines, nullptr}, nullptr, &files));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(peekLong(0x80000), 0xAABBFFFFu);
+    EXPECT_EQ(peekByte(0xFC0000), 0x50);
+    EXPECT_EQ(peekByte(0xFC0040), 0xFF) << "the bank on disk was placed";
+    EXPECT_EQ(peekByte(0xFFFFFF), static_cast<uint8_t>(0x60 + 0x1B3FF));
+    EXPECT_TRUE(highMemoryFileLoaded(0));
+    EXPECT_FALSE(highMemoryFileLoaded(1));
+    EXPECT_TRUE(highMemoryFileLoaded(6));
+    // A bank the check did not find is said missing.
+    EXPECT_NE(log.find("sprite bank \"GUNNER16.BI4\" not found"), std::string::npos) << log;
+    EXPECT_EQ(log.find("RANGER16.BI4"), std::string::npos) << log;
+    // Taken: the program does not keep a second copy of a 16 MB image for the whole run.
+    EXPECT_TRUE(files.image.bytes.empty());
+    EXPECT_TRUE(files.highMemory[0].bytes.empty());
 }
 
 TEST_F(Boot, MissingGameImageLeavesMemoryAllOnes) {
