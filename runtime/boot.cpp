@@ -20,6 +20,11 @@ constexpr size_t kHighMemoryFileCount = std::size(kHighMemoryFiles);
 // Written by bootMachine on the main thread before the game thread exists, read by the game
 // thread afterwards.
 bool highMemoryMissing[kHighMemoryFileCount] = {};
+// What boot left from the first file's address to the top of memory: the files as placed, a
+// later file over an earlier one's overrun, untouched memory where a file is missing. Empty when
+// no boot placed them. Same threads as highMemoryMissing.
+constexpr uint32_t kHighMemoryBase = kHighMemoryFiles[0].address;
+std::vector<uint8_t> highMemoryAtBoot;
 
 // A bank that is not there is said once here, with what the player sees without it, and not
 // again by the loader.
@@ -52,6 +57,11 @@ bool highMemoryFileLoaded(size_t index) { return index < kHighMemoryFileCount &&
 
 void resetHighMemoryFiles() {
     for (bool& missing : highMemoryMissing) missing = false;
+    highMemoryAtBoot = {};
+}
+
+void restoreHighMemoryFiles() {
+    if (!highMemoryAtBoot.empty()) copyToMemory(kHighMemoryBase, highMemoryAtBoot.data(), highMemoryAtBoot.size());
 }
 
 void loadGameImage(const uint8_t* image, size_t length) {
@@ -99,6 +109,7 @@ bool bootMachine(const BootInstallers& installers, std::string* error) {
 
     IFileLoader* loader = fileLoader();
     for (size_t i = 0; i < kHighMemoryFileCount; ++i) highMemoryMissing[i] = !placeHighMemoryFile(loader, i);
+    highMemoryAtBoot.assign(emulatedMemory + kHighMemoryBase, emulatedMemory + kMemorySize);
     return true;
 }
 
