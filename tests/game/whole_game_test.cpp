@@ -273,20 +273,10 @@ TEST_F(WholeGame, InBetweenSpritesAfterALoadComeFromThisRunsBanks) {
     ASSERT_EQ(saved.size(), SnapshotImage::kSize);
     ASSERT_EQ(std::memcmp(saved.data() + kBanks, straight.data() + kBanks, kMemorySize - kBanks), 0);
 
-    struct Case {
-        const char* name;
-        uint8_t first;  // the saved banks' bytes count up from this
-        bool counting;  // else all the same byte
-    };
-    const Case cases[] = {
-        {"saved with another edition's banks", 0x5A, true},
-        {"saved without the banks", 0xFF, false},
-        {"saved with cleared banks", 0x00, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const vxtest::SavedBanks& banks : vxtest::kOtherRunsBanks) {
+        SCOPED_TRACE(banks.name);
         std::vector<uint8_t> image = saved;
-        for (uint32_t a = kBanks; a < kMemorySize; ++a) image[a] = static_cast<uint8_t>(c.counting ? c.first + a : c.first);
+        vxtest::putSavedBanks(image, banks);
         run_.snapshots["whole_game.bin"] = vxtest::deflateImage(image);
 
         freshMachine();

@@ -317,23 +317,11 @@ TEST_F(SpriteRedirection, ASnapshotLoadLeavesThisRunsBanks) {
     constexpr uint32_t kMarker = 0x100000;  // shows the load replaced memory
     lastAnalogDirection = {3, 0};
 
-    struct Case {
-        const char* name;
-        uint8_t first;  // the saved banks' bytes count up from this
-        bool counting;  // else all the same byte
-    };
-    const Case cases[] = {
-        {"another edition's banks", 0x5A, true},
-        {"banks missing when saved, untouched", 0xFF, false},
-        {"banks missing when saved, cleared", 0x00, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const vxtest::SavedBanks& saved : vxtest::kOtherRunsBanks) {
+        SCOPED_TRACE(saved.name);
         std::vector<uint8_t> image(SnapshotImage::kSize);
         std::memcpy(image.data(), emulatedMemory, kMemorySize);
-        for (uint32_t a = kCharacterBanks; a < kMemorySize; ++a) {
-            image[a] = static_cast<uint8_t>(c.counting ? c.first + a : c.first);
-        }
+        vxtest::putSavedBanks(image, saved);
         image[kMarker] = 0xC5;
         for (int b = 0; b < 4; ++b) {
             image[SnapshotImage::kChainOffset + static_cast<size_t>(b)] = static_cast<uint8_t>(kGameMainEntry >> (8 * b));
