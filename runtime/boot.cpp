@@ -20,6 +20,11 @@ constexpr size_t kHighMemoryFileCount = std::size(kHighMemoryFiles);
 // Written by bootMachine on the main thread before the game thread exists, read by the game
 // thread afterwards.
 bool highMemoryMissing[kHighMemoryFileCount] = {};
+// What boot left from the first file's address to the top of memory: the files as placed, a
+// later file over an earlier one's overrun, untouched memory where a file is missing. Empty when
+// no boot placed them. Same threads as highMemoryMissing.
+constexpr uint32_t kHighMemoryBase = kHighMemoryFiles[0].address;
+std::vector<uint8_t> highMemoryAtBoot;
 
 // Copies to emulated memory, saying so when the data does not fit below the top.
 void placeInMemory(uint32_t address, const std::vector<uint8_t>& bytes, const char* what) {
@@ -65,6 +70,11 @@ bool highMemoryFileLoaded(size_t index) { return index < kHighMemoryFileCount &&
 
 void resetHighMemoryFiles() {
     for (bool& missing : highMemoryMissing) missing = false;
+    highMemoryAtBoot = {};
+}
+
+void restoreHighMemoryFiles() {
+    if (!highMemoryAtBoot.empty()) copyToMemory(kHighMemoryBase, highMemoryAtBoot.data(), highMemoryAtBoot.size());
 }
 
 void loadGameImage(const uint8_t* image, size_t length) {
@@ -124,6 +134,7 @@ bool bootMachine(const BootInstallers& installers, std::string* error, BootFiles
     for (size_t i = 0; i < kHighMemoryFileCount; ++i) {
         highMemoryMissing[i] = withoutFiles || !placeHighMemoryFile(i, files->highMemory[i]);
     }
+    highMemoryAtBoot.assign(emulatedMemory + kHighMemoryBase, emulatedMemory + kMemorySize);
     return true;
 }
 

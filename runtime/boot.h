@@ -55,6 +55,12 @@ struct BootFiles {
 bool highMemoryFileLoaded(size_t index);
 void resetHighMemoryFiles();
 
+// Puts back, from the first high-memory file's address to the top of memory, what bootMachine
+// left there: the banks are this run's data files, not state of the run that saved a snapshot, so
+// a snapshot load calls this after replacing memory. Nothing before any boot, and again after
+// resetMachineState.
+void restoreHighMemoryFiles();
+
 // Prepares the machine once, on the main thread before the game thread exists. Data files that
 // are missing are logged and skipped (a sprite bank once, with what goes without it); a bank that
 // is there but was not read is skipped too; only a malformed routine table fails the boot.

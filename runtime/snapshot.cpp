@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/file_loader.h"
+#include "runtime/boot.h"
 #include "runtime/dispatch.h"
 #include "runtime/log.h"
 
@@ -139,6 +140,9 @@ bool readAndCheckLoad() {
 // the outermost address. The lock is held.
 int32_t applyLoad() {
     std::memcpy(emulatedMemory, imageBuffer + SnapshotImage::kMemoryOffset, kMemorySize);
+    // The sprite banks the file holds are those of the run that saved it (another edition's, or
+    // untouched memory where a bank was missing then); this run draws from its own.
+    restoreHighMemoryFiles();
     raiseAttention(kAttnCustom);
     for (int i = 0; i < 16; ++i) {
         registerFile[i].value = static_cast<int32_t>(

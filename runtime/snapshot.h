@@ -3,7 +3,8 @@
 //
 // A snapshot file is one zlib stream of the machine image laid out in SnapshotImage. A load
 // restores memory, registers and the chain of active dispatches, then re-enters that chain
-// routine by routine (Resuming) down to the instruction that was about to run.
+// routine by routine (Resuming) down to the instruction that was about to run. The sprite banks
+// in high memory are not restored from the file: they stay what this run's boot placed.
 #pragma once
 
 #include <atomic>

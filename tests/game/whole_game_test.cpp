@@ -4,21 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "chips/blitter.h"
 #include "game/flow/flow_calls.h"
 #include "game/flow/flow_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "runtime/snapshot.h"
+#include "services/analog_movement.h"
+#include "services/sprite_redirection.h"
 #include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/runtime/snapshot_files.h"
 
 namespace {
 
@@ -222,6 +228,74 @@ TEST_F(WholeGame, ASnapshotLoadedIntoAFreshMachineGoesOnLikeTheStraightRun) {
     EXPECT_EQ(run_.frames, kEndFrame);
     const std::vector<uint8_t> resumed = memory();
     EXPECT_TRUE(straight == resumed) << firstDifference(straight, resumed);
+}
+
+
+// Player 1 steered half a step off its sprite's direction from the loaded frame on draws its
+// in-between sprites from the character's bank. The bank is this run's data file: a snapshot
+// saved with other bytes in the banks' memory (another edition's banks, or none found by the run
+// that saved it) goes on to draw what the straight run of this data folder draws.
+int bankDraws = 0;  // blits pointed at character 1's bank
+
+void countingSubstitution(uint32_t& a, uint32_t& b, uint32_t& c) {
+    services::substituteDirectionalSprites(a, b, c);
+    const auto inBank = [](uint32_t p) { return p >= services::kCharacterBanks && p < services::kCharacterBanks + services::kPlayerBlockStride; };
+    if (inBank(a) || inBank(b) || inBank(c)) ++bankDraws;
+}
+
+TEST_F(WholeGame, InBetweenSpritesAfterALoadComeFromThisRunsBanks) {
+    constexpr uint64_t kSaveFrame = 380;
+    constexpr uint64_t kEndFrame = 420;
+    constexpr uint32_t kBanks = services::kCharacterBanks;
+    const auto previousClients = chips::blitterClients;
+    services::resetAnalogMovement();
+    // The stick half a step clockwise of player 1's sprite at every blank; a resumed run starts
+    // with the stick as it was at the save.
+    std::array<uint8_t, 2> stickAtSave{};
+    run_.onFrame = [&stickAtSave](uint64_t frame) {
+        const int d = services::playerFrameDirection16(readWord(var(flow::kPlayer1Entity + game::vars::kEntityFrame)));
+        if (d >= 0) services::lastAnalogDirection[0] = static_cast<uint8_t>((d + 15) % 16);
+        if (frame == kSaveFrame) stickAtSave = services::lastAnalogDirection;
+    };
+    const auto play = [&](uint64_t lastFrame) {
+        chips::blitterClients.substituteDirectionalSprites = &countingSubstitution;
+        bankDraws = 0;
+        run_.stopAtFrame = lastFrame;
+    };
+
+    run_.saveAtFrame = kSaveFrame;
+    play(kEndFrame);
+    runTo(kEndFrame);
+    ASSERT_EQ(run_.snapshots.count("whole_game.bin"), 1u);
+    EXPECT_GT(bankDraws, 0) << "player 1 was never drawn from its bank";
+    const std::vector<uint8_t> straight = memory();
+    const std::vector<uint8_t> saved = vxtest::inflateImage(run_.snapshots["whole_game.bin"]);
+    ASSERT_EQ(saved.size(), SnapshotImage::kSize);
+    ASSERT_EQ(std::memcmp(saved.data() + kBanks, straight.data() + kBanks, kMemorySize - kBanks), 0);
+
+    for (const vxtest::SavedBanks& banks : vxtest::kOtherRunsBanks) {
+        SCOPED_TRACE(banks.name);
+        std::vector<uint8_t> image = saved;
+        vxtest::putSavedBanks(image, banks);
+        run_.snapshots["whole_game.bin"] = vxtest::deflateImage(image);
+
+        freshMachine();
+        services::lastAnalogDirection = stickAtSave;
+        ASSERT_TRUE(requestSnapshotLoad("whole_game.bin", true));
+        run_.frames = kSaveFrame;
+        run_.vblankAtResume = true;
+        play(kEndFrame);
+        check(run_.enter(flow::entry::kGameMain));
+        EXPECT_EQ(run_.frames, kEndFrame);
+        EXPECT_GT(bankDraws, 0) << "player 1 was never drawn from its bank after the load";
+        const std::vector<uint8_t> resumed = memory();
+        EXPECT_TRUE(std::equal(straight.begin(), straight.begin() + kBanks, resumed.begin()))
+            << "what was drawn differs: " << firstDifference(straight, resumed);
+        EXPECT_TRUE(std::equal(straight.begin() + kBanks, straight.end(), resumed.begin() + kBanks))
+            << "the banks are not this run's";
+    }
+    chips::blitterClients = previousClients;
+    services::resetAnalogMovement();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/boot.h"
 #include "runtime/snapshot.h"
 
 namespace vxtest {
@@ -26,6 +27,27 @@ inline std::vector<uint8_t> deflateImage(const std::vector<uint8_t>& image) {
     EXPECT_EQ(compress(file.data(), &length, image.data(), static_cast<uLong>(image.size())), Z_OK);
     file.resize(length);
     return file;
+}
+
+// The sprite banks' memory, from the first bank to the top, as a snapshot saved by another run
+// may hold it: another edition's banks, or the untouched or cleared room of banks that run had not
+// found.
+struct SavedBanks {
+    const char* name;
+    uint8_t first;  // the bytes count up from this
+    bool counting;  // else all the same byte
+};
+inline constexpr SavedBanks kOtherRunsBanks[] = {
+    {"saved with another edition's banks", 0x5A, true},
+    {"saved without the banks, untouched", 0xFF, false},
+    {"saved without the banks, cleared", 0x00, false},
+};
+
+inline void putSavedBanks(std::vector<uint8_t>& image, const SavedBanks& banks) {
+    ASSERT_GE(image.size(), Sim68k::kMemorySize);
+    for (uint32_t a = Sim68k::kHighMemoryFiles[0].address; a < Sim68k::kMemorySize; ++a) {
+        image[a] = static_cast<uint8_t>(banks.counting ? banks.first + a : banks.first);
+    }
 }
 
 }  // namespace vxtest

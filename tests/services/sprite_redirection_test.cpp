@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "chips/blitter.h"
 #include "runtime/boot.h"
+#include "runtime/dispatch.h"
+#include "runtime/snapshot.h"
 #include "services/analog_movement.h"
 #include "services/service_state.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/runtime/snapshot_files.h"
 
 namespace {
 
@@ -46,6 +53,38 @@ protected:
         pokeWord(entity + kEntityFrame, frame);
         A(6).value = static_cast<int32_t>(entity);
         svcBeginEntityDraw(0);
+    }
+
+    // Boots on a data folder of the banks but those at `missing` (indexes of kHighMemoryFiles),
+    // bank i filled with bytes counting up from 0x11 * (i + 1), so that no two banks agree.
+    void bootWithBanks(vxtest::TempFolders& folders, std::initializer_list<size_t> missing) {
+        for (size_t i = 0; i < std::size(kHighMemoryFiles); ++i) {
+            if (std::find(missing.begin(), missing.end(), i) != missing.end()) continue;
+            folders.dataFile(kHighMemoryFiles[i].name, vxtest::pattern(0x6000, static_cast<uint8_t>(0x11 * (i + 1))));
+        }
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(bootMachine({}));
+        ::testing::internal::GetCapturedStderr();
+        pokeLong(kGameHeapBase, kHeap);
+        pokeLong(kHeapFreePtr, kHeapFree);
+    }
+
+    // One word copied from `from` to `to` by a straight A-to-D blit, as the blitter runs it with
+    // the redirection installed.
+    void blitWord(uint32_t from, uint32_t to) {
+        const auto previous = chips::blitterClients;
+        chips::blitterClients.substituteDirectionalSprites = &substituteDirectionalSprites;
+        pokeWord(chips::kBltcon0, chips::kUseA | chips::kUseD | 0xF0);
+        pokeWord(chips::kBltcon1, 0);
+        pokeWord(chips::kBltafwm, 0xFFFF);
+        pokeWord(chips::kBltalwm, 0xFFFF);
+        pokeWord(chips::kBltamod, 0);
+        pokeWord(chips::kBltdmod, 0);
+        pokeLong(chips::kBltapt, from);
+        pokeLong(chips::kBltdpt, to);
+        pokeWord(chips::kBltsize, (1 << 6) | 1);
+        chips::runBlit();
+        chips::blitterClients = previous;
     }
 };
 
@@ -208,16 +247,7 @@ TEST_F(SpriteRedirection, DrawBracketSetsAndClearsTheDrawnEntity) {
 // instead, for that character and for shots, while the other characters keep theirs.
 TEST_F(SpriteRedirection, ABankMissingAtBootIsNeverDrawnFrom) {
     vxtest::TempFolders folders;
-    for (const Sim68k::HighMemoryFile& file : Sim68k::kHighMemoryFiles) {
-        if (std::string(file.name) != "SCHOLAR16.BI4" && std::string(file.name) != "SP8X816.SIN") {
-            folders.dataFile(file.name, vxtest::pattern(0x6000));
-        }
-    }
-    ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(Sim68k::bootMachine({}));
-    ::testing::internal::GetCapturedStderr();
-    pokeLong(kGameHeapBase, kHeap);
-    pokeLong(kHeapFreePtr, kHeapFree);
+    bootWithBanks(folders, {2, std::size(kHighMemoryFiles) - 1});
     lastAnalogDirection = {};
     lastAnalogDirection[0] = 3;
 
@@ -253,36 +283,70 @@ TEST_F(SpriteRedirection, ABankMissingAtBootIsNeverDrawnFrom) {
 
 // The redirection as the blitter runs it: a straight A-to-D copy of one word.
 TEST_F(SpriteRedirection, TheBlitterDrawsTheBankSpriteWhileAPlayerIsDrawn) {
-    const auto previous = chips::blitterClients;
-    chips::blitterClients.substituteDirectionalSprites = &substituteDirectionalSprites;
     pokeWord(kHeap + 0x40, 0x1111);
     pokeWord(kCharacterBanks + 0x40, 0x2222);
     lastAnalogDirection[0] = 3;
-    const auto blit = [&] {
-        pokeWord(chips::kBltcon0, chips::kUseA | chips::kUseD | 0xF0);
-        pokeWord(chips::kBltcon1, 0);
-        pokeWord(chips::kBltafwm, 0xFFFF);
-        pokeWord(chips::kBltalwm, 0xFFFF);
-        pokeWord(chips::kBltamod, 0);
-        pokeWord(chips::kBltdmod, 0);
-        pokeLong(chips::kBltapt, kHeap + 0x40);
-        pokeLong(chips::kBltdpt, 0x60000);
-        pokeWord(chips::kBltsize, (1 << 6) | 1);
-        chips::runBlit();
-    };
 
     beginDraw(kPlayer1Entity, 0);
-    blit();
+    blitWord(kHeap + 0x40, 0x60000);
     EXPECT_EQ(peekWord(0x60000), 0x2222);
     EXPECT_EQ(peekLong(chips::kBltapt), kCharacterBanks + 0x42);
     EXPECT_EQ(peekLong(chips::kBltdpt), 0x60002u);
 
     svcEndEntityDraw(0);
-    blit();
+    blitWord(kHeap + 0x40, 0x60000);
     EXPECT_EQ(peekWord(0x60000), 0x1111);
     EXPECT_EQ(peekLong(chips::kBltapt), kHeap + 0x42);
+}
 
-    chips::blitterClients = previous;
+// A snapshot holds the banks of the run that saved it: another edition's, or the untouched
+// memory of a bank that run had not found. The banks are this run's data files, so after a load
+// they hold what this run's boot placed, and a bank this run has not found is still not drawn
+// from, whatever the snapshot held in its room.
+TEST_F(SpriteRedirection, ASnapshotLoadLeavesThisRunsBanks) {
+    vxtest::TempFolders folders;
+    constexpr size_t kMissingHere = 2;  // character 3's bank
+    bootWithBanks(folders, {kMissingHere});
+    const std::vector<uint8_t> banks(emulatedMemory + kCharacterBanks, emulatedMemory + kMemorySize);
+    const SnapshotStorage previousStorage = snapshotStorage;
+    static std::vector<uint8_t> file;
+    snapshotStorage.readCloudFile = [](const std::string&, std::vector<uint8_t>& data) {
+        data = file;
+        return true;
+    };
+    constexpr uint32_t kMarker = 0x100000;  // shows the load replaced memory
+    lastAnalogDirection = {3, 0};
+
+    for (const vxtest::SavedBanks& saved : vxtest::kOtherRunsBanks) {
+        SCOPED_TRACE(saved.name);
+        std::vector<uint8_t> image(SnapshotImage::kSize);
+        std::memcpy(image.data(), emulatedMemory, kMemorySize);
+        vxtest::putSavedBanks(image, saved);
+        image[kMarker] = 0xC5;
+        for (int b = 0; b < 4; ++b) {
+            image[SnapshotImage::kChainOffset + static_cast<size_t>(b)] = static_cast<uint8_t>(kGameMainEntry >> (8 * b));
+        }
+        file = vxtest::deflateImage(image);
+        ASSERT_TRUE(requestSnapshotLoad("banks.bin", true));
+        ASSERT_EQ(loadSnapshot(), static_cast<int32_t>(kGameMainEntry));
+        EXPECT_EQ(lastSnapshotLoadResult(), SnapshotResult::Succeeded);
+        EXPECT_EQ(peekByte(kMarker), 0xC5);
+        size_t differ = 0;
+        while (differ < banks.size() && banks[differ] == emulatedMemory[kCharacterBanks + differ]) ++differ;
+        EXPECT_EQ(differ, banks.size()) << "the banks differ from boot's from 0x" << std::hex << kCharacterBanks + differ;
+
+        // Player 1, character 1: drawn from this run's bank. Character 3: its own sprite.
+        pokeWord(kHeap + 0x40, 0x1111);
+        for (const uint16_t character : {uint16_t{1}, uint16_t{3}}) {
+            SCOPED_TRACE(character);
+            setCharacters(character, 1);
+            beginDraw(kPlayer1Entity, 0);
+            blitWord(kHeap + 0x40, 0x60000);
+            EXPECT_EQ(peekWord(0x60000), character == 1 ? 0x5152 : 0x1111);
+            svcEndEntityDraw(0);
+        }
+    }
+    snapshotStorage = previousStorage;
 }
 
 }  // namespace
