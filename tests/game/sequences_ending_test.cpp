@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "tests/game/sequences_fixture.h"
@@ -86,6 +87,7 @@ protected:
     struct Started {
         uint32_t track, tick;
         bool operator==(const Started&) const = default;
+        friend void PrintTo(const Started& s, std::ostream* os) { *os << "track " << s.track << " at tick " << s.tick; }
     };
     std::vector<Started> started;  // the tracks the mailbox took, in turn
     std::vector<uint8_t> fadeRates;
