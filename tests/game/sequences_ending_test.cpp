@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "tests/game/sequences_fixture.h"
@@ -61,10 +62,20 @@ protected:
                            entry::kDrawGlyphMedium}) {
             fakeRoutine(e, [this, e] {
                 draws.push_back({e, D(0).getLong(), A(2).getLong(), D(6).getWord(), D(7).getWord()});
+                drawTicks.push_back(peekLong(at(kTimerTicks)));
             });
         }
-        // audioTick's music fade: one step a tick toward 0.
+        // audioTick's mailbox, looked at when the delay counts down to 0 (which leaves it at 1),
+        // and its music fade: one step a tick toward 0.
+        pokeWord(kMusicRequestDelay, 1);
+        pokeWord(kMusicTrackRequest, 0xFFFF);
         onTick = [this] {
+            const auto delay = static_cast<uint16_t>(peekWord(kMusicRequestDelay) - 1);
+            pokeWord(kMusicRequestDelay, delay == 0 ? 1 : delay);
+            if (delay == 0 && peekWord(kMusicTrackRequest) < 0x8000) {
+                started.push_back({peekWord(kMusicTrackRequest), peekLong(at(kTimerTicks))});
+                pokeWord(kMusicTrackRequest, 0xFFFF);
+            }
             const auto fade = static_cast<int16_t>(peekWord(at(kMusicFade)));
             if (fade != 0) pokeWord(at(kMusicFade), static_cast<uint16_t>(fade < 0 ? fade + 1 : fade - 1));
         };
@@ -72,13 +83,21 @@ protected:
     }
     std::vector<uint32_t> loads;
     std::vector<Draw> draws;
+    std::vector<uint32_t> drawTicks;  // the tick of each draw
+    struct Started {
+        uint32_t track, tick;
+        bool operator==(const Started&) const = default;
+        friend void PrintTo(const Started& s, std::ostream* os) { *os << "track " << s.track << " at tick " << s.tick; }
+    };
+    std::vector<Started> started;  // the tracks the mailbox took, in turn
     std::vector<uint8_t> fadeRates;
 };
 
 TEST_F(Ending, RunsItsStagesAndTheFigureScript) {
     fakeRoutine(entry::kPrintSinglePlaneText);
-    uint32_t ticksAtFlash = 0;
+    uint32_t ticksAtFlash = 0, ticksAtScratch = 0;
     fakeRoutine(entry::kPlayChannelEffect, [&] { ticksAtFlash = peekLong(at(kTimerTicks)); });
+    fakeRoutine(entry::kClearScratchBuffer, [&] { ticksAtScratch = peekLong(at(kTimerTicks)); });
     // Two caption commands in a row, a record with q = 0, one with p = 0, the end.
     pokeBytes(kEndingScript, std::vector<uint8_t>{0, 5, 0, 7, 2, 3, 0, 1, 0, 1, 0x80});
     pokeWord(kFinalPageOnly, 1);
@@ -110,7 +129,11 @@ TEST_F(Ending, RunsItsStagesAndTheFigureScript) {
     // The ten colour cycles leave colours 16-25 as the copy left them.
     for (uint32_t i = 0; i < 96; ++i) ASSERT_EQ(peekByte(kEndingPalette + 2 + i), i + 1) << i;
     EXPECT_EQ(peekLong(at(kCurrentPalette)), kEndingPalette);
-    EXPECT_EQ(peekWord(kMusicTrackRequest), 20);
+    // Each track is taken on the tick after its post: the picture's right after the tick count
+    // restarted, the figure's after the scratch buffer was cleared, the closing frames' after the
+    // script's end was read (behind the last scene redraw).
+    ASSERT_EQ(drawTicks.size(), want.size());
+    EXPECT_EQ(started, (std::vector<Started>{{20, 1}, {19, ticksAtScratch + 1}, {20, drawTicks[9] + 1}}));
     EXPECT_EQ(peekWord(kFinalPageOnly), 0);
     EXPECT_EQ(count(std::to_string(entry::kShowResultsScreen)), 1u);
     EXPECT_EQ(peekLong(at(kTextFont)), A5 + kTextFontFile + kFontSetPage);

@@ -1,7 +1,7 @@
 // What one part of the game hands another, seen where a player meets it in a whole-game run: the
 // extra lives that a played sound must not cost, the weapon power an enemy keeps while parked
-// off the view, the picture of an opened exit's marker, and the moment the ending's first track
-// starts.
+// off the view, the picture of an opened exit's marker, and the moments the ending's tracks
+// start.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/behaviours/behaviours.h"
+#include "game/entries.h"
 #include "game/entities/entities_vars.h"
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
@@ -233,13 +234,29 @@ void recordPlayTrack(uint32_t entry) {
     startedTracks.push_back({static_cast<uint8_t>(Sim68k::D(0).value), readLong(var(vars::kTimerTicks))});
     if (playTrack != nullptr) playTrack(entry);
 }
+// The ending's waits for a number of ticks: the count asked for and the tick each began on.
+struct TickWait {
+    uint16_t ticks;
+    uint32_t from;
+};
+std::vector<TickWait> endingWaits;
+Sim68k::Routine waitTicks = nullptr;
+void recordWaitTicks(uint32_t entry) {
+    if (running(game::sequences::entry::kRunEndingSequence)) {
+        endingWaits.push_back({Sim68k::D(0).getWord(), readLong(var(vars::kTimerTicks))});
+    }
+    if (waitTicks != nullptr) waitTicks(entry);
+}
 
 // The final battle won: the ending fades the level's music out, loads its scene and posts track
-// 20 as its picture fades in, counting its ticks from 0 there; the audio tick takes the post on
-// its next tick, long before the picture's 191 ticks are up.
-TEST_F(WholeGameLevelOne, TheEndingsFirstTrackStartsOnTheTickAfterItsPost) {
-    constexpr uint64_t kFinalBattleWon = 420, kEnd = 900;
+// 20 as its picture fades in, counting its ticks from 0 there; it posts track 19 as the figure
+// begins and track 20 again for the closing frames, each time just before a wait (of 20 and of 40
+// ticks). The audio tick takes every post on its next tick: the first track starts on tick 1,
+// the others on the tick after their wait began.
+TEST_F(WholeGameLevelOne, TheEndingsTracksStartOnTheTickAfterTheirPosts) {
+    constexpr uint64_t kFinalBattleWon = 420, kEnd = kFinalBattleWon + 900;
     startedTracks.clear();
+    endingWaits.clear();
     bool ending = false;
     run_.onFrame = [&](uint64_t f) {
         if (f == kFinalBattleWon) {
@@ -250,19 +267,32 @@ TEST_F(WholeGameLevelOne, TheEndingsFirstTrackStartsOnTheTickAfterItsPost) {
         if (running(game::sequences::entry::kRunEndingSequence)) ending = true;
     };
     playTrack = Sim68k::replaceRoutine(kPlayTrackService, &recordPlayTrack);
+    waitTicks = Sim68k::replaceRoutine(game::entries::kWaitTicks, &recordWaitTicks);
     const bool played = vxtest::playLevelOne(run_, kEnd);
+    Sim68k::replaceRoutine(game::entries::kWaitTicks, waitTicks);
     Sim68k::replaceRoutine(kPlayTrackService, playTrack);
     ASSERT_TRUE(played);
     EXPECT_TRUE(ending) << "the ending ran";
-    const Started* first = nullptr;
+    // Track 0 is the driver stopped at the end of a fade-out.
+    std::vector<Started> tracks;
     for (const Started& s : startedTracks) {
-        if (s.track == 20) {
-            first = &s;
-            break;
-        }
+        if (s.track != 0) tracks.push_back(s);
     }
-    ASSERT_NE(first, nullptr) << "track 20 was started";
-    EXPECT_EQ(first->tick, 1u);
+    const auto waitOf = [](uint16_t ticks) {
+        for (const TickWait& w : endingWaits) {
+            if (w.ticks == ticks) return std::optional<uint32_t>(w.from);
+        }
+        return std::optional<uint32_t>();
+    };
+    const std::optional<uint32_t> figure = waitOf(20), closing = waitOf(40);
+    ASSERT_TRUE(figure.has_value() && closing.has_value()) << "the ending reached its closing frames";
+    ASSERT_EQ(tracks.size(), 3u) << "the picture's, the figure's and the closing frames' tracks";
+    EXPECT_EQ(tracks[0].track, 20);
+    EXPECT_EQ(tracks[0].tick, 1u);
+    EXPECT_EQ(tracks[1].track, 19);
+    EXPECT_EQ(tracks[1].tick, *figure + 1);
+    EXPECT_EQ(tracks[2].track, 20);
+    EXPECT_EQ(tracks[2].tick, *closing + 1);
 }
 
 }  // namespace

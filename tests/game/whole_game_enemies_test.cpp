@@ -554,8 +554,8 @@ void readControlsWithSpecial(uint32_t entry) {
 // the overview map is drawn over the screen on show and holds play until fire; the thrown, placed
 // and eight-way objects come into the pools with their own behaviours, frames and directions; the
 // boost holds player 1 at its boosted speed and power for the boost's length, then gives its own
-// back; the heal adds a third of the energy cap; the timers run for their tuned lengths; the
-// special that does nothing changes nothing but the charge.
+// back; the heal adds a third of the energy cap; the timers run for the lengths the game data
+// gives each; the special that does nothing changes nothing but the charge.
 TEST_F(WholeGameEnemies, EverySpecialPowerIsUsedInPlay) {
     namespace wp = game::weapons::entry;
     namespace gw = game::weapons;
@@ -780,11 +780,10 @@ TEST_F(WholeGameEnemies, EverySpecialPowerIsUsedInPlay) {
         EXPECT_EQ(b[0].flags, 0x41);
     }
     {
-        // Boosted for the boost's length in game frames from the frame it started in, then player
-        // 1's own speed and power back.
+        // Boosted for the boost's length in game frames (the game data's, as the loader copies
+        // it) from the frame it started in, then player 1's own speed and power back.
         const size_t i = index(wp::kStartPlayersBoost);
-        const int D = static_cast<int16_t>(readWord(var(gw::kBoostDuration)));
-        ASSERT_GT(D, 2);
+        const int D = vxtest::kBoostFrames;
         const int g = seen[off[i]].frameCount;
         ASSERT_NE(game.count(g + D), 0u);
         const Seen& before = *game[g - 1];
@@ -803,22 +802,22 @@ TEST_F(WholeGameEnemies, EverySpecialPowerIsUsedInPlay) {
         const int cap = readByte(var(vars::kPlayer1Profile + gw::kProfileMaxEnergy + 1));
         EXPECT_EQ(seen[f].energy, std::min(30 + cap / 3, cap)) << "a third of the cap " << cap;
     }
-    // A timer the special extends from off runs for its tuned length less the frame of the special
-    // (it comes off one below the length); the timed object's is started at its full length.
+    // A timer the special extends from off runs for its length in the game data less the frame of
+    // the special (it comes off one below the length); the timed object's is started at its full
+    // length. The lengths differ, so a special timed by another's word runs a different count.
     struct Timed {
         uint32_t handler;
-        int32_t duration;
+        int length;
         int16_t Seen::*timer;
-        int first;  // the timer at the end of the frame it started in, less the duration
+        int first;  // the timer at the end of the frame it started in, less the length
     };
-    for (const Timed& t : {Timed{wp::kExtendFreezeTimer, gw::kFreezeDuration, &Seen::freeze, -2},
-                           Timed{wp::kExtendCeaseFireTimer, gw::kCeaseFireDuration, &Seen::ceaseFire, -2},
-                           Timed{wp::kExtendInvulnerabilityTimer, gw::kInvulnerabilityDuration, &Seen::invulnerable, -2},
-                           Timed{wp::kStartTimedObject, gw::kTimedObjectDuration, &Seen::timedObject, -1}}) {
+    for (const Timed& t : {Timed{wp::kExtendFreezeTimer, vxtest::kFreezeFrames, &Seen::freeze, -2},
+                           Timed{wp::kExtendCeaseFireTimer, vxtest::kCeaseFireFrames, &Seen::ceaseFire, -2},
+                           Timed{wp::kExtendInvulnerabilityTimer, vxtest::kShieldFrames, &Seen::invulnerable, -2},
+                           Timed{wp::kStartTimedObject, vxtest::kTimedObjectFrames, &Seen::timedObject, -1}}) {
         const size_t i = index(t.handler);
         SCOPED_TRACE("special " + std::to_string(i));
-        const int D = static_cast<int16_t>(readWord(var(t.duration)));
-        ASSERT_GT(D, 2);
+        const int D = t.length;
         const int g = seen[off[i]].frameCount;
         const int last = g + D + t.first;
         ASSERT_NE(game.count(last + 1), 0u);
@@ -846,7 +845,7 @@ TEST_F(WholeGameEnemies, EverySpecialPowerIsUsedInPlay) {
         ASSERT_EQ(b.size(), 1u) << "the stationary special";
         EXPECT_EQ(b[0].speed, 0);
         // Counted once in the frame it was placed in.
-        EXPECT_EQ(b[0].routeNumber, readWord(var(gw::kStaticSpecialLifetime)) - 1) << "its lifetime";
+        EXPECT_EQ(b[0].routeNumber, vxtest::kStationarySpecialFrames - 1) << "its lifetime";
     }
     {
         const uint64_t f = off[index(wp::kSpecialDoesNothing)];

@@ -320,8 +320,9 @@ levelfixture::GameData gameData() {
     // timed-object lifetimes, the invulnerability, cease-fire, freeze and boost durations, the
     // static special's lifetime and arm delay, the partner's damage percent, the eight-way refire
     // power, the boss's second-phase energy and the exit bonus.
-    d.sections[kPlayerSetup] = words({0, 0, 0, 0, 0, /* +0xA */ 4, 2, 3, 3, 500, 300, 100, 100,
-                                      100, 100, 100, 100, 50, 50, 3, 100, 500},
+    d.sections[kPlayerSetup] = words({0, 0, 0, 0, 0, /* +0xA */ 4, 2, 3, 3, 500, kTimedObjectFrames, kShieldFrames, 100,
+                                      kCeaseFireFrames, kFreezeFrames, kBoostFrames, kStationarySpecialFrames, 50, 50, 3,
+                                      100, 500},
                                      0x100);
     return d;
 }

@@ -158,6 +158,10 @@ void useFirstWorldSoundFor(SyntheticGame& g, uint16_t level);
 // What reviving the other player costs in the one-player shop: four digits, so that every digit
 // of the price's counter rolls; more than either half of a partner game's funds after the fees.
 inline constexpr uint32_t kRevivePrice = 2345;
+// The timed specials' lengths in frames as the game data's player set-up holds them: each its own,
+// so that a length read from another special's word, or scaled as other frame counts are, shows.
+inline constexpr uint16_t kTimedObjectFrames = 300, kShieldFrames = 110, kCeaseFireFrames = 120, kFreezeFrames = 130,
+                          kBoostFrames = 140, kStationarySpecialFrames = 150;
 // The price of each special power by id (1 to 15), and the specials each character can be offered
 // behind its own first one.
 inline constexpr uint32_t specialPrice(uint32_t id) { return 40 + id; }
