@@ -237,6 +237,7 @@ TEST_F(OptionsFile, AFailedSaveIsLoggedWithTheFileAndWhyAndKeepsTheOldFile) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(options.saveOptions()) << "saved once there is room";
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_GT(stored().size(), 12u);
     EXPECT_EQ(stored()[12], 1);
 }
 

@@ -81,6 +81,7 @@ TEST_F(BossDestruction, TheFirstSequenceRuns101FramesAndKeepsEveryRegister) {
         EXPECT_EQ(small[static_cast<size_t>(i)].y, 135);
     }
     EXPECT_EQ(small[3].frame, 4);
+    ASSERT_GE(callsOf(kDrawBob16Routine).size(), 1u);
     EXPECT_EQ(callsOf(kDrawBob16Routine)[0].address, entry::kDrawBob16x16);
     EXPECT_EQ(small[0].graphics, 0x50000u);
     EXPECT_EQ(small[0].fill, 0xFF);
@@ -117,6 +118,7 @@ TEST_F(BossDestruction, ARandomExplosionSoundKeepsD1) {
     randomValue = 0x0B;
     Sim68k::D(1).value = 0x11223344;
     call(entry::kPlayRandomExplosionSound);
+    ASSERT_GE(callsOf(entry::kPlaySound).size(), 1u);
     EXPECT_EQ(callsOf(entry::kPlaySound)[0].d[1], 0x43u);
     EXPECT_EQ(d(1), 0x11223344u);
     EXPECT_EQ(d(0) & 0xFFFF, 0x43u);

@@ -176,7 +176,7 @@ TEST_F(Turret, TheRotatingTurretSoundsOnEachChangeAndFiresOnlyAtItsOwnLayer) {
     player(kPlayer1, 300, 200, 0x80, 1);
     act(entry::kRotatingTurretBehaviour);
     act(entry::kRotatingTurretBehaviour);
-    EXPECT_EQ(callsOf(entry::kPlaySound).size(), 1u);
+    ASSERT_EQ(callsOf(entry::kPlaySound).size(), 1u);
     EXPECT_EQ(callsOf(entry::kPlaySound)[0].d[1] & 0xFFFF, 0x6Bu);
     EXPECT_EQ(w(kEntityFacing), 8);
     EXPECT_EQ(shots(), 1u);  // fired on the first call, reloading on the second

@@ -100,6 +100,7 @@ TEST_F(PathWalker, ASearchEveryDelayPlusOneCallsStepsAlongThePath) {
     searchResults = {{9, 3}};
     walk();
     ASSERT_EQ(searches(), 1u);
+    ASSERT_GE(callsOf(kPathSearch).size(), 1u);
     EXPECT_EQ(callsOf(kPathSearch)[0].d[0] & 0xFFFF, 1u);  // one target wanted
     EXPECT_EQ(peekWord(var(kPathStartX)), 500);
     EXPECT_EQ(peekWord(var(kPathStartY)), 300);

@@ -122,6 +122,7 @@ TEST_F(ScriptBlocks, SmallMovementBlocks) {
     fakeRoutine(entry::kPlaySound);
     setD(1, 0xABCD1234);
     EXPECT_EQ(block(entry::kSoundCueScript), 0xA1026u);
+    ASSERT_FALSE(callsOf(entry::kPlaySound).empty());
     EXPECT_EQ(callsOf(entry::kPlaySound).back().d[1] & 0xFFFF, 97u);
     EXPECT_EQ(d(1), 0xABCD1234u);
 
@@ -271,6 +272,7 @@ protected:
 
 TEST_F(SpawnerBlocks, FiringAndStaticShotBlocks) {
     EXPECT_EQ(block(entry::kFireWeaponKindScript), 0xA181Eu);
+    ASSERT_FALSE(callsOf(entry::kFireWeapon).empty());
     EXPECT_EQ(callsOf(entry::kFireWeapon).back().address, entry::kFireWeaponKind);
     EXPECT_EQ(callsOf(entry::kFireWeapon).back().d[0], 25u);
     struct Case {
@@ -279,6 +281,7 @@ TEST_F(SpawnerBlocks, FiringAndStaticShotBlocks) {
     for (const Case& c : {Case{entry::kPlaceStaticShotScriptA, 14}, Case{entry::kPlaceStaticShotScriptB, 15},
                           Case{entry::kPlaceStaticShotScriptC, 16}}) {
         EXPECT_EQ(block(c.code), c.code + 0x12);
+        ASSERT_FALSE(callsOf(entry::kPlaceStaticShotAtOwner).empty());
         EXPECT_EQ(callsOf(entry::kPlaceStaticShotAtOwner).back().d[4], c.frame);
     }
 }
@@ -296,6 +299,7 @@ TEST_F(SpawnerBlocks, TheReloadPieceReloadsOnlyANegativeTimer) {
 TEST_F(SpawnerBlocks, OneEnemyIsSpawnedBelowTheSpawnerAndCountedEvenWhenThePoolIsFull) {
     setD(1, 0x5A5A5A5A);
     EXPECT_EQ(block(entry::kSpawnOneEnemyScript), 0xA2004u);
+    ASSERT_FALSE(callsOf(entry::kSpawnEnemy).empty());
     const auto& call = callsOf(entry::kSpawnEnemy).back();
     EXPECT_EQ(call.d[0], 7u);
     EXPECT_EQ(call.d[6] & 0xFFFF, 208u);
@@ -329,7 +333,7 @@ TEST_F(SpawnerBlocks, AGroupIsScatteredAndPutBackWhereItCannotStand) {
     EXPECT_EQ(block(entry::kSpawnEnemyGroupScript), 0xA20DAu);
     EXPECT_EQ(spawned_, 5);
     EXPECT_EQ(draws_, 10u);
-    EXPECT_EQ(callsOf(entry::kPlaySound).size(), 1u);
+    ASSERT_EQ(callsOf(entry::kPlaySound).size(), 1u);
     EXPECT_EQ(callsOf(entry::kPlaySound).back().d[1] & 0xFFFF, 36u);
     EXPECT_EQ(d(1), 0x5A5A5A5Au);
     EXPECT_EQ(peekWord(var(kEnemiesSpawnedCount)), 5);
@@ -340,6 +344,7 @@ TEST_F(SpawnerBlocks, AGroupIsScatteredAndPutBackWhereItCannotStand) {
         EXPECT_EQ(peekWord(rec + kEntityLayer), tiles[i].level == 2 ? 2 : 1) << i;
     }
     // The tile test ran on the new enemy, and A6 came back.
+    ASSERT_GE(callsOf(entry::kTileAttrAtHotspot).size(), 1u);
     EXPECT_EQ(callsOf(entry::kTileAttrAtHotspot)[0].a[6], record(10));
 }
 

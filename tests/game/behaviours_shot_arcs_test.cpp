@@ -225,6 +225,7 @@ TEST_F(SpecialObjects, TheSmartBombLandsSoundsAndDetonates) {
             }
         }
         EXPECT_EQ(frame, 13 + 20);
+        ASSERT_FALSE(callsOf(entry::kStopSound).empty());
         EXPECT_EQ(callsOf(entry::kStopSound).back().d[1] & 0xFFFF, 82u);
         EXPECT_EQ(callsOf(entry::kDestroyAllEnemies).size(), kills + (drawn ? 1 : 0));
         EXPECT_EQ(peekByte(var(kScreenFlashTimer)), drawn ? 15 : 7);

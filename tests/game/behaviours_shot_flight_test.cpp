@@ -65,7 +65,7 @@ TEST_F(ShotFlight, OneStepShotsMoveRangePlusOneTimesAndEndInTheirImpact) {
             EXPECT_EQ(w(kEntityY), 200 - 2 * (range + 1));
             EXPECT_EQ(sw(kEntityRange), -1);
             EXPECT_EQ(b(kEntityStateFlags) & 0x7F, c.drawnNeeded ? 0x41 : 0x40);
-            EXPECT_EQ(callsOf(entry::kSpawnEffectC).size(), before + 1);
+            ASSERT_EQ(callsOf(entry::kSpawnEffectC).size(), before + 1);
             EXPECT_EQ(callsOf(entry::kSpawnEffectC).back().a[6], record(kShot));
         }
     }

@@ -239,6 +239,7 @@ TEST_F(PanelUpdate, TheBlinkIsTakenOnlyInFramesWithBitOneOfTheCount) {
         pokeByte(kPlayer1 + kEntityRefreshFlags, 0x18);
         call(entry::kDrawStatusPanel);
         const bool alternate = (frame & 2) != 0;
+        ASSERT_FALSE(callsOf(entry::kDrawPanelIcons).empty());
         EXPECT_EQ(callsOf(entry::kDrawPanelIcons).back().d[2], alternate ? 1u : 0u);
         EXPECT_EQ(peekByte(kPlayer1 + kEntityRefreshFlags), alternate ? 0 : 0x10);
     }
@@ -308,6 +309,7 @@ TEST_F(PanelUpdate, TheFinalBattleDrawsTheGaugeInsteadOfTheCentreFields) {
         pokeByte(kBoss + kEntityDrawFlags, phase);
         call(entry::kDrawStatusPanel);
         EXPECT_TRUE(blits_.empty());
+        ASSERT_FALSE(callsOf(entry::kDrawBossGauges).empty());
         const vxtest::RecordedCall& gauge = callsOf(entry::kDrawBossGauges).back();
         EXPECT_EQ(gauge.d[6] & 0xFFFF, phase ? 83u : 125u);
         EXPECT_EQ(gauge.d[7] & 0xFFFF, phase ? 30u : 45u);

@@ -82,6 +82,7 @@ TEST_F(PanelRedraw, IconsAndFramesComeFromTheSheetByNumber) {
         setD(3, 60);
         setD(4, 5);
         call(entry::kDrawPanelIcons);
+        ASSERT_FALSE(callsOf(kBlitBob32Entry).empty());
         const vxtest::RecordedCall& frame = callsOf(kBlitBob32Entry).back();
         EXPECT_EQ(frame.a[2], kSheet + c.frameAt);
         EXPECT_EQ(frame.a[1], kPanel + 30);
@@ -181,6 +182,7 @@ TEST_F(PanelRedraw, FrameTilesOverlapByEightPixels) {
             EXPECT_EQ(seen[row * 10 + i], (frame << 16) | ((120 + 8 * i) << 8) | (8 * row)) << row << " " << i;
         }
     }
+    ASSERT_FALSE(callsOf(0x814EA).empty());
     EXPECT_EQ(callsOf(0x814EA).front().a[2], 0x190000u);
     EXPECT_EQ(peekLong(var(kDrawScreen)), 0x33u);
 }

@@ -207,6 +207,7 @@ TEST_F(StartUp, TimingHookRunsTheRoutineAndRecordsItsTime) {
         Sim68k::pushLong(timed);
         call(entry::kTimeRoutineCall);
         EXPECT_EQ(Sim68k::activeStackPointer().getLong(), stackBefore) << "the pushed address is gone";
+        ASSERT_FALSE(callsOf(timed).empty());
         EXPECT_EQ(callsOf(timed).back().d[0], before.d[0]) << "the routine sees the caller's registers";
         Registers expected = before;
         expected.d[2] = 0x2222;

@@ -109,6 +109,7 @@ TEST_F(Drawing, DrawEntityPassesThePositionFillAndFlash) {
     setA(4, 0x00444444);
     setD(6, 0x66660000);
     call(entry::kDrawEntity);
+    ASSERT_FALSE(callsOf(kBobRoutine).empty());
     const vxtest::RecordedCall& c = callsOf(kBobRoutine).back();
     EXPECT_EQ(c.d[6] & 0xFFFF, 1200u + 11 - 1003);  // 1003 AND 15 = 11
     EXPECT_EQ(c.d[7] & 0xFFFF, 1000u - 24 + 100 - 1000);
@@ -165,6 +166,7 @@ TEST_F(Dither, AFreezeDrawsPatternsSevenDownToZeroThenPlainly) {
     setD(1, 0x12345678);
     call(entry::kStartDitherFreeze);
     EXPECT_EQ(d(1), 0x12345678u);
+    ASSERT_FALSE(callsOf(entry::kPlaySound).empty());
     EXPECT_EQ(callsOf(entry::kPlaySound).back().d[1], 0x77u);
     EXPECT_EQ(peekByte(field(20, kEntityDrawFlags)), 0x84);
     // Each frame the update counts down before the draw.
@@ -173,6 +175,7 @@ TEST_F(Dither, AFreezeDrawsPatternsSevenDownToZeroThenPlainly) {
         setA(6, record(20));
         call(entry::kDrawEntity);
         EXPECT_EQ(scratchLine(0), ~(0x80000000u >> pattern)) << pattern;
+        ASSERT_FALSE(callsOf(entry::kDrawBob32x32).empty());
         EXPECT_EQ(callsOf(entry::kDrawBob32x32).back().a[2], kDrawScratch);
     }
     EXPECT_TRUE(drawn.empty());
@@ -191,6 +194,7 @@ TEST_F(Dither, PatternBitsAboveTwoAndTallFramesRepeat) {
     setD(7, 8 + 3);  // pattern 3
     setD(0, 0x99);
     call(entry::kDrawEntityDithered);
+    ASSERT_FALSE(callsOf(entry::kDrawBob32x32).empty());
     ASSERT_EQ(callsOf(entry::kDrawBob32x32).back().address, entry::kDrawBob32x48);
     for (int k : {0, 5, 16, 21, 32, 47}) EXPECT_EQ(scratchLine(k), ~(0x80000000u >> ((k % 16) + 3))) << k;
     EXPECT_EQ(peekLong(kDrawScratch + 16 * 47 + 12), ~(0x80000000u >> 18));  // plane 3 alike
@@ -295,6 +299,7 @@ TEST_F(Markers, MarkersBlinkWithTheClockAndFollowTheShowTable) {
         call(entry::kDrawMapObjects);
         EXPECT_EQ(markersDrawn() - before, c.shown ? 1u : 0u) << int(c.clock) << " " << c.level;
     }
+    ASSERT_FALSE(callsOf(kBobRoutine).empty());
     const vxtest::RecordedCall& c = callsOf(kBobRoutine).back();
     EXPECT_EQ(c.address, kMarkerBob);
     EXPECT_EQ(c.d[6] & 0xFFFF, 1100u + 11 - 1003);

@@ -37,17 +37,48 @@ protected:
 
 TEST_F(Parking, ParkingFillsTheNextFreeRecordsWithTheLowBytes) {
     for (int i = 0; i < 4; ++i) park(i, 5000, 5000);
+    // Free records still hold what their last enemy left behind (a revival clears only the first
+    // long): every field parking stores must be written, not found.
+    for (int i = 4; i < 7; ++i) {
+        for (int32_t b = 4; b < kParkedSize; ++b) pokeByte(parked(i) + static_cast<uint32_t>(b), 0xEE);
+    }
     pokeWord(var(kParkedListCount), 4);
     enemy(0, 1000 - 49, 2000);  // one pixel left of the window
     enemy(1, 1000 - 48, 2000);  // on the window's edge: inside
     enemy(2, 1000, 2000 + 209);
     enemy(3, 1000 + 353, 2000);
-    pokeWord(field(0, kEntitySpeed), 0x0123);
-    pokeWord(field(0, kEntityReloadPeriod), 0x01F0);
+    // Each of enemy 0's fields and what its parked record keeps: words give their low byte.
+    struct Field {
+        int32_t entity;
+        bool word;
+        uint16_t value;
+        int32_t parked;
+        uint8_t kept;
+    };
+    const Field fields[] = {
+        {kEntityEnergy, false, 0, kParkedEnergy, 0},
+        {kEntitySpeed, true, 0x0123, kParkedSpeed, 0x23},
+        {kEntityAiLevel, true, 0x0102, kParkedAiLevel, 0x02},
+        {kEntityAnimIndex, true, 4, kParkedAnimIndex, 4},
+        {kEntityGroupId, false, 0x31, kParkedGroupId, 0x31},
+        {kEntityRouteNumber, true, 0x0205, kParkedRouteNumber, 0x05},
+        {kEntityFrame, true, 0x0137, kParkedFrame, 0x37},
+        {kEntitySide, false, 0x85, kParkedDefinition, 0x85},
+        {kEntityWeaponKind, false, 0x03, kParkedWeaponKind, 0x03},
+        {kEntityReloadPeriod, true, 0x01F0, kParkedReloadPeriod, 0xF0},
+        {kEntityShotSpeed, false, 0x06, kParkedShotSpeed, 0x06},
+        {kEntityShotRange, false, 0x48, kParkedShotRange, 0x48},
+        {kEntityWeaponPower, true, 0x0109, kParkedWeaponPower, 0x09},
+        {kEntityGroupTrigger, false, 0x21, kParkedGroupTrigger, 0x21},
+    };
+    for (const Field& f : fields) {
+        if (f.word) {
+            pokeWord(field(0, f.entity), f.value);
+        } else {
+            pokeByte(field(0, f.entity), static_cast<uint8_t>(f.value));
+        }
+    }
     pokeWord(field(0, kEntityRouteStep), 0x0ABC);
-    pokeByte(field(0, kEntitySide), 0x85);
-    pokeByte(field(0, kEntityEnergy), 0);
-    pokeWord(field(0, kEntityAnimIndex), 4);
     call(entry::kParkOffscreenEnemies);
     EXPECT_EQ(state(0), 0);
     EXPECT_EQ(state(1), 0xC1);
@@ -56,12 +87,11 @@ TEST_F(Parking, ParkingFillsTheNextFreeRecordsWithTheLowBytes) {
     EXPECT_EQ(peekWord(var(kParkedListCount)), 7);
     EXPECT_EQ(peekWord(var(kEnemiesParkedCount)), 3);
     EXPECT_EQ(peekWord(parked(4) + kParkedX), 1000 - 49);
-    EXPECT_EQ(peekByte(parked(4) + kParkedSpeed), 0x23);
-    EXPECT_EQ(peekByte(parked(4) + kParkedReloadPeriod), 0xF0);
+    EXPECT_EQ(peekWord(parked(4) + kParkedY), 2000);
+    for (const Field& f : fields) EXPECT_EQ(peekByte(parked(4) + f.parked), f.kept) << "parked field +" << f.parked;
     EXPECT_EQ(peekWord(parked(4) + kParkedRouteStep), 0x0ABC);
-    EXPECT_EQ(peekByte(parked(4) + kParkedDefinition), 0x85);
-    EXPECT_EQ(peekByte(parked(4) + kParkedAnimIndex), 4);
     EXPECT_EQ(peekWord(parked(5) + kParkedY), 2000 + 209);
+    EXPECT_EQ(peekByte(parked(5) + kParkedWeaponPower), 0) << "an enemy of no weapon power";
     EXPECT_EQ(peekWord(parked(6) + kParkedX), 1000 + 353);
 }
 

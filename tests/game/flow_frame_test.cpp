@@ -436,6 +436,7 @@ TEST_F(FlowLevelEnd, EachKindOfExit) {
             EXPECT_EQ(levelAtWorldEvent, c.loadedLevel);
         }
         if (count("playSound") != 0) {
+            ASSERT_FALSE(callsOf(entry::kPlaySound).empty());
             const uint32_t sound = callsOf(entry::kPlaySound).back().d[1];
             EXPECT_EQ(sound, ((c.letter & ~0x20) - 'A') / 4 == c.loadedLevel / 4 ? 0x3Fu : 0x40u);
         }

@@ -98,6 +98,7 @@ TEST_F(FlowFrontEnd, SameLevelSkipsTalliesSetupSnapshotAndMusic) {
     EXPECT_EQ(readLong(var(kCheckpointEntryCounts)), 0x12345678u);
     EXPECT_EQ(readByte(var(kMapObjects)), 0x42);
     // The fade-in and the level-start copies happen all the same.
+    ASSERT_FALSE(callsOf(entry::kStartFadeIn).empty());
     EXPECT_EQ(callsOf(entry::kStartFadeIn).front().d[0] & 0xFFFF, 7u);
     EXPECT_EQ(readByte(var(kScreenFadedOut)), 0x02);
     EXPECT_EQ(readByte(var(kLoadingScreenArmed)), 0xFF);
@@ -154,9 +155,11 @@ TEST_F(FlowFrontEnd, FullSetUpClearsLoadsSnapshotsAndStartsTheMusic) {
         expected.insert(expected.end(), kCommonSetupTail.begin(), kCommonSetupTail.end());
         EXPECT_EQ(journal, expected);
         // The level-start snapshot goes to the cloud.
+        ASSERT_FALSE(serviceCalls(1).empty());
         const vxtest::RecordedCall& save = serviceCalls(1).back();
         EXPECT_EQ(save.d[0] & 0xFFFF, 1u);
         EXPECT_EQ(save.a[0], kLevelStartSnapshotName);
+        ASSERT_FALSE(callsOf(entry::kWaitFrames).empty());
         EXPECT_EQ(callsOf(entry::kWaitFrames).back().d[0] & 0xFFFF, 10u);
 
         // Only these counters are cleared.
@@ -182,6 +185,7 @@ TEST_F(FlowFrontEnd, FullSetUpClearsLoadsSnapshotsAndStartsTheMusic) {
         EXPECT_EQ(readWord(kMusicRequestDelay), 1);
         EXPECT_EQ(readWord(var(kCurrentMusicTrack)), track);
         EXPECT_EQ(readWord(var(kMusicFade)), 0x3F);
+        ASSERT_FALSE(callsOf(entry::kSetGameDisplay).empty());
         EXPECT_EQ(callsOf(entry::kSetGameDisplay).back().d[0], track);  // D0 kept over the wait
         EXPECT_EQ(srAtMailbox & 0xFF00, 0x2700u);
         EXPECT_EQ(callsOf(entry::kSetGameDisplay).back().sr & 0xFF00, 0x2000u);

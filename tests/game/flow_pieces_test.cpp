@@ -131,6 +131,7 @@ TEST_F(FlowPieces, StraightLinePiecesDoWhatTheirCallersExpect) {
     D(1).value = -1;
     run(0x9D05A);
     EXPECT_EQ(seen, (std::vector<uint32_t>{0xAAAAF312u, 0xAAAA12F3u}));
+    ASSERT_FALSE(callsOf(entry::kByteToHexChars).empty());
     EXPECT_EQ(callsOf(entry::kByteToHexChars).front().d[1], 0u);
 
     // The intro's cue.
@@ -139,6 +140,7 @@ TEST_F(FlowPieces, StraightLinePiecesDoWhatTheirCallersExpect) {
     fake(0x85AFC);  // introWaitForCue
     run(0x85B28);
     EXPECT_EQ(readLong(var(0x2000)), 0xCAFEu);
+    ASSERT_FALSE(callsOf(0x85AFC).empty());
     EXPECT_EQ(callsOf(0x85AFC).back().address, entry::kIntroWaitForCueReturn);
 }
 
@@ -184,6 +186,7 @@ TEST_F(FlowPieces, ArcingBombLandsAndEndsAfterFrameTen) {
         EXPECT_EQ(readWord(bomb + kEntityLayer), 3);
         EXPECT_EQ(readWord(bomb + kEntityFrame), frame + 1);
         EXPECT_EQ(readByte(bomb + kEntityStateFlags), frame + 1 == 11 ? 0x40 : 0xC0);
+        ASSERT_FALSE(callsOf(0x978EC).empty());
         EXPECT_EQ(callsOf(0x978EC).back().address, entry::kArcingBombReturn);
     }
 }
@@ -234,6 +237,7 @@ TEST_F(FlowConsoleNumbers, PrintersFormatSignAndDigitsAndKeepEveryRegister) {
         A(5).value = static_cast<int32_t>(A5);
         run(c.printer);
         EXPECT_EQ(printed, c.text);
+        ASSERT_FALSE(callsOf(entry::kPrintConsoleText).empty());
         EXPECT_EQ(callsOf(entry::kPrintConsoleText).back().a[3], var(kConsoleNumberText));
         EXPECT_EQ(D(0).getLong(), c.d0);
         for (int i = 1; i < 8; ++i) EXPECT_EQ(D(i).getLong(), 0x100u + static_cast<uint32_t>(i));
@@ -298,7 +302,7 @@ protected:
         writeByte(kChannel + kChannelMusicActive, 1);
     }
     // Where the handler went back into its sequencer.
-    uint32_t continuedAt(uint32_t sequencer) { return callsOf(sequencer).back().address; }
+    uint32_t continuedAt(uint32_t sequencer) { return lastOf(callsOf(sequencer)).address; }
     void command(uint32_t table, int cmd, std::initializer_list<uint8_t> operands) {
         uint32_t a = kNotes;
         for (uint8_t b : operands) writeByte(a++, b);
@@ -328,6 +332,7 @@ TEST_F(FlowSequencer, MusicCommandsSetTheVoiceAndGoOn) {
     EXPECT_EQ(continuedAt(0xA2AB6), kRead);
     command(kTable, 0x84, {3});
     EXPECT_EQ(count("setMusicVoiceInstrument"), 1u);
+    ASSERT_FALSE(callsOf(entry::kSetMusicVoiceInstrument).empty());
     EXPECT_EQ(callsOf(entry::kSetMusicVoiceInstrument).back().d[0] & 0xFF, 3u);
 
     writeWord(kChannel + kChannelInstrumentVolume, 0xFFFF);
@@ -393,6 +398,7 @@ TEST_F(FlowSequencer, EffectCommandsUseTheEffectVoice) {
     command(kTable, 0x83, {8});
     EXPECT_EQ(readByte(kChannel + kChannelEffectNoteDuration), 8);
     command(kTable, 0x84, {2});
+    ASSERT_FALSE(callsOf(entry::kSetEffectVoiceInstrument).empty());
     EXPECT_EQ(callsOf(entry::kSetEffectVoiceInstrument).back().d[0] & 0xFF, 2u);
     command(kTable, 0x85, {0x40});
     EXPECT_EQ(readWord(kChannel + kChannelEffectInstrumentVolume), 0x40);

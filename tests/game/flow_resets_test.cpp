@@ -117,6 +117,7 @@ TEST_F(FlowResets, ResetForNewGameClearsThePartyThenResetsTheLevel) {
 
     EXPECT_EQ(journal, (Journal{"clearEntityRecord", "clearEntityRecord", "updateCamera",
                                 "initNavGrids", "clearTileDissolves"}));
+    ASSERT_GE(callsOf(entry::kClearEntityRecord).size(), 2u);
     EXPECT_EQ(callsOf(entry::kClearEntityRecord)[0].a[6], var(kPlayer1Entity));
     EXPECT_EQ(callsOf(entry::kClearEntityRecord)[1].a[6], var(kPlayer2Entity));
     EXPECT_TRUE(recordsClearAtCamera);

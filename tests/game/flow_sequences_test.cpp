@@ -243,6 +243,7 @@ TEST_F(FlowLevelStart, StartSoundDependsOnBothPlayersBeingActive) {
         writeByte(var(kPlayer2Entity + kEntityStateFlags), c.p2);
         D(1).value = 0x1111;
         run(entry::kRunLevelStartSequence);
+        ASSERT_FALSE(callsOf(entry::kPlaySound).empty());
         EXPECT_EQ(callsOf(entry::kPlaySound).back().d[1], c.sound);
         EXPECT_EQ(D(1).getLong(), 0x1111u);
     }

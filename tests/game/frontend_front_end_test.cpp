@@ -167,6 +167,7 @@ TEST_F(FrontEnd, EntryFadesOutSnapshotsAndClearsTheScreens) {
         EXPECT_EQ(playfields[clears].a[0], kSpare);
         EXPECT_EQ(playfields[clears + 1].a[0], kDraw);
         EXPECT_EQ(playfields[clears + 2].a[0], kShown);
+        ASSERT_FALSE(serviceCalls(kSvcRequestPartySnapshotSave).empty());
         EXPECT_EQ(serviceCalls(kSvcRequestPartySnapshotSave).back().a[0], kNewGameSnapshotName);
         EXPECT_EQ(stackPointer(), stack);
     }
@@ -208,6 +209,7 @@ TEST_F(FrontEnd, AttractDemoGoesStraightToTheCharacterSelection) {
     const uint32_t stack = stackPointer();
     call(entry::kRunFrontEnd);
     EXPECT_EQ(journal, join(join({"svc1"}, kEntryTail), {"svc2", "runCharacterSelect"}));
+    ASSERT_FALSE(serviceCalls(kSvcRequestPartySnapshotSave).empty());
     EXPECT_EQ(serviceCalls(kSvcRequestPartySnapshotSave).back().a[0], kNewGameSnapshotName);
     EXPECT_EQ(peekWord(at(kP1ControlModeVar)), 0x40);
     EXPECT_EQ(peekWord(at(kP2ControlModeVar)), 0x50);
@@ -242,6 +244,7 @@ TEST_F(FrontEnd, PasswordResultsLeadToTheGameOrToTheirMessageScreen) {
 
         EXPECT_EQ(journal, join(join({"svc1"}, kEntryTail),
                                 {"runStartChoiceMenu", "svc2", "svc29", "runPasswordEntry", "svc30", c.last}));
+        ASSERT_FALSE(serviceCalls(kSvcRequestPartySnapshotSave).empty());
         EXPECT_EQ(serviceCalls(kSvcRequestPartySnapshotSave).back().a[0], kPasswordSnapshotName);
         // A0 and A6 are the start choice's again after the requests.
         const auto& entries = callsOf(entry::kRunPasswordEntry);
@@ -249,6 +252,7 @@ TEST_F(FrontEnd, PasswordResultsLeadToTheGameOrToTheirMessageScreen) {
         EXPECT_EQ(entries.back().a[6], 0x6666u);
         EXPECT_TRUE(callsOf(entry::kRunCharacterSelect).empty());
         if (c.screen != 0) {
+            ASSERT_FALSE(callsOf(kMismatchScreen).empty());
             EXPECT_EQ(callsOf(kMismatchScreen).back().address, c.screen);
         } else {
             EXPECT_EQ(stackPointer(), stack);

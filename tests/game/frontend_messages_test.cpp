@@ -126,6 +126,7 @@ TEST_F(MessageScreens, TheMessageItsSubtitlesAndBothExits) {
         show(c.screen);
         EXPECT_EQ(quitsToTitle(), 1u);
         EXPECT_EQ(subtitles(), (std::vector<uint32_t>{c.firstSubtitle, kAddSubtitle | 107}));
+        ASSERT_FALSE(callsOf(entry::kPrintTextList).empty());
         const auto& print = callsOf(entry::kPrintTextList).back();
         EXPECT_EQ(print.address, entry::kPrintTextListMedium);
         EXPECT_EQ(print.a[0], c.list);

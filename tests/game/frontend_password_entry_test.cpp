@@ -149,6 +149,7 @@ TEST_F(PasswordEntry, ACompleteTextIsOfferedAgainUnlessItIsTheGamesOwn) {
         EXPECT_EQ(peekByte(at(kLoadingScreenArmed)), 0xFF);
         EXPECT_EQ(peekByte(at(kBobRestoreFlag)), 0xFF);
         EXPECT_EQ(peekWord(at(kCameraX)), 0);
+        ASSERT_FALSE(callsOf(entry::kStartFadeIn).empty());
         EXPECT_EQ(callsOf(entry::kStartFadeIn).back().d[0] & 0xFFFF, 11u);
     }
 }

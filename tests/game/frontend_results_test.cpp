@@ -244,6 +244,7 @@ TEST_F(ResultsScreen, AMissingCharacterDropsItsLines) {
         if (c.character1 == 0 && c.character2 != 0) {
             EXPECT_EQ(row(kNameY), line(176, kNameY, {36, 37}, F));
         }
+        ASSERT_FALSE(serviceCalls(kSvcSubmitScore).empty());
         EXPECT_EQ(serviceCalls(kSvcSubmitScore).back().a[6], vxtest::kHostServiceBase + 12);
         EXPECT_EQ(glyphsAtSubmit, c.glyphsAtSubmit);
         ASSERT_EQ(callsOf(entry::kDrawGlyph32x32).size(), headingGlyphs + 2);  // the heading

@@ -103,7 +103,7 @@ protected:
         return quits;
     }
     // The registers the last quit handed the host.
-    const vxtest::RecordedCall& lastQuit() { return serviceCalls(flow::kSvcQuitToTitle).back(); }
+    const vxtest::RecordedCall& lastQuit() { return lastOf(serviceCalls(flow::kSvcQuitToTitle)); }
 
     std::function<void()> beforeScreen;   // before each start of the screen
     std::function<void()> onInstruction;  // after every instruction

@@ -128,7 +128,7 @@ TEST_F(LineEditor, TypedFormFeedIsStoredAndClearsAtEveryRedraw) {
     EXPECT_EQ(edit(kField, {12, 13}), 13u);
     EXPECT_EQ(peekWord(kField), 2);
     EXPECT_EQ(peekByte(kField + 3), 12);
-    EXPECT_GE(callsOf(entry::kBlitClearPlayfield).size(), 2u);
+    ASSERT_GE(callsOf(entry::kBlitClearPlayfield).size(), 2u);
     EXPECT_EQ(callsOf(entry::kBlitClearPlayfield).back().a[0], kBuffer);
 }
 

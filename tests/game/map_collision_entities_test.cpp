@@ -90,6 +90,7 @@ TEST_F(EntitiesAgainstTheMap, TheTestIsChosenByClassAndSizeClass) {
         }
         EXPECT_EQ(b(kEntityStateFlags), 0x80);  // the ramp flag is cleared for every entity tested
         if (c.test != 0) {
+            ASSERT_FALSE(callsOf(c.test).empty());
             EXPECT_EQ(callsOf(c.test).back().a[3],
                       (c.entityClass & 0x80) != 0 ? entry::kPlayerTileCallback : entry::kEntityTileCallback);
         }

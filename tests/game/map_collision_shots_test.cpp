@@ -50,7 +50,7 @@ protected:
     }
     bool ended() const { return b(kEntityStateFlags) == 0 && b(kEntityContactBits) == kAllSidesBlocked; }
     size_t sounds() { return callsOf(entry::kPlaySound).size(); }
-    uint32_t lastSound() { return callsOf(entry::kPlaySound).back().d[1]; }
+    uint32_t lastSound() { return lastOf(callsOf(entry::kPlaySound)).d[1]; }
     size_t puffs() { return callsOf(entry::kSpawnEffectAAtHotspot).size(); }
 
     // A 3 x 3 object anchored at (column, row) whose cells are of `cls`.

@@ -260,6 +260,7 @@ TEST_F(GroupTriggers, TheBurstDirectionChoosesTheEffect) {
         EXPECT_EQ(callsOf(entry::kSpawnEffectDAtPoint).size(), dEffects + (c.effect == entry::kSpawnEffectDAtPoint));
         EXPECT_EQ(callsOf(entry::kSpawnEffectE).size(), eEffects + (c.effect == entry::kSpawnEffectE));
         if (c.effect != 0) {
+            ASSERT_FALSE(callsOf(c.effect).empty());
             const vxtest::RecordedCall& effect = callsOf(c.effect).back();
             EXPECT_EQ(effect.d[0] & 0xFFFF, c.x) << std::hex << int{c.burst};
             EXPECT_EQ(effect.d[1] & 0xFFFF, c.y) << std::hex << int{c.burst};

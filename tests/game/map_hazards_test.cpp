@@ -175,7 +175,7 @@ TEST_F(Hazards, DelaysSkipTurnsAndANegativeDelayWaitsForItsGroup) {
     pokeWord(firing + kHazardPc, 0);
     run();  // the waiting record comes first in the list: it runs on the next frame
     EXPECT_EQ(sounds().size(), 1u);
-    EXPECT_EQ(callsOf(entry::kKillGroupMembers).size(), 1u);
+    ASSERT_EQ(callsOf(entry::kKillGroupMembers).size(), 1u);
     EXPECT_EQ(callsOf(entry::kKillGroupMembers)[0].d[0] & 0xFFFF, 5u);
     EXPECT_EQ(peekWord(firing + kHazardPendingTrigger), 0);
     run();
@@ -283,8 +283,8 @@ TEST_F(Hazards, TheSpawnGateCountsDownThenMovesToBlock1) {
         pokeLong(r + kHazardScript, peekLong(r + kHazardScriptBase));
         const size_t before = sounds().size();
         run();
+        ASSERT_EQ(sounds().size(), before + 1);
         EXPECT_EQ(sounds().back(), repeat == 0 ? 1u : 2u);
-        EXPECT_EQ(sounds().size(), before + 1);
         EXPECT_EQ(peekByte(r + kHazardRepeat), repeat);
     }
     EXPECT_EQ(callsOf(entry::kReserveEnemyOfKind).size(), 1u);

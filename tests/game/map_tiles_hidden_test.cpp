@@ -45,6 +45,7 @@ protected:
 
 TEST_F(HiddenTriggers, AGroupFiresOnceAndItsCellsLoseTheirBit) {
     EXPECT_TRUE(meet(5, 3));
+    ASSERT_FALSE(callsOf(entry::kFireMapTrigger).empty());
     EXPECT_EQ(callsOf(entry::kFireMapTrigger).back().d[0] & 0xFFFF, 9u);
     ASSERT_EQ(callsOf(entry::kKillGroupMembers).size(), 1u);
     EXPECT_EQ(callsOf(entry::kKillGroupMembers).back().d[0] & 0xFFFF, 9u);
@@ -101,6 +102,7 @@ TEST_F(HiddenTriggers, TheSearchEndsAtTheFirstSmallerKey) {
 TEST_F(HiddenTriggers, AGroupAbove255KeepsItsDoneBitInsideTheTable) {
     pokeByte(var(kHiddenTriggerDoneBits) + 37, 0);
     EXPECT_TRUE(meet(1, 5));
+    ASSERT_FALSE(callsOf(entry::kFireMapTrigger).empty());
     EXPECT_EQ(callsOf(entry::kFireMapTrigger).back().d[0] & 0xFFFF, 300u);
     EXPECT_EQ(peekByte(var(kHiddenTriggerDoneBits) + 37), 0);
     EXPECT_EQ(peekByte(var(kHiddenTriggerDoneBits) + 5), 0x10);

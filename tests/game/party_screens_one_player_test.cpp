@@ -88,6 +88,7 @@ TEST_F(OnePlayerShop, IsOfferedWhenOnePlayerIsOutAndThePooledMoneyPays) {
             EXPECT_TRUE(callsOf(entry::kStartFadeOut).empty()) << c.what;
             continue;
         }
+        ASSERT_GE(callsOf(entry::kLoadShopScreen).size(), 1u);
         EXPECT_EQ(callsOf(entry::kLoadShopScreen)[0].d[0] & 0xFFFF, kOnePlayerShopFile);
         EXPECT_EQ(callsOf(c.survivor == 1 ? entry::kSelectShopPlayer1 : entry::kSelectShopPlayer2).size(), 1u)
             << c.what;
@@ -269,6 +270,7 @@ TEST_F(ShopScreenSetUp, TheTwoPlayerShopAndTheSelectionStartTrack14) {
         load(c.file);
         ASSERT_EQ(callsOf(entry::kPlayMusicTrack).size(), tracks + 1);
         EXPECT_EQ(callsOf(entry::kPlayMusicTrack).back().d[0] & 0xFFFF, kShopMusicTrack);
+        ASSERT_FALSE(callsOf(entry::kStartFadeIn).empty());
         EXPECT_EQ(callsOf(entry::kStartFadeIn).back().d[0] & 0xFFFF, c.palette);
     }
 }

@@ -62,6 +62,7 @@ TEST_F(ShopScreen, BothPlayersVisitWithACrossFadeAndThePasswordPageStartsAWorld)
     EXPECT_EQ(callsOf(entry::kStartFadeIn)[0].d[0] & 0xFFFF, 43u);
     EXPECT_EQ(callsOf(entry::kShowPasswordScreen).size(), 1u);
     EXPECT_EQ(callsOf(entry::kSetGameDisplay).size(), 1u);
+    ASSERT_GE(callsOf(entry::kLoadShopScreen).size(), 1u);
     EXPECT_EQ(callsOf(entry::kLoadShopScreen)[0].d[0] & 0xFFFF, 0x500u);
     EXPECT_EQ(peekWord(var(kMenuMessageNumber)), 24);
     EXPECT_EQ(peekWord(kShopP1CharacterFrame), 2);

@@ -52,7 +52,7 @@ TEST_F(ExtraLives, OneThresholdPerPlayerAFrame) {
     EXPECT_EQ(index(0), 12);
     frame();
     EXPECT_EQ(lives(0), 6);
-    EXPECT_EQ(callsOf(entry::kPlaySound).size(), 3u);
+    ASSERT_EQ(callsOf(entry::kPlaySound).size(), 3u);
     EXPECT_EQ(callsOf(entry::kPlaySound)[0].d[1] & 0xFFFF, 73u);
     EXPECT_EQ(a(6), record(kP2));
     EXPECT_EQ(a(0), kList);

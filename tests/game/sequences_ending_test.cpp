@@ -137,10 +137,13 @@ TEST_F(Ending, RunsItsStagesAndTheFigureScript) {
     EXPECT_EQ(peekWord(kFinalPageOnly), 0);
     EXPECT_EQ(count(std::to_string(entry::kShowResultsScreen)), 1u);
     EXPECT_EQ(peekLong(at(kTextFont)), A5 + kTextFontFile + kFontSetPage);
+    ASSERT_FALSE(callsOf(entry::kPrintTextPage).empty());
     EXPECT_EQ(callsOf(entry::kPrintTextPage).back().a[0], kFinalTextPage);
+    ASSERT_FALSE(callsOf(entry::kPlayChannelEffect).empty());
     EXPECT_EQ(callsOf(entry::kPlayChannelEffect).back().d[1], 101u);
     // The picture stays until tick 191 of the timer restarted at stage 3.
     EXPECT_EQ(ticksAtFlash, 191u);
+    ASSERT_FALSE(callsOf(entry::kStartFadeIn).empty());
     EXPECT_EQ(callsOf(entry::kStartFadeIn).back().d[0] & 0xFFFF, 37u);
     // Both guarded fade-outs ran: the game's, and the slow one after the closing frames.
     EXPECT_EQ(fadeRates, (std::vector<uint8_t>{0, 1}));
@@ -193,6 +196,7 @@ TEST_F(Ending, CaptionComesFromTheCaptionTable) {
     pokeWord(at(kEndingCaptionIndex), 2);
     A(6).value = 0x1234;
     call(entry::kPrintEndingCaption);
+    ASSERT_FALSE(callsOf(entry::kPrintSinglePlaneText).empty());
     EXPECT_EQ(callsOf(entry::kPrintSinglePlaneText).back().a[0], 0x175000u);
 }
 

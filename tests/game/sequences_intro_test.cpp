@@ -181,7 +181,9 @@ TEST_F(Intro, PageArgumentIsAByteOffsetIntoThePageTable) {
         call(command);
         EXPECT_EQ(A(6).getLong(), 0x180002u);  // kept across the printer, past its argument
     }
+    ASSERT_FALSE(callsOf(entry::kPrintTextPage).empty());
     EXPECT_EQ(callsOf(entry::kPrintTextPage).back().a[0], 0x170200u);
+    ASSERT_FALSE(callsOf(entry::kPrintScrollingText).empty());
     EXPECT_EQ(callsOf(entry::kPrintScrollingText).back().a[0], 0x170200u);
     EXPECT_EQ(peekLong(at(kTextFont)), A5 + kTextFontFile);
     EXPECT_EQ(count("clear"), 3u);

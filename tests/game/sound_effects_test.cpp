@@ -270,6 +270,7 @@ TEST_F(SoundEffects, LoadingTheBanksPlacesTheAreaOnTheHeapAndLeavesItsSizeInD1) 
     });
     call(entry::kLoadSoundBanks);
     EXPECT_EQ(loads, (std::vector<std::pair<uint32_t, uint32_t>>{{0x604, A5 + kSampleBankBuffer}, {0x606, kHeap}}));
+    ASSERT_GE(callsOf(entry::kLoadFileById).size(), 2u);
     EXPECT_EQ(callsOf(entry::kLoadFileById)[0].d[1], 0x1721Eu);
     EXPECT_EQ(callsOf(entry::kLoadFileById)[1].d[1], 0x36F16u);
     EXPECT_EQ(peekLong(var(kSampleAreaBase)), kHeap);

@@ -77,7 +77,9 @@ TEST_F(MusicLoaders, TheFrontEndLoaderSwapsItsBlockInOnlyOnceAndRestartsTheDrive
                                                "started", "init",    "noop34",   "mode 13", "mute"};
     ASSERT_EQ(journal.size(), expected.size());
     EXPECT_EQ(journal[2], load);
+    ASSERT_GE(serviceCalls(kSvcMusicStarted).size(), 1u);
     EXPECT_EQ(serviceCalls(kSvcMusicStarted)[0].d[0] & 0xFFFF, 0x904u);
+    ASSERT_GE(callsOf(entry::kSoundInit).size(), 1u);
     EXPECT_EQ(callsOf(entry::kSoundInit)[0].a[0], A5 + kMusicModuleBuffer);
     EXPECT_EQ(callsOf(entry::kSoundInit)[0].a[1], kArea);
     EXPECT_EQ(peekByte(var(kNonLevelMusicLoaded)), 0xFF);
@@ -102,6 +104,7 @@ TEST_F(MusicLoaders, TheSequenceLoaderSavesTheBlockItLoadsOverAndTheRestoreBring
     std::snprintf(samples, sizeof samples, "load 608 to %06X max 13B4C", kArea + 0x1721E);
     EXPECT_EQ(journal[2], samples);
     EXPECT_EQ(journal[3].substr(0, 8), "load 609");
+    ASSERT_GE(serviceCalls(kSvcMusicStarted).size(), 1u);
     EXPECT_EQ(serviceCalls(kSvcMusicStarted)[0].d[0] & 0xFFFF, 0x609u);
 
     for (uint32_t i = 0; i < kSequenceBytes; i += 4) pokeLong(kArea + 0x1721E + i, 0);
@@ -109,6 +112,7 @@ TEST_F(MusicLoaders, TheSequenceLoaderSavesTheBlockItLoadsOverAndTheRestoreBring
     call(entry::kRestoreFrontEndMusic);
     EXPECT_EQ(peekLong(kArea + 0x1721E + 0x40), 0x33000040u);
     EXPECT_EQ(peekByte(kArea + 3), 0x31);
+    ASSERT_GE(serviceCalls(kSvcMusicStarted).size(), 2u);
     EXPECT_EQ(serviceCalls(kSvcMusicStarted)[1].d[0] & 0xFFFF, 0x904u);
 }
 

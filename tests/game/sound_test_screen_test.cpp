@@ -139,6 +139,7 @@ TEST_F(SoundTestScreen, KeysEditPlayAndOnlyEnterLeaves) {
     EXPECT_EQ(played, (std::vector<std::string>{"volume 2,63", "effect 2,127"}));
     EXPECT_EQ(peekLong(var(kDrawScreen)), 0x150000u);
     EXPECT_EQ(peekByte(var(kClockRunning)), 0xFF);
+    ASSERT_FALSE(callsOf(entry::kStartFadeIn).empty());
     EXPECT_EQ(callsOf(entry::kStartFadeIn).back().d[0] & 0xFFFF, 7u);
     EXPECT_EQ(callsOf(entry::kStartFadeIn).front().d[0], 2u);
     EXPECT_EQ(callsOf(entry::kStartFadeInAlt).size(), 1u);

@@ -150,7 +150,7 @@ TEST_F(Contacts, ContactDamageIsTheEnemysEnergyHeldBetweenItsPowerAndPowerPlusBa
         resolve();
         EXPECT_EQ(byteOf(kP2, kEntityEnergy), 100 - c.damage);
         EXPECT_EQ(byteOf(kP2, kEntityRefreshFlags), 1);
-        EXPECT_EQ(serviceCalls(53).size(), served + 1);
+        ASSERT_EQ(serviceCalls(53).size(), served + 1);
         EXPECT_EQ(serviceCalls(53).back().a[4], record(kP2));
         EXPECT_TRUE(dying(5));
         EXPECT_EQ(byteOf(5, kEntityEnergy), c.energy);  // a contact kill leaves the energy
@@ -257,6 +257,7 @@ TEST_F(Contacts, OnlyTheFirstPairCollectsAPickup) {
     ASSERT_EQ(serviceCalls(45).size(), 1u);
     EXPECT_EQ(serviceCalls(45)[0].d[0], 25u);
     EXPECT_EQ(serviceCalls(45)[0].a[6], record(kP2));
+    ASSERT_FALSE(callsOf(entry::kPlaySound).empty());
     EXPECT_EQ(callsOf(entry::kPlaySound).back().d[1] & 0xFFFF, 32u);
     // Two players only mark their sides.
     EXPECT_EQ(byteOf(kP2, kEntityContactBits), 0x05 | 0x08 | 0x02);
@@ -292,6 +293,7 @@ TEST_F(Contacts, AGroupTriggerLeavesPlayerOnesBoxRemoved) {
     resolve();
     ASSERT_EQ(callsOf(entry::kFireMapTrigger).size(), 1u);
     EXPECT_EQ(callsOf(entry::kFireMapTrigger)[0].d[0], 9u);
+    ASSERT_GE(callsOf(entry::kKillGroupMembers).size(), 1u);
     EXPECT_EQ(callsOf(entry::kKillGroupMembers)[0].d[0], 9u);
     // Sorted: enemy 5 (104), player 1 (100), enemy 6 (98). Player 1's box is withdrawn, so enemy 6
     // never meets player 1, but enemy 5 still scans on and marks enemy 6.

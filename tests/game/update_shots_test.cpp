@@ -139,6 +139,7 @@ TEST_F(Shots, AnEnemySurvivesAtZeroAndTheNextHitKillsIt) {
     EXPECT_EQ(byteOf(3, kEntityEnergy), 0);
     EXPECT_EQ(byteOf(3, kEntityStateFlags) & (1u << kDyingBit), 0);
     EXPECT_EQ(order_, (std::vector<uint32_t>{entry::kPlaySound, entry::kEndShotChain}));
+    ASSERT_GE(callsOf(entry::kPlaySound).size(), 1u);
     EXPECT_EQ(callsOf(entry::kPlaySound)[0].d[1] & 0xFFFF, 44u);
     // A shot of energy 0 never kills; one of 1 does.
     for (uint8_t energy : {uint8_t{0}, uint8_t{1}}) {
@@ -187,7 +188,7 @@ TEST_F(Shots, PlayersDieAtZeroAndThePartnerTakesItsShare) {
         EXPECT_EQ(wordOf(kP1, kEntityAnimIndex), c.dies ? 4 : 0);
         EXPECT_EQ(byteOf(kP1, kEntityBehaviourFlags) & 1, c.dies ? 0 : 1);
         EXPECT_EQ(byteOf(kP1, kEntityRefreshFlags), c.dies ? 0x01 : (c.served ? 0x81 : 0x80));
-        EXPECT_EQ(served(53), before + (c.served ? 1 : 0));
+        ASSERT_EQ(served(53), before + (c.served ? 1 : 0));
         if (c.served) {
             EXPECT_EQ(serviceCalls(53).back().a[4], record(kP1));
         }
@@ -221,6 +222,7 @@ TEST_F(Shots, ProtectedPlayersAbsorbShotsUnlessTheShotPierces) {
         EXPECT_EQ(byteOf(kShot, kEntityStateFlags), 0);
         EXPECT_EQ(callsOf(entry::kSpawnEffectAAtPoint).size(), effects + 1);
     }
+    ASSERT_FALSE(callsOf(entry::kPlaySound).empty());
     EXPECT_EQ(callsOf(entry::kPlaySound).back().d[1] & 0xFFFF, 55u);
 }
 
@@ -273,6 +275,7 @@ TEST_F(Shots, AnActivationTargetCountsForTheShooterAndNotAsAKill) {
     EXPECT_EQ(peekWord(var(kLevelKills)), 0);
     EXPECT_EQ(peekLong(var(kPlayerScore + 4)), 0x80000000u + 300u);
     EXPECT_TRUE(callsOf(entry::kDropPickup).empty());
+    ASSERT_FALSE(callsOf(entry::kPlaySound).empty());
     EXPECT_EQ(callsOf(entry::kPlaySound).back().d[1] & 0xFFFF, 28u);
 }
 
@@ -289,10 +292,13 @@ TEST_F(Shots, AGroupTriggerFiresBeforeTheDrop) {
     resolve();
     EXPECT_EQ(order_, (std::vector<uint32_t>{entry::kFireMapTrigger, entry::kKillGroupMembers, entry::kDropPickup,
                                              entry::kEndShotChain}));
+    ASSERT_GE(callsOf(entry::kFireMapTrigger).size(), 1u);
     EXPECT_EQ(callsOf(entry::kFireMapTrigger)[0].d[0], 0x0Cu);
+    ASSERT_GE(callsOf(entry::kKillGroupMembers).size(), 1u);
     EXPECT_EQ(callsOf(entry::kKillGroupMembers)[0].d[0], 0x0Cu);
     EXPECT_EQ(byteOf(7, kEntityGroupTrigger), 0);
     EXPECT_EQ(peekLong(var(kPlayerScore)), 0x80000000u + 950u);
+    ASSERT_FALSE(callsOf(entry::kSpawnEffectAAtPoint).empty());
     EXPECT_EQ(callsOf(entry::kSpawnEffectAAtPoint).back().a[6], record(22));
 }
 

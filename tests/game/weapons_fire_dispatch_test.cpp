@@ -83,6 +83,7 @@ TEST_F(Dispatch, FlightFramesAreTheRangeInPixelsOverTheSpeed) {
         pokeByte(kFirer + kEntityShotSpeed, c.speed);
         setD(2, 0xFFFF0000);
         call(entry::kFireWeapon);
+        ASSERT_FALSE(callsOf(entry::kFireSingleShot).empty());
         EXPECT_EQ(callsOf(entry::kFireSingleShot).back().d[2], c.d2) << int{c.range} << "/" << int{c.speed};
         EXPECT_EQ(callsOf(entry::kFireSingleShot).back().d[0], c.speed);
     }

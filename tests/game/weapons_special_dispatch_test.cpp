@@ -47,6 +47,7 @@ TEST_F(SpecialDispatch, TheKindComesFromTheUsersProfileLowFourBits) {
         EXPECT_EQ(h.d[1] & 0xFFFF, 33u);
         EXPECT_EQ(h.d[0] & 0xFFFF, entry::kStartPlayersBoost - kSpecialHandlerTable);
         EXPECT_EQ(h.d[2], 0xCAFE0000u);
+        ASSERT_FALSE(callsOf(entry::kPlaySound).empty());
         EXPECT_EQ(callsOf(entry::kPlaySound).back().d[1] & 0xFFFF, 33u);
     }
 }
@@ -55,10 +56,12 @@ TEST_F(SpecialDispatch, TheKindComesFromTheUsersProfileLowFourBits) {
 TEST_F(SpecialDispatch, TheTableLeadsToTheThrowsInsideTheDispatcher) {
     handler(4, entry::kThrowSmartBomb);
     handler(9, entry::kThrowBlastBomb);
+    size_t thrown = 0;
     for (uint16_t kind : {uint16_t{4}, uint16_t{9}}) {
         select(kPlayer1Profile, kind);
         setA(6, kPlayer1);
         call(entry::kUseSpecialPower);
+        ASSERT_EQ(shots().size(), ++thrown) << kind;
         EXPECT_EQ(peekLong(field(shots().back(), kEntityBehaviourPtr)),
                   kind == 4 ? entry::kSmartBombBehaviour : entry::kBlastSpecialBehaviour);
     }
@@ -107,6 +110,7 @@ TEST_F(SpecialDispatch, ThrownObjectsFlyAnArcFromTheirRange) {
         call(c.entry);
         ASSERT_EQ(shots().size(), 1u);
         const uint32_t s = shots().front();
+        ASSERT_FALSE(callsOf(entry::kSpawnShot).empty());
         const vxtest::RecordedCall& spawn = callsOf(entry::kSpawnShot).back();
         EXPECT_EQ(spawn.d[0] & 0xFFFF, c.speed);
         EXPECT_EQ(spawn.d[1] & 0xFF, c.energy);
@@ -154,6 +158,7 @@ TEST_F(SpecialDispatch, TheEightWayBlastMakesAShotPerFreeRecord) {
         call(entry::kSpecialEightWayBlast);
         const size_t made = free == 45 ? 8 : 3;
         ASSERT_EQ(shots().size(), made);
+        ASSERT_FALSE(callsOf(entry::kVelocityFromDirection).empty());
         EXPECT_EQ(callsOf(entry::kVelocityFromDirection).back().d[1] & 0xFFFF, 0x0009u);
         EXPECT_EQ(callsOf(entry::kVelocityFromDirection).back().d[0] & 0xFFFF, 10u);
         for (size_t i = 0; i < made; ++i) {
@@ -169,6 +174,7 @@ TEST_F(SpecialDispatch, TheEightWayBlastMakesAShotPerFreeRecord) {
             EXPECT_EQ(peekLong(field(s, kEntityBehaviourPtr)), entry::kBlastShotBehaviour);
             EXPECT_EQ(peekWord(field(s, kEntityFrame)), 71);
         }
+        ASSERT_FALSE(callsOf(entry::kSpawnShot).empty());
         EXPECT_EQ(callsOf(entry::kSpawnShot).back().d[0] & 0xFFFF, 10u);
         EXPECT_EQ(callsOf(entry::kSpawnShot).back().d[2], 0x00060001u);
         EXPECT_EQ(d(6) & 0xFFFF, 7u);
@@ -195,6 +201,7 @@ TEST_F(SpecialDispatch, TheEightWayFireShakesTheScreenEvenWhenThePoolRunsOut) {
             EXPECT_EQ(peekByte(field(s, kEntityBehaviourFlags)), 0x41);
             EXPECT_EQ(peekWord(field(s, kEntityFrame)), 3);
         }
+        ASSERT_FALSE(callsOf(entry::kSpawnShot).empty());
         const vxtest::RecordedCall& spawn = callsOf(entry::kSpawnShot).back();
         EXPECT_EQ(spawn.d[0] & 0xFFFF, 8u);
         EXPECT_EQ(spawn.a[1], var(kSpriteSlot4));
@@ -249,6 +256,7 @@ TEST_F(SpecialDispatch, TheBurstBombIsScriptedInertAndRemembersItsLayer) {
     call(entry::kSpawnBurstBomb);
     ASSERT_EQ(shots().size(), 1u);
     const uint32_t s = shots().front();
+    ASSERT_FALSE(callsOf(entry::kSpawnShot).empty());
     const vxtest::RecordedCall& spawn = callsOf(entry::kSpawnShot).back();
     EXPECT_EQ(spawn.d[0] & 0xFFFF, 4u);
     EXPECT_EQ(spawn.d[1] & 0xFF, 120u);

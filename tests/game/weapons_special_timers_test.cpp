@@ -216,6 +216,7 @@ TEST_F(SpecialTimers, TheStationarySpecialAndTheTargetSeeker) {
     call(entry::kSpawnStationarySpecial);
     ASSERT_EQ(shots().size(), 1u);
     uint32_t s = shots().back();
+    ASSERT_FALSE(callsOf(entry::kSpawnShot).empty());
     const vxtest::RecordedCall& spawn = callsOf(entry::kSpawnShot).back();
     EXPECT_EQ(spawn.d[0], 0u);
     EXPECT_EQ(spawn.d[1], 60u);

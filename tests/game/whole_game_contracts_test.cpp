@@ -4,7 +4,11 @@
 // start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +22,7 @@
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
 #include "game/map/map_vars.h"
+#include "game/players/players_vars.h"
 #include "game/sequences/sequences.h"
 #include "game/sound/sound_vars.h"
 #include "runtime/dispatch.h"
@@ -30,6 +35,7 @@
 #include "tests/harness/synthetic_effects.h"
 #include "tests/harness/synthetic_enemies.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/harness/synthetic_sound.h"
 
 namespace {
 
@@ -39,18 +45,42 @@ using vxtest::arena_fixture::WholeGameArena;
 
 // ---- Extra lives ---------------------------------------------------------------------------------
 
+// The sounded game with the extra life's sound in its effect table: a plain effect of every world
+// whose pattern plays for a hundred ticks, so that a second life soon after the first finds
+// channel 3 still playing it.
+constexpr uint8_t kExtraLifePattern = vxtest::kSoundedFireVariants[1].pattern;
+void soundedExtraLife(vxtest::SyntheticGame& g) {
+    vxtest::soundedLevels(g);
+    vxtest::editGameData(g, [](levelfixture::GameData& d) {
+        std::vector<uint8_t>& table = d.sections[levelfixture::kSoundEffects];
+        const size_t at = 4u * (game::players::kExtraLifeSound - 1u);
+        const uint8_t entry[] = {0x00, kExtraLifePattern, 36, 10};  // flags, sound, volume, priority
+        std::copy(std::begin(entry), std::end(entry), table.begin() + static_cast<std::ptrdiff_t>(at));
+    });
+}
+using WholeGameExtraLives = vxtest::WholeGameLevelOneOf<soundedExtraLife>;
+
 // The synthetic game's thresholds are 500 and 5000 points. Player 1's score reaches 600 and later
-// 5200: each threshold gives a life, and the sound of the first must leave the list's index alone
-// for the second to be found (5000's low byte, read as the next entry, would end the list).
-TEST_F(WholeGameLevelOne, BothExtraLifeThresholdsGiveALifeWithTheirSound) {
-    constexpr uint64_t kFirst = kArenaFrame, kSecond = kArenaFrame + 20, kEnd = kSecond + 20;
+// 5200: each threshold gives a life and its sound, the first on channel 3, the second on channel 2
+// while channel 3 still plays the first. playSound keeps D0 on either channel for the list's
+// index: the first sound leaves it for the second threshold to be found (the channel number 3,
+// read as an index, would end the list), and the second for the list's end to be seen (2 would
+// read on into 5000's low word).
+TEST_F(WholeGameExtraLives, BothExtraLifeThresholdsGiveALifeWithTheirSound) {
+    // Fire held into the level shoots once; its sound (a hundred ticks on channel 3) is over by then.
+    constexpr uint64_t kFirst = 500, kSecond = kFirst + 20, kEnd = kSecond + 20;
     const uint32_t lives = var(vars::kPlayerLives) + 1, score = var(flow::kPlayerScore);
+    const uint16_t note = vxtest::soundedPeriod(vxtest::soundedEffectNote(kExtraLifePattern));
     std::map<uint64_t, int> seen;
+    std::map<uint64_t, std::array<bool, 2>> playing;  // channels 2 and 3 sound the life's note
     run_.onFrame = [&](uint64_t f) {
         // Bit 31 asks the panel to redraw the score.
         if (f == kFirst) writeLong(score, 0x80000000u | 600);
         if (f == kSecond) writeLong(score, 0x80000000u | 5200);
         seen[f] = readByte(lives);
+        for (uint32_t c : {2u, 3u}) {
+            playing[f][c - 2] = readWord(game::sound::kAudioRegisters + 0x10u * c + game::sound::kAudioPeriod) == note;
+        }
     };
     ASSERT_TRUE(vxtest::playLevelOne(run_, kEnd));
     ASSERT_EQ(run_.frames, kEnd);
@@ -58,15 +88,30 @@ TEST_F(WholeGameLevelOne, BothExtraLifeThresholdsGiveALifeWithTheirSound) {
     EXPECT_EQ(seen[kSecond], before + 1) << "500 points";
     EXPECT_EQ(seen[kEnd - 1], before + 2) << "5000 points";
     EXPECT_EQ(readWord(var(flow::kExtraLifeIndex)), 0xFFFFu) << "past the last threshold";
+    const auto heardFrom = [&](uint64_t from, size_t channel) {
+        for (auto it = playing.lower_bound(from); it != playing.end(); ++it) {
+            if (it->second[channel]) return it->first;
+        }
+        return uint64_t{0};
+    };
+    const uint64_t first = heardFrom(kFirst, 1);
+    EXPECT_GT(first, 0u) << "the first life's sound on channel 3";
+    EXPECT_LE(first, kFirst + 3);
+    const uint64_t second = heardFrom(kFirst, 0);
+    EXPECT_GE(second, kSecond) << "channel 2 is not taken while channel 3 is free";
+    EXPECT_LE(second, kSecond + 3) << "the second life's sound on channel 2";
+    EXPECT_TRUE(playing[second][1]) << "while channel 3 plays the first";
 }
 
 // ---- A parked enemy's weapon ---------------------------------------------------------------------
 
 // A turret of weapon power 6 above player 1 fires at it; player 1 is carried far down, so the
 // turret is parked as the view leaves it, and back, so it is revived: its shots carry power 6
-// before and after.
+// before and after. A revival frees a record by its first long only, so the turret's own power
+// would still lie in the record it was revived from: the free records are given another power
+// before it is parked again.
 TEST_F(WholeGameArena, AnEnemyParkedOffTheViewKeepsItsWeaponPower) {
-    constexpr uint8_t kPower = 6;
+    constexpr uint8_t kPower = 6, kStalePower = 11;
     constexpr uint64_t kAway = kArenaFrame + 60, kBack = kAway + 20, kEnd = kBack + 80;
     constexpr int kFarRows = 34;
     constexpr uint8_t kTurretType = 2;  // arena enemy 0's
@@ -80,6 +125,13 @@ TEST_F(WholeGameArena, AnEnemyParkedOffTheViewKeepsItsWeaponPower) {
         std::string error;
         EXPECT_TRUE(vxtest::buildArena({}, {&turret, 1}, &error)) << error;
     }, [&](uint64_t f) {
+        if (f == kAway) {
+            const uint32_t list = readLong(var(vars::kParkedListPtr));
+            for (int i = 0; i < vars::kParkedCapacity; ++i) {
+                const uint32_t r = list + static_cast<uint32_t>(i * vars::kParkedSize);
+                if (readLong(r) == 0) writeByte(r + vars::kParkedWeaponPower, kStalePower);
+            }
+        }
         if (f == kAway || f == kBack) {
             const int rows = f == kAway ? kFarRows : -kFarRows;
             const auto y = static_cast<uint16_t>(readWord(p1 + vars::kEntityY) + 16 * rows);

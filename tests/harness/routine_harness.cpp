@@ -104,6 +104,15 @@ void RoutineTest::fakeHostService(int slot, std::function<void()> body) {
 
 const std::vector<RecordedCall>& RoutineTest::callsOf(uint32_t entry) { return calls_[entry]; }
 
+const RecordedCall& RoutineTest::lastOf(const std::vector<RecordedCall>& calls) {
+    static const RecordedCall none{};
+    if (calls.empty()) {
+        ADD_FAILURE() << "no call was recorded";
+        return none;
+    }
+    return calls.back();
+}
+
 void RoutineTest::everyInstructions(uint64_t instructions, std::function<void()> tick) {
     tickEvery_ = instructions;
     tick_ = std::move(tick);

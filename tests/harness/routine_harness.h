@@ -79,6 +79,9 @@ protected:
     const std::vector<RecordedCall>& serviceCalls(int slot) {
         return callsOf(kHostServiceBase + 4u * static_cast<uint32_t>(slot));
     }
+    // The last of `calls` for helpers that cannot stop the test: none fails the test and reads as
+    // a call of zeros.
+    static const RecordedCall& lastOf(const std::vector<RecordedCall>& calls);
 
     // Runs `tick` every `instructions` hook calls (a fake vertical blank, a fake clock).
     void everyInstructions(uint64_t instructions, std::function<void()> tick);

@@ -315,6 +315,7 @@ TEST_F(Picture, BandPalettesGoOnceEachFromTheirFirstLine) {
     // Unchanged palettes are not sent again; a lone band from line 20 is sent from line 0.
     sendPicture(stripes(1), {{0, 10}, {100, 20}, {150, 10}});
     ASSERT_TRUE(received(3));
+    ASSERT_FALSE(types().empty());
     EXPECT_NE(types().back(), online::kSegmentPalettesPacket);
     pumpFor(machines(), 0.1);
     EXPECT_EQ(heard_.packets.size(), 3u);

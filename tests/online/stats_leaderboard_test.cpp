@@ -116,6 +116,7 @@ TEST_F(Leaderboards, ScoresKeepTheBestPerUserSortedDown) {
     int32_t count = 0;
     ASSERT_TRUE(store_->download(single, online::LeaderboardRange::Global, 1, 10, 0, rows, count));
     ASSERT_EQ(count, 3);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].user, 3u);
     EXPECT_EQ(rows[0].score, 950);
     EXPECT_EQ(rows[1].user, 2u);
@@ -220,6 +221,7 @@ TEST_F(Leaderboards, DownloadsGoBeforeUploadsAndUploadsNeedPermission) {
     int32_t count = 0;
     ASSERT_TRUE(store_->download(1, online::LeaderboardRange::Global, 1, 6, 0, rows, count));
     ASSERT_EQ(count, 2);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].user, me_);
     EXPECT_EQ(rows[0].details[0], 2 * 256 + 5);
     EXPECT_EQ(rows[0].details[1], 11);
@@ -275,6 +277,7 @@ TEST_F(Leaderboards, AFailingUploadIsSaidOnceAndItsRecoveryOnce) {
     int32_t count = 0;
     ASSERT_TRUE(store_->download(1, online::LeaderboardRange::Global, 1, 6, 0, rows, count));
     ASSERT_EQ(count, 1);
+    ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].score, 777);
 }
 

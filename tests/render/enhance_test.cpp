@@ -105,11 +105,13 @@ TEST(EnhancementPass, ADiagonalLineWinsEveryCrossing) {
             EXPECT_NE(std::search(line.begin(), line.end(), std::begin(bridge), std::end(bridge)),
                       line.end());
             const Vertices& next = result.polygon(x + 1, y + 1);
+            ASSERT_GE(next.size(), 2u);
             EXPECT_EQ(next.front(), 2u);
             EXPECT_EQ(next[1], 3u);
             // The background pixels beside the step are cut to the bridge's end points.
             const Vertices& right = result.polygon(x + 1, y);
             const Vertices& below = result.polygon(x, y + 1);
+            ASSERT_FALSE(right.empty());
             EXPECT_EQ(right.back(), 13u);
             EXPECT_NE(std::find(below.begin(), below.end(), 5u), below.end());
             EXPECT_EQ(position(x, y, 10), position(x + 1, y, 13));
@@ -135,6 +137,7 @@ TEST(EnhancementPass, ATieRemovesBothDiagonals) {
         EXPECT_EQ(result.at(x, y), 0) << x << "," << y;
     }
     // Square corners where the block's four pixels meet.
+    for (auto [x, y] : {std::pair{10, 10}, {11, 10}, {10, 11}, {11, 11}}) ASSERT_GE(result.polygon(x, y).size(), 4u);
     EXPECT_EQ(result.polygon(10, 10)[2], 8u);
     EXPECT_EQ(result.polygon(11, 10)[3], 12u);
     EXPECT_EQ(result.polygon(10, 11)[1], 4u);

@@ -234,6 +234,7 @@ TEST_F(Attention, ADisabledVerticalBlankKeepsNothingOnTheFullPath) {
     writeWord(kIntena, 0x8020);  // the game enables it: delivered before its next instruction
     instructionHook();
     EXPECT_FALSE(vblankPending);
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "level3@081000");
 }
 

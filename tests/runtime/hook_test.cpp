@@ -174,6 +174,7 @@ TEST_F(Hook, PendingVerticalBlankWaitsUntilTheGameEnablesIt) {
 
     pokeWord(kIntena, 0x8020);  // applied by the next hook's read-back step, which then delivers
     hookAt();
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "level3");
     EXPECT_EQ(intreqrSeenByLevel3, 0x0020);
 }
@@ -194,6 +195,7 @@ TEST_F(Hook, VerticalBlankRunsBothRoutinesCaptureFeedReapAndRestInOrder) {
 
     events.clear();
     hookAt();  // the next instruction takes the kept tick
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "level3");
     EXPECT_EQ(peekWord(kVposr), 0x1234) << "VPOSR is rebuilt before delivery, then the routine "
                                            "wrote it again";
@@ -258,6 +260,7 @@ TEST_F(Hook, InterruptRestoresProgramCounterAndStatusWordButKeepsRegisters) {
     const int32_t stack = A(7).value;
     vblankPending = true;
     hookAt();
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "level3");
     EXPECT_EQ(programCounter, kInterruptedPc);
     EXPECT_EQ(statusRegister & 0xFFFF, kFlagZ);
@@ -293,6 +296,7 @@ TEST_F(Hook, SaveRequestedInsideTheInterruptWaitsUntilItHasEnded) {
     EXPECT_TRUE(snapshotRequestPending());
     events.clear();
     hookAt(0x80000);
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "snapshot written");
     EXPECT_FALSE(snapshotRequestPending());
     EXPECT_EQ(lastSnapshotResult(), SnapshotResult::Succeeded);
@@ -358,6 +362,7 @@ TEST_F(Hook, NothingHappensWhileStoppingResumingOrInAPeerCallIn) {
     peerCallInRunning = false;
     inCallIn.store(false);
     hookAt();
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "audio");
 }
 

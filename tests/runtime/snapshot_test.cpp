@@ -651,6 +651,7 @@ TEST_F(Snapshot, SaveOutcomesAreReported) {
     EXPECT_EQ(lastSnapshotResult(), SnapshotResult::Succeeded);
     EXPECT_TRUE(cloud.empty());
     EXPECT_TRUE(dataFolder_.files.empty());
+    ASSERT_FALSE(crcStoredFor.empty());
     EXPECT_EQ(crcStoredFor.back(), "party0.bin");
 }
 

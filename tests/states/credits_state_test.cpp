@@ -78,7 +78,7 @@ TEST_F(Credits, LinesAreDrawnInTheVisibleBandAndRebuiltForANewScale) {
     CreditsState& credits = open();
     credits.renderOverlay();
     // First line at picture y 200, the second at 220; both drawn, the third (240) not.
-    EXPECT_EQ(outlined.size(), 2u);
+    ASSERT_EQ(outlined.size(), 2u);
     EXPECT_EQ(outlined[0].second, 400);
     EXPECT_EQ(outlined[1].second, 440);
     const size_t built = meshTexts.size();

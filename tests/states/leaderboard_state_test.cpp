@@ -56,6 +56,7 @@ TEST_F(Leaderboard, WithoutTheUserTheTopRowsShowAndDownAsksForTheNextSix) {
     EXPECT_EQ(board.userRank, -1);
     EXPECT_EQ(board.page, 0);
     tap(root, kActionDown);
+    ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), "Single player/6/8");
     EXPECT_FALSE(board.result) << "the rows go at once";
     tap(root, kActionUp);
@@ -75,6 +76,7 @@ TEST_F(Leaderboard, TheUserAtRankTenIsOnPageOneAtOffsetFour) {
     EXPECT_EQ(board.rowOffset, 4);
     EXPECT_EQ(board.result->tag, 8);
     tap(root, kActionDown);
+    ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), "Single player/16/16");
     tap(root, kActionUp);
     EXPECT_EQ(requests.back(), "Single player/10/8");
@@ -119,7 +121,9 @@ TEST_F(Leaderboard, StaleResultsAreDroppedAndLateOnesFindNoScreen) {
     EXPECT_FALSE(board.result);
     tap(root, kActionRight);
     EXPECT_EQ(board.boardIndex, 1);
+    ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back(), "Multiplayer/-1/1");
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "subtitle:131");
     tap(root, kActionLeft);
     EXPECT_EQ(board.boardIndex, 0) << "Left toggles too";

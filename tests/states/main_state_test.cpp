@@ -105,6 +105,7 @@ TEST_F(Flow, BackFromTheMenuRestartsTheIntroAndCreditsReloadTheMenu) {
     menu().status = 3;
     tick(main);
     EXPECT_EQ(main.childId, MainState::kGameTitle);
+    ASSERT_FALSE(loads.empty());
     EXPECT_EQ(loads.back(), "intro.bin");
 
     press(kActionFire);
@@ -145,6 +146,7 @@ TEST_F(Flow, AttractDemoMaskSurvivesTheReloadAndRefusedRequestsAreRetried) {
     EXPECT_EQ(main.deferredLoad, "intro.bin");
     tick(main);
     EXPECT_TRUE(main.deferredLoad.empty());
+    ASSERT_FALSE(loads.empty());
     EXPECT_EQ(loads.back(), "intro.bin");
 
     // A game thread that stops ends every wait.
@@ -221,6 +223,7 @@ TEST_F(Flow, TheIdleMenuLeavesTheCountdownAndTheDemoStartsInTheSameTickAsAChoice
 
 TEST_F(Flow, PauseAnswersGoToD0WithHeldActionsLatched) {
     toGame();
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "startGameSession");
     for (int32_t answer : {1, 2}) {
         pauseMenuSignal = true;
@@ -388,6 +391,7 @@ TEST_F(Flow, TheViewingSideMirrorsTheHostsPauseFromWellFormedPacketsOnly) {
     receive({7, 2});
     EXPECT_EQ(main.childId, MainState::kMenu);
     EXPECT_FALSE(Sim68k::clientMode.load());
+    ASSERT_FALSE(loads.empty());
     EXPECT_EQ(loads.back(), "mainmenu.bin");
 
     // On the host, and in a game that is not networked, the packets do nothing.

@@ -49,6 +49,7 @@ TEST_F(Menus, SelectionMovesWithoutWrappingAndQueuesTheItemSubtitle) {
     EXPECT_EQ(log, (std::vector<std::string>{"subtitle:23"}));
     tap(root, kActionUp);
     EXPECT_EQ(menu.selectedItem, 0);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "subtitle:23");
     const char* expected[] = {"subtitle:26", "subtitle:112", "subtitle:129", "subtitle:111",
                               "subtitle:111"};
@@ -101,6 +102,7 @@ TEST_F(Menus, ChoicesOpenChildrenOrReportTheirStatus) {
     MenuState& menu = openMenu();
     tap(root, kActionBack);
     EXPECT_EQ(menu.status, 3);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "sound");
 }
 
@@ -130,6 +132,7 @@ TEST_F(Menus, ThePlayPathSetsUpTheSession) {
     tap(root, kActionDown);  // no old game: straight to ENTER PASSWORD
     auto& start = static_cast<StartGameState&>(*menu.child);
     EXPECT_EQ(start.selectedItem, 2);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "subtitle:29");
     tap(root, kActionFire);
     EXPECT_EQ(services::gameSession->startMode.load(), 2);
@@ -156,6 +159,7 @@ TEST_F(Menus, StartScreenOffersContinueOnlyWithALevelStartFile) {
     EXPECT_EQ(withSave.selectedItem, 1);
     tap(root, kActionBack);
     EXPECT_EQ(withSave.status, 3);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "sound");
 }
 
@@ -251,6 +255,7 @@ TEST_F(Menus, ManualBrowsesTopicsAndPagesInTheCurrentLanguage) {
     for (int i = 0; i < 7; ++i) tap(root, kActionDown);
     EXPECT_EQ(manual.topic, 5);
     manual.renderOverlay();
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "fullscreen:ManualT6S1_6_EN.png");
     tap(root, kActionBack);
     EXPECT_EQ(manual.status, 2);
@@ -278,6 +283,7 @@ TEST_F(Menus, LogosCountTimerDeltasNotWallTime) {
     EXPECT_EQ(logos.logoIndex, 2);
     EXPECT_NEAR(updates, 225, 2);
     logos.render();
+    ASSERT_FALSE(fetched.empty());
     EXPECT_EQ(fetched.back(), "PalecrestLogo.png");
 }
 

@@ -111,6 +111,7 @@ TEST_F(OnlineScreens, InvitationAnswers) {
     tap(root, kActionDown);
     tap(root, kActionDown);
     EXPECT_EQ(invite.selectedItem, 1) << "Down on NO stays on NO";
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "subtitle:128");
     invite.render();
     EXPECT_EQ(textAt(136, 112), "YES");
@@ -165,6 +166,7 @@ TEST_F(OnlineScreens, WaitingDotsStepOnlyWhenMoreThanAPeriodHasGathered) {
         EXPECT_EQ(wait.dotPhase, 0) << c.delta;
         tick(root);
         EXPECT_EQ(wait.dotPhase, 1) << c.delta;
+        ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back(), "subtitle:117");
     }
     WaitForPlayerState& wait = show<WaitForPlayerState>();
@@ -189,6 +191,7 @@ TEST_F(OnlineScreens, LeavingTheWaitingScreenLeavesTheLobby) {
     exitChildChain(root);
     EXPECT_FALSE(lobbies->peerFound);
     EXPECT_EQ(lobbies->peer, 0u);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "clearSubtitles");
 }
 

@@ -281,6 +281,7 @@ TEST_F(SubtitlesTest, RendersTheHeadsLinesOutlined) {
 TEST_F(SubtitlesTest, MeshesAreFreedWhenEntriesLeave) {
     subs.showSubtitle(3, false);
     tick();
+    ASSERT_EQ(subs.shownEntries().size(), 1u);
     const GLuint expiring = subs.shownEntries()[0].lines[0].vertexBuffer;
     ASSERT_TRUE(glIsBuffer(expiring));
     tick(2);
