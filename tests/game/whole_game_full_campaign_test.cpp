@@ -69,9 +69,10 @@ struct Visit {
     bool worldBankLoaded = false;  // the sample bank's bytes are the level's world's
     std::vector<uint16_t> tracks;  // the music tracks of its play, in turn
     int driverModule = -1;  // the world whose music module the sound driver reads as play begins (4: none)
-    // The enemy pool's active records as player 1 stops before the enemy: each one's type and
-    // shown frame.
+    // The enemy pool's active records of a type, on the enemy's second frame in play: each one's
+    // type and shown frame.
     std::vector<std::pair<uint8_t, uint16_t>> enemies;
+    int enemySeen = 0;  // frames of play with such a record, up to 2
     // The effect notes started from the effect instrument's sample in its play: the world whose
     // bytes each channel read there (4: none), and the notes' periods.
     std::set<int> effectSamples;
@@ -225,12 +226,13 @@ int moduleOfTheDriver() {
     return 4;
 }
 
-// The enemy pool's active records: each one's type and the frame it shows.
+// The enemy pool's active records of a type (the players' shots have none): each one's type and
+// the frame it shows.
 std::vector<std::pair<uint8_t, uint16_t>> enemiesInPlay() {
     std::vector<std::pair<uint8_t, uint16_t>> enemies;
     for (int i = 0; i < 20; ++i) {
         const uint32_t e = var(vars::kEntityTable + i * vars::kEntityRecordSize);
-        if (active(e)) enemies.emplace_back(readByte(e + vars::kEntityType), readWord(e + vars::kEntityFrame));
+        if (active(e) && readByte(e + vars::kEntityType) != 0) enemies.emplace_back(readByte(e + vars::kEntityType), readWord(e + vars::kEntityFrame));
     }
     return enemies;
 }
@@ -349,12 +351,15 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             visit->livesDigits = panelDigits[{16, 2}];
         }
         // With blanks drawn anywhere the level's first screen may not be on show by then: while
-        // no world's tile is, look again, up to 60 frames into play.
+        // no world's tile is, look again, up to 300 frames into play.
         const bool noTileShown = std::all_of(visit->tilesShown.begin(), visit->tilesShown.begin() + 4, [](int n) { return n == 0; });
-        if (f > visit->frame + 20 && f <= visit->frame + 60 && noTileShown) visit->tilesShown = tilesOfTheView();
+        if (f > visit->frame + 20 && f <= visit->frame + 300 && noTileShown) visit->tilesShown = tilesOfTheView();
         visit->hostTracks.insert(visit->hostTracks.end(), hostTracks.begin(), hostTracks.end());
         hostTracks.clear();
         hearTheEffects(*visit);
+        // The enemy on its second frame in play, when its animation has run (fire held from the
+        // screens before may take it down soon after).
+        if (phase < 2 && visit->enemySeen < 2 && !enemiesInPlay().empty() && ++visit->enemySeen == 2) visit->enemies = enemiesInPlay();
         const uint16_t track = readWord(var(vars::kCurrentMusicTrack));
         if (visit->tracks.empty() || visit->tracks.back() != track) visit->tracks.push_back(track);
         auto steer = [&](int tx, int ty) {
@@ -375,8 +380,6 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             break;
         }
         case 1:
-            // The enemy in view, before the shot.
-            if (f == phaseAt + 3) visit->enemies = enemiesInPlay();
             wantFire = f >= phaseAt + 4 && f < phaseAt + 8;
             if (f >= phaseAt + 30) phase = 2, phaseAt = f;
             break;
