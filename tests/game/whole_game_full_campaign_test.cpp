@@ -68,6 +68,11 @@ struct Visit {
     std::array<int, 5> tilesShown{};  // tilesOfTheView() as the level began
     bool worldBankLoaded = false;  // the sample bank's bytes are the level's world's
     std::vector<uint16_t> tracks;  // the music tracks of its play, in turn
+    int driverModule = -1;  // the world whose music module the sound driver reads as play begins (4: none)
+    // The enemy pool's active records of a type, on the enemy's second frame in play: each one's
+    // type and shown frame.
+    std::vector<std::pair<uint8_t, uint16_t>> enemies;
+    int enemySeen = 0;  // frames of play with such a record, up to 2
     // The effect notes started from the effect instrument's sample in its play: the world whose
     // bytes each channel read there (4: none), and the notes' periods.
     std::set<int> effectSamples;
@@ -189,6 +194,49 @@ void hearTheEffects(Visit& visit) {
     }
 }
 
+// The world whose music module the sound driver reads its envelopes, songs, tracks and patterns
+// from, through the table addresses it keeps (4: no world's); the instruments, which starting the
+// driver relocates in place, are left out.
+int moduleOfTheDriver() {
+    static const std::array<std::vector<uint8_t>, vxtest::kCampaignWorlds> modules = [] {
+        std::array<std::vector<uint8_t>, vxtest::kCampaignWorlds> m;
+        for (uint16_t w = 0; w < vxtest::kCampaignWorlds; ++w) m[w] = vxtest::campaignMusic(w);
+        return m;
+    }();
+    auto longAt = [](const std::vector<uint8_t>& bytes, size_t at) {
+        return static_cast<uint32_t>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]);
+    };
+    for (uint16_t w = 0; w < vxtest::kCampaignWorlds; ++w) {
+        const std::vector<uint8_t>& m = modules[w];
+        bool same = true;
+        size_t at = 8;  // each chunk: its length, then its bytes
+        for (uint32_t chunk = 0; chunk < 7 && same; ++chunk) {
+            same = at + 4 <= m.size() && at + 4 + longAt(m, at) <= m.size();
+            if (!same) break;
+            const uint32_t length = longAt(m, at);
+            const uint32_t data = readLong(vars::kSoundDriverState + game::sound::kDriverInstrumentTable + 4 * chunk);
+            if (chunk > 0) {
+                same = data >= 4 && uint64_t{data} + length <= kMemorySize && readLong(data - 4) == length &&
+                       std::equal(m.begin() + static_cast<long>(at) + 4, m.begin() + static_cast<long>(at + 4 + length), emulatedMemory + data);
+            }
+            at += 4 + length;
+        }
+        if (same) return w;
+    }
+    return 4;
+}
+
+// The enemy pool's active records of a type (the players' shots have none): each one's type and
+// the frame it shows.
+std::vector<std::pair<uint8_t, uint16_t>> enemiesInPlay() {
+    std::vector<std::pair<uint8_t, uint16_t>> enemies;
+    for (int i = 0; i < 20; ++i) {
+        const uint32_t e = var(vars::kEntityTable + i * vars::kEntityRecordSize);
+        if (active(e) && readByte(e + vars::kEntityType) != 0) enemies.emplace_back(readByte(e + vars::kEntityType), readWord(e + vars::kEntityFrame));
+    }
+    return enemies;
+}
+
 // The game's own front end the first time gameMain enters it, from the title into level 1; once
 // the campaign has begun, the game coming back to it ends the run.
 Routine gamesFrontEnd = nullptr;
@@ -295,15 +343,23 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             visit->worldBankLoaded = std::equal(bank.begin(), bank.end(), emulatedMemory + base);
             visit->heapCursor = readLong(var(game::loading::kLevelHeapCursor));
             visit->cacheEntries = cacheEntriesInUse();
+            visit->driverModule = moduleOfTheDriver();
         }
         if (f == visit->frame + 20) {
             visit->tilesShown = tilesOfTheView();
             visit->scoreDigits = panelDigits[{56, 14}];
             visit->livesDigits = panelDigits[{16, 2}];
         }
+        // With blanks drawn anywhere the level's first screen may not be on show by then: while
+        // no world's tile is, look again, up to 300 frames into play.
+        const bool noTileShown = std::all_of(visit->tilesShown.begin(), visit->tilesShown.begin() + 4, [](int n) { return n == 0; });
+        if (f > visit->frame + 20 && f <= visit->frame + 300 && noTileShown) visit->tilesShown = tilesOfTheView();
         visit->hostTracks.insert(visit->hostTracks.end(), hostTracks.begin(), hostTracks.end());
         hostTracks.clear();
         hearTheEffects(*visit);
+        // The enemy on its second frame in play, when its animation has run (fire held from the
+        // screens before may take it down soon after).
+        if (phase < 2 && visit->enemySeen < 2 && !enemiesInPlay().empty() && ++visit->enemySeen == 2) visit->enemies = enemiesInPlay();
         const uint16_t track = readWord(var(vars::kCurrentMusicTrack));
         if (visit->tracks.empty() || visit->tracks.back() != track) visit->tracks.push_back(track);
         auto steer = [&](int tx, int ty) {
@@ -392,10 +448,10 @@ protected:
 // for the world's tile set and sample bank, and the bank is in the sample area as its levels play,
 // with the world's first zone track. No other level asks for them again. The view shows the
 // world's tiles.
-TEST_F(WholeGameFullCampaign, TheSixteenLevelsStartInOrderWithTheirWorldsFiles) {
+void expectTheSixteenLevelsStartInOrderWithTheirWorldsFiles(const CampaignRecord& r) {
     for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
         SCOPED_TRACE("level index " + std::to_string(l));
-        const Visit& v = r_->visits[l];
+        const Visit& v = r.visits[l];
         const uint16_t w = vxtest::campaignWorld(l);
         EXPECT_EQ(v.level, l);
         const std::set<std::string> asked(v.requests.begin(), v.requests.end());
@@ -427,42 +483,45 @@ TEST_F(WholeGameFullCampaign, TheSixteenLevelsStartInOrderWithTheirWorldsFiles) 
         }
     }
 }
+TEST_F(WholeGameFullCampaign, TheSixteenLevelsStartInOrderWithTheirWorldsFiles) { expectTheSixteenLevelsStartInOrderWithTheirWorldsFiles(*r_); }
 
 // The music follows the view's zone: in the one level of each world with a second zone it changes
 // to that zone's track as player 1 walks up into it and back as it comes down to the gate; in the
 // others it never changes. The host plays what the game asks.
-TEST_F(WholeGameFullCampaign, TheZoneMusicChangesInsideOneLevelOfEachWorld) {
+void expectTheZoneMusicChangesInsideOneLevelOfEachWorld(const CampaignRecord& r) {
     for (uint16_t l = 0; l + 1 < vxtest::kCampaignLevels; ++l) {
         SCOPED_TRACE("level index " + std::to_string(l));
         const uint16_t w = vxtest::campaignWorld(l);
         const uint8_t first = vxtest::campaignZoneTrack(w, 1), second = vxtest::campaignZoneTrack(w, 2);
         const std::vector<uint16_t> expected =
             vxtest::campaignLevelHasTwoZones(l) ? std::vector<uint16_t>{first, second, first} : std::vector<uint16_t>{first};
-        EXPECT_EQ(r_->visits[l].tracks, expected);
+        EXPECT_EQ(r.visits[l].tracks, expected);
         // What the player hears: once the music stopped (track 0) for the level's loading, the
         // host plays those tracks in turn; before it, the shop's track where a shop came (a new
         // game opens with one too).
-        const std::vector<uint8_t>& host = r_->visits[l].hostTracks;
+        const std::vector<uint8_t>& host = r.visits[l].hostTracks;
         const auto stopped = std::find(host.rbegin(), host.rend(), 0);
         ASSERT_NE(stopped, host.rend()) << "the music never stopped for the level";
         EXPECT_EQ(std::vector<uint16_t>(stopped.base(), host.end()), expected) << "the host's tracks";
         EXPECT_EQ(std::count(host.begin(), stopped.base(), party::kShopMusicTrack), l % 2 == 0 ? 1 : 0);
     }
 }
+TEST_F(WholeGameFullCampaign, TheZoneMusicChangesInsideOneLevelOfEachWorld) { expectTheZoneMusicChangesInsideOneLevelOfEachWorld(*r_); }
 
-// What the player hears of each world's samples: the effects of play (the shots' fire sound, one
-// of four variants, and the enemy's death sound, which only the second world plays) start their
-// notes from the effect instrument's sample, which lies in the world's bank; the channels read the
-// level's world's bytes there, never another world's.
-TEST_F(WholeGameFullCampaign, TheEffectsSoundFromTheWorldsOwnSamples) {
-    auto period = [](uint8_t pattern) { return vxtest::soundedPeriod(vxtest::soundedEffectNote(pattern)); };
-    std::set<uint16_t> shots;
-    for (const vxtest::SoundedVariant& v : vxtest::kSoundedFireVariants) shots.insert(period(v.pattern));
-    const uint16_t death = period(vxtest::kSoundedExplosionPattern);
+// What the player hears of each world's samples and module: the effects of play (the shots' fire
+// sound, one of four variants, and the enemy's death sound, which only the second world plays)
+// start their notes from the effect instrument's sample, which lies in the world's bank; the
+// channels read the level's world's bytes there, never another world's, at the periods of the
+// notes the world's module gives the effects.
+void expectTheEffectsSoundFromTheWorldsOwnSamples(const CampaignRecord& r) {
     for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
         SCOPED_TRACE("level index " + std::to_string(l));
-        const Visit& v = r_->visits[l];
+        const Visit& v = r.visits[l];
         const uint16_t w = vxtest::campaignWorld(l);
+        auto period = [w](uint8_t pattern) { return vxtest::soundedPeriod(vxtest::campaignEffectNote(w, pattern)); };
+        std::set<uint16_t> shots;
+        for (const vxtest::SoundedVariant& fire : vxtest::kSoundedFireVariants) shots.insert(period(fire.pattern));
+        const uint16_t death = period(vxtest::kSoundedExplosionPattern);
         EXPECT_EQ(v.effectSamples, std::set<int>{w}) << "the worlds whose samples the effects read (4: none)";
         EXPECT_TRUE(std::any_of(v.effectPeriods.begin(), v.effectPeriods.end(), [&](uint16_t p) { return shots.count(p) != 0; }))
             << "a shot heard";
@@ -470,15 +529,30 @@ TEST_F(WholeGameFullCampaign, TheEffectsSoundFromTheWorldsOwnSamples) {
         for (uint16_t p : v.effectPeriods) EXPECT_TRUE(shots.count(p) != 0 || p == death) << "period " << p;
     }
 }
+TEST_F(WholeGameFullCampaign, TheEffectsSoundFromTheWorldsOwnSamples) { expectTheEffectsSoundFromTheWorldsOwnSamples(*r_); }
+
+// Each level's play begins with the sound driver reading the world's own music module, and the
+// enemy met there is the world's type, standing on the world's frame.
+void expectTheWorldsModuleAndEnemyAtEachLevelsStart(const CampaignRecord& r) {
+    for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
+        SCOPED_TRACE("level index " + std::to_string(l));
+        const Visit& v = r.visits[l];
+        const uint16_t w = vxtest::campaignWorld(l);
+        EXPECT_EQ(v.driverModule, w) << "the world whose module the sound driver reads (4: none)";
+        const std::vector<std::pair<uint8_t, uint16_t>> enemy = {{vxtest::campaignEnemyType(w), vxtest::campaignEnemyFrame(w)}};
+        EXPECT_EQ(v.enemies, enemy) << "the enemies in play: type and frame shown";
+    }
+}
+TEST_F(WholeGameFullCampaign, TheWorldsModuleAndEnemyAtEachLevelsStart) { expectTheWorldsModuleAndEnemyAtEachLevelsStart(*r_); }
 
 // Each level but the last ends in its tally with the pickup's 7 in the funds; the shop opens before
 // every level of even index, and before the first level of worlds 2 to 4 it shows the password
 // page with the password of that level. The three passwords differ.
-TEST_F(WholeGameFullCampaign, TalliesShopsAndThePasswordPageBetweenTheWorlds) {
+void expectTalliesShopsAndThePasswordPageBetweenTheWorlds(const CampaignRecord& r) {
     std::set<std::vector<uint8_t>> passwords;
     for (uint16_t l = 0; l + 1 < vxtest::kCampaignLevels; ++l) {
         SCOPED_TRACE("after level index " + std::to_string(l));
-        const Visit& v = r_->visits[l];
+        const Visit& v = r.visits[l];
         const auto next = static_cast<uint16_t>(l + 1);
         EXPECT_TRUE(v.tally);
         EXPECT_EQ(v.fundsAtTally, 7u);
@@ -492,22 +566,23 @@ TEST_F(WholeGameFullCampaign, TalliesShopsAndThePasswordPageBetweenTheWorlds) {
     }
     EXPECT_EQ(passwords.size(), 3u);
 }
+TEST_F(WholeGameFullCampaign, TalliesShopsAndThePasswordPageBetweenTheWorlds) { expectTalliesShopsAndThePasswordPageBetweenTheWorlds(*r_); }
 
 // Score, money, lives and specials go on from level to level: each level adds the kill's 0x101
 // and the exit bonus of 500 to the score and the pickup's 7 to the party's money; the 500 points
 // give a life at the second level's start and 5000 another once passed. The panel shows the score
 // and the lives.
-TEST_F(WholeGameFullCampaign, ScoreMoneyLivesAndSpecialsCarryAcrossTheLevels) {
+void expectScoreMoneyLivesAndSpecialsCarryAcrossTheLevels(const CampaignRecord& r) {
     for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
         SCOPED_TRACE("level index " + std::to_string(l));
-        const Visit& v = r_->visits[l];
+        const Visit& v = r.visits[l];
         const uint32_t score = l * (0x101u + 500u);
         EXPECT_EQ(v.score, score);
         // The pickup's 7 in the tally's funds is split between player 1 and the computer partner,
         // the odd one to player 1.
-        EXPECT_EQ(r_->visits[0].money, r_->visits[0].partnerMoney + 1) << "the hire screen's odd unit";
-        EXPECT_EQ(v.money, r_->visits[0].money + 4u * l);
-        EXPECT_EQ(v.partnerMoney, r_->visits[0].partnerMoney + 3u * l);
+        EXPECT_EQ(r.visits[0].money, r.visits[0].partnerMoney + 1) << "the hire screen's odd unit";
+        EXPECT_EQ(v.money, r.visits[0].money + 4u * l);
+        EXPECT_EQ(v.partnerMoney, r.visits[0].partnerMoney + 3u * l);
         // Each character's own special (2 and 3) stays in its first slot, chosen, nothing else held.
         EXPECT_EQ(v.specials[0], 0x02000000u);
         EXPECT_EQ(v.specials[1], 0x03000000u);
@@ -522,30 +597,44 @@ TEST_F(WholeGameFullCampaign, ScoreMoneyLivesAndSpecialsCarryAcrossTheLevels) {
         EXPECT_EQ(v.livesDigits, digits);
     }
 }
+TEST_F(WholeGameFullCampaign, ScoreMoneyLivesAndSpecialsCarryAcrossTheLevels) { expectScoreMoneyLivesAndSpecialsCarryAcrossTheLevels(*r_); }
 
 // The last level's gate begins the final battle; the boss shot down leads into the ending, the
 // results and back to the front end.
-TEST_F(WholeGameFullCampaign, TheFinalBattleLeadsThroughTheEndingAndTheResults) {
-    EXPECT_GT(r_->battleAt, r_->visits.back().frame);
-    EXPECT_GT(r_->endingAt, r_->battleAt);
-    EXPECT_GT(r_->resultsAt, r_->endingAt);
-    EXPECT_TRUE(r_->frontEndAgain) << "frame " << r_->frames;
+void expectTheFinalBattleLeadsThroughTheEndingAndTheResults(const CampaignRecord& r) {
+    EXPECT_GT(r.battleAt, r.visits.back().frame);
+    EXPECT_GT(r.endingAt, r.battleAt);
+    EXPECT_GT(r.resultsAt, r.endingAt);
+    EXPECT_TRUE(r.frontEndAgain) << "frame " << r.frames;
 }
+TEST_F(WholeGameFullCampaign, TheFinalBattleLeadsThroughTheEndingAndTheResults) { expectTheFinalBattleLeadsThroughTheEndingAndTheResults(*r_); }
 
 // Sixteen level loads hold what one holds: the level heap's cursor and the file cache's entries in
 // use are at each level's start what they were at the first's.
-TEST_F(WholeGameFullCampaign, SixteenLevelLoadsHoldWhatOneHolds) {
+void expectSixteenLevelLoadsHoldWhatOneHolds(const CampaignRecord& r) {
     for (uint16_t l = 1; l < vxtest::kCampaignLevels; ++l) {
         SCOPED_TRACE("level index " + std::to_string(l));
-        EXPECT_EQ(r_->visits[l].heapCursor, r_->visits[0].heapCursor);
-        EXPECT_EQ(r_->visits[l].cacheEntries, r_->visits[0].cacheEntries);
+        EXPECT_EQ(r.visits[l].heapCursor, r.visits[0].heapCursor);
+        EXPECT_EQ(r.visits[l].cacheEntries, r.visits[0].cacheEntries);
     }
+}
+TEST_F(WholeGameFullCampaign, SixteenLevelLoadsHoldWhatOneHolds) { expectSixteenLevelLoadsHoldWhatOneHolds(*r_); }
+
+// The checks above of each level's world, sounds, enemy and memory, on one run's record. (The
+// tallies' funds are left out: with blanks drawn anywhere the scripted player may miss a pickup.)
+void expectEveryLevelsRecord(const CampaignRecord& r) {
+    expectTheSixteenLevelsStartInOrderWithTheirWorldsFiles(r);
+    expectTheZoneMusicChangesInsideOneLevelOfEachWorld(r);
+    expectTheEffectsSoundFromTheWorldsOwnSamples(r);
+    expectTheWorldsModuleAndEnemyAtEachLevelsStart(r);
+    expectTheFinalBattleLeadsThroughTheEndingAndTheResults(r);
+    expectSixteenLevelLoadsHoldWhatOneHolds(r);
 }
 
 // The same campaign with the vertical blank landing anywhere in a frame's work, and frames whose
 // work runs past several blanks (loading, unpacking, the shops): the scripted player reacts to
 // what the game shows, so it plays the same levels in the same order through the ending, with
-// every oracle on.
+// every oracle on, and its record passes every check the campaign's own run passes.
 class WholeGameFullCampaignDrawnBlanks : public vxtest::WholeGameOf<&campaign> {};
 
 TEST_F(WholeGameFullCampaignDrawnBlanks, TheSixteenLevelsPlayThroughWithBlanksAtAnyMoment) {
@@ -553,16 +642,13 @@ TEST_F(WholeGameFullCampaignDrawnBlanks, TheSixteenLevelsPlayThroughWithBlanksAt
     const CampaignRecord r = playTheCampaign(run_, 80000);
     ASSERT_FALSE(r.unbuilt) << "the run reached a routine not built yet";
     ASSERT_EQ(r.visits.size(), vxtest::kCampaignLevels) << "levels played, run ended at frame " << r.frames;
+    expectEveryLevelsRecord(r);
     for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
         SCOPED_TRACE("level index " + std::to_string(l));
-        EXPECT_EQ(r.visits[l].level, l);
         EXPECT_EQ(r.visits[l].score, 757u * l);
         // The page before levels 4, 8 and 12 is met while the level before is the one recorded.
         EXPECT_EQ(r.visits[l].password, l == 3 || l == 7 || l == 11);
     }
-    EXPECT_NE(r.endingAt, 0u);
-    EXPECT_GT(r.resultsAt, r.endingAt);
-    EXPECT_TRUE(r.frontEndAgain);
 }
 
 // What a new session makes of a password typed on the password entry screen.

@@ -38,15 +38,32 @@ protected:
 
 // A few thousand frames from fixed seeds, chosen because with their drawn blank timing they get
 // through the intro and the front end's menus into play: a level's end and its tally (seeds 2
-// and 8), a shop (seed 8) and pause menus (seed 7).
+// and 8), a shop (seed 8) and pause menus (seed 7). Each must still reach what it was chosen for,
+// or it no longer plays through what it stands for.
 TEST_F(RandomPlay, FixedSeedsPlayWithoutAFaultAndResumeFromTheirSnapshots) {
-    for (const uint64_t seed : {2u, 7u, 8u}) {
+    struct Seed {
+        uint64_t seed;
+        bool levelEnd, shop, pauseMenus;
+    };
+    const Seed kSeeds[] = {{2, true, false, false}, {7, false, false, true}, {8, true, true, false}};
+    for (const Seed& s : kSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(s.seed));
         vxtest::RandomPlayOptions options;
-        options.seed = seed;
+        options.seed = s.seed;
         options.frames = 4000;
         options.checkGap = 500;
         play(options);
         EXPECT_GE(last_.checks, 3u);
+        EXPECT_GT(last_.levelFrames, 0u) << "play never began";
+        if (s.levelEnd) {
+            EXPECT_GT(last_.levelEnds, 0u) << "no level's end";
+        }
+        if (s.shop) {
+            EXPECT_GT(last_.shops, 0u) << "no shop";
+        }
+        if (s.pauseMenus) {
+            EXPECT_GT(last_.pauseMenus, 0u) << "no pause menu";
+        }
     }
 }
 

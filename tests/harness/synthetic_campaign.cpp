@@ -1,12 +1,16 @@
 #include "tests/harness/synthetic_campaign.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/loading/loading_vars.h"
+#include "game/sound/sound_vars.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/rnc_packer.h"
 #include "tests/harness/synthetic_sound.h"
@@ -19,6 +23,11 @@ std::vector<uint8_t> packed(const std::vector<uint8_t>& data) { return rnctest::
 
 constexpr uint16_t kLast = kCampaignLevels - 1;
 constexpr auto letter(uint16_t level) { return static_cast<uint16_t>('A' + level); }
+
+// The worlds' enemy animations: an animation table of eight and a standing script each, in the
+// image's free bytes behind level 1's enemy tables.
+constexpr uint32_t kWorldEnemyAnimations = 0x80780;
+constexpr uint32_t kWorldEnemyAnimationsSize = 2 * 8 + 2 * 5;
 
 // The map's zones: 64 pixels square, a row of them per four map rows of 48 tiles.
 constexpr uint16_t kZoneColumns = 48 / 4, kZoneRows = 112 / 4;
@@ -72,12 +81,16 @@ std::vector<uint8_t> campaignSampleBank(uint16_t world) {
 
 // The sounded levels' module, its effect instrument playing from the world's sample bank, and a
 // song for every track a zone names and some more: the worlds' modules differ in their number of
-// songs.
-std::vector<uint8_t> campaignMusic(uint16_t world) { return soundedMusic(kCampaignEffectSample, 10u + world); }
+// songs and in the notes of their effects.
+std::vector<uint8_t> campaignMusic(uint16_t world) {
+    return soundedMusic(kCampaignEffectSample, 10u + world, static_cast<uint8_t>(campaignEffectNote(world, 5) - soundedEffectNote(5)));
+}
 
 void growToTheCampaign(SyntheticGame& g) {
     using namespace levelfixture;
     soundedLevels(g);
+    // The whole period table: the later worlds' effects play notes beyond the first world's.
+    for (uint8_t n = 0; n < 36; ++n) g.image.putWord(game::sound::kSoundPeriodTable + 2u * n, soundedPeriod(static_cast<uint8_t>(2 * n)));
     g.files["sound6.bin"] = packed(soundedBank(kCampaignWorldBank));
     editGameData(g, [](GameData& d) {
         d.levels.resize(kCampaignLevels, d.levels.back());
@@ -116,12 +129,30 @@ void growToTheCampaign(SyntheticGame& g) {
             gate[0x1A] = static_cast<uint8_t>(gate[0x1A] | 2);
         });
     }
-    // The worlds' enemy types: level 1's standing target under each world's number.
+    // The worlds' enemy types: level 1's standing target under each world's number, each with an
+    // animation table of its own: animation 4 is level 1's death, every other one stands on the
+    // world's frame.
     using game::loading::kEnemyTypeSize, game::loading::kEnemyTypeTable;
     const std::vector<uint8_t>& image = g.image.bytes();
     const uint32_t target = kEnemyTypeTable + kEnemyTypeSize * 1 - GameImage::kBase;
-    const std::vector<uint8_t> record(image.begin() + target, image.begin() + target + kEnemyTypeSize);
+    std::vector<uint8_t> record(image.begin() + target, image.begin() + target + kEnemyTypeSize);
+    auto word = [&image](uint32_t address) {
+        return static_cast<uint16_t>(image.at(address - GameImage::kBase) << 8 | image.at(address - GameImage::kBase + 1));
+    };
+    const uint32_t targetAnimations = static_cast<uint32_t>(record[0] << 24 | record[1] << 16 | record[2] << 8 | record[3]);
+    const uint32_t death = targetAnimations + static_cast<uint32_t>(static_cast<int16_t>(word(targetAnimations + 2 * 4)));
+    const auto freeBytes = image.begin() + (kWorldEnemyAnimations - GameImage::kBase);
+    if (std::any_of(freeBytes, freeBytes + kWorldEnemyAnimationsSize * kCampaignWorlds, [](uint8_t b) { return b != 0; })) {
+        throw std::logic_error("the worlds' enemy animations would overwrite image data");
+    }
     for (uint16_t w = 0; w < kCampaignWorlds; ++w) {
+        const uint32_t animations = kWorldEnemyAnimations + kWorldEnemyAnimationsSize * w, standing = animations + 2 * 8;
+        for (uint32_t a = 0; a < 8; ++a) {
+            g.image.putWord(animations + 2 * a, static_cast<uint16_t>((a == 4 ? death : standing) - animations));
+        }
+        const uint16_t stand[] = {campaignEnemyFrame(w), 0, 0, 0xFE00 /* goto */, static_cast<uint16_t>(-8)};
+        for (uint32_t i = 0; i < std::size(stand); ++i) g.image.putWord(standing + 2 * i, stand[i]);
+        for (int b = 0; b < 4; ++b) record[static_cast<size_t>(b)] = static_cast<uint8_t>(animations >> (24 - 8 * b));
         g.image.put(kEnemyTypeTable + kEnemyTypeSize * campaignEnemyType(w), record);
     }
     std::map<size_t, std::vector<uint8_t>> entries = gameArchiveEntries(g);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/harness/synthetic_game.h"
+#include "tests/harness/synthetic_sound.h"
 
 namespace vxtest {
 
@@ -19,8 +20,10 @@ inline constexpr uint16_t kCampaignLevels = 16;
 inline constexpr uint16_t kCampaignWorlds = 4;
 inline constexpr uint16_t campaignWorld(uint16_t level) { return static_cast<uint16_t>(level / 4); }
 
-// Each world's enemy type: the standing target of level 1, under a number of the world's own.
+// Each world's enemy type: the standing target of level 1, under a number of the world's own,
+// with an animation table of its own whose standing animation shows a frame of the world's own.
 inline constexpr uint8_t campaignEnemyType(uint16_t world) { return static_cast<uint8_t>(20 + world); }
+inline constexpr uint16_t campaignEnemyFrame(uint16_t world) { return static_cast<uint16_t>(2 + world); }
 
 // The level of each world whose zone map has a second zone: the rows above the entry (map rows
 // 0 to 11, so above y 768), which the players reach by walking up from the entry.
@@ -46,6 +49,11 @@ inline constexpr uint32_t kCampaignEffectSample = kCampaignWorldBank + 0x100;
 // The world's sample bank and music module, unpacked.
 std::vector<uint8_t> campaignSampleBank(uint16_t world);
 std::vector<uint8_t> campaignMusic(uint16_t world);
+// The note each world's module plays effect pattern `pattern` on: the worlds' notes lie 12 bytes
+// of the period table apart, so no note of one world's effects is another's.
+inline constexpr uint8_t campaignEffectNote(uint16_t world, uint8_t pattern) {
+    return static_cast<uint8_t>(soundedEffectNote(pattern) + 12 * world);
+}
 
 // The boss's second-phase energy in the campaign's final battle.
 inline constexpr uint8_t kCampaignBossSecondEnergy = 6;

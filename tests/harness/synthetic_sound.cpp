@@ -24,7 +24,7 @@ void putWord(std::vector<uint8_t>& out, uint16_t v) {
 
 }  // namespace
 
-std::vector<uint8_t> soundedMusic(uint32_t effectSample, size_t songs) {
+std::vector<uint8_t> soundedMusic(uint32_t effectSample, size_t songs, uint8_t noteShift) {
     soundtest::Module m;
     soundtest::Instrument music;  // 1
     music.sample = kSoundedMusicSample - 4;
@@ -56,7 +56,7 @@ std::vector<uint8_t> soundedMusic(uint32_t effectSample, size_t songs) {
     for (int t = 0; t < 37; ++t) m.tracks.push_back({0, 0, 0});
     m.tracks.push_back({36, 0, 0});
     for (uint8_t p = 0; p < 36; ++p) {
-        const uint8_t note = p >= 5 ? soundedEffectNote(p) : 0;
+        const uint8_t note = p >= 5 ? static_cast<uint8_t>(soundedEffectNote(p) + noteShift) : 0;
         if (p == 5 || p == 6 || p == kSoundedExplosionPattern || p == kSoundedExitVariant.pattern) {
             m.patterns.push_back({0x84, 3, 0x82, 1, 0x83, 4, note, 0x80});
         } else if (p >= 7 && p <= 10) {

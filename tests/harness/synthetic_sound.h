@@ -53,8 +53,9 @@ inline constexpr uint8_t kSoundedTrackNoteB = 14;      // instrument 2
 void soundedLevels(SyntheticGame& g);
 
 // The first world's module of soundedLevels with the effect instrument's sample at
-// `effectSample` in the sample area, and `songs` songs that start nothing.
-std::vector<uint8_t> soundedMusic(uint32_t effectSample, size_t songs);
+// `effectSample` in the sample area, and `songs` songs that start nothing; its effect patterns
+// play their notes `noteShift` bytes further on in the period table.
+std::vector<uint8_t> soundedMusic(uint32_t effectSample, size_t songs, uint8_t noteShift = 0);
 
 // `length` bytes of the one-cycle wave every sounded sample plays.
 std::vector<uint8_t> soundedBank(size_t length);
