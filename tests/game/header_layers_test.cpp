@@ -59,10 +59,7 @@ std::vector<Source> gameHeaders() {
     return sources;
 }
 
-bool isEntriesOfItsFolder(const std::string& path) {
-    const std::string folder = folderOf(path);
-    return !folder.empty() && path == "game/" + folder + "/" + folder + "_entries.h";
-}
+bool isEntriesOfItsFolder(const std::string& path) { return folderOf(path) == "entries"; }
 
 // Leaves hold constants only, so any folder may include them: the shared variables and each
 // folder's entry names include nothing of game/, and game/entries.h gathers only the entry names.
@@ -74,7 +71,7 @@ bool isLeaf(const std::string& path) {
 std::vector<std::string> layerFaults(const Source& source) {
     std::vector<std::string> faults;
     const auto layer = kFolderLayer.find(source.folder);
-    if (!source.folder.empty() && layer == kFolderLayer.end()) {
+    if (!source.folder.empty() && !isEntriesOfItsFolder(source.path) && layer == kFolderLayer.end()) {
         faults.push_back(source.path + ": folder " + source.folder + " has no place among the layers");
         return faults;
     }
@@ -126,13 +123,13 @@ TEST(HeaderLayers, RejectsUpwardIncludesCyclesAndLeavesThatGrow) {
     const Case cases[] = {
         {"a folder's own header", {"game/map/map_vars.h", "map", {{1, "game/map/map.h"}}}, false},
         {"a lower folder's header", {"game/map/map_vars.h", "map", {{1, "game/entities/entities_vars.h"}}}, false},
-        {"another folder's entry names", {"game/display/display_vars.h", "display", {{1, "game/party/party_entries.h"}}}, false},
+        {"another folder's entry names", {"game/display/display_vars.h", "display", {{1, "game/entries/party.h"}}}, false},
         {"all entry names", {"game/display/display_ops.h", "display", {{1, "game/entries.h"}}}, false},
         {"a higher folder's header", {"game/map/map_vars.h", "map", {{1, "game/camera/camera_vars.h"}}}, true},
         {"a higher folder's routines", {"game/display/display_ops.h", "display", {{1, "game/sound/sound.h"}}}, true},
         {"the entry names gathering a folder's header", {"game/entries.h", "", {{1, "game/map/map.h"}}}, true},
-        {"a folder's entry names including the gathering", {"game/map/map_entries.h", "map", {{1, "game/entries.h"}}}, true},
-        {"a folder's entry names including its routines", {"game/map/map_entries.h", "map", {{1, "game/map/map.h"}}}, true},
+        {"a folder's entry names including the gathering", {"game/entries/map.h", "entries", {{1, "game/entries.h"}}}, true},
+        {"a folder's entry names including its routines", {"game/entries/map.h", "entries", {{1, "game/map/map.h"}}}, true},
         {"a header at the top including a folder", {"game/registry.h", "", {{1, "game/flow/flow_vars.h"}}}, true},
         {"an unplaced folder", {"game/terrain/terrain.h", "terrain", {{1, "game/game_vars.h"}}}, true},
     };
