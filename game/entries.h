@@ -1,29 +1,29 @@
-// Every routine's entry address is named once, in the entries header of the folder that owns the
-// routine (the folder whose registry row holds the address). Each folder's entry namespace takes
+// Every routine's entry address is named once, in game/entries/<folder>.h of the folder that owns
+// the routine (whose registry row holds the address). Each folder's entry namespace takes
 // the others' names from here, so a caller elsewhere uses the owner's constant, never a copy of it;
 // a name two folders both defined would make every use of it ambiguous. Only the constants-only
 // entries headers are gathered: a folder that names another's entry does not depend on that
 // folder's routines or variables, which keeps the folders' layering free of cycles.
 #pragma once
 
-#include "game/behaviours/behaviours_entries.h"
-#include "game/bobs/bobs_entries.h"
-#include "game/camera/camera_entries.h"
-#include "game/display/display_entries.h"
-#include "game/entities/entities_entries.h"
-#include "game/flow/flow_entries.h"
-#include "game/frontend/frontend_entries.h"
-#include "game/helpers/helpers_entries.h"
-#include "game/loading/loading_entries.h"
-#include "game/map/map_entries.h"
-#include "game/navigation/navigation_entries.h"
-#include "game/party/party_entries.h"
-#include "game/players/players_entries.h"
-#include "game/playfield/playfield_entries.h"
-#include "game/sequences/sequences_entries.h"
-#include "game/sound/sound_entries.h"
-#include "game/update/update_entries.h"
-#include "game/weapons/weapons_entries.h"
+#include "game/entries/behaviours.h"
+#include "game/entries/bobs.h"
+#include "game/entries/camera.h"
+#include "game/entries/display.h"
+#include "game/entries/entities.h"
+#include "game/entries/flow.h"
+#include "game/entries/frontend.h"
+#include "game/entries/helpers.h"
+#include "game/entries/loading.h"
+#include "game/entries/map.h"
+#include "game/entries/navigation.h"
+#include "game/entries/party.h"
+#include "game/entries/players.h"
+#include "game/entries/playfield.h"
+#include "game/entries/sequences.h"
+#include "game/entries/sound.h"
+#include "game/entries/update.h"
+#include "game/entries/weapons.h"
 
 namespace game::entries {
 using namespace game::behaviours::entry;

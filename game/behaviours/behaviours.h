@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/behaviours/behaviours_entries.h"
+#include "game/entries/behaviours.h"
 
 namespace game::behaviours {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/bobs/bobs_entries.h"
+#include "game/entries/bobs.h"
 
 namespace game::bobs {
 

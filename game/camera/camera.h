@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/camera/camera_entries.h"
+#include "game/entries/camera.h"
 
 namespace game::camera {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/display/display_entries.h"
+#include "game/entries/display.h"
 
 namespace game::display {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/entities/entities_entries.h"
+#include "game/entries/entities.h"
 
 namespace game::entities {
 

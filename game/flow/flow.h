@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/flow/flow_entries.h"
+#include "game/entries/flow.h"
 
 namespace game::flow {
 

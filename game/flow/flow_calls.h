@@ -1,4 +1,4 @@
-// The entry addresses the game flow calls: its own (game/flow/flow_entries.h) and every other
+// The entry addresses the game flow calls: its own (game/entries/flow.h) and every other
 // folder's, each named once by the folder that owns the routine. Every call goes through the
 // runtime by address, so a callee built later slots in unchanged.
 #pragma once

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/frontend/frontend_entries.h"
+#include "game/entries/frontend.h"
 
 namespace game::frontend {
 

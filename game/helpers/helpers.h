@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/helpers/helpers_entries.h"
+#include "game/entries/helpers.h"
 
 namespace game::helpers {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/loading/loading_entries.h"
+#include "game/entries/loading.h"
 
 namespace game::loading {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/map/map_entries.h"
+#include "game/entries/map.h"
 
 namespace game::map {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/navigation/navigation_entries.h"
+#include "game/entries/navigation.h"
 
 namespace game::navigation {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/party/party_entries.h"
+#include "game/entries/party.h"
 
 namespace game::party {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/players/players_entries.h"
+#include "game/entries/players.h"
 
 namespace game::players {
 

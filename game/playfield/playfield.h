@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/playfield/playfield_entries.h"
+#include "game/entries/playfield.h"
 
 namespace game::playfield {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/sequences/sequences_entries.h"
+#include "game/entries/sequences.h"
 
 namespace game::sequences {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/sound/sound_entries.h"
+#include "game/entries/sound.h"
 
 namespace game::sound {
 

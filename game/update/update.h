@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/update/update_entries.h"
+#include "game/entries/update.h"
 
 namespace game::update {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/weapons/weapons_entries.h"
+#include "game/entries/weapons.h"
 
 namespace game::weapons {
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -10,21 +11,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game folders from the bottom up, numbered as their subsystems are: the game flow's shared
-// state first, then the display, the helpers and the loader, the bob and playfield drawing, the
-// entities and the folders that update them, navigation, the camera and panel, sound, and the
-// screens on top. A folder's headers include only headers of folders below it, so a change high
-// up never rebuilds the ones beneath it and no two folders depend on each other. What lower
-// folders share with higher ones lies in the leaves: game/game_vars.h and the entries headers.
-// Sources are free: the game's entry routine, in flow, stands over every routine it runs.
-const std::map<std::string, int> kFolderLayer = {
-    {"flow", 10},     {"display", 11},    {"helpers", 12}, {"loading", 13},  {"bobs", 14},
-    {"playfield", 15}, {"entities", 16},  {"update", 17},  {"players", 18},  {"weapons", 19},
-    {"map", 20},      {"behaviours", 21}, {"navigation", 22}, {"camera", 23}, {"sound", 24},
-    {"frontend", 25}, {"party", 26},      {"sequences", 27},
+// The game folders from the bottom up, in the order their includes have, headers and sources
+// alike: sound (a code piece of the game's entry routine asks its music sequencer's guard), the
+// game flow's shared state and entry routine, then the display, the helpers and the loader, the bob
+// and playfield drawing, the entities and the folders that update them, navigation, the camera and
+// panel, and the screens on top. A folder's files include only files of folders below it, so a
+// change high up never rebuilds the ones beneath it and no two folders depend on each other. What
+// lower folders share with higher ones lies in the leaves: game/game_vars.h and the entry names.
+const std::vector<std::string> kFoldersBottomUp = {
+    "sound",   "flow",    "display", "helpers",    "loading",    "bobs",   "playfield", "entities", "update",
+    "players", "weapons", "map",     "behaviours", "navigation", "camera", "frontend",  "party",    "sequences",
 };
 
-// A header of game/, as "game/<folder>/<name>" or "game/<name>".
+// The leaf folder: each game folder's entry names, as game/entries/<folder>.h.
+const std::string kEntriesFolder = "entries";
+
+// A file of game/, as "game/<folder>/<name>" or "game/<name>".
 struct Source {
     std::string path;
     std::string folder;  // empty at the top of game/
@@ -37,12 +39,15 @@ std::string folderOf(const std::string& path) {
     return second == std::string::npos ? std::string() : path.substr(first + 1, second - first - 1);
 }
 
-std::vector<Source> gameHeaders() {
+bool isHeader(const std::string& path) { return path.size() > 2 && path.compare(path.size() - 2, 2, ".h") == 0; }
+
+// Headers, sources and the code pieces sources include.
+std::vector<Source> gameFiles() {
     const fs::path root(VX_SOURCE_ROOT);
     std::vector<Source> sources;
     for (const auto& file : fs::recursive_directory_iterator(root / "game")) {
         const std::string extension = file.path().extension().string();
-        if (extension != ".h") continue;
+        if (extension != ".h" && extension != ".cpp" && extension != ".inc") continue;
         Source source;
         source.path = file.path().lexically_relative(root).generic_string();
         source.folder = folderOf(source.path);
@@ -59,29 +64,31 @@ std::vector<Source> gameHeaders() {
     return sources;
 }
 
-bool isEntriesOfItsFolder(const std::string& path) {
-    const std::string folder = folderOf(path);
-    return !folder.empty() && path == "game/" + folder + "/" + folder + "_entries.h";
-}
-
-// Leaves hold constants only, so any folder may include them: the shared variables and each
-// folder's entry names include nothing of game/, and game/entries.h gathers only the entry names.
+// Leaves hold constants only, so any folder may include them: the shared variables and the entry
+// names include nothing of game/ outside the leaf folder, and game/entries.h gathers only the
+// entry names.
 bool isLeaf(const std::string& path) {
-    return path == "game/game_vars.h" || path == "game/entries.h" || isEntriesOfItsFolder(path);
+    return path == "game/game_vars.h" || path == "game/entries.h" || folderOf(path) == kEntriesFolder;
 }
 
-// The faults of one file's includes of game/.
+int layerOf(const std::string& folder) {
+    const auto at = std::find(kFoldersBottomUp.begin(), kFoldersBottomUp.end(), folder);
+    return at == kFoldersBottomUp.end() ? -1 : static_cast<int>(at - kFoldersBottomUp.begin());
+}
+
+// The faults of one file's includes of game/, each with the file and line of the include.
 std::vector<std::string> layerFaults(const Source& source) {
     std::vector<std::string> faults;
-    const auto layer = kFolderLayer.find(source.folder);
-    if (!source.folder.empty() && layer == kFolderLayer.end()) {
+    const int layer = layerOf(source.folder);
+    if (!source.folder.empty() && source.folder != kEntriesFolder && layer < 0) {
         faults.push_back(source.path + ": folder " + source.folder + " has no place among the layers");
         return faults;
     }
     for (const auto& [number, included] : source.includes) {
         const std::string where = source.path + ":" + std::to_string(number) + " includes " + included;
-        if (source.path == "game/entries.h") {
-            if (!isEntriesOfItsFolder(included)) faults.push_back(where + ", not a folder's entry names");
+        const std::string target = folderOf(included);
+        if (source.path == "game/entries.h" || source.folder == kEntriesFolder) {
+            if (target != kEntriesFolder) faults.push_back(where + ", not of the entry names' leaf folder");
             continue;
         }
         if (isLeaf(source.path)) {
@@ -89,35 +96,45 @@ std::vector<std::string> layerFaults(const Source& source) {
             continue;
         }
         if (isLeaf(included)) continue;
-        const std::string target = folderOf(included);
         if (source.folder.empty()) {
-            // The registry lists every folder's routines; a header at the top of game/ that
-            // included a folder would tie each of its users to that folder.
-            if (!target.empty()) faults.push_back(where + ", a folder's header");
+            // The registry lists every folder's routines, so its source stands over them all; a
+            // header at the top of game/ that included a folder would tie each of its users to
+            // that folder.
+            if (!target.empty() && isHeader(source.path)) faults.push_back(where + ", a folder's header");
             continue;
         }
         if (target.empty() || target == source.folder) continue;
-        const auto targetLayer = kFolderLayer.find(target);
-        if (targetLayer == kFolderLayer.end()) {
+        const int targetLayer = layerOf(target);
+        if (targetLayer < 0) {
             faults.push_back(where + " of a folder that has no place among the layers");
-        } else if (targetLayer->second >= layer->second) {
-            faults.push_back(where + ": " + target + " (" + std::to_string(targetLayer->second) +
-                             ") is not below " + source.folder + " (" + std::to_string(layer->second) + ")");
+        } else if (targetLayer >= layer) {
+            faults.push_back(where + ": " + target + " (layer " + std::to_string(targetLayer) + ") is not below " +
+                             source.folder + " (layer " + std::to_string(layer) + ")");
         }
     }
     return faults;
 }
 
-TEST(HeaderLayers, EveryFolderHeaderIncludesOnlyLeavesAndFoldersBelowIt) {
-    const std::vector<Source> sources = gameHeaders();
-    ASSERT_GT(sources.size(), 60u);
+TEST(FolderLayers, EveryFolderFileIncludesOnlyLeavesAndFoldersBelowIt) {
+    const std::vector<Source> sources = gameFiles();
+    const auto count = [&](const std::string& extension) {
+        return std::count_if(sources.begin(), sources.end(), [&](const Source& source) {
+            return fs::path(source.path).extension() == extension;
+        });
+    };
+    ASSERT_GT(count(".h"), 60);
+    ASSERT_GT(count(".cpp"), 100);
+    ASSERT_GT(count(".inc"), 20);
+    ASSERT_EQ(std::count_if(sources.begin(), sources.end(),
+                            [](const Source& source) { return source.folder == kEntriesFolder; }),
+              static_cast<std::ptrdiff_t>(kFoldersBottomUp.size()));
     for (const Source& source : sources) {
         for (const std::string& fault : layerFaults(source)) ADD_FAILURE() << fault;
     }
 }
 
 // The rule itself, on includes a careless edit would add.
-TEST(HeaderLayers, RejectsUpwardIncludesCyclesAndLeavesThatGrow) {
+TEST(FolderLayers, RejectsUpwardIncludesCyclesAndLeavesThatGrow) {
     struct Case {
         const char* name;
         Source source;
@@ -126,18 +143,31 @@ TEST(HeaderLayers, RejectsUpwardIncludesCyclesAndLeavesThatGrow) {
     const Case cases[] = {
         {"a folder's own header", {"game/map/map_vars.h", "map", {{1, "game/map/map.h"}}}, false},
         {"a lower folder's header", {"game/map/map_vars.h", "map", {{1, "game/entities/entities_vars.h"}}}, false},
-        {"another folder's entry names", {"game/display/display_vars.h", "display", {{1, "game/party/party_entries.h"}}}, false},
+        {"another folder's entry names", {"game/display/display_vars.h", "display", {{1, "game/entries/party.h"}}}, false},
         {"all entry names", {"game/display/display_ops.h", "display", {{1, "game/entries.h"}}}, false},
+        {"a source on a lower folder", {"game/flow/game_main.cpp", "flow", {{14, "game/sound/sound.h"}}}, false},
+        {"the registry over every folder", {"game/registry.cpp", "", {{22, "game/sequences/sequences.h"}}}, false},
+        {"entry names on other entry names", {"game/entries/map.h", "entries", {{3, "game/entries/flow.h"}}}, false},
         {"a higher folder's header", {"game/map/map_vars.h", "map", {{1, "game/camera/camera_vars.h"}}}, true},
-        {"a higher folder's routines", {"game/display/display_ops.h", "display", {{1, "game/sound/sound.h"}}}, true},
+        {"a higher folder's routines", {"game/display/display_ops.h", "display", {{1, "game/frontend/frontend.h"}}}, true},
+        {"a folder on the one above it", {"game/flow/flow.h", "flow", {{1, "game/display/display.h"}}}, true},
+        {"a source on a higher folder", {"game/loading/levels.cpp", "loading", {{1, "game/camera/camera.h"}}}, true},
+        {"a code piece on a higher folder", {"game/flow/pieces/piece_0A2B06.inc", "flow", {{1, "game/party/party.h"}}}, true},
         {"the entry names gathering a folder's header", {"game/entries.h", "", {{1, "game/map/map.h"}}}, true},
-        {"a folder's entry names including the gathering", {"game/map/map_entries.h", "map", {{1, "game/entries.h"}}}, true},
-        {"a folder's entry names including its routines", {"game/map/map_entries.h", "map", {{1, "game/map/map.h"}}}, true},
+        {"entry names including the gathering", {"game/entries/map.h", "entries", {{1, "game/entries.h"}}}, true},
+        {"entry names including their folder's routines", {"game/entries/map.h", "entries", {{1, "game/map/map.h"}}}, true},
+        {"the shared variables including entry names", {"game/game_vars.h", "", {{1, "game/entries/map.h"}}}, true},
         {"a header at the top including a folder", {"game/registry.h", "", {{1, "game/flow/flow_vars.h"}}}, true},
         {"an unplaced folder", {"game/terrain/terrain.h", "terrain", {{1, "game/game_vars.h"}}}, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(!layerFaults(c.source).empty(), c.fault) << c.name;
+        const std::vector<std::string> faults = layerFaults(c.source);
+        EXPECT_EQ(!faults.empty(), c.fault) << c.name;
+        if (faults.empty() || c.source.folder == "terrain") continue;
+        // A fault names the file and line of the include, so it can be found and moved.
+        ASSERT_EQ(c.source.includes.size(), 1u) << c.name;
+        const std::string where = c.source.path + ":" + std::to_string(c.source.includes[0].first) + " includes ";
+        EXPECT_EQ(faults.front().rfind(where, 0), 0u) << c.name << ": " << faults.front();
     }
 }
 

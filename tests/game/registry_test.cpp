@@ -115,8 +115,8 @@ TEST_F(Registry, EntriesInsideARoutineAreLabelsOfTheirOwner) {
 struct EntryName {
     std::string folder;
     std::string name;
-    std::string file;
-    std::string where;  // folder/file:line
+    std::string file;   // as game/ holds it: entries/<folder>.h for the owner's own names
+    std::string where;  // file:line
     uint32_t address;
 };
 
@@ -147,9 +147,10 @@ std::vector<uint32_t> namedAddresses(const std::string& line, std::string* name)
     return addresses;
 }
 
-// Reads every game/<folder>/*.h for its entry namespaces. A line there that is neither a named
-// address, a list of them, nor the directive that reaches the other folders' names is a fault: a
-// copy written as an alias or an expression would escape the checks below.
+// Reads every game/<folder>/*.h for its entry namespaces; the names of game/entries/<folder>.h
+// are that folder's, those of any other header its own folder's. A line there that is neither a
+// named address, a list of them, nor the directive that reaches the other folders' names is a
+// fault: a copy written as an alias or an expression would escape the checks below.
 std::vector<EntryName> entryNamesInHeaders(std::vector<std::string>* faults) {
     namespace fs = std::filesystem;
     std::vector<EntryName> names;
@@ -162,11 +163,13 @@ std::vector<EntryName> entryNamesInHeaders(std::vector<std::string>* faults) {
     }
     for (const fs::path& header : headers) {
         std::ifstream in(header);
-        const std::string folder = header.parent_path().filename().string();
+        const std::string directory = header.parent_path().filename().string();
+        const std::string folder = directory == "entries" ? header.stem().string() : directory;
+        const std::string file = directory + "/" + header.filename().string();
         std::string line;
         bool inside = false;
         for (int number = 1; std::getline(in, line); ++number) {
-            const std::string where = folder + "/" + header.filename().string() + ":" + std::to_string(number);
+            const std::string where = file + ":" + std::to_string(number);
             if (line == "namespace entry {" || (startsWith(line, "namespace game::") && endsWith(line, "::entry {"))) {
                 inside = true;
                 continue;
@@ -183,7 +186,7 @@ std::vector<EntryName> entryNamesInHeaders(std::vector<std::string>* faults) {
             std::string name;
             const std::vector<uint32_t> addresses = namedAddresses(line, &name);
             if (addresses.empty()) faults->push_back(where + ": " + line);
-            for (uint32_t address : addresses) names.push_back({folder, name, header.filename().string(), where, address});
+            for (uint32_t address : addresses) names.push_back({folder, name, file, where, address});
         }
     }
     return names;
@@ -206,9 +209,9 @@ std::map<uint32_t, std::string> registryFolders() {
 }
 
 // A call by entry name goes to whatever address the name holds. Each routine's names stand once,
-// in the entries header of the folder that owns the routine, and each must be a place the runtime
-// enters: a registry row, a code piece of gameMain or an instruction label of the routine holding
-// it. Names outside the entries headers would be out of reach of game/entries.h.
+// in game/entries/<folder>.h of the folder that owns the routine, and each must be a place the
+// runtime enters: a registry row, a code piece of gameMain or an instruction label of the routine
+// holding it. Names outside game/entries/ would be out of reach of game/entries.h.
 TEST_F(Registry, EveryEntryNameIsOneRegisteredEntryNamedByItsOwner) {
     std::vector<std::string> faults;
     const std::vector<EntryName> names = entryNamesInHeaders(&faults);
@@ -223,7 +226,7 @@ TEST_F(Registry, EveryEntryNameIsOneRegisteredEntryNamedByItsOwner) {
     std::map<std::string, const EntryName*> byName;
     std::map<uint32_t, const EntryName*> byAddress;
     for (const EntryName& n : names) {
-        EXPECT_EQ(n.file, n.folder + "_entries.h") << n.name << " at " << n.where;
+        EXPECT_EQ(n.file, "entries/" + n.folder + ".h") << n.name << " at " << n.where;
         const auto [named, newName] = byName.emplace(n.name, &n);
         if (!newName && named->second->where != n.where) {
             ADD_FAILURE() << n.name << " at " << n.where << " is named again at " << named->second->where;

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "game/behaviours/behaviours.h"
-#include "game/camera/camera_entries.h"
+#include "game/entries/camera.h"
 #include "game/flow/flow.h"
 #include "game/flow/flow_vars.h"
 #include "game/loading/loading.h"
 #include "game/registry.h"
 #include "game/sequences/sequences_vars.h"
-#include "game/update/update_entries.h"
+#include "game/entries/update.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "tests/harness/game_run.h"

@@ -1,6 +1,6 @@
-// Entry addresses of this folder's routines, and of the labels inside them that other code
+// Entry addresses of the named folder's routines, and of the labels inside them that other code
 // enters: the one place each is named. Constants only and nothing of game/ included, so any
-// folder reaches them (through game/entries.h) without depending on this folder's routines.
+// folder reaches them (through game/entries.h) without depending on that folder's routines.
 #pragma once
 
 #include <cstdint>
