@@ -72,7 +72,7 @@ struct Visit {
     // The enemy pool's active records of a type, on the enemy's second frame in play: each one's
     // type and shown frame.
     std::vector<std::pair<uint8_t, uint16_t>> enemies;
-    int enemySeen = 0;  // frames of play with such a record, up to 2
+    bool enemySeen = false;  // recorded in `enemies`
     // The effect notes started from the effect instrument's sample in its play: the world whose
     // bytes each channel read there (4: none), and the notes' periods.
     std::set<int> effectSamples;
@@ -357,9 +357,17 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
         visit->hostTracks.insert(visit->hostTracks.end(), hostTracks.begin(), hostTracks.end());
         hostTracks.clear();
         hearTheEffects(*visit);
-        // The enemy on its second frame in play, when its animation has run (fire held from the
-        // screens before may take it down soon after).
-        if (phase < 2 && visit->enemySeen < 2 && !enemiesInPlay().empty() && ++visit->enemySeen == 2) visit->enemies = enemiesInPlay();
+        // The enemy as soon as its animation has run: a spawned record shows frame 0 until then,
+        // which with blanks drawn anywhere can last more than one blank (fire held from the
+        // screens before may take it down soon after, so no later).
+        if (phase < 2 && !visit->enemySeen) {
+            const std::vector<std::pair<uint8_t, uint16_t>> enemies = enemiesInPlay();
+            const bool animated = std::none_of(enemies.begin(), enemies.end(), [](const auto& e) { return e.second == 0; });
+            if (!enemies.empty() && animated) {
+                visit->enemies = enemies;
+                visit->enemySeen = true;
+            }
+        }
         const uint16_t track = readWord(var(vars::kCurrentMusicTrack));
         if (visit->tracks.empty() || visit->tracks.back() != track) visit->tracks.push_back(track);
         auto steer = [&](int tx, int ty) {
