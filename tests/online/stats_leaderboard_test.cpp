@@ -456,10 +456,12 @@ TEST_F(Leaderboards, TheBoardsLockIsWaitedForUpToItsLimit) {
     const bool ended = endsWithin(
         kHang,
         [&] {
-            const online::FileLock now(path, std::chrono::seconds(0));
-            EXPECT_FALSE(now.held());
-            EXPECT_EQ(now.error(), EWOULDBLOCK);
-            EXPECT_EQ(now.reason(), "another program holds the lock");
+            {
+                const online::FileLock now(path, std::chrono::seconds(0));
+                EXPECT_FALSE(now.held());
+                EXPECT_EQ(now.error(), EWOULDBLOCK);
+                EXPECT_EQ(now.reason(), "another program holds the lock");
+            }
             const online::FileLock brief(path, std::chrono::milliseconds(50));
             EXPECT_FALSE(brief.held());
             EXPECT_EQ(brief.error(), EWOULDBLOCK);
