@@ -23,6 +23,7 @@
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
 #include "platform/frame_timer.h"
+#include "platform/user_folder.h"
 #include "platform/window.h"
 #include "runtime/log.h"
 
@@ -91,6 +92,19 @@ bool writePpm(const std::string& path, int width, int height, const std::vector<
 }
 
 int runProgram(int argc, char** argv) {
+    const CommandLineRequest request = readCommandLine(argc, argv);
+    switch (request.action) {
+    case CommandLineAction::kHelp:
+        std::cout << helpText(dataFolder(), platform::userFolder()) << std::flush;
+        return 0;
+    case CommandLineAction::kVersion:
+        std::cout << versionText() << std::flush;
+        return 0;
+    case CommandLineAction::kRun:
+        break;
+    }
+    for (const std::string& argument : request.unknown) std::cerr << unknownArgumentText(argument) << std::endl;
+
     const std::string commandLine = joinArguments(argc, argv);
     commandLineLobby = lobbyToJoin(commandLine);
     if (!commandLineLobby && !lobbyIdText(commandLine).empty()) {
