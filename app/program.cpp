@@ -3,15 +3,12 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "app/application.h"
 #include "app/command_line.h"
@@ -22,7 +19,6 @@
 #include "online/steam_lobby_manager.h"
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
-#include "platform/frame_timer.h"
 #include "platform/user_folder.h"
 #include "platform/window.h"
 #include "runtime/log.h"
