@@ -3,6 +3,8 @@
 #include <SDL2/SDL_misc.h>
 #include <imgui.h>
 
+#include "platform/version.h"
+
 namespace platform {
 
 namespace {
@@ -41,7 +43,7 @@ void AboutDialog::draw() {
         openRequested_ = false;
     }
     if (!ImGui::BeginPopupModal(kAboutCaption, nullptr, kDialogFlags)) return;
-    ImGui::TextUnformatted(kAboutText);
+    ImGui::TextUnformatted(aboutText().c_str());
     ImGui::Spacing();
     const bool ok = ImGui::Button("OK");
     okRect_ = lastItemRect();
@@ -50,6 +52,8 @@ void AboutDialog::draw() {
     if (!open_) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
 }
+
+std::string aboutText() { return std::string("The Vexmoor Engine - Remastered, Version ") + kProgramVersion; }
 
 bool openUrlInBrowser(const char* url) { return SDL_OpenURL(url) == 0; }
 
