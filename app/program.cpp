@@ -49,7 +49,7 @@ void dumpPicture(const platform::MainWindow& window, const std::string& path) {
     int height = 0;
     SDL_GL_GetDrawableSize(window.sdlWindow(), &width, &height);
     if (!writePpm(path, width, height, readWindowPicture(width, height))) {
-        Sim68k::logMessage("Cannot write the picture to %s: %s", path.c_str(), std::strerror(errno));
+        Sim68k::logMessage("Cannot write the picture to %s: %s", path.c_str(), platform::reasonOf(errno).c_str());
     }
 }
 

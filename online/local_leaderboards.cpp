@@ -19,7 +19,7 @@ constexpr const char* kFiles[] = {"leaderboard-single-player.txt", "leaderboard-
 constexpr size_t kMaxEntries = 100000;
 constexpr size_t kMaxName = 32;
 
-std::string reasonOf(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+std::string reasonOf(int error) { return platform::reasonOf(error); }
 
 std::string cleanName(const std::string& raw) {
     std::string name;
@@ -39,6 +39,7 @@ bool parseNumber(std::string_view text, T& value) {
 bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>& entries) {
     entries.clear();
     if (platform::nothingNamed(path)) return true;
+    if (!platform::leadsToARegularFile(path)) return false;
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
