@@ -19,6 +19,7 @@
 #include "app/frame_pacer.h"
 #include "app/shell.h"
 #include "input/key_translation.h"
+#include "online/service.h"
 #include "online/steam_lobby_manager.h"
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
@@ -55,11 +56,18 @@ void dumpPicture(const platform::MainWindow& window, const std::string& path) {
 
 }  // namespace
 
-void reportStartupProblem(const std::string& text) {
+void reportStartupProblem(const std::string& text, bool fatal) {
     std::cerr << text << std::endl;
     if (displayAvailable()) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(fatal ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, kTitle, text.c_str(), nullptr);
     }
+}
+
+std::string profileUnavailableMessage(const std::string& failure) {
+    return "Your profile cannot be used: " + failure +
+           ".\n\nFor this run the options, the key bindings and the saved games are kept in memory only: "
+           "what you change or save is gone when the program ends. Online play, statistics and "
+           "leaderboards are off.";
 }
 
 RunHooks runHooksFromEnvironment() {
@@ -133,6 +141,11 @@ int runProgram(int argc, char** argv) {
         platform::setKeyTranslator(&translateKey);
         {
             auto application = std::make_unique<Application>(&check.files);
+            // The run goes on without the profile (nothing of the person's is replaced), but what
+            // they set or save now would be lost without a word in the log alone.
+            if (const std::string& failure = online::startFailure(); !failure.empty()) {
+                reportStartupProblem(profileUnavailableMessage(failure), false);
+            }
             // A lobby named on the command line is joined by the front end once it runs.
             if (commandLineLobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
                 steamManager->lobbyManager->setCommandLineLobby(std::to_string(*commandLineLobby));

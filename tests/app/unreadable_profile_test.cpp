@@ -112,12 +112,29 @@ Folders makeFolders(const std::string& name) {
     return f;
 }
 
-// The program ran to its end, said `said`, and went on without the online service.
+// What the person is told at start, in the message box start-up problems use (standard error
+// here, where there is no display for one): the file, why, and what of theirs is not kept.
+std::string toldAtStart(const std::string& said) {
+    return "Your profile cannot be used: " + said +
+           ".\n\nFor this run the options, the key bindings and the saved games are kept in memory only: "
+           "what you change or save is gone when the program ends. Online play, statistics and "
+           "leaderboards are off.\n";
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The program ran to its end, said `said` in its log and told the person once, and went on
+// without the online service.
 void expectRanWithoutTheService(const ProgramRun& result, const std::string& said, const Folders& f) {
     ASSERT_FALSE(result.timedOut) << result.errors;
     EXPECT_EQ(result.signal, 0) << result.errors;
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_NE(result.errors.find("online service unavailable: " + said), std::string::npos) << result.errors;
+    EXPECT_EQ(occurrences(result.errors, toldAtStart(said)), 1u) << result.errors;
     EXPECT_FALSE(fs::exists(f.userFolder / "profile" / "cloud" / "options.bin"))
         << "the program went on with a profile of its own";
 }
@@ -140,7 +157,7 @@ TEST(UnreadableProfile, IsNamedWithWhyLeftAsItIsAndTheProgramRunsWithoutTheServi
     }
 
     const ProgramRun result = runProgram(f.root, {"VX_QUIT_AFTER_FRAMES=5"}, runAs);
-    expectRanWithoutTheService(result, "cannot read " + f.profile.string() + ": Permission denied", f);
+    expectRanWithoutTheService(result, "cannot read " + f.profile.string() + ": Permission denied (left as it is)", f);
     fs::permissions(f.profile, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readWhole(f.profile), owner) << "the profile was replaced";
     fs::remove_all(f.root);
