@@ -54,6 +54,39 @@ void dumpPicture(const platform::MainWindow& window, const std::string& path) {
     }
 }
 
+// The message box shows each line of its text as one line, however long.
+constexpr size_t kMessageWidth = 72;
+
+// `text` broken at spaces into lines of at most `width` characters; a longer word (a path) keeps a
+// line of its own. Line breaks already there stay.
+std::string wrapped(const std::string& text, size_t width) {
+    std::string out;
+    size_t lineStart = 0;
+    size_t lastSpace = std::string::npos;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += c;
+            lineStart = out.size();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (c == ' ' && out.size() - lineStart >= width) {
+            out += '\n';
+            lineStart = out.size();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (c == ' ') lastSpace = out.size();
+        out += c;
+        if (out.size() - lineStart > width && lastSpace != std::string::npos) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void reportStartupProblem(const std::string& text, bool fatal) {
@@ -64,10 +97,11 @@ void reportStartupProblem(const std::string& text, bool fatal) {
 }
 
 std::string profileUnavailableMessage(const std::string& failure) {
-    return "Your profile cannot be used: " + failure +
-           ".\n\nFor this run the options, the key bindings and the saved games are kept in memory only: "
-           "what you change or save is gone when the program ends. Online play, statistics and "
-           "leaderboards are off.";
+    return wrapped("Your profile cannot be used: " + failure +
+                       ".\n\nFor this run the options, the key bindings and the saved games are kept in memory "
+                       "only: what you change or save is gone when the program ends. Online play, statistics "
+                       "and leaderboards are off.",
+                   kMessageWidth);
 }
 
 RunHooks runHooksFromEnvironment() {
