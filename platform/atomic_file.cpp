@@ -75,7 +75,7 @@ bool replacedFile(const std::filesystem::path& path, std::filesystem::path& file
 // it; the owner stays the writer. Neither failing stops the write: the bytes matter more, and a
 // file system without modes has none to keep.
 void keepAccess(int fd, const struct stat& old) {
-    const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);  // else the folder's
+    const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);  // else the writer's
     static_cast<void>(groupKept);
     const int modeKept = ::fchmod(fd, old.st_mode & 0777);
     static_cast<void>(modeKept);
