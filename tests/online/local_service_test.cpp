@@ -412,7 +412,8 @@ TEST_F(LocalService, AUserFileLinkedToAPipeOrASocketIsLeftAsItIsAndEachFailedSav
         const char* what;
         fs::path name;  // under the user folder
         std::function<void(const fs::path& user)> save;
-        std::function<std::string(const std::string& shown)> said;  // of the link, as it is shown
+        // What is said, of the link as it is shown and of a pipe or a socket there.
+        std::function<std::string(const std::string& shown, bool pipe)> said;
     };
     const fs::path profile = LocalOnlineService::profileFolderOf("");
     const Writer writers[] = {
@@ -424,7 +425,7 @@ TEST_F(LocalService, AUserFileLinkedToAPipeOrASocketIsLeftAsItIsAndEachFailedSav
              EXPECT_FALSE(s->fileWrite("options.bin", "QVOP", 4));
              EXPECT_FALSE(s->fileWrite("options.bin", "QVOP", 4));
          },
-         [](const std::string& shown) {
+         [](const std::string& shown, bool) {
              return "cannot write " + shown + ": not a regular file\n"
                     "cannot write " + shown + ": not a regular file\n";
          }},
@@ -435,9 +436,10 @@ TEST_F(LocalService, AUserFileLinkedToAPipeOrASocketIsLeftAsItIsAndEachFailedSav
              EXPECT_FALSE(boards.upload(1, online::kIndividualAccountBase | 9, "nine", 4321, details));
              EXPECT_FALSE(boards.upload(1, online::kIndividualAccountBase | 9, "nine", 4321, details));
          },
-         [](const std::string& shown) {
-             return "leaderboard \"Single player\": score not saved: cannot read " + shown +
-                    ": not a regular file; trying again\n";
+         [](const std::string& shown, bool pipe) {
+             // The board's reader opens the name first; a socket cannot be opened at all.
+             return "leaderboard \"Single player\": score not saved: cannot read " + shown + ": " +
+                    (pipe ? "not a regular file" : "No such device or address") + "; trying again\n";
          }},
         {"the statistics", "stats" / fs::path("stats.txt"),
          [](const fs::path& user) {
@@ -445,7 +447,7 @@ TEST_F(LocalService, AUserFileLinkedToAPipeOrASocketIsLeftAsItIsAndEachFailedSav
              EXPECT_FALSE(stats.load());
              EXPECT_FALSE(stats.store());
          },
-         [](const std::string& shown) {
+         [](const std::string& shown, bool) {
              return "statistics in " + shown + " cannot be read\n"
                     "statistics not saved: cannot read " + shown + ": not a regular file; trying again\n";
          }},
@@ -476,7 +478,7 @@ TEST_F(LocalService, AUserFileLinkedToAPipeOrASocketIsLeftAsItIsAndEachFailedSav
             EXPECT_EQ(fs::symlink_status(thing).type(), pipe ? fs::file_type::fifo : fs::file_type::socket)
                 << "replaced";
             EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
-            EXPECT_EQ(said, w.said(link.string() + " (a link to " + thing.string() + ")"));
+            EXPECT_EQ(said, w.said(link.string() + " (a link to " + thing.string() + ")", pipe));
             EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1)
                 << "a temporary was left beside it";
         }
