@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "app/shell.h"
+#include "platform/atomic_file.h"
 #include "platform/frame_timer.h"
 #include "platform/window.h"
 #include "runtime/log.h"
@@ -24,7 +25,7 @@ void dumpPicture(const platform::IGlSurface& surface, const std::string& path) {
     int height = 0;
     surface.drawableSize(width, height);
     if (!writePpm(path, width, height, readWindowPicture(width, height))) {
-        Sim68k::logMessage("Cannot write the picture to %s: %s", path.c_str(), std::strerror(errno));
+        Sim68k::logMessage("Cannot write the picture to %s: %s", path.c_str(), platform::reasonOf(errno).c_str());
     }
 }
 

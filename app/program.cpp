@@ -16,6 +16,7 @@
 #include "app/main_loop.h"
 #include "app/shell.h"
 #include "input/key_translation.h"
+#include "online/service.h"
 #include "online/steam_lobby_manager.h"
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
@@ -39,13 +40,54 @@ bool displayAvailable() {
 
 bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0; }
 
+// The message box shows each line of its text as one line, however long.
+constexpr size_t kMessageWidth = 72;
+
+// `text` broken at spaces into lines of at most `width` characters; a longer word (a path) keeps a
+// line of its own. Line breaks already there stay.
+std::string wrapped(const std::string& text, size_t width) {
+    std::string out;
+    size_t lineStart = 0;
+    size_t lastSpace = std::string::npos;
+    for (const char c : text) {
+        if (c == '\n') {
+            out += c;
+            lineStart = out.size();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (c == ' ' && out.size() - lineStart >= width) {
+            out += '\n';
+            lineStart = out.size();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (c == ' ') lastSpace = out.size();
+        out += c;
+        if (out.size() - lineStart > width && lastSpace != std::string::npos) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-void reportStartupProblem(const std::string& text) {
+void reportStartupProblem(const std::string& text, bool fatal) {
     std::cerr << text << std::endl;
     if (displayAvailable()) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(fatal ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, kTitle, text.c_str(), nullptr);
     }
+}
+
+std::string profileUnavailableMessage(const std::string& failure) {
+    return wrapped("Your profile cannot be used: " + failure +
+                       ".\n\nFor this run the options, the key bindings and the saved games are kept in memory "
+                       "only: what you change or save is gone when the program ends. Online play, statistics "
+                       "and leaderboards are off.",
+                   kMessageWidth);
 }
 
 RunHooks runHooksFromEnvironment() {
@@ -132,6 +174,11 @@ int runProgram(int argc, char** argv) {
         platform::setKeyTranslator(&translateKey);
         {
             auto application = std::make_unique<Application>(&check.files);
+            // The run goes on without the profile (nothing of the person's is replaced), but what
+            // they set or save now would be lost without a word in the log alone.
+            if (const std::string& failure = online::startFailure(); !failure.empty()) {
+                reportStartupProblem(profileUnavailableMessage(failure), false);
+            }
             // A lobby named on the command line is joined by the front end once it runs.
             if (commandLineLobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
                 steamManager->lobbyManager->setCommandLineLobby(std::to_string(*commandLineLobby));

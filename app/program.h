@@ -14,9 +14,13 @@ namespace app {
 // OpenGL cannot be had.
 int runProgram(int argc, char** argv);
 
-// A fatal start-up problem: on standard error, and in a message box when there is a display to
-// show one on.
-void reportStartupProblem(const std::string& text);
+// A start-up problem: on standard error, and in a message box when there is a display to show
+// one on. After one that is not fatal the program goes on once the box is closed.
+void reportStartupProblem(const std::string& text, bool fatal = true);
+
+// What the person is told when the run goes on without their profile (`failure`, as
+// online::startFailure says it): what cannot be read, and what of theirs is not kept this run.
+std::string profileUnavailableMessage(const std::string& failure);
 
 // Developer hooks read from the environment, for automated runs:
 // VX_QUIT_AFTER_FRAMES=N ends the program after N frames; VX_PICTURE_DUMP=path writes the

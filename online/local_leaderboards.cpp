@@ -22,7 +22,7 @@ constexpr const char* kFiles[] = {"leaderboard-single-player.txt", "leaderboard-
 constexpr size_t kMaxEntries = 100000;
 constexpr size_t kMaxName = 32;
 
-std::string reasonOf(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+std::string reasonOf(int error) { return platform::reasonOf(error); }
 
 std::string cleanName(const std::string& raw) {
     std::string name;

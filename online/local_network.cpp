@@ -174,6 +174,7 @@ struct RegistryEntry {
 
 std::vector<RegistryEntry> readRegistry(const std::filesystem::path& path) {
     std::vector<RegistryEntry> entries;
+    if (!platform::leadsToARegularFile(path)) return entries;
     std::ifstream in(path);
     std::string line;
     while (entries.size() < kMaxRegistryLobbies && std::getline(in, line)) {
@@ -208,7 +209,7 @@ bool changeRegistry(const std::filesystem::path& path, uint64_t lobby, bool add)
         std::string text;
         for (const RegistryEntry& e : entries) text += std::to_string(e.lobby) + " " + std::to_string(e.pid) + "\n";
         if (!platform::writeFileAtomically(path, text.data(), text.size())) {
-            why = std::string("cannot write it: ") + std::strerror(errno);
+            why = std::string("cannot write it: ") + platform::reasonOf(errno);
         } else if (full) {
             why = "it is full";
         }

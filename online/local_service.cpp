@@ -206,7 +206,7 @@ std::unique_ptr<LocalOnlineService> LocalOnlineService::open(const std::filesyst
         if (p.name.empty()) p.name = loginName();
         const std::string out = "id=" + std::to_string(p.id) + "\nname=" + p.name + "\n";
         if (!platform::writeFileAtomically(profileFile, out.data(), out.size())) {
-            return fail("cannot write " + platform::shownWithLinkTarget(profileFile) + ": " + std::strerror(errno));
+            return fail("cannot write " + platform::shownWithLinkTarget(profileFile) + ": " + platform::reasonOf(errno));
         }
     }
     s->userId_ = p.id;
@@ -240,7 +240,7 @@ bool LocalOnlineService::fileWrite(const std::string& name, const void* data, si
     if (!platform::writeFileAtomically(path, data, size)) {
         // The options, the bindings and the snapshots are saved when they change, not retried,
         // so each failure is one line; the file as it was stays.
-        Sim68k::logMessage("cannot write %s: %s", platform::shownWithLinkTarget(path).c_str(), std::strerror(errno));
+        Sim68k::logMessage("cannot write %s: %s", platform::shownWithLinkTarget(path).c_str(), platform::reasonOf(errno).c_str());
         return false;
     }
     return true;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr size_t kMaxLines = 1024;
 
-std::string reasonOf(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+std::string reasonOf(int error) { return platform::reasonOf(error); }
 
 void zeros(std::map<std::string, int32_t>& stats, std::map<std::string, bool>& achievements) {
     for (const char* n : kStatTotalNames) stats[n] = 0;
@@ -34,6 +34,7 @@ LocalUserStats::LocalUserStats(std::filesystem::path folder)
 bool LocalUserStats::readFile(const std::filesystem::path& path, Stored& out) {
     zeros(out.stats, out.achievements);
     if (platform::nothingNamed(path)) return true;
+    if (!platform::leadsToARegularFile(path)) return false;
     std::ifstream in(path);
     if (!in) return false;
     std::string line;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "online/local_service.h"
 #include "online/null_service.h"
@@ -16,6 +18,7 @@ std::unique_ptr<LocalOnlineService> localService;
 std::atomic<IOnlineService*> fakeService{nullptr};
 // What service() answers without a fake: read by the game thread's cloud calls.
 std::atomic<IOnlineService*> openService{&nullService};
+std::string failure;  // why the last startService failed
 
 }  // namespace
 
@@ -30,8 +33,10 @@ bool startService() {
     localService = LocalOnlineService::open(platform::userFolder(), &error);
     if (!localService) {
         Sim68k::logMessage("online service unavailable: %s", error.c_str());
+        failure = std::move(error);
         return false;
     }
+    failure.clear();
     openService.store(localService.get(), std::memory_order_release);
     return true;
 }
@@ -40,6 +45,8 @@ void stopService() {
     openService.store(&nullService, std::memory_order_release);
     localService.reset();
 }
+
+const std::string& startFailure() { return failure; }
 
 std::filesystem::path profileFolder() { return localService ? localService->profileFolder() : std::filesystem::path{}; }
 

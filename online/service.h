@@ -45,6 +45,9 @@ IOnlineService& service();
 // Opens the local back-end over the user folder; false (the null back-end stays in use) when the
 // folder or the profile cannot be made. Main thread, before other threads use the service.
 bool startService();
+// Why the last startService failed ("cannot read <profile>: <reason> (left as it is)"); empty
+// when it succeeded or was never called. Main thread.
+const std::string& startFailure();
 // Closes what startService opened; the null back-end is in use afterwards.
 void stopService();
 

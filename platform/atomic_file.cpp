@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -39,19 +41,44 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
-// The file a write of `path` replaces: `path` itself, or the file its link leads to. False, errno
-// set, for a link that leads to no file.
-bool replacedFile(const std::filesystem::path& path, std::filesystem::path& file) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        file = path;
-        return true;
+// What a write of `path` replaces: `path` itself, or the file its link leads to, with its status
+// in `existing` (`exists` false when there is nothing yet: a new file is made). Only a regular file
+// is ever replaced: a rename over a pipe, a socket or a device (a link to /dev/null, say) would put
+// a plain file in its place for every other user of it. False, errno set, for a link that leads
+// to no file and for anything that is not a regular file.
+bool replacedFile(const std::filesystem::path& path, std::filesystem::path& file, struct stat& existing,
+                  bool& exists) {
+    exists = false;
+    file = path;
+    if (::lstat(path.c_str(), &existing) != 0) return errno == ENOENT;
+    if (S_ISLNK(existing.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (resolved == nullptr) return false;
+        file = resolved;
+        std::free(resolved);
+        if (::stat(file.c_str(), &existing) != 0) return false;
     }
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return false;
-    file = resolved;
-    std::free(resolved);
+    if (S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (!S_ISREG(existing.st_mode)) {
+        errno = kNotARegularFile;
+        return false;
+    }
+    exists = true;
     return true;
+}
+
+// The replacement keeps what others were given of the old file: a board or statistics file kept
+// in a shared folder stays readable to the others. The group is kept where this process may set
+// it; the owner stays the writer. Neither failing stops the write: the bytes matter more, and a
+// file system without modes has none to keep.
+void keepAccess(int fd, const struct stat& old) {
+    const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);  // else the writer's
+    static_cast<void>(groupKept);
+    const int modeKept = ::fchmod(fd, old.st_mode & 0777);
+    static_cast<void>(modeKept);
 }
 
 }  // namespace
@@ -62,7 +89,9 @@ bool writeFileAtomically(const std::filesystem::path& named, const void* data, s
         errno = EINVAL;
         return false;
     }
-    if (!replacedFile(named, path)) return false;
+    struct stat existing {};
+    bool exists = false;
+    if (!replacedFile(named, path, existing, exists)) return false;
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // A leading dot keeps the temporary out of listings; the random suffix keeps two writers of
@@ -77,6 +106,7 @@ bool writeFileAtomically(const std::filesystem::path& named, const void* data, s
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const std::filesystem::path temporaryPath(temporary.data());
+    if (exists) keepAccess(fd, existing);
 
     // The caller reports the first step that failed: what the clean-up does to errno is kept out.
     int failure = 0;
@@ -103,16 +133,57 @@ bool writeFileAtomically(const std::filesystem::path& named, const void* data, s
 
 namespace {
 
-// ".<name>.XXXXXX", the X from mkostemp's letters and digits.
-bool isTemporaryName(const std::string& name) {
-    constexpr size_t kSuffix = 7;  // ".XXXXXX"
-    if (name.size() < 2 + kSuffix || name.front() != '.' || name[name.size() - kSuffix] != '.') return false;
-    for (size_t i = name.size() - kSuffix + 1; i < name.size(); ++i) {
-        const char c = name[i];
+constexpr size_t kTemporarySuffix = 7;  // ".XXXXXX", the X from mkostemp's letters and digits
+
+bool isTemporarySuffix(std::string_view suffix) {
+    if (suffix.size() != kTemporarySuffix || suffix.front() != '.') return false;
+    for (const char c : suffix.substr(1)) {
         const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!alphanumeric) return false;
     }
     return true;
+}
+
+// ".<name>.XXXXXX" for any name.
+bool isTemporaryName(const std::string& name) {
+    return name.size() >= 2 + kTemporarySuffix && name.front() == '.' &&
+           isTemporarySuffix(std::string_view(name).substr(name.size() - kTemporarySuffix));
+}
+
+// ".<file>.XXXXXX" for this one file's name.
+bool isTemporaryOf(const std::string& name, const std::string& file) {
+    return name.size() == 1 + file.size() + kTemporarySuffix && name.front() == '.' &&
+           name.compare(1, file.size(), file) == 0 &&
+           isTemporarySuffix(std::string_view(name).substr(1 + file.size()));
+}
+
+bool removeIfStale(const std::filesystem::directory_entry& entry, std::chrono::seconds age,
+                   std::filesystem::file_time_type now) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) return false;
+    const auto written = entry.last_write_time(ec);
+    if (ec || now - written < age) return false;
+    return std::filesystem::remove(entry.path(), ec);
+}
+
+// A write through a link makes its temporary beside the file the link leads to, in a folder that
+// is not the program's: there only the temporaries of that one file are the program's to remove.
+size_t removeStaleTemporariesOfTarget(const std::filesystem::path& link, std::chrono::seconds age,
+                                      std::filesystem::file_time_type now) {
+    namespace fs = std::filesystem;
+    char* resolved = ::realpath(link.c_str(), nullptr);
+    if (resolved == nullptr) return 0;  // leads nowhere for now: nothing was written there
+    const fs::path target(resolved);
+    std::free(resolved);
+    std::error_code ec;
+    if (!fs::is_regular_file(target, ec)) return 0;
+    const std::string file = target.filename().string();
+    size_t removed = 0;
+    fs::directory_iterator it(target.parent_path(), fs::directory_options::skip_permission_denied, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        if (isTemporaryOf(it->path().filename().string(), file) && removeIfStale(*it, age, now)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace
@@ -127,13 +198,11 @@ size_t removeStaleTemporaries(const std::filesystem::path& folder, std::chrono::
         if (it.depth() >= 3) it.disable_recursion_pending();
         const fs::directory_entry& entry = *it;
         std::error_code entryError;
-        if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError) ||
-            !isTemporaryName(entry.path().filename().string())) {
-            continue;
+        if (entry.is_symlink(entryError)) {
+            removed += removeStaleTemporariesOfTarget(entry.path(), age, now);
+        } else if (isTemporaryName(entry.path().filename().string()) && removeIfStale(entry, age, now)) {
+            ++removed;
         }
-        const auto written = entry.last_write_time(entryError);
-        if (entryError || now - written < age) continue;
-        if (fs::remove(entry.path(), entryError)) ++removed;
     }
     return removed;
 }
@@ -146,6 +215,14 @@ bool nothingNamed(const std::filesystem::path& path) {
     return nothing;
 }
 
+bool leadsToARegularFile(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    if (S_ISREG(info.st_mode)) return true;
+    errno = S_ISDIR(info.st_mode) ? EISDIR : kNotARegularFile;
+    return false;
+}
+
 std::string shownWithLinkTarget(const std::filesystem::path& path) {
     const int saved = errno;
     std::string shown = path.string();
@@ -155,6 +232,12 @@ std::string shownWithLinkTarget(const std::filesystem::path& path) {
     }
     errno = saved;
     return shown;
+}
+
+std::string reasonOf(int error) {
+    if (error == 0) return "unknown error";
+    if (error == kNotARegularFile) return "not a regular file";
+    return std::strerror(error);
 }
 
 void setAtomicWriteInterruption(AtomicWriteInterruption hook) { interruption.store(hook); }

@@ -16,12 +16,27 @@ namespace platform {
 // made, and the link stays: the user keeps the file where they put it. A link whose file cannot
 // be reached (a drive not mounted yet, a folder moved) is not written, errno ENOENT: that is not
 // a file of its own to make, and replacing the link would lose the way to the user's file.
+// Only a regular file is replaced: a folder there, or one a link leads to, fails with EISDIR; a
+// pipe, a socket or a device with kNotARegularFile. The replacement keeps the old file's
+// permission bits (and its group, where this process may set it); a new file is the user's
+// alone (0600).
 bool writeFileAtomically(const std::filesystem::path& path, const void* data, size_t size);
+
+// errno of a write refused because what it would replace is not a regular file. No system call
+// sets it; reasonOf names it.
+inline constexpr int kNotARegularFile = 0x10001;
+// The reason a failed write or read gives for errno `error`, as a message says it.
+std::string reasonOf(int error);
 
 // Whether nothing at all is named `path`, not even a link: the one case in which a user file is
 // made afresh. A link whose file cannot be reached opens as a missing file, yet it leads to the
 // user's file, and a fresh default written there would take its place.
 bool nothingNamed(const std::filesystem::path& path);
+
+// Whether `path`, through its links, is a regular file; false, errno saying why (EISDIR or
+// kNotARegularFile for something else there). Readers of user files ask before they open a
+// stream: opening a pipe put where a file belongs would wait for a writer that never comes.
+bool leadsToARegularFile(const std::filesystem::path& path);
 
 // `path` as a message names a file that could not be opened or written: when it is a symbolic
 // link, with the link's target ("/a/profile.txt (a link to /mnt/b/profile.txt)"), since the file
@@ -31,7 +46,9 @@ std::string shownWithLinkTarget(const std::filesystem::path& path);
 // Removes the temporary files that writes interrupted by a crash left behind in `folder` and the
 // folders below it (to three levels): files named as writeFileAtomically names its temporaries
 // and not changed for `age`, so a write under way in another process is left alone. Returns how
-// many were removed. Links are not followed.
+// many were removed. Links are not followed into folders; for a link to a file, the temporaries of
+// that file's own name beside the file it leads to are removed by the same rule, since a write
+// through the link makes them there.
 inline constexpr std::chrono::minutes kStaleTemporaryAge{10};
 size_t removeStaleTemporaries(const std::filesystem::path& folder,
                               std::chrono::seconds age = kStaleTemporaryAge);

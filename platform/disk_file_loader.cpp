@@ -46,7 +46,7 @@ bool writeFile(const fs::path& folder, const std::string& name, const std::vecto
         return false;
     }
     if (!platform::writeFileAtomically(*path, data.data(), data.size())) {
-        logFileProblem("cannot write \"%s\": %s", platform::shownWithLinkTarget(*path).c_str(), std::strerror(errno));
+        logFileProblem("cannot write \"%s\": %s", platform::shownWithLinkTarget(*path).c_str(), platform::reasonOf(errno).c_str());
         return false;
     }
     return true;

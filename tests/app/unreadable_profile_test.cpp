@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/harness/x_session.h"
 
 namespace {
 
@@ -112,12 +117,43 @@ Folders makeFolders(const std::string& name) {
     return f;
 }
 
-// The program ran to its end, said `said`, and went on without the online service.
+// What the person is told at start, in the message box start-up problems use (standard error
+// here, where there is no display for one): the file, why, and what of theirs is not kept.
+std::string toldAtStart(const std::string& said) {
+    return "Your profile cannot be used: " + said +
+           ".\n\nFor this run the options, the key bindings and the saved games are kept in memory only: "
+           "what you change or save is gone when the program ends. Online play, statistics and "
+           "leaderboards are off.";
+}
+
+// Runs of spaces and line breaks as one space: the message box's text is broken into lines to fit.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+// How often `message` was told in `errors`, however its lines were broken.
+size_t timesTold(const std::string& errors, const std::string& message) {
+    const std::string text = oneLine(errors);
+    const std::string part = oneLine(message);
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The program ran to its end, said `said` in its log and told the person once, and went on
+// without the online service.
 void expectRanWithoutTheService(const ProgramRun& result, const std::string& said, const Folders& f) {
     ASSERT_FALSE(result.timedOut) << result.errors;
     EXPECT_EQ(result.signal, 0) << result.errors;
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_NE(result.errors.find("online service unavailable: " + said), std::string::npos) << result.errors;
+    EXPECT_EQ(timesTold(result.errors, toldAtStart(said)), 1u) << result.errors;
     EXPECT_FALSE(fs::exists(f.userFolder / "profile" / "cloud" / "options.bin"))
         << "the program went on with a profile of its own";
 }
@@ -140,7 +176,7 @@ TEST(UnreadableProfile, IsNamedWithWhyLeftAsItIsAndTheProgramRunsWithoutTheServi
     }
 
     const ProgramRun result = runProgram(f.root, {"VX_QUIT_AFTER_FRAMES=5"}, runAs);
-    expectRanWithoutTheService(result, "cannot read " + f.profile.string() + ": Permission denied", f);
+    expectRanWithoutTheService(result, "cannot read " + f.profile.string() + ": Permission denied (left as it is)", f);
     fs::permissions(f.profile, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readWhole(f.profile), owner) << "the profile was replaced";
     fs::remove_all(f.root);
@@ -163,6 +199,82 @@ TEST(UnreadableProfile, ALinkToAProfileNotThereIsNamedKeptAndTheProgramRunsWitho
     EXPECT_TRUE(fs::is_symlink(f.profile)) << "the link was replaced";
     std::error_code ec;
     EXPECT_EQ(fs::read_symlink(f.profile, ec), target);
+    EXPECT_FALSE(fs::exists(f.root / "unmounted")) << "a profile was made where the link leads";
+    fs::remove_all(f.root);
+}
+
+// The viewable top-level windows of `display` whose title contains `title`, bottom first.
+std::vector<Window> windowsTitled(const std::string& display, const std::string& title) {
+    std::vector<Window> found;
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return found;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(x, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
+            // Whatever its encoding (a message box's is UTF-8): the titles looked for are ASCII.
+            XTextProperty name{};
+            if (XGetWMName(x, children[i], &name) != 0 && name.value != nullptr) {
+                const std::string text(reinterpret_cast<const char*>(name.value), name.nitems);
+                if (text.find(title) != std::string::npos) found.push_back(children[i]);
+                XFree(name.value);
+            }
+        }
+        if (children != nullptr) XFree(children);
+    }
+    XCloseDisplay(x);
+    return found;
+}
+
+// As the person meets it: a profile on a drive not mounted yet, and the program started in a
+// window. The message box comes up over the game's window at start, holds the start until it is
+// closed, and the game then runs (here for the frames it is given, then ends on its own).
+TEST(UnreadableProfile, InARealWindowTheMessageShowsAtStartAndTheGameGoesOnOnceItIsClosed) {
+    vxtest::XSession x;
+    if (!x.ok()) GTEST_SKIP() << "no X server: " << x.why();
+    const Folders f = makeFolders("vx-profile-window");
+    const fs::path target = f.root / "unmounted" / "vexmoor" / "profile.txt";
+    fs::create_symlink(target, f.profile);
+    std::vector<std::string> environment = x.environment(f.root / "home");
+    environment.push_back("VX_QUIT_AFTER_FRAMES=20");
+
+    constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
+    vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, environment, f.root);
+    ASSERT_TRUE(program.started());
+    const unsigned long game = x.waitForWindow(kTitle, std::chrono::seconds(120));
+    ASSERT_NE(game, 0u) << program.errors();
+    Window box = 0;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         box == 0 && std::chrono::steady_clock::now() < deadline && program.running();
+         std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+        for (const Window w : windowsTitled(x.display(), kTitle)) {
+            if (w != game) box = w;
+        }
+    }
+    ASSERT_NE(box, 0u) << "no message box came up\n" << program.errors();
+    const vxtest::XSession::Rect boxArea = x.geometry(box);
+    EXPECT_GT(boxArea.width, 0);
+    EXPECT_GE(boxArea.x, 0) << "the box is wider than the screen: its lines are not broken";
+    EXPECT_LE(boxArea.x + boxArea.width, 1280);
+    const vxtest::XSession::Picture shown = x.capture(box);
+    EXPECT_FALSE(shown.pixels.empty());
+    if (const char* keep = std::getenv("VX_KEEP_PICTURES")) x.savePpm(shown, fs::path(keep) / "profile-message.ppm");
+
+    // The start waits for the person: the frames the program was given are not run meanwhile.
+    EXPECT_EQ(program.wait(std::chrono::seconds(2)), -1);
+    EXPECT_TRUE(program.running()) << "the program went on without the message being seen";
+    const std::string said = "cannot read " + f.profile.string() + " (a link to " + target.string() +
+                             "): No such file or directory (left as it is)";
+    EXPECT_EQ(timesTold(program.errors(), toldAtStart(said)), 1u) << program.errors();
+
+    x.focus(box);
+    x.tap("Return");
+    EXPECT_EQ(program.wait(std::chrono::seconds(180)), 0) << program.errors();
+    EXPECT_EQ(timesTold(program.errors(), toldAtStart(said)), 1u) << "said once\n" << program.errors();
+    EXPECT_TRUE(fs::is_symlink(f.profile)) << "the link was replaced";
     EXPECT_FALSE(fs::exists(f.root / "unmounted")) << "a profile was made where the link leads";
     fs::remove_all(f.root);
 }

@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -358,6 +362,156 @@ bool dieHalfWay(const fs::path& temporary) {
     interruptedTemporary = temporary;
     fs::resize_file(temporary, fs::file_size(temporary) / 2);
     return true;
+}
+
+// Opens `pipe` for writing whenever a reader waits on it, so that a reader that opened it cannot
+// hang the test, and notes that one did.
+class PipeWatch {
+public:
+    explicit PipeWatch(fs::path pipe) : pipe_(std::move(pipe)), thread_([this] { watch(); }) {}
+    ~PipeWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool readerCame() const { return readerCame_; }
+
+private:
+    void watch() {
+        while (!stop_) {
+            const int fd = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                readerCame_ = true;
+                ::close(fd);  // the reader meets the end of the file
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    fs::path pipe_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> readerCame_{false};
+    std::thread thread_;
+};
+
+bool makeSocketAt(const fs::path& path) {
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.string().size() >= sizeof(address.sun_path)) return false;
+    std::strcpy(address.sun_path, path.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// A user file linked to a pipe or a socket (of a tool that collects what the program writes, or
+// one that is gone) is not replaced by a plain file, nor waited on: every save of it fails, and
+// is said once, with the file, where its link leads and why.
+TEST_F(LocalService, AUserFileLinkedToAPipeOrASocketIsLeftAsItIsAndEachFailedSaveSaidOnce) {
+    struct Writer {
+        const char* what;
+        fs::path name;  // under the user folder
+        std::function<void(const fs::path& user)> save;
+        // What is said, of the link as it is shown and of a pipe or a socket there.
+        std::function<std::string(const std::string& shown, bool pipe)> said;
+    };
+    const fs::path profile = LocalOnlineService::profileFolderOf("");
+    const Writer writers[] = {
+        {"a cloud file", profile / "cloud" / "options.bin",
+         [](const fs::path& user) {
+             std::string error;
+             auto s = LocalOnlineService::open(user, &error);
+             ASSERT_NE(s, nullptr) << error;
+             EXPECT_FALSE(s->fileWrite("options.bin", "QVOP", 4));
+             EXPECT_FALSE(s->fileWrite("options.bin", "QVOP", 4));
+         },
+         [](const std::string& shown, bool) {
+             return "cannot write " + shown + ": not a regular file\n"
+                    "cannot write " + shown + ": not a regular file\n";
+         }},
+        {"a leaderboard", "boards" / fs::path("leaderboard-single-player.txt"),
+         [](const fs::path& user) {
+             online::LocalLeaderboards boards(user / "boards");
+             const int32_t details[3] = {0, 0, 0};
+             EXPECT_FALSE(boards.upload(1, online::kIndividualAccountBase | 9, "nine", 4321, details));
+             EXPECT_FALSE(boards.upload(1, online::kIndividualAccountBase | 9, "nine", 4321, details));
+         },
+         [](const std::string& shown, bool pipe) {
+             // The board's reader opens the name first; a socket cannot be opened at all.
+             return "leaderboard \"Single player\": score not saved: cannot read " + shown + ": " +
+                    (pipe ? "not a regular file" : "No such device or address") + "; trying again\n";
+         }},
+        {"the statistics", "stats" / fs::path("stats.txt"),
+         [](const fs::path& user) {
+             online::LocalUserStats stats(user / "stats");
+             EXPECT_FALSE(stats.load());
+             EXPECT_FALSE(stats.store());
+         },
+         [](const std::string& shown, bool) {
+             return "statistics in " + shown + " cannot be read\n"
+                    "statistics not saved: cannot read " + shown + ": not a regular file; trying again\n";
+         }},
+    };
+    for (const Writer& w : writers) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(std::string(w.what) + (pipe ? " linked to a pipe" : " linked to a socket"));
+            const fs::path user = root_ / "u";
+            const fs::path elsewhere = root_ / "e";
+            fs::remove_all(user);
+            fs::remove_all(elsewhere);
+            fs::create_directories(elsewhere);
+            const fs::path link = user / w.name;
+            const fs::path thing = elsewhere / "t";
+            fs::create_directories(link.parent_path());
+            ASSERT_TRUE(pipe ? ::mkfifo(thing.c_str(), 0600) == 0 : makeSocketAt(thing));
+            fs::create_symlink(thing, link);
+
+            std::optional<PipeWatch> watch;
+            if (pipe) watch.emplace(thing);
+            ::testing::internal::CaptureStderr();
+            w.save(user);
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            const bool readerCame = watch && watch->readerCame();
+            watch.reset();
+
+            EXPECT_FALSE(readerCame) << "the pipe was opened to be read";
+            EXPECT_EQ(fs::symlink_status(thing).type(), pipe ? fs::file_type::fifo : fs::file_type::socket)
+                << "replaced";
+            EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced";
+            EXPECT_EQ(said, w.said(link.string() + " (a link to " + thing.string() + ")", pipe));
+            EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1)
+                << "a temporary was left beside it";
+        }
+    }
+}
+
+// A crash in a write through a link leaves its temporary beside the linked file; the next start
+// removes it there once it is old, as it does in the user folder.
+TEST_F(LocalService, OpeningRemovesTemporariesThatCrashesLeftBesideLinkedFiles) {
+    const fs::path user = root_ / "user";
+    const fs::path drive = root_ / "drive";
+    fs::create_directories(user / "profile" / "cloud");
+    fs::create_directories(drive);
+    writeWhole(drive / "levelstart.bin", "the old snapshot");
+    fs::create_symlink(drive / "levelstart.bin", user / "profile" / "cloud" / "levelstart.bin");
+    auto s = open("user");
+    ASSERT_NE(s, nullptr);
+    platform::setAtomicWriteInterruption(&dieHalfWay);
+    const Bytes bytes = bytesOf("a snapshot, as big as they come");
+    EXPECT_FALSE(s->fileWrite("levelstart.bin", bytes.data(), bytes.size()));
+    platform::setAtomicWriteInterruption(nullptr);
+    s.reset();
+    const fs::path stale = interruptedTemporary;
+    ASSERT_EQ(stale.parent_path(), fs::canonical(drive));
+    ASSERT_TRUE(fs::exists(stale));
+
+    s = open("user");
+    EXPECT_TRUE(fs::exists(stale)) << "a write under way elsewhere is left alone";
+    s.reset();
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(11));
+    s = open("user");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(readWhole(drive / "levelstart.bin"), "the old snapshot");
 }
 
 TEST_F(LocalService, InterruptedWriteLeavesTheOldFileWhole) {
