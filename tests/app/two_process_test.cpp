@@ -48,13 +48,9 @@ constexpr double kStepSeconds = 120;
 // its full pipe and stop answering its peer.
 class Side {
 public:
-    Side(const fs::path& folder, const std::vector<std::string>& arguments) : folder_(folder) {
+    Side(const fs::path& folder, const std::vector<std::string>& arguments, const vxtest::SyntheticGame& game)
+        : folder_(folder) {
         fs::create_directories(folder / "home");
-        static const vxtest::SyntheticGame game = [] {
-            vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
-            vxtest::showChangingIntroPictures(g);
-            return g;
-        }();
         game.writeTo(folder / "Data");
         // The menus are read back from the picture through this sheet.
         EXPECT_TRUE(syntheticdata::writeMenuFontSheet(folder / "Data"));
@@ -244,8 +240,22 @@ private:
     std::thread reader_;
 };
 
+// The synthetic game whose intro, where the host's game stays, keeps changing its picture a
+// little.
+const vxtest::SyntheticGame& changingGame() {
+    static const vxtest::SyntheticGame game = [] {
+        vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
+        vxtest::showChangingIntroPictures(g);
+        return g;
+    }();
+    return game;
+}
+
 class TwoProcesses : public ::testing::Test {
 protected:
+    // The game both sides run.
+    virtual const vxtest::SyntheticGame& game() const { return changingGame(); }
+
     void SetUp() override {
         // A side that ended early must fail the test, not end it through a write to its pipe.
         ::signal(SIGPIPE, SIG_IGN);
@@ -266,7 +276,7 @@ protected:
     // lobby's id, which skips its logos and menus; both wait, shake hands, and the game starts on
     // the host and its picture on the viewer.
     void meet() {
-        host_ = std::make_unique<Side>(root_ / "host", std::vector<std::string>{});
+        host_ = std::make_unique<Side>(root_ / "host", std::vector<std::string>{}, game());
         ASSERT_TRUE(host_->started());
         viewer_ = invite("viewer");
     }
@@ -284,7 +294,7 @@ protected:
         }
         const std::string id = invitation.substr(invitation.find("+connect_lobby ") + 15);
 
-        auto viewer = std::make_unique<Side>(root_ / name, std::vector<std::string>{"+connect_lobby", id});
+        auto viewer = std::make_unique<Side>(root_ / name, std::vector<std::string>{"+connect_lobby", id}, game());
         if (!viewer->started() ||
             !viewer->sees({"chain Menu>Menu>SteamGame>WaitForPlayer", "screen 60:WAITING|90:FOR PLAYER 2|"}) ||
             !viewer->sees({"connected 1 host 0 error 0", "chain ClientView"})) {
@@ -485,16 +495,41 @@ TEST_F(TwoProcesses, AHostThatStopsAnsweringGivesTheViewerTheErrorScreen) {
     EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
 }
 
+// The host's game shows a picture that keeps its colours, so the second game starts with the
+// palettes the first one ended with.
+class SecondGuest : public TwoProcesses {
+protected:
+    const vxtest::SyntheticGame& game() const override {
+        static const vxtest::SyntheticGame still = [] {
+            vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
+            vxtest::showStillIntroPicture(g);
+            return g;
+        }();
+        return still;
+    }
+};
+
 // One host, two games in a row, a guest each: the first guest leaves, which takes the host back
 // to its menu, and the host invites again. The second guest has seen nothing of the first game:
 // the first picture it shows, and every one after it, is the host's picture it was made from.
-TEST_F(TwoProcesses, ASecondGuestOfTheSameHostSeesTheHostsPictureFromItsFirstFrame) {
+TEST_F(SecondGuest, SeesTheHostsPictureFromItsFirstFrame) {
     Side& host = *host_;
-    ASSERT_TRUE(viewer_->reports([](const std::vector<std::string>& lines) {
+    auto shown = [](const std::vector<std::string>& lines) {
+        std::vector<std::vector<std::string>> rows;
         for (const std::vector<std::string>& row : fields(lines, "shown ")) {
-            if (row.at(0) != "0") return true;
+            if (row.size() == 2 && row[0] != "0") rows.push_back(row);
         }
-        return false;
+        return rows;
+    };
+    // The first game goes on until the host's picture has faded in and stays: the first guest has
+    // been sent the palettes the second game starts with.
+    constexpr size_t kSettled = 60;
+    ASSERT_TRUE(viewer_->reports([&](const std::vector<std::string>& lines) {
+        const std::vector<std::vector<std::string>> rows = shown(lines);
+        if (rows.size() < kSettled || std::stoul(rows.back()[0]) < 3) return false;
+        return std::all_of(rows.end() - kSettled, rows.end(), [&](const std::vector<std::string>& row) {
+            return row == rows.back();
+        });
     })) << viewer_->transcript();
     viewer_->send("exit");
     EXPECT_EQ(viewer_->finish(), 0) << viewer_->transcript();
@@ -509,13 +544,6 @@ TEST_F(TwoProcesses, ASecondGuestOfTheSameHostSeesTheHostsPictureFromItsFirstFra
     std::unique_ptr<Side> second = invite("second");
     ASSERT_TRUE(second);
 
-    auto shown = [](const std::vector<std::string>& lines) {
-        std::vector<std::vector<std::string>> rows;
-        for (const std::vector<std::string>& row : fields(lines, "shown ")) {
-            if (row.size() == 2 && row[0] != "0") rows.push_back(row);
-        }
-        return rows;
-    };
     constexpr size_t kCompared = 20;
     ASSERT_TRUE(second->reports([&](const std::vector<std::string>& lines) { return shown(lines).size() >= kCompared; }))
         << second->transcript();
