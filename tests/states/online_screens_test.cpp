@@ -225,8 +225,10 @@ TEST_F(OnlineScreens, OneBackHeldOverSeveralUpdatesGoesBackOneScreen) {
         tick(root);
         press(kActionBack);
         for (int update = 0; update < 6; ++update) tick(root);
+        // (A screen gone back from is destroyed: the online screen is looked at only while it is
+        // still shown.)
+        ASSERT_EQ(menu.childId, MenuState::kSteamGame) << "not on to SELECT PLAYERS";
         EXPECT_EQ(steam.childId, -1) << "back on FIND GAME / INVITE FRIEND";
-        ASSERT_EQ(menu.childId, MenuState::kSteamGame) << "and not on to SELECT PLAYERS";
         EXPECT_EQ(steam.status, 1);
         tap(root, kActionBack);
         EXPECT_EQ(menu.childId, MenuState::kGameType) << "a new press goes on";
