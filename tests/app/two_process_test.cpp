@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -495,6 +496,18 @@ TEST_F(TwoProcesses, AHostThatStopsAnsweringGivesTheViewerTheErrorScreen) {
     EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
 }
 
+// The hash a side reports for a picture all black (opaque), as duo_player makes it.
+std::string blackPictureHash() {
+    uint64_t h = 14695981039346656037ull;
+    for (int pixel = 0; pixel < 320 * 200; ++pixel) {
+        // 0xFF000000: red, green and blue 0, then opaque, lowest byte first.
+        for (const int byte : {0x00, 0x00, 0x00, 0xFF}) h = (h ^ static_cast<uint64_t>(byte)) * 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
 // The host's game shows a picture that keeps its colours, so the second game starts with the
 // palettes the first one ended with.
 class SecondGuest : public TwoProcesses {
@@ -521,12 +534,14 @@ TEST_F(SecondGuest, SeesTheHostsPictureFromItsFirstFrame) {
         }
         return rows;
     };
-    // The first game goes on until the host's picture has faded in and stays: the first guest has
-    // been sent the palettes the second game starts with.
+    // The first game goes on until the host's picture has faded in and stays (many more shown
+    // pictures than a fade step lasts; not the black before the fade): the first guest has been
+    // sent the palettes the second game starts with.
     constexpr size_t kSettled = 60;
+    const std::string black = blackPictureHash();
     ASSERT_TRUE(viewer_->reports([&](const std::vector<std::string>& lines) {
         const std::vector<std::vector<std::string>> rows = shown(lines);
-        if (rows.size() < kSettled || std::stoul(rows.back()[0]) < 3) return false;
+        if (rows.size() < kSettled || rows.back()[1] == black) return false;
         return std::all_of(rows.end() - kSettled, rows.end(), [&](const std::vector<std::string>& row) {
             return row == rows.back();
         });
