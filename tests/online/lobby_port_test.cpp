@@ -125,7 +125,8 @@ protected:
         fs::remove_all(folder_);
     }
 
-    // A machine with a private lobby opened (or failed); it stays until the test ends or close().
+    // A machine with a private lobby opened (or failed); it stays until the test ends or
+    // closeFirst() closes it, the oldest first.
     Opened openLobby(const std::string& name) {
         {
             std::lock_guard<std::mutex> guard(logLock);
