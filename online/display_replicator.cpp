@@ -73,7 +73,13 @@ void DisplayReplicator::clearFrames() {
 
 void DisplayReplicator::setRole(int32_t role) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (role == kSending) clearFrames();
+    if (role == kSending) {
+        clearFrames();
+        // A new session's viewer may be another machine, or one that has since shown another
+        // host's game: what an earlier session sent says nothing of what it holds.
+        palettesDue_ = true;
+        wholeFrameDue_ = true;
+    }
     role_.store(role);
 }
 
@@ -119,7 +125,8 @@ void DisplayReplicator::sendSegmentPalettes() {
         }
         lowest->firstLine = 0;
     }
-    if (std::memcmp(table_, palettePacket_.data() + 4, kTableBytes) == 0) return;
+    if (!palettesDue_ && std::memcmp(table_, palettePacket_.data() + 4, kTableBytes) == 0) return;
+    palettesDue_ = false;
     std::memcpy(palettePacket_.data() + 4, table_, kTableBytes);
     palettePacket_[1] = static_cast<uint8_t>(tableCount_);
     if (p2p_ != nullptr) p2p_->send(palettePacket_.data(), 4 + sizeof(SegmentPalette) * static_cast<size_t>(tableCount_));
@@ -167,14 +174,20 @@ void DisplayReplicator::sendFrame() {
     if (h > kMaxScrollStep || h < -kMaxScrollStep) h = 0;
     if (v > kMaxScrollStep || v < -kMaxScrollStep) v = 0;
 
-    encodeDeltaFrame(current, previous, h, v, difference_.data());
-    if (std::all_of(difference_.begin(), difference_.end(), [](uint8_t b) { return b == 0; })) return;
-
-    uLongf deltaLength = static_cast<uLongf>(compressedDifference_.size());
-    const bool deltaOk = compress2(compressedDifference_.data(), &deltaLength, difference_.data(), kFrameBytes,
-                                   Z_DEFAULT_COMPRESSION) == Z_OK;
-    if (!fullOk && !deltaOk) return;
-    const bool sendDelta = deltaOk && (!fullOk || deltaLength < fullLength);
+    bool sendDelta = false;
+    uLongf deltaLength = 0;
+    if (wholeFrameDue_ && fullOk) {
+        // The session's first frame goes whole, even when it equals the cleared previous frame.
+        wholeFrameDue_ = false;
+    } else {
+        encodeDeltaFrame(current, previous, h, v, difference_.data());
+        if (std::all_of(difference_.begin(), difference_.end(), [](uint8_t b) { return b == 0; })) return;
+        deltaLength = static_cast<uLongf>(compressedDifference_.size());
+        const bool deltaOk = compress2(compressedDifference_.data(), &deltaLength, difference_.data(), kFrameBytes,
+                                       Z_DEFAULT_COMPRESSION) == Z_OK;
+        if (!fullOk && !deltaOk) return;
+        sendDelta = deltaOk && (!fullOk || deltaLength < fullLength);
+    }
     const uLongf length = sendDelta ? deltaLength : fullLength;
     framePacket_[0] = sendDelta ? online::kDeltaFramePacket : online::kFullFramePacket;
     framePacket_[1] = sendDelta ? static_cast<uint8_t>(static_cast<int8_t>(h)) : 0;

@@ -48,7 +48,9 @@ public:
     // Both machines start the stream from the same (zero) previous frame. The host clears its
     // frames when it takes role 2, before its first frame; the viewer clears them on the host's
     // hello reply, which comes before any frame of the session, and not when it takes role 1:
-    // by then the host's first frames may already have been rebuilt.
+    // by then the host's first frames may already have been rebuilt. Taking role 2 also starts
+    // a new viewer from the whole state: the first palettes and the first frame are sent
+    // whatever was sent before.
     void setRole(int32_t role);
     int32_t role() const { return role_.load(); }
 
@@ -99,6 +101,9 @@ private:
     SegmentPalette table_[32] = {};
     int32_t tableCount_ = 0;
     std::vector<uint8_t> palettePacket_;
+    // The sending session has not sent its palettes, or its first frame, yet.
+    bool palettesDue_ = false;
+    bool wholeFrameDue_ = false;
 };
 
 extern DisplayReplicator* displayReplicator;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -163,6 +164,58 @@ sockaddr_in endpoint(uint32_t ipv4, uint16_t port) {
     a.sin_addr.s_addr = htonl(ipv4);
     a.sin_port = htons(port);
     return a;
+}
+
+// The first lobby port: $VX_LOBBY_PORT when it is a port number, else the default.
+uint16_t firstLobbyPort() {
+    const char* text = std::getenv("VX_LOBBY_PORT");
+    if (text == nullptr || *text == '\0') return kDefaultLobbyPort;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long port = std::strtoul(text, &end, 10);
+    if (errno == 0 && *end == '\0' && std::isdigit(static_cast<unsigned char>(*text)) != 0 && port >= 1 &&
+        port <= 65535) {
+        return static_cast<uint16_t>(port);
+    }
+    Sim68k::logMessage("VX_LOBBY_PORT=%s is not a port number (1 to 65535): lobbies listen from port %u", text,
+                       static_cast<unsigned>(kDefaultLobbyPort));
+    return kDefaultLobbyPort;
+}
+
+// A socket listening on every address of this machine, on the first of the lobby ports from
+// `first` that no other socket holds; -1 when none could be had, with the reason logged:
+// `limitReached` when no port or no socket was left.
+int listenOnLobbyPort(uint16_t first, uint16_t& port, bool& limitReached) {
+    limitReached = false;
+    const unsigned last = std::min<unsigned>(first + kLobbyPortCount - 1u, 65535u);
+    for (unsigned candidate = first; candidate <= last; ++candidate) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            limitReached = true;
+            Sim68k::logMessage("cannot open a lobby: no socket: %s", std::strerror(errno));
+            return -1;
+        }
+        // The connections of the last game on this port may linger closing; the next game's lobby
+        // still listens on it (another listener on the port still keeps it).
+        const int one = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        const sockaddr_in at = endpoint(INADDR_ANY, static_cast<uint16_t>(candidate));
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 && ::listen(fd, 8) == 0) {
+            port = static_cast<uint16_t>(candidate);
+            return fd;
+        }
+        const int error = errno;
+        ::close(fd);
+        if (error != EADDRINUSE) {
+            Sim68k::logMessage("cannot open a lobby on port %u: %s", candidate, std::strerror(error));
+            return -1;
+        }
+    }
+    limitReached = true;
+    Sim68k::logMessage("cannot open a lobby: ports %u to %u are all in use, by other lobbies or other programs; "
+                       "VX_LOBBY_PORT sets the first port to try",
+                       static_cast<unsigned>(first), last);
+    return -1;
 }
 
 // ---- The registry of open public lobbies: "<id> <pid>" lines, changed under a file lock ----
@@ -805,6 +858,7 @@ struct LocalNetwork::Impl {
 LocalNetwork::LocalNetwork(NetworkConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {
     Impl& d = *impl_;
     if (d.config.address == 0) d.config.address = chooseAddress();
+    if (d.config.port == 0) d.config.port = firstLobbyPort();
     if (d.config.userId == 0) d.config.userId = randomUserId();
     if (d.config.userName.empty()) d.config.userName = "Player";
     if (d.config.userName.size() > kMaxName) d.config.userName.resize(kMaxName);
@@ -870,19 +924,16 @@ void LocalNetwork::createLobby(int32_t type, int32_t) {
     Impl& d = *impl_;
     std::lock_guard<std::mutex> guard(d.lock);
     d.closeOwnedLobby();
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const sockaddr_in at = endpoint(d.config.address, 0);
-    sockaddr_in bound{};
-    socklen_t length = sizeof bound;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 || ::listen(fd, 8) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
-        const int32_t result = fd < 0 ? kResultLimitExceeded : kResultNoConnection;
-        if (fd >= 0) ::close(fd);
+    uint16_t port = 0;
+    bool limitReached = false;
+    const int fd = listenOnLobbyPort(d.config.port, port, limitReached);
+    if (fd < 0) {
+        const int32_t result = limitReached ? kResultLimitExceeded : kResultNoConnection;
         d.postLobby([result](ILobbyEvents& e) { e.onLobbyCreated(result, 0); });
         return;
     }
     d.listenFd = fd;
-    d.ownedLobby = makeLobbyId(d.config.address, ntohs(bound.sin_port));
+    d.ownedLobby = makeLobbyId(d.config.address, port);
     d.ownedType = type;
     d.ownedToken = randomToken();
     d.lobbyOwners[d.ownedLobby] = d.config.userId;

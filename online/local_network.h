@@ -1,5 +1,6 @@
 // The local stand-in for matchmaking and peer-to-peer networking. A lobby is a TCP socket that
-// listens on this machine; its id (online/steam_id.h) carries the address and port, so another
+// listens on every address of this machine, on a fixed port that a person can open or forward;
+// its id (online/steam_id.h) carries the one address it is reached at and the port, so another
 // process, here or on another machine, joins it by id. The member's connection then carries the
 // lobby's messages and the peer channel: length-prefixed frames, reliable and ordered, each data
 // frame carrying the lobby's random token, which the owner hands to the member when it joins. A
@@ -76,10 +77,18 @@ public:
     virtual void onSessionConnectFail(uint64_t remote, uint8_t error) = 0;
 };
 
+// The lobbies a machine holds at once take the ports from the first one on, one each: a port
+// another socket holds is passed over, and a lobby that finds all of them in use is not created.
+inline constexpr uint16_t kDefaultLobbyPort = 47630;
+inline constexpr unsigned kLobbyPortCount = 16;
+
 struct NetworkConfig {
-    // IPv4 address (host byte order) that lobbies listen on and put in their ids. 0: the address
-    // in $VX_LOBBY_ADDRESS, else this machine's first non-loopback address, else 127.0.0.1.
+    // IPv4 address (host byte order) that lobby ids name; lobbies listen on every address. 0: the
+    // address in $VX_LOBBY_ADDRESS, else this machine's first non-loopback address, else
+    // 127.0.0.1.
     uint32_t address = 0;
+    // The first lobby port. 0: $VX_LOBBY_PORT, else kDefaultLobbyPort.
+    uint16_t port = 0;
     // The list of open public lobbies of this machine; empty: none is listed or found.
     std::filesystem::path registry;
     // This process's user on the network; 0: a new random individual id. Two processes of one

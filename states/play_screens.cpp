@@ -140,6 +140,13 @@ void P2PSteamState::enter() {
     }
 }
 
+// The keys were last read before the child opened: the Back or Fire that closed it, still held
+// at the next update, would count again here and take the player a second screen back.
+void P2PSteamState::backToOwnMenu() {
+    keys.holdAll();
+    setChild(*this, kOwnMenu, nullptr);
+}
+
 void P2PSteamState::update(const FrameTimer& timer) {
     switch (childId) {
         case kOwnMenu:
@@ -165,13 +172,13 @@ void P2PSteamState::update(const FrameTimer& timer) {
             if (child && child->status == 2) {
                 status = 2;
             } else if (child && child->status == 3) {
-                setChild(*this, kOwnMenu, nullptr);
+                backToOwnMenu();
             } else if (child && child->status == 4) {
                 setChild(*this, kError, std::make_unique<ErrorState>());
             }
             break;
         case kError:
-            if (child && child->status == 2) setChild(*this, kOwnMenu, nullptr);
+            if (child && child->status == 2) backToOwnMenu();
             break;
         default: break;
     }

@@ -61,4 +61,7 @@ public:
     P2PSteamState();
     void update(const FrameTimer& timer) override;
     void enter() override;
+
+private:
+    void backToOwnMenu();
 };

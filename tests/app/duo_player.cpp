@@ -6,7 +6,7 @@
 //   duo_player +connect_lobby <id>   joins that lobby at start, as the program does
 //
 // Commands, one a line:
-//   invite      from the game's title: PLAY, TWO PLAYER STEAM, INVITE FRIEND
+//   invite      from the game's title or the main menu: PLAY, TWO PLAYER STEAM, INVITE FRIEND
 //   pause       the game's own pause request (what its pause service raises on the pause key;
 //               the tests keep the game in its front end, short of its pause check)
 //   key NAME    taps up, down, left, right, fire or back of the game's player 1
@@ -297,8 +297,12 @@ public:
     bool quitRequested() const { return app_->quitRequested(); }
 
     bool invite() {
-        if (!framesUntil([&] { return main().childId == MainState::kGameTitle; }, "no title")) return false;
-        tapKey(kFireKey);
+        // From the game's title, or from the menu a game that ended went back to.
+        if (!framesUntil([&] { return main().childId == MainState::kGameTitle || main().childId == MainState::kMenu; },
+                         "no title")) {
+            return false;
+        }
+        if (main().childId == MainState::kGameTitle) tapKey(kFireKey);
         if (!framesUntil([&] { return main().childId == MainState::kMenu; }, "no menu")) return false;
         tapKey(kFireKey);  // PLAY
         if (!framesUntil([&] { return deepestIs("GameType"); }, "no game type screen")) return false;

@@ -64,14 +64,15 @@ inline char sheetCharacter(int cell) {
 
 // The environment a program started by a test runs in: this one's, without a desktop to draw or
 // show message boxes on and without our own settings, on the offscreen video driver, the null
-// sound driver, single-threaded software GL, and `home` as the user folder.
+// sound driver, single-threaded software GL, and `home` as the user folder. The lobby ports the
+// test was given are kept, so tests that run at once never take each other's.
 inline std::vector<std::string> headlessEnvironment(const std::filesystem::path& home) {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
             entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
-            entry.rfind("VX_", 0) == 0) {
+            (entry.rfind("VX_", 0) == 0 && entry.rfind("VX_LOBBY_PORT=", 0) != 0)) {
             continue;
         }
         environment.push_back(entry);

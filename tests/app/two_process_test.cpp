@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,19 +49,15 @@ constexpr double kStepSeconds = 120;
 // its full pipe and stop answering its peer.
 class Side {
 public:
-    Side(const fs::path& folder, const std::vector<std::string>& arguments) : folder_(folder) {
+    Side(const fs::path& folder, const std::vector<std::string>& arguments, const vxtest::SyntheticGame& game)
+        : folder_(folder) {
         fs::create_directories(folder / "home");
-        static const vxtest::SyntheticGame game = [] {
-            vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
-            vxtest::showChangingIntroPictures(g);
-            return g;
-        }();
         game.writeTo(folder / "Data");
         // The menus are read back from the picture through this sheet.
         EXPECT_TRUE(syntheticdata::writeMenuFontSheet(folder / "Data"));
 
         std::vector<std::string> environment = syntheticdata::headlessEnvironment(folder / "home");
-        // Lobbies listen on, and their ids name, the loopback address only.
+        // Lobby ids name the loopback address.
         environment.push_back("VX_LOBBY_ADDRESS=127.0.0.1");
         std::vector<char*> envp;
         for (std::string& entry : environment) envp.push_back(entry.data());
@@ -244,8 +241,22 @@ private:
     std::thread reader_;
 };
 
+// The synthetic game whose intro, where the host's game stays, keeps changing its picture a
+// little.
+const vxtest::SyntheticGame& changingGame() {
+    static const vxtest::SyntheticGame game = [] {
+        vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
+        vxtest::showChangingIntroPictures(g);
+        return g;
+    }();
+    return game;
+}
+
 class TwoProcesses : public ::testing::Test {
 protected:
+    // The game both sides run.
+    virtual const vxtest::SyntheticGame& game() const { return changingGame(); }
+
     void SetUp() override {
         // A side that ended early must fail the test, not end it through a write to its pipe.
         ::signal(SIGPIPE, SIG_IGN);
@@ -254,6 +265,7 @@ protected:
         fs::remove_all(root_);
         // Every test starts from the two sides met; a test whose meeting failed does not run.
         meet();
+        if (!viewer_) FAIL() << "the two sides did not meet";
     }
     void TearDown() override {
         viewer_.reset();
@@ -265,22 +277,36 @@ protected:
     // lobby's id, which skips its logos and menus; both wait, shake hands, and the game starts on
     // the host and its picture on the viewer.
     void meet() {
-        host_ = std::make_unique<Side>(root_ / "host", std::vector<std::string>{});
+        host_ = std::make_unique<Side>(root_ / "host", std::vector<std::string>{}, game());
         ASSERT_TRUE(host_->started());
+        viewer_ = invite("viewer");
+    }
+
+    // The host invites from its menus, a viewer of the given name is started with the lobby's
+    // id, and the two meet; null (after a failure) when they did not.
+    std::unique_ptr<Side> invite(const std::string& name) {
         host_->send("invite");
         std::string invitation;
-        ASSERT_TRUE(host_->sees({"+connect_lobby ", "chain Menu>Menu>SteamGame>WaitForPlayer",
-                                 "screen 60:WAITING|90:FOR PLAYER 2|"},
-                                &invitation))
-            << host_->transcript();
+        if (!host_->sees({"+connect_lobby ", "chain Menu>Menu>SteamGame>WaitForPlayer",
+                          "screen 60:WAITING|90:FOR PLAYER 2|"},
+                         &invitation)) {
+            ADD_FAILURE() << host_->transcript();
+            return nullptr;
+        }
         const std::string id = invitation.substr(invitation.find("+connect_lobby ") + 15);
 
-        viewer_ = std::make_unique<Side>(root_ / "viewer", std::vector<std::string>{"+connect_lobby", id});
-        ASSERT_TRUE(viewer_->started());
-        ASSERT_TRUE(viewer_->sees({"chain Menu>Menu>SteamGame>WaitForPlayer", "screen 60:WAITING|90:FOR PLAYER 2|"}))
-            << viewer_->transcript();
-        ASSERT_TRUE(viewer_->sees({"connected 1 host 0 error 0", "chain ClientView"})) << viewer_->transcript();
-        ASSERT_TRUE(host_->sees({"connected 1 host 1 error 0", "chain Game"})) << host_->transcript();
+        auto viewer = std::make_unique<Side>(root_ / name, std::vector<std::string>{"+connect_lobby", id}, game());
+        if (!viewer->started() ||
+            !viewer->sees({"chain Menu>Menu>SteamGame>WaitForPlayer", "screen 60:WAITING|90:FOR PLAYER 2|"}) ||
+            !viewer->sees({"connected 1 host 0 error 0", "chain ClientView"})) {
+            ADD_FAILURE() << viewer->transcript();
+            return nullptr;
+        }
+        if (!host_->sees({"connected 1 host 1 error 0", "chain Game"})) {
+            ADD_FAILURE() << host_->transcript();
+            return nullptr;
+        }
+        return viewer;
     }
 
     fs::path root_;
@@ -468,6 +494,96 @@ TEST_F(TwoProcesses, AHostThatStopsAnsweringGivesTheViewerTheErrorScreen) {
     EXPECT_EQ(host.finish(), 0) << host.transcript();
     viewer.send("exit");
     EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
+}
+
+// The hash a side reports for a picture all black (opaque), as duo_player makes it.
+std::string blackPictureHash() {
+    uint64_t h = 14695981039346656037ull;
+    for (int pixel = 0; pixel < 320 * 200; ++pixel) {
+        // 0xFF000000: red, green and blue 0, then opaque, lowest byte first.
+        for (const int byte : {0x00, 0x00, 0x00, 0xFF}) h = (h ^ static_cast<uint64_t>(byte)) * 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+// The host's game shows a picture that keeps its colours, so the second game starts with the
+// palettes the first one ended with.
+class SecondGuest : public TwoProcesses {
+protected:
+    const vxtest::SyntheticGame& game() const override {
+        static const vxtest::SyntheticGame still = [] {
+            vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
+            vxtest::showStillIntroPicture(g);
+            return g;
+        }();
+        return still;
+    }
+};
+
+// One host, two games in a row, a guest each: the first guest leaves, which takes the host back
+// to its menu, and the host invites again. The second guest has seen nothing of the first game:
+// the first picture it shows, and every one after it, is the host's picture it was made from.
+TEST_F(SecondGuest, SeesTheHostsPictureFromItsFirstFrame) {
+    Side& host = *host_;
+    auto shown = [](const std::vector<std::string>& lines) {
+        std::vector<std::vector<std::string>> rows;
+        for (const std::vector<std::string>& row : fields(lines, "shown ")) {
+            if (row.size() == 2 && row[0] != "0") rows.push_back(row);
+        }
+        return rows;
+    };
+    // The first game goes on until the host's picture has faded in and stays (many more shown
+    // pictures than a fade step lasts; not the black before the fade): the first guest has been
+    // sent the palettes the second game starts with.
+    constexpr size_t kSettled = 60;
+    const std::string black = blackPictureHash();
+    ASSERT_TRUE(viewer_->reports([&](const std::vector<std::string>& lines) {
+        const std::vector<std::vector<std::string>> rows = shown(lines);
+        if (rows.size() < kSettled || rows.back()[1] == black) return false;
+        return std::all_of(rows.end() - kSettled, rows.end(), [&](const std::vector<std::string>& row) {
+            return row == rows.back();
+        });
+    })) << viewer_->transcript();
+    viewer_->send("exit");
+    EXPECT_EQ(viewer_->finish(), 0) << viewer_->transcript();
+    ASSERT_TRUE(host.sees({"connected 0 host 1 error 0", "chain Menu>Menu"})) << host.transcript();
+
+    // The host sends nothing between games: its count of picture packets goes on from here.
+    uint32_t sentBefore = 0;
+    for (const std::vector<std::string>& row : fields(host.lines(), "picture ")) {
+        sentBefore = std::max<uint32_t>(sentBefore, static_cast<uint32_t>(std::stoul(row.at(0))));
+    }
+    ASSERT_GT(sentBefore, 0u) << host.transcript();
+    std::unique_ptr<Side> second = invite("second");
+    ASSERT_TRUE(second);
+
+    constexpr size_t kCompared = 20;
+    ASSERT_TRUE(second->reports([&](const std::vector<std::string>& lines) { return shown(lines).size() >= kCompared; }))
+        << second->transcript();
+    const std::vector<std::vector<std::string>> pictures = shown(second->lines());
+    const uint32_t newest = sentBefore + static_cast<uint32_t>(std::stoul(pictures.back().at(0)));
+    ASSERT_TRUE(host.reports([&](const std::vector<std::string>& lines) {
+        return fields(lines, "picture " + std::to_string(newest) + " ").size() == 1;
+    })) << host.transcript();
+    std::map<uint32_t, std::string> sent;
+    for (const std::vector<std::string>& row : fields(host.lines(), "picture ")) {
+        ASSERT_EQ(row.size(), 3u);
+        sent[static_cast<uint32_t>(std::stoul(row[0]))] = row[2];
+    }
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const uint32_t number = sentBefore + static_cast<uint32_t>(std::stoul(pictures[i][0]));
+        ASSERT_EQ(sent.count(number), 1u) << "picture " << i << ": host frame " << number << " was never sent\n"
+                                          << second->transcript() << host.transcript();
+        ASSERT_EQ(pictures[i][1], sent[number]) << "picture " << i << " differs from the host's frame " << number
+                                                << "\n" << second->transcript() << host.transcript();
+    }
+
+    host.send("exit");
+    EXPECT_EQ(host.finish(), 0) << host.transcript();
+    second->send("exit");
+    EXPECT_EQ(second->finish(), 0) << second->transcript();
 }
 
 }  // namespace

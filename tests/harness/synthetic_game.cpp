@@ -699,6 +699,24 @@ void showChangingIntroPictures(SyntheticGame& g) {
     g.finish();
 }
 
+void showStillIntroPicture(SyntheticGame& g) {
+    namespace sequences = game::sequences;
+    GameImage& im = g.image;
+    enum : uint16_t { kLoadPicture = 1, kFadeIn, kWaitForCue };
+    const uint32_t commands[] = {sequences::entry::kIntroLoadPicture, sequences::entry::kIntroFadeIn,
+                                 sequences::entry::kIntroWaitForCue};
+    for (uint32_t i = 0; i < std::size(commands); ++i) im.putLong(sequences::kIntroCommandTable + 4 * i, commands[i]);
+    constexpr uint16_t kPicture = 0x519, kPaletteSlot = 11;
+    g.files["data25.bin"] = packed(pattern(5 * sequences::kPlaneBytes, 0x30));
+    // The pass's first cue never comes: the wait ends only with fire.
+    im.putLong(sequences::kIntroCueTimes, 0xFFFFFFFFu);
+    const std::vector<uint16_t> script = {0, kLoadPicture, kPicture, 0, kFadeIn, kPaletteSlot, 0, kWaitForCue, 0, 0xFFFF};
+    for (size_t i = 0; i < script.size(); ++i) {
+        im.putWord(sequences::kIntroMainScript + 2 * static_cast<uint32_t>(i), script[i]);
+    }
+    g.finish();
+}
+
 void useFrontEndMusic(SyntheticGame& g, std::vector<uint8_t> module) {
     g.frontEndMusic = std::move(module);
     writeLevels(g);

@@ -80,6 +80,9 @@ SyntheticGame buildSyntheticGame();
 // with one small block changed: while the intro waits for fire its picture keeps changing a
 // little. Game.bin is written again.
 void showChangingIntroPictures(SyntheticGame& g);
+// The intro's pass made to show one picture, faded in, until fire: a picture that keeps its
+// colours. Game.bin is written again.
+void showStillIntroPicture(SyntheticGame& g);
 
 // Big-endian words from a readable list, padded with zeros to `size` bytes.
 std::vector<uint8_t> words(std::initializer_list<uint16_t> values, size_t size = 0);

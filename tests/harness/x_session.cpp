@@ -247,9 +247,11 @@ std::vector<std::string> XSession::environment(const fs::path& home) const {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
+        // The lobby ports the test was given are kept, so tests that run at once never take
+        // each other's.
         if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
                 entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
-                entry.rfind("VX_", 0) == 0) {
+                (entry.rfind("VX_", 0) == 0 && entry.rfind("VX_LOBBY_PORT=", 0) != 0)) {
             continue;
         }
         environment.push_back(entry);

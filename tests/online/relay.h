@@ -1,7 +1,9 @@
 // A TCP relay on 127.0.0.1 between a joiner and a lobby, to break the way between two machines in
 // one test process: the joiner is given the relay's lobby id, and the relay passes the bytes both
 // ways until the test freezes it (it stops reading either side, as a stopped machine or a dead
-// route would) or cuts it (both ends are reset, as when the connection is killed).
+// route would) or cuts it (both ends are reset, as when the connection is killed). Given another
+// address of the owner's machine, it reaches the lobby there, as a router that forwards the
+// lobby's port to the machine does.
 #pragma once
 
 #include <arpa/inet.h>
@@ -20,7 +22,7 @@ namespace onlinetest {
 
 class Relay {
 public:
-    explicit Relay(uint64_t lobby) : lobby_(lobby) {
+    explicit Relay(uint64_t lobby, uint32_t ownerAddress = 0) : lobby_(lobby), ownerAddress_(ownerAddress) {
         listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in at{};
         at.sin_family = AF_INET;
@@ -83,6 +85,7 @@ private:
         uint32_t ip = 0;
         uint16_t port = 0;
         online::lobbyEndpoint(lobby_, ip, port);
+        if (ownerAddress_ != 0) ip = ownerAddress_;
         owner_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -119,6 +122,7 @@ private:
     }
 
     const uint64_t lobby_;
+    const uint32_t ownerAddress_;
     uint64_t id_ = 0;
     int listen_ = -1;
     int joiner_ = -1;

@@ -259,6 +259,62 @@ TEST(PictureStream, TheViewerRebuildsFromTheHostsFirstFrameWhenItTakesItsRoleLat
     fs::remove_all(folder);
 }
 
+// One host, two games in a row with two viewers, as the program plays them: each viewer's
+// session begins when the host takes its role. The second viewer has received nothing of the
+// first session, so it must get the host's palettes and a whole frame, even when both equal
+// what the host last sent; without palettes it would paint nothing at all.
+TEST(PictureStream, EveryNewViewerGetsThePalettesAndAWholeFrame) {
+    const fs::path folder = freshFolder("viewers");
+    {
+        Machine host(folder, folder / "lobbies.txt", "host");
+        DisplayReplicator sender(host.p2p.get());
+        sender.init(320, 200);
+        const Frame shown = stripes(3);
+        const Frame blank(kFrameBytes, 0);
+        struct Game {
+            const char* what;
+            Frame first;  // the host's first picture of the game, through palette 4
+        };
+        const Game games[] = {
+            {"the first viewer", shown},
+            {"a second viewer, the same picture as the last one sent", shown},
+            {"a third viewer, a picture of colour 0 only", blank},
+        };
+        for (const Game& game : games) {
+            SCOPED_TRACE(game.what);
+            Machine viewer(folder, folder / "lobbies.txt", "viewer");
+            const std::vector<Machine*> both{&host, &viewer};
+            DisplayReplicator receiver(viewer.p2p.get());
+            receiver.init(320, 200);
+            RecordingListener heard;
+            viewer.p2p->addListener(&heard);
+            connectPair(host, viewer);
+            if (::testing::Test::HasFatalFailure()) return;
+            receiver.setRole(DisplayReplicator::kReceiving);
+            const size_t handshake = heard.packets.size();
+
+            sender.setRole(DisplayReplicator::kSending);
+            convertPicture(sender, game.first, {{0, 4}});
+            ASSERT_TRUE(pumpUntil(both, [&] { return heard.packets.size() >= handshake + 2; }));
+            EXPECT_EQ(heard.packets[handshake][0], online::kSegmentPalettesPacket);
+            EXPECT_EQ(heard.packets[handshake + 1][0], online::kFullFramePacket);
+            std::vector<uint32_t> pixels(kFrameBytes, 0x12345678);
+            receiver.renderReceivedFrame(pixels.data());
+            for (size_t at : {size_t{0}, size_t{100 * 320 + 37}, size_t{kFrameBytes - 1}}) {
+                EXPECT_EQ(pixels[at], palette(4)[game.first[at]]) << "pixel " << at;
+            }
+
+            // The game ends as the program ends it: the role first, then the session and lobby.
+            sender.setRole(DisplayReplicator::kNone);
+            host.p2p->closeSession();
+            host.lobbies->leaveLobby();
+            viewer.lobbies->leaveLobby();
+            viewer.p2p->removeListener(&heard);
+        }
+    }
+    fs::remove_all(folder);
+}
+
 TEST(DeltaFrames, TheShiftRuleAndItsInverse) {
     const Frame previous = noise(3);
     const Frame current = noise(4);

@@ -213,11 +213,10 @@ TEST_F(Menus, OnlineScreenRunsTheWaitAndItsErrors) {
     tap(root, kActionDown);
     tap(root, kActionFire);  // INVITE FRIEND
     ASSERT_EQ(steam.childId, 0);
-    // Back on the waiting screen, still held at the next update: the online screen goes back too.
+    // Back on the waiting screen returns to the online screen; a new press goes on back.
     tap(root, kActionBack);
     EXPECT_EQ(steam.childId, -1);
-    press(kActionBack);
-    tick(root);
+    tap(root, kActionBack);
     EXPECT_EQ(menu.childId, MenuState::kGameType);
 
     services::gameSession->gameType = 2;

@@ -5,7 +5,9 @@
 #include "online/local_network.h"
 #include "online/steam_lobby_manager.h"
 #include "online/steam_p2p.h"
+#include "states/menu_state.h"
 #include "states/online_screens.h"
+#include "states/play_screens.h"
 
 namespace statestest {
 namespace {
@@ -182,6 +184,55 @@ TEST_F(OnlineScreens, WaitingDotsStepOnlyWhenMoreThanAPeriodHasGathered) {
         tick(root);  // with the 0.01 left over, one step
     }
     EXPECT_EQ(textAt(64, 90, 1), "FOR PLAYER 2");
+}
+
+// A key held down stays down for several updates. One Back that closes the waiting screen, or
+// dismisses the error after it, takes the player one screen back, to FIND GAME / INVITE FRIEND,
+// on the machine that invites and on the one that joins; only a new press goes on to SELECT
+// PLAYERS.
+TEST_F(OnlineScreens, OneBackHeldOverSeveralUpdatesGoesBackOneScreen) {
+    const struct {
+        const char* who;
+        int32_t item;  // chosen on TWO PLAYER STEAM; -1: opened for an invitation
+        bool error;    // the wait fails first, and Back dismisses the error
+    } cases[] = {
+        {"the host, INVITE FRIEND", 1, false},
+        {"a guest, FIND GAME", 0, false},
+        {"a guest, invited", -1, false},
+        {"the host, an error", 1, true},
+        {"a guest, invited, an error", -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        exitChildChain(root);
+        releaseAll();
+        lobbies->errorCode = 0;
+        services::gameSession->gameType = services::kOnlineGame;
+        if (c.item < 0) lobbies->pendingJoin = 0x0110000100000042ull;
+        MenuState& menu = show<MenuState>(c.item >= 0);
+        ASSERT_EQ(menu.childId, MenuState::kSteamGame);
+        auto& steam = static_cast<P2PSteamState&>(*menu.child);
+        if (c.item >= 0) {
+            if (c.item == 1) tap(root, kActionDown);
+            tap(root, kActionFire);
+        }
+        ASSERT_EQ(steam.childId, 0) << "the waiting screen";
+        if (c.error) {
+            lobbies->errorCode = 6;
+            tick(root);
+            ASSERT_EQ(steam.childId, 1) << "the error screen";
+        }
+        tick(root);
+        press(kActionBack);
+        for (int update = 0; update < 6; ++update) tick(root);
+        // (A screen gone back from is destroyed: the online screen is looked at only while it is
+        // still shown.)
+        ASSERT_EQ(menu.childId, MenuState::kSteamGame) << "not on to SELECT PLAYERS";
+        EXPECT_EQ(steam.childId, -1) << "back on FIND GAME / INVITE FRIEND";
+        EXPECT_EQ(steam.status, 1);
+        tap(root, kActionBack);
+        EXPECT_EQ(menu.childId, MenuState::kGameType) << "a new press goes on";
+    }
 }
 
 TEST_F(OnlineScreens, LeavingTheWaitingScreenLeavesTheLobby) {
