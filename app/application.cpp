@@ -370,7 +370,10 @@ void Application::runFrameAt(int64_t clockCount) {
         glFlush();
     }
 
-    // Time.
+    runFrameWithoutPictureAt(clockCount);
+}
+
+void Application::runFrameWithoutPictureAt(int64_t clockCount) {
     frameTimer.update(clockCount);
     tickAccumulator += frameTimer.delta;
     runTicks();

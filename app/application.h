@@ -44,6 +44,10 @@ public:
 
     // The frame with the timer read at a given clock count (nanoseconds).
     void runFrameAt(int64_t clockCount);
+    // The frame without its picture, for a window that shows none (minimised or hidden): the
+    // timer and the ticks only, so the game, its sound and the peer's picture stream go on.
+    void runFrameWithoutPicture() { runFrameWithoutPictureAt(FrameTimer::now()); }
+    void runFrameWithoutPictureAt(int64_t clockCount);
     // The fixed ticks the accumulated time holds, after the timer has advanced.
     void runTicks();
     // One fixed tick.

@@ -1,5 +1,9 @@
 #include "app/command_line.h"
 
+#include "platform/log_line.h"
+#include "platform/user_folder.h"
+#include "platform/version.h"
+
 namespace app {
 
 std::optional<uint64_t> commandLineLobby;
@@ -8,6 +12,12 @@ namespace {
 
 constexpr std::string_view kOption = "+connect_lobby";
 constexpr size_t kMaxDigits = 20;
+
+std::string shownFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    return (ec ? folder : absolute.lexically_normal()).string();
+}
 
 }  // namespace
 
@@ -33,6 +43,61 @@ std::optional<uint64_t> lobbyToJoin(std::string_view commandLine) {
         value = value * 10 + digit;
     }
     return value;
+}
+
+CommandLineRequest readCommandLine(int argc, char** argv) {
+    CommandLineRequest request;
+    bool decided = false;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr) continue;
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h" || argument == "--version") {
+            if (!decided) {
+                request.action = argument == "--version" ? CommandLineAction::kVersion : CommandLineAction::kHelp;
+                decided = true;
+            }
+        } else if (argument == kOption) {
+            ++i;  // its id
+        } else if (argument.substr(0, kOption.size()) != kOption) {
+            request.unknown.emplace_back(argument);
+        }
+    }
+    return request;
+}
+
+std::string versionText() {
+    return std::string(platform::kProductTitle) + " " + platform::kProgramVersion + "\n";
+}
+
+std::string helpText(const std::filesystem::path& dataFolder, const std::filesystem::path& userFolder) {
+    std::string text = std::string(platform::kProductTitle) + " " + platform::kProgramVersion +
+                       ": a top-down action game for one or two players.\n"
+                       "\n"
+                       "Usage: vexmoor [+connect_lobby ID]\n"
+                       "\n"
+                       "  +connect_lobby ID  join the online lobby ID (its number) once the program has started\n"
+                       "  -h, --help         print this help and exit\n"
+                       "  --version          print the version and exit\n"
+                       "\n"
+                       "The game's data files (Game.bin, the sprite banks, sounds, music, pictures, fonts\n"
+                       "and shipped snapshots) are read from the folder Data in the folder the program is\n"
+                       "started from; here that is\n"
+                       "  " + shownFolder(dataFolder) + "\n"
+                       "Settings, key bindings, statistics, leaderboards and saved games are kept in\n"
+                       "$XDG_DATA_HOME/" + platform::kProductTitle + ", or in\n"
+                       "~/.local/share/" + platform::kProductTitle + " when XDG_DATA_HOME is not set to an\n"
+                       "absolute path; here that is\n";
+    if (userFolder.empty()) {
+        text += "  nowhere: neither XDG_DATA_HOME nor HOME is an absolute path, so nothing is kept\n";
+    } else {
+        text += "  " + userFolder.string() + "\n";
+    }
+    return text;
+}
+
+std::string unknownArgumentText(std::string_view argument) {
+    return "vexmoor: unknown argument \"" + platform::printableText(argument) +
+           "\" ignored (vexmoor --help lists what the program takes)";
 }
 
 std::string joinArguments(int argc, char** argv) {

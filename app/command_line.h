@@ -1,11 +1,14 @@
-// The program's one command-line option: "+connect_lobby", one separating character of any kind,
-// and the id of an online lobby to join once the services stand.
+// The command line: the program's one option, "+connect_lobby", one separating character of any
+// kind and the id of an online lobby to join once the services stand; and, as Linux programs
+// answer them, --help (-h) and --version.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -22,6 +25,29 @@ std::optional<uint64_t> lobbyToJoin(std::string_view commandLine);
 
 // The arguments after the program's name, joined by single spaces.
 std::string joinArguments(int argc, char** argv);
+
+// What the command line asks before anything starts.
+enum class CommandLineAction { kRun, kHelp, kVersion };
+
+struct CommandLineRequest {
+    // The first of --help, -h and --version decides; otherwise the program runs.
+    CommandLineAction action = CommandLineAction::kRun;
+    // Arguments the program does not know, in order. They are named and passed over: launchers
+    // add arguments of their own.
+    std::vector<std::string> unknown;
+};
+
+// The argument after "+connect_lobby" is its id, whatever it holds; "+connect_lobby=ID" is one
+// argument.
+CommandLineRequest readCommandLine(int argc, char** argv);
+
+// What --help prints: the program, its option, and where the data folder and the user files are
+// looked for, with the folders this run would use (`userFolder` empty: none is known).
+std::string helpText(const std::filesystem::path& dataFolder, const std::filesystem::path& userFolder);
+// What --version prints.
+std::string versionText();
+// The line on standard error for an argument the program does not know.
+std::string unknownArgumentText(std::string_view argument);
 
 // The lobby the command line named, kept for the online services until they take it.
 extern std::optional<uint64_t> commandLineLobby;

@@ -10,7 +10,10 @@ void FramePacer::swapTook(int64_t nanoseconds) {
 bool FramePacer::swapsWait() const { return synced_ && averageSwap_ >= static_cast<double>(kWaitingSwap); }
 
 int64_t FramePacer::untilNextPicture(int64_t now, int64_t nextTickDue) const {
-    if (swapsWait()) return 0;
+    return swapsWait() ? 0 : untilNextTick(now, nextTickDue);
+}
+
+int64_t FramePacer::untilNextTick(int64_t now, int64_t nextTickDue) {
     const int64_t due = nextTickDue + kTickMargin;
     return now >= due ? 0 : due - now;
 }

@@ -23,6 +23,9 @@ public:
     // wait, until a moment past the next tick's due time, so that each picture is followed by
     // at least one tick.
     int64_t untilNextPicture(int64_t now, int64_t nextTickDue) const;
+    // Nanoseconds until a moment past the next tick's due time, 0 when that has come: the pace of
+    // a loop that draws no picture.
+    static int64_t untilNextTick(int64_t now, int64_t nextTickDue);
 
     // A swap that took this long or longer on average waited for the display.
     static constexpr int64_t kWaitingSwap = 1'000'000;

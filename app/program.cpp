@@ -3,20 +3,17 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
-#include "app/frame_pacer.h"
+#include "app/main_loop.h"
 #include "app/shell.h"
 #include "input/key_translation.h"
 #include "online/local_network.h"
@@ -24,7 +21,7 @@
 #include "online/steam_lobby_manager.h"
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
-#include "platform/frame_timer.h"
+#include "platform/user_folder.h"
 #include "platform/window.h"
 #include "runtime/log.h"
 
@@ -35,8 +32,6 @@ namespace {
 constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 400;
-// The longest the main loop leaves the window's events unhandled while it waits for a tick.
-constexpr int64_t kEventPeriod = 10'000'000;
 
 bool displayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -45,15 +40,6 @@ bool displayAvailable() {
 }
 
 bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0; }
-
-void dumpPicture(const platform::MainWindow& window, const std::string& path) {
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(window.sdlWindow(), &width, &height);
-    if (!writePpm(path, width, height, readWindowPicture(width, height))) {
-        Sim68k::logMessage("Cannot write the picture to %s: %s", path.c_str(), std::strerror(errno));
-    }
-}
 
 }  // namespace
 
@@ -104,6 +90,19 @@ bool writePpm(const std::string& path, int width, int height, const std::vector<
 }
 
 int runProgram(int argc, char** argv) {
+    const CommandLineRequest request = readCommandLine(argc, argv);
+    switch (request.action) {
+    case CommandLineAction::kHelp:
+        std::cout << helpText(dataFolder(), platform::userFolder()) << std::flush;
+        return 0;
+    case CommandLineAction::kVersion:
+        std::cout << versionText() << std::flush;
+        return 0;
+    case CommandLineAction::kRun:
+        break;
+    }
+    for (const std::string& argument : request.unknown) std::cerr << unknownArgumentText(argument) << std::endl;
+
     const std::string commandLine = joinArguments(argc, argv);
     commandLineLobby = lobbyToJoin(commandLine);
     const std::string lobbyText = lobbyIdText(commandLine);
@@ -155,34 +154,8 @@ int runProgram(int argc, char** argv) {
             shell.applyOptionsToMenu();
             shell.syncClientSize();
 
-            int64_t frames = 0;
-            bool quit = false;
-            FramePacer pacer(window.swapsSynced());
-            while (!quit) {
-                const int64_t wait = pacer.untilNextPicture(FrameTimer::now(), application->nextTickDue());
-                bool lastTestFrame = false;
-                if (wait > 0) {
-                    // Nothing new to show yet; the window's events are not kept waiting longer.
-                    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(wait, kEventPeriod)));
-                } else {
-                    window.makeCurrent();
-                    application->runFrame();
-                    window.beginUi();
-                    shell.drawUi();
-                    window.endUi();
-                    ++frames;
-                    lastTestFrame = hooks.quitAfterFrames > 0 && frames >= hooks.quitAfterFrames;
-                    if (lastTestFrame && !hooks.pictureDump.empty()) dumpPicture(window, hooks.pictureDump);
-                    // Finished first, so that the swap's own time tells whether it waited.
-                    if (window.swapsSynced()) glFinish();
-                    const int64_t swapStart = FrameTimer::now();
-                    window.swapBuffers();
-                    pacer.swapTook(FrameTimer::now() - swapStart);
-                }
-                shell.runChosenCommands();
-                platform::pumpMessages(shell);
-                shell.syncClientSize();
-                quit = shell.quitFlag() || application->quitRequested() || lastTestFrame;
+            MainLoop loop(window, shell, *application, hooks);
+            while (loop.turn()) {
             }
             shell.setApplication(nullptr);
         }

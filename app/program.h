@@ -9,8 +9,9 @@
 
 namespace app {
 
-// Returns the process exit status: 0 after a normal end, 1 when the data folder is incomplete or
-// there is no display to open a window on, -1 when the window or its OpenGL cannot be had.
+// Returns the process exit status: 0 after a normal end and after --help or --version, 1 when the
+// data folder is incomplete or there is no display to open a window on, -1 when the window or its
+// OpenGL cannot be had.
 int runProgram(int argc, char** argv);
 
 // A fatal start-up problem: on standard error, and in a message box when there is a display to

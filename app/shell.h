@@ -54,10 +54,13 @@ public:
 
     // The user closed the window or chose Exit.
     bool quitFlag() const { return quit_; }
+    // False while the window is minimised or hidden: there is no picture to draw then.
+    bool windowShows() const { return windowShows_; }
 
     // platform::IMessageHandler
     void onCommand(int id) override { command(id); }
     void onClose() override { quit_ = true; }
+    void onWindowShown(bool shows) override { windowShows_ = shows; }
     bool mainWindowEnabled() const override;
 
     // platform::IDialogOwner
@@ -89,6 +92,7 @@ private:
     std::vector<int> chosen_;
     bool windowEnabled_ = true;
     bool quit_ = false;
+    bool windowShows_ = true;
     int savedX_ = 0;
     int savedY_ = 0;
     int reportedWidth_ = -1;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "runtime/log.h"
+#include "platform/paths.h"
 
 MusicReplication musicReplication;
 MusicManager* musicManager = nullptr;
@@ -195,13 +196,13 @@ std::unique_ptr<OggStream> MusicManager::openMusicStream(const MusicRequest& req
         // A missing file has been reported by the file layer.
         if (stream->file != nullptr && stream->file->isOpen()) {
             Sim68k::logMessage("music track \"%s\" is not an Ogg Vorbis stream",
-                               request.name.c_str());
+                               lookedUpName(request.name).c_str());
         }
         return nullptr;
     }
     if (stream->totalFrames() == 0) {
         // Nothing to play: looping it would only spin on the decoder's seam.
-        Sim68k::logMessage("music track \"%s\" holds no sound", request.name.c_str());
+        Sim68k::logMessage("music track \"%s\" holds no sound", lookedUpName(request.name).c_str());
         return nullptr;
     }
     return stream;
@@ -297,7 +298,7 @@ size_t MusicManager::fillMusicBuffer(ALuint buffer) {
 void MusicManager::abandonBrokenTrack() {
     if (!stopping_.load(std::memory_order_relaxed) && !tracks_.empty()) {
         Sim68k::logMessage("music track \"%s\" cannot be decoded any further: music stopped",
-                           tracks_.front()->name.c_str());
+                           lookedUpName(tracks_.front()->name).c_str());
     }
     stopMusicLocked();
 }

@@ -139,7 +139,7 @@ bool readWav(WavInfo& info, const std::string& name) {
     // A missing file has been reported by the file layer.
     if (!file.isOpen()) return false;
     if (file.size() == 0) {
-        Sim68k::logMessage("sound file \"%s\" is empty", name.c_str());
+        Sim68k::logMessage("sound file \"%s\" is empty", lookedUpName(name).c_str());
         return false;
     }
     FieldReader in(file);
@@ -147,18 +147,18 @@ bool readWav(WavInfo& info, const std::string& name) {
     // Two chunk reads find "fmt " and "data" in either order.
     for (int i = 0; ok && i < 2; ++i) ok = readWavChunk(in, info) != ChunkResult::Broken;
     if (!ok) {
-        Sim68k::logMessage("sound file \"%s\" is truncated or malformed", name.c_str());
+        Sim68k::logMessage("sound file \"%s\" is truncated or malformed", lookedUpName(name).c_str());
         return false;
     }
     if (!info.hasFormat || !info.hasData) {
-        Sim68k::logMessage("sound file \"%s\" lacks its \"%s\" chunk", name.c_str(),
+        Sim68k::logMessage("sound file \"%s\" lacks its \"%s\" chunk", lookedUpName(name).c_str(),
                            info.hasFormat ? "data" : "fmt ");
         return false;
     }
     if (info.channels == 0 || info.sampleRate == 0 ||
         info.sampleRate > static_cast<uint32_t>(std::numeric_limits<ALsizei>::max())) {
         Sim68k::logMessage("sound file \"%s\" has an unusable format (%u channels, %u Hz)",
-                           name.c_str(), info.channels, info.sampleRate);
+                           lookedUpName(name).c_str(), info.channels, info.sampleRate);
         return false;
     }
     return true;

@@ -1,10 +1,13 @@
 #include "online/local_leaderboards.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <unordered_set>
 
@@ -35,15 +38,68 @@ bool parseNumber(std::string_view text, T& value) {
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
-// "<user> <score> <d0> <d1> <d2> <name>" per line; lines that do not parse are skipped.
-bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>& entries) {
+// The lines of a file opened for reading, read in blocks.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    // False at the end of the file or on a failed read (then `error` is its errno).
+    bool next(std::string& line) {
+        line.clear();
+        while (true) {
+            const size_t newline = buffer_.find('\n', used_);
+            if (newline != std::string::npos) {
+                line.append(buffer_, used_, newline - used_);
+                used_ = newline + 1;
+                return true;
+            }
+            line.append(buffer_, used_, std::string::npos);
+            buffer_.clear();
+            used_ = 0;
+            if (ended_) return !line.empty();
+            char block[65536];
+            ssize_t n = 0;
+            do {
+                n = ::read(fd_, block, sizeof block);
+            } while (n < 0 && errno == EINTR);
+            if (n < 0) {
+                error = errno;
+                return false;
+            }
+            if (n == 0) ended_ = true;
+            buffer_.assign(block, static_cast<size_t>(n));
+        }
+    }
+    int error = 0;
+
+private:
+    int fd_;
+    std::string buffer_;
+    size_t used_ = 0;
+    bool ended_ = false;
+};
+
+// "<user> <score> <d0> <d1> <d2> <name>" per line; lines that do not parse are skipped. Only a
+// regular file is read: a pipe or a device in the board's place would hold the reading thread
+// for as long as nothing writes to it. False with the reason in `why` when the board cannot be
+// read.
+bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>& entries, std::string& why) {
     entries.clear();
     if (platform::nothingNamed(path)) return true;
-    std::ifstream in(path);
-    if (!in) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = reasonOf(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? reasonOf(EISDIR) : "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    LineReader in(fd);
     std::string line;
     std::unordered_set<uint64_t> users;  // a user's first row is the one that counts
-    while (entries.size() < kMaxEntries && std::getline(in, line)) {
+    while (entries.size() < kMaxEntries && in.next(line)) {
         LeaderboardEntry e;
         std::string_view rest(line);
         std::string_view fields[5];
@@ -66,10 +122,15 @@ bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>&
         if (!users.insert(e.user).second) continue;
         entries.push_back(std::move(e));
     }
+    ::close(fd);
+    if (in.error != 0) {
+        why = reasonOf(in.error);
+        return false;
+    }
     // A board edited by hand may be out of order; equal scores keep their order.
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
     for (size_t i = 0; i < entries.size(); ++i) entries[i].rank = static_cast<int32_t>(i + 1);
-    return !in.bad();
+    return true;
 }
 
 bool writeBoard(const std::filesystem::path& path, const std::vector<LeaderboardEntry>& entries) {
@@ -105,10 +166,23 @@ bool LocalLeaderboards::download(uint64_t handle, LeaderboardRange range, int32_
     entryCount = 0;
     if (boardName(handle).empty()) return false;
     std::vector<LeaderboardEntry> board;
+    std::string failure;
     {
-        FileLock lock(folder_ / "leaderboards.lock");
-        if (!lock.held() || !readBoard(fileOf(handle), board)) return false;
+        // Not waited for: the reading thread is the one that runs the ticks.
+        FileLock lock(folder_ / "leaderboards.lock", FileLock::Clock::duration::zero());
+        std::string why;
+        if (!lock.held()) {
+            failure = "cannot lock " + (folder_ / "leaderboards.lock").string() + ": " + lock.reason();
+        } else if (!readBoard(fileOf(handle), board, why)) {
+            failure = "cannot read " + platform::shownWithLinkTarget(fileOf(handle)) + ": " + why;
+        }
     }
+    FailureNote& note = downloadFailure_[handle - 1];
+    if (!failure.empty()) {
+        note.failed("leaderboard \"" + boardName(handle) + "\": scores not shown: " + failure + "; trying again");
+        return false;
+    }
+    note.succeeded("leaderboard \"" + boardName(handle) + "\": scores shown again from " + fileOf(handle).string());
     entryCount = static_cast<int32_t>(board.size());
     int64_t from = first;
     int64_t to = last;
@@ -125,10 +199,10 @@ bool LocalLeaderboards::download(uint64_t handle, LeaderboardRange range, int32_
 }
 
 bool LocalLeaderboards::upload(uint64_t handle, uint64_t user, const std::string& name, int32_t score,
-                               const int32_t details[3]) {
+                               const int32_t details[3], std::chrono::steady_clock::duration lockWait) {
     if (boardName(handle).empty() || user == 0) return false;
     std::string failure;
-    const bool stored = uploadUnderLock(handle, user, name, score, details, failure);
+    const bool stored = uploadUnderLock(handle, user, name, score, details, lockWait, failure);
     if (stored) {
         uploadFailure_.succeeded("leaderboard scores saved again in " + folder_.string());
     } else {
@@ -139,18 +213,19 @@ bool LocalLeaderboards::upload(uint64_t handle, uint64_t user, const std::string
 }
 
 bool LocalLeaderboards::uploadUnderLock(uint64_t handle, uint64_t user, const std::string& name, int32_t score,
-                                        const int32_t details[3], std::string& failure) {
+                                        const int32_t details[3], std::chrono::steady_clock::duration lockWait,
+                                        std::string& failure) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    FileLock lock(folder_ / "leaderboards.lock");
+    FileLock lock(folder_ / "leaderboards.lock", lockWait);
     if (!lock.held()) {
-        failure = "cannot lock " + (folder_ / "leaderboards.lock").string() + ": " + reasonOf(lock.error());
+        failure = "cannot lock " + (folder_ / "leaderboards.lock").string() + ": " + lock.reason();
         return false;
     }
     std::vector<LeaderboardEntry> board;
-    errno = 0;
-    if (!readBoard(fileOf(handle), board)) {
-        failure = "cannot read " + platform::shownWithLinkTarget(fileOf(handle)) + ": " + reasonOf(errno);
+    std::string why;
+    if (!readBoard(fileOf(handle), board, why)) {
+        failure = "cannot read " + platform::shownWithLinkTarget(fileOf(handle)) + ": " + why;
         return false;
     }
     auto mine = std::find_if(board.begin(), board.end(), [&](const auto& e) { return e.user == user; });

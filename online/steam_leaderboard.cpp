@@ -37,16 +37,17 @@ SteamLeaderboard::SteamLeaderboard(online::LocalLeaderboards& store, uint64_t us
 }
 
 SteamLeaderboard::~SteamLeaderboard() {
-    // The real clock, not the one the pauses are measured with: this bounds how long the program
-    // takes to close.
-    const Clock::time_point deadline = Clock::now() + kExitTryTime;
     {
         std::lock_guard<std::mutex> guard(jobLock_);
         stopping_ = true;
     }
     jobReady_.notify_one();
+    // The upload under way ends within its bounded wait for the lock and its write.
     uploader_.join();
-    storeWaitingUploads(deadline);
+    // Counted from here, so that a long upload under way leaves the others their try. The real
+    // clock, not the one the pauses are measured with: this bounds how long the program takes to
+    // close.
+    storeWaitingUploads(Clock::now() + kExitTryTime);
 }
 
 // Every waiting score, whatever pause it is in; no callback runs from here on, so each is tried
@@ -60,8 +61,10 @@ void SteamLeaderboard::storeWaitingUploads(Clock::time_point deadline) {
     if (storedUnhandled_.load() && !waiting.empty()) waiting.pop_front();
     for (const LeaderboardUploadRequest& r : waiting) {
         const uint64_t handle = store_.find(r.board);
+        const Clock::time_point now = Clock::now();
+        // The lock is waited for within what is left of the time.
         const bool stored =
-            Clock::now() < deadline && handle != 0 && store_.upload(handle, user_, userName_, r.score, r.details);
+            now < deadline && handle != 0 && store_.upload(handle, user_, userName_, r.score, r.details, deadline - now);
         if (!stored) {
             Sim68k::logMessage("leaderboard \"%s\": score %d lost: not saved before the program closed",
                                r.board.c_str(), static_cast<int>(r.score));
@@ -89,6 +92,7 @@ void SteamLeaderboard::uploadLoop() {
 void SteamLeaderboard::requestScores(const std::string& board, int32_t start, int32_t tag, LeaderboardHandler handler) {
     std::lock_guard<std::mutex> guard(lock_);
     downloads_.push_back({board, 0, start, tag, std::move(handler)});
+    ++downloadsRequested_;
 }
 
 void SteamLeaderboard::requestUpload(const std::string& board, int32_t score, int32_t detailHigh, int32_t detailLow,
@@ -105,15 +109,24 @@ void SteamLeaderboard::requestUpload(const std::string& board, int32_t score, in
     uploads_.push_back(std::move(r));
 }
 
+void SteamLeaderboard::RetryPause::failed() {
+    delay = delay == Clock::duration::zero() ? kFirstRetryDelay : std::min(2 * delay, kLongestRetryDelay);
+    nextTry = tryStarted + delay;
+}
+
 void SteamLeaderboard::update() {
     if (busy) return;
     std::unique_lock<std::mutex> guard(lock_);
-    if (!downloads_.empty()) {
-        while (downloads_.size() > 1) downloads_.pop_front();
+    while (downloads_.size() > 1) downloads_.pop_front();
+    // The newest request is the last one made: one made after the pause began is not held by it.
+    const bool newRequest = downloadsRequested_ != pausedDownload_;
+    if (!downloads_.empty() && (newRequest || downloadPause_.due(now_()))) {
         const LeaderboardDownloadRequest request = downloads_.front();
+        downloadUnderWay_ = downloadsRequested_;
         guard.unlock();
+        if (newRequest) downloadPause_.worked();
         startDownload(request);
-    } else if (!uploads_.empty() && (retryDelay_ == Clock::duration::zero() || now_() >= nextTry_)) {
+    } else if (!uploads_.empty() && uploadPause_.due(now_())) {
         const LeaderboardUploadRequest request = uploads_.front();
         guard.unlock();
         startUpload(request);
@@ -155,6 +168,7 @@ void SteamLeaderboard::startDownload(const LeaderboardDownloadRequest& request) 
     const int32_t first = around ? -2 : request.start + 1;
     const int32_t last = around ? 3 : request.start + 6;
     busy = true;
+    downloadPause_.tryStarted = now_();
     std::vector<online::LeaderboardEntry> entries;
     int32_t count = 0;
     const bool ok = store_.download(currentBoard, range, first, last, user_, entries, count);
@@ -166,7 +180,7 @@ void SteamLeaderboard::startDownload(const LeaderboardDownloadRequest& request) 
 void SteamLeaderboard::startUpload(const LeaderboardUploadRequest& request) {
     if (!isCurrentBoard(request.board)) return findBoard(request.board);
     busy = true;
-    tryStarted_ = now_();
+    uploadPause_.tryStarted = now_();
     UploadJob job;
     job.handle = currentBoard;
     job.score = request.score;
@@ -182,11 +196,9 @@ void SteamLeaderboard::startUpload(const LeaderboardUploadRequest& request) {
 void SteamLeaderboard::onScoreUploaded(bool ioFailure) {
     storedUnhandled_.store(false);
     if (ioFailure) {
-        retryDelay_ = retryDelay_ == Clock::duration::zero() ? kFirstRetryDelay
-                                                             : std::min(2 * retryDelay_, kLongestRetryDelay);
-        nextTry_ = tryStarted_ + retryDelay_;
+        uploadPause_.failed();
     } else {
-        retryDelay_ = Clock::duration::zero();
+        uploadPause_.worked();
         std::lock_guard<std::mutex> guard(lock_);
         if (!uploads_.empty()) uploads_.pop_front();
     }
@@ -196,9 +208,13 @@ void SteamLeaderboard::onScoreUploaded(bool ioFailure) {
 void SteamLeaderboard::onScoresDownloaded(bool ioFailure, std::vector<online::LeaderboardEntry> entries,
                                           int32_t entryCount) {
     if (ioFailure) {
+        // The request stays; the screen shows no rows meanwhile, as for a board with no page.
+        downloadPause_.failed();
+        pausedDownload_ = downloadUnderWay_;
         busy = false;
         return;
     }
+    downloadPause_.worked();
     auto page = std::make_unique<LeaderboardPage>();
     page->rowCount = static_cast<int32_t>(std::min<size_t>(entries.size(), 6));
     page->entryCount = entryCount;

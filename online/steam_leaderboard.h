@@ -6,8 +6,11 @@
 // An upload reads and rewrites the whole board (up to 100,000 rows), which takes longer than a
 // tick, so it runs on a thread of its own. One that fails is tried again after a pause that
 // doubles from 1 s up to a minute, so a folder that cannot be written costs the program next to
-// nothing; a stored score starts the pauses over. At exit the scores still waiting are tried once
-// more, for a second at most, and each that could not be stored is named in the log.
+// nothing; a stored score starts the pauses over. A download that fails (a board that cannot be
+// read, its lock held by another copy: the tick never waits for it) pauses the same way, and
+// while it does the uploads go ahead; a new request of the screen is tried at once. At exit,
+// once the upload under way has ended, the scores still waiting are tried once more, for a
+// second at most, and each that could not be stored is named in the log.
 #pragma once
 
 #include <atomic>
@@ -61,15 +64,16 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration kFirstRetryDelay = std::chrono::seconds(1);
     static constexpr Clock::duration kLongestRetryDelay = std::chrono::seconds(60);
-    // How long the exit may take to try the waiting scores once more; a try under way when it is
-    // over ends as every try does.
+    // How long the exit may take to try the waiting scores once more, counted from the end of the
+    // upload under way; a try under way when it is over ends as every try does.
     static constexpr Clock::duration kExitTryTime = std::chrono::seconds(1);
 
     // `user` and `userName` are the local user's row on the boards.
     SteamLeaderboard(online::LocalLeaderboards& store, uint64_t user, std::string userName,
                      online::IOnlineService* callbacks = nullptr);
-    // Waits for an upload under way and tries the scores still waiting once more (those in a
-    // pause after a failure too), so that no score is lost without a word.
+    // Waits for an upload under way (its wait for the board's lock is bounded) and tries the
+    // scores still waiting once more (those in a pause after a failure too), so that no score is
+    // lost without a word.
     ~SteamLeaderboard();
     SteamLeaderboard(const SteamLeaderboard&) = delete;
     SteamLeaderboard& operator=(const SteamLeaderboard&) = delete;
@@ -103,7 +107,8 @@ public:
     // this is false. Any thread.
     bool uploadUnderWay() const { return uploadUnderWay_.load(std::memory_order_acquire); }
 
-    // What the retry pauses are measured with; the steady clock unless replaced. Main thread.
+    // What the retry pauses of uploads and downloads are measured with; the steady clock unless
+    // replaced. Main thread.
     void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
 private:
@@ -130,11 +135,25 @@ private:
     std::deque<LeaderboardDownloadRequest> downloads_;
     online::CallbackAnchor anchor_;
 
+    // A pause after failed tries: none while the last try worked.
+    struct RetryPause {
+        Clock::time_point tryStarted{};
+        Clock::duration delay{0};
+        Clock::time_point nextTry{};
+        bool due(Clock::time_point now) const { return delay == Clock::duration::zero() || now >= nextTry; }
+        void failed();
+        void worked() { delay = Clock::duration::zero(); }
+    };
+
     // Main thread only: the retry pauses.
     std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
-    Clock::time_point tryStarted_{};
-    Clock::duration retryDelay_{0};  // 0 while the last upload worked
-    Clock::time_point nextTry_{};
+    RetryPause uploadPause_;
+    RetryPause downloadPause_;
+    // Which download request the download pause is for: requestScores counts them (under
+    // `lock_`); a newer one does not wait for an older one's pause.
+    uint64_t downloadsRequested_ = 0;
+    uint64_t pausedDownload_ = 0;
+    uint64_t downloadUnderWay_ = 0;
 
     // The upload thread and the one score handed to it.
     std::thread uploader_;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/version.h"
+
 namespace platform {
 
 namespace {
@@ -47,7 +49,7 @@ void AboutDialog::draw() {
         openRequested_ = false;
     }
     if (!ImGui::BeginPopupModal(kAboutCaption, nullptr, kDialogFlags)) return;
-    ImGui::TextUnformatted(kAboutText);
+    ImGui::TextUnformatted(aboutText().c_str());
     ImGui::Spacing();
     const bool ok = ImGui::Button("OK");
     okRect_ = lastItemRect();
@@ -56,6 +58,8 @@ void AboutDialog::draw() {
     if (!open_) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
 }
+
+std::string aboutText() { return std::string("The Vexmoor Engine - Remastered, Version ") + kProgramVersion; }
 
 bool openUrlInBrowser(const char* url) { return SDL_OpenURL(url) == 0; }
 

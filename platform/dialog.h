@@ -13,7 +13,8 @@
 namespace platform {
 
 inline constexpr const char* kAboutCaption = "About The Vexmoor Engine - Remastered";
-inline constexpr const char* kAboutText = "The Vexmoor Engine - Remastered, Version 1.0";
+// "The Vexmoor Engine - Remastered, Version " and the program's version.
+std::string aboutText();
 inline constexpr const char* kShareCaption = "The Vexmoor Engine - Remastered - Tweet";
 inline constexpr const char* kInviteCaption = "Invite a Friend";
 inline constexpr const char* kAcceptInviteCaption = "Accept Invite";

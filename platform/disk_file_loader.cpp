@@ -42,7 +42,7 @@ bool writeFile(const fs::path& folder, const std::string& name, const std::vecto
     const auto path = resolveInFolder(folder, name, true);
     if (!path) {
         logFileProblem("cannot write \"%s\" in %s: the name is refused or its folder is missing",
-                       name.c_str(), shown(folder).c_str());
+                       lookedUpName(name).c_str(), shown(folder).c_str());
         return false;
     }
     if (!platform::writeFileAtomically(*path, data.data(), data.size())) {
@@ -62,7 +62,7 @@ bool DiskFileLoader::readDataFile(const std::string& name, std::vector<uint8_t>&
     const fs::path folder = dataFolderPath();
     const auto path = resolveInFolder(folder, name);
     if (!path) {
-        logFileProblem("data file \"%s\" not found in %s", name.c_str(), shown(folder).c_str());
+        logFileProblem("data file \"%s\" not found in %s", lookedUpName(name).c_str(), shown(folder).c_str());
         return false;
     }
     if (std::string why; !readWhole(*path, data, why)) {

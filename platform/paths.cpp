@@ -108,23 +108,41 @@ bool isPlainFileName(std::string_view name) {
     });
 }
 
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The components of a name, either slash a separator, empty and "." components left out.
+std::vector<std::string> nameParts(std::string_view name) {
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = start;
+        while (end < name.size() && !isSeparator(name[end])) ++end;
+        std::string_view part = name.substr(start, end - start);
+        if (!part.empty() && part != ".") parts.emplace_back(part);
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::string lookedUpName(std::string_view name) {
+    std::string shown = !name.empty() && isSeparator(name.front()) ? "/" : "";
+    for (const std::string& part : nameParts(name)) {
+        if (!shown.empty() && shown.back() != '/') shown.push_back('/');
+        shown += part;
+    }
+    return shown;
+}
+
 std::optional<fs::path> resolveInFolder(const fs::path& folder, std::string_view name,
                                         bool forWriting) {
     if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
-    std::string mapped(name);
-    std::replace(mapped.begin(), mapped.end(), '\\', '/');
-    if (mapped.front() == '/') return std::nullopt;
-
-    std::vector<std::string> parts;
-    for (size_t start = 0; start <= mapped.size();) {
-        size_t end = mapped.find('/', start);
-        if (end == std::string::npos) end = mapped.size();
-        std::string part = mapped.substr(start, end - start);
-        if (part == "..") return std::nullopt;
-        if (!part.empty() && part != ".") parts.push_back(std::move(part));
-        start = end + 1;
-    }
+    if (isSeparator(name.front())) return std::nullopt;
+    const std::vector<std::string> parts = nameParts(name);
     if (parts.empty()) return std::nullopt;
+    if (std::find(parts.begin(), parts.end(), "..") != parts.end()) return std::nullopt;
 
     std::error_code ec;
     fs::path current = folder;

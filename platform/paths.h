@@ -33,6 +33,11 @@ std::optional<std::filesystem::path> resolveInFolder(const std::filesystem::path
                                                      std::string_view name,
                                                      bool forWriting = false);
 
+// `name` as resolveInFolder looks it up: backslashes are '/', empty and "." components are left
+// out ("Music\SHOP_15.ogg" is "Music/SHOP_15.ogg"). Every log line that names a file of a folder
+// names it so, as it can be found there on this system.
+std::string lookedUpName(std::string_view name);
+
 // How many times resolveInFolder has read a folder's listing (tests): a listing is read once and
 // again only when a lookup misses in a folder that has changed.
 size_t folderListingsRead();

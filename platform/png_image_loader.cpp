@@ -43,20 +43,20 @@ bool PngImageLoader::loadImage(const std::string& name, int32_t& width, int32_t&
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
-        logFileProblem("picture \"%s\" cannot be decoded: %s", name.c_str(), image.message);
+        logFileProblem("picture \"%s\" cannot be decoded: %s", lookedUpName(name).c_str(), image.message);
         png_image_free(&image);
         return false;
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
         image.height > kMaxSide) {
-        logFileProblem("picture \"%s\" is %ux%u, which is refused", name.c_str(), image.width,
+        logFileProblem("picture \"%s\" is %ux%u, which is refused", lookedUpName(name).c_str(), image.width,
                        image.height);
         png_image_free(&image);
         return false;
     }
     if (!holdsItsPixels(file, image.width, image.height)) {
         logFileProblem("picture \"%s\" declares %ux%u pixels, more than its %zu bytes can hold",
-                       name.c_str(), image.width, image.height, file.size());
+                       lookedUpName(name).c_str(), image.width, image.height, file.size());
         png_image_free(&image);
         return false;
     }
@@ -64,7 +64,7 @@ bool PngImageLoader::loadImage(const std::string& name, int32_t& width, int32_t&
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint32_t> decoded(size_t{image.width} * image.height);
     if (png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr) == 0) {
-        logFileProblem("picture \"%s\" cannot be decoded: %s", name.c_str(), image.message);
+        logFileProblem("picture \"%s\" cannot be decoded: %s", lookedUpName(name).c_str(), image.message);
         png_image_free(&image);
         return false;
     }

@@ -33,7 +33,7 @@ void AsyncLoadThread::run() {
         if (got != static_cast<size_t>(n)) {
             const char* why = std::ferror(f.file_) != 0 ? std::strerror(errno) : "it shrank while it was read";
             logFileProblem("data file \"%s\" stopped reading after %d of %d bytes: %s",
-                           f.name_.c_str(), at + static_cast<int32_t>(got), f.size_, why);
+                           lookedUpName(f.name_).c_str(), at + static_cast<int32_t>(got), f.size_, why);
             f.failed_.store(true, std::memory_order_release);
             break;
         }
@@ -62,7 +62,7 @@ bool StreamedFile::openDataFile() {
     const auto path = resolveInFolder(folder, name_);
     std::error_code ec;
     if (!path || !std::filesystem::is_regular_file(*path, ec)) {
-        logFileProblem("data file \"%s\" not found in %s", name_.c_str(),
+        logFileProblem("data file \"%s\" not found in %s", lookedUpName(name_).c_str(),
                        std::filesystem::absolute(folder, ec).lexically_normal().c_str());
         return false;
     }

@@ -107,6 +107,12 @@ void MainWindow::endUi() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void MainWindow::drawableSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (window_ != nullptr) SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
 int MainWindow::menuBarHeight() const { return menuBarShown_ ? Menu::barHeight() : 0; }
 
 void MainWindow::clientSize(int& width, int& height) const {
@@ -161,6 +167,21 @@ void MainWindow::showCursor(int step) {
 void setKeyTranslator(KeyTranslator translator) { installedTranslator = translator; }
 
 void dispatchEvent(const SDL_Event& event, IMessageHandler& handler) {
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                handler.onWindowShown(false);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                handler.onWindowShown(true);
+                break;
+            default:
+                break;
+        }
+    }
     if (event.type == SDL_QUIT ||
         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
         handler.onClose();

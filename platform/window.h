@@ -30,7 +30,22 @@ public:
     virtual void showCursor(int step) = 0;
 };
 
-class MainWindow final : public IMainWindow {
+// What the main loop draws with: the OpenGL context and its buffers, and the UI layer.
+class IGlSurface {
+public:
+    virtual ~IGlSurface() = default;
+    virtual void makeCurrent() = 0;
+    virtual void swapBuffers() = 0;
+    // True when the driver took a swap interval: swaps may then wait for the display.
+    virtual bool swapsSynced() const = 0;
+    // An ImGui frame for the menu bar and the dialogs, over what the frame has drawn.
+    virtual void beginUi() = 0;
+    virtual void endUi() = 0;
+    // The size of the buffer drawn into, in pixels.
+    virtual void drawableSize(int& width, int& height) const = 0;
+};
+
+class MainWindow final : public IMainWindow, public IGlSurface {
 public:
     MainWindow() = default;
     MainWindow(const MainWindow&) = delete;
@@ -46,13 +61,12 @@ public:
     void destroy();
 
     SDL_Window* sdlWindow() const { return window_; }
-    void makeCurrent();
-    void swapBuffers();
-    // True when the driver took a swap interval: swaps may then wait for the display.
-    bool swapsSynced() const { return swapsSynced_; }
-    // An ImGui frame for the menu bar and the dialogs, over what the frame has drawn.
-    void beginUi();
-    void endUi();
+    void makeCurrent() override;
+    void swapBuffers() override;
+    bool swapsSynced() const override { return swapsSynced_; }
+    void beginUi() override;
+    void endUi() override;
+    void drawableSize(int& width, int& height) const override;
 
     bool menuBarShown() const override { return menuBarShown_; }
     int menuBarHeight() const;
@@ -89,12 +103,15 @@ public:
     virtual void onCommand(int command) = 0;
     // The user closed the window.
     virtual void onClose() = 0;
+    // The window was minimised or hidden (`shows` false), or restored or shown again.
+    virtual void onWindowShown(bool shows) { (void)shows; }
     // While false (a dialog owns the input) events go to the dialogs only.
     virtual bool mainWindowEnabled() const = 0;
 };
 
-// One event: to the key translation first; when it is not consumed, an accelerator key becomes
-// its command; everything else goes to the menu bar and dialogs.
+// One event: whether the window shows is told first, whoever takes the event; then it goes to the
+// key translation; when it is not consumed, an accelerator key becomes its command; everything
+// else goes to the menu bar and dialogs.
 void dispatchEvent(const SDL_Event& event, IMessageHandler& handler);
 // Every waiting event.
 void pumpMessages(IMessageHandler& handler);

@@ -10,6 +10,7 @@
 #include "platform/file_loader.h"
 #include "render/xml_nesting.h"
 #include "runtime/log.h"
+#include "platform/paths.h"
 
 FontCache* fontCache = nullptr;
 
@@ -229,17 +230,17 @@ std::unique_ptr<FontRecord> readFontRecord(const std::string& descriptionFile,
     std::vector<uint8_t> bytes;
     IFileLoader* files = fileLoader();
     if (files == nullptr || !files->readDataFile(descriptionFile, bytes)) {
-        Sim68k::logMessage("font: cannot read \"%s\"", descriptionFile.c_str());
+        Sim68k::logMessage("font: cannot read \"%s\"", lookedUpName(descriptionFile).c_str());
         record->file.refuse("cannot read " + descriptionFile);
     } else if (bytes.size() > kMaxFontFileBytes) {
         Sim68k::logMessage("font: \"%s\" is %zu bytes, more than a font description can be",
-                           descriptionFile.c_str(), bytes.size());
+                           lookedUpName(descriptionFile).c_str(), bytes.size());
         record->file.refuse(descriptionFile + " is too large");
     } else {
         parseInto(record->file,
                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         if (!record->file.error.empty()) {
-            Sim68k::logMessage("font: \"%s\": %s", descriptionFile.c_str(),
+            Sim68k::logMessage("font: \"%s\": %s", lookedUpName(descriptionFile).c_str(),
                                record->file.error.c_str());
         }
     }

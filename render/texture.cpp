@@ -2,6 +2,7 @@
 
 #include "platform/image_loader.h"
 #include "runtime/log.h"
+#include "platform/paths.h"
 
 TextureCache* textureCache = nullptr;
 
@@ -17,7 +18,7 @@ void loadTexture(IImageLoader* loader, Texture& texture, const std::string& file
     if (width <= 0 || height <= 0 || width > kMaxTextureEdge || height > kMaxTextureEdge ||
         pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
         Sim68k::logMessage("texture: \"%s\" came back as %dx%d with %zu pixels; not used",
-                           fileName.c_str(), width, height, pixels.size());
+                           lookedUpName(fileName).c_str(), width, height, pixels.size());
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "text/localisation.h"
 
 #include "platform/file_loader.h"
+#include "platform/paths.h"
 #include "runtime/log.h"
 
 Localisation* localisation = nullptr;
@@ -47,12 +48,13 @@ bool Localisation::loadLocalisation(const std::string& fileName) {
     IFileLoader* files = fileLoader();
     if (files == nullptr || !files->readDataFile(fileName, bytes)) {
         Sim68k::logMessage("localisation: cannot read \"%s\"; every text reads LOC_ERROR",
-                           fileName.c_str());
+                           lookedUpName(fileName).c_str());
         return false;
     }
     std::string error;
     if (!loadFromBytes(bytes, error)) {
-        Sim68k::logMessage("localisation: \"%s\" refused: %s", fileName.c_str(), error.c_str());
+        Sim68k::logMessage("localisation: \"%s\" refused: %s", lookedUpName(fileName).c_str(),
+                           error.c_str());
         return false;
     }
     return true;

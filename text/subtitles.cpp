@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/file_loader.h"
+#include "platform/paths.h"
 #include "render/display.h"
 #include "render/font.h"
 #include "render/overlay.h"
@@ -149,12 +150,13 @@ bool Subtitles::loadSubtitles(const std::string& fileName) {
     IFileLoader* files = fileLoader();
     if (files == nullptr || !files->readDataFile(fileName, bytes)) {
         Sim68k::logMessage("subtitles: cannot read \"%s\"; no subtitle will show",
-                           fileName.c_str());
+                           lookedUpName(fileName).c_str());
         return false;
     }
     std::string error;
     if (!loadFromBytes(bytes, error)) {
-        Sim68k::logMessage("subtitles: \"%s\" refused: %s", fileName.c_str(), error.c_str());
+        Sim68k::logMessage("subtitles: \"%s\" refused: %s", lookedUpName(fileName).c_str(),
+                           error.c_str());
         return false;
     }
     return true;

@@ -2,8 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
+#include "platform/dialog.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -43,6 +46,73 @@ TEST(CommandLine, ArgumentsAreJoinedBySpaces) {
     EXPECT_EQ(app::joinArguments(3, argv), "+connect_lobby 77");
     EXPECT_EQ(app::lobbyToJoin(app::joinArguments(3, argv)), 77u);
     EXPECT_EQ(app::joinArguments(1, argv), "");
+}
+
+// An argv as the program gets it, from words.
+class Argv {
+public:
+    explicit Argv(std::vector<std::string> words) : words_(std::move(words)) {
+        words_.insert(words_.begin(), "vexmoor");
+        for (std::string& w : words_) pointers_.push_back(w.data());
+        pointers_.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(words_.size()); }
+    char** argv() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+};
+
+TEST(CommandLine, HelpVersionAndUnknownArguments) {
+    using app::CommandLineAction;
+    const struct {
+        std::vector<std::string> words;
+        CommandLineAction action;
+        std::vector<std::string> unknown;
+    } cases[] = {
+        {{}, CommandLineAction::kRun, {}},
+        {{"--help"}, CommandLineAction::kHelp, {}},
+        {{"-h"}, CommandLineAction::kHelp, {}},
+        {{"--version"}, CommandLineAction::kVersion, {}},
+        // The first of them decides, as a program that stops at the first would.
+        {{"--version", "--help"}, CommandLineAction::kVersion, {}},
+        {{"-h", "--version"}, CommandLineAction::kHelp, {}},
+        // Near misses are not taken for them.
+        {{"-help", "--HELP", "-v", "-V", "--versions", "help"}, CommandLineAction::kRun,
+         {"-help", "--HELP", "-v", "-V", "--versions", "help"}},
+        // The option's id is its own, whatever it holds; words after it are not.
+        {{"+connect_lobby", "123", "-windowed"}, CommandLineAction::kRun, {"-windowed"}},
+        {{"+connect_lobby", "--bogus", "x"}, CommandLineAction::kRun, {"x"}},
+        {{"+connect_lobby=42", "42"}, CommandLineAction::kRun, {"42"}},
+        {{"-windowed", "+connect_lobby"}, CommandLineAction::kRun, {"-windowed"}},
+        {{""}, CommandLineAction::kRun, {""}},
+    };
+    for (const auto& c : cases) {
+        Argv argv(c.words);
+        std::string line;
+        for (const std::string& w : c.words) line += "[" + w + "]";
+        const app::CommandLineRequest request = app::readCommandLine(argv.argc(), argv.argv());
+        EXPECT_EQ(request.action, c.action) << line;
+        EXPECT_EQ(request.unknown, c.unknown) << line;
+    }
+}
+
+TEST(CommandLine, HelpSaysWhereTheFilesAreLookedFor) {
+    const std::string help = app::helpText("/games/vexmoor/./Data/", "/home/ann/.local/share/The Vexmoor Engine - Remastered");
+    for (const char* expected : {"Usage: vexmoor [+connect_lobby ID]", "+connect_lobby ID", "--help", "--version",
+                                 "\n  /games/vexmoor/Data/\n",
+                                 "\n  /home/ann/.local/share/The Vexmoor Engine - Remastered\n", "XDG_DATA_HOME"}) {
+        EXPECT_NE(help.find(expected), std::string::npos) << expected << " in\n" << help;
+    }
+    EXPECT_NE(app::helpText("/d", "").find("nothing is kept"), std::string::npos);
+}
+
+TEST(CommandLine, OneVersionForTheCommandLineAndTheAboutDialog) {
+    EXPECT_EQ(app::versionText(), std::string("The Vexmoor Engine - Remastered ") + platform::kProgramVersion + "\n");
+    EXPECT_EQ(platform::aboutText(), "The Vexmoor Engine - Remastered, Version 1.0");
+    EXPECT_EQ(app::unknownArgumentText("-x\x1b[2J"),
+              "vexmoor: unknown argument \"-x\\x1B[2J\" ignored (vexmoor --help lists what the program takes)");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 # The application tests need a headless GL context; the end-to-end test runs the program itself
 # on the synthetic game.
 target_link_libraries(app_tests PRIVATE vx_fixtures vx_synthetic_game vx_xsession)
+# A window sent away and brought back on the X server, as a person does it.
+target_sources(app_tests PRIVATE ${dir}/window_away.cpp)
 add_dependencies(app_tests vexmoor)
 target_compile_definitions(app_tests PRIVATE VX_PROGRAM_PATH="$<TARGET_FILE:vexmoor>")
 # The two-process online test runs two drivers of the real application that talk over loopback.
@@ -10,5 +12,8 @@ add_dependencies(app_tests app_duo_player)
 target_compile_definitions(app_tests PRIVATE VX_DUO_PLAYER="$<TARGET_FILE:app_duo_player>")
 # What the program costs while it waits (see README's developer notes): the game thread on the
 # synthetic game and the headless application, timed. Built with the tests, run by hand.
-add_executable(app_idle_cost ${dir}/idle_cost.cpp)
-target_link_libraries(app_idle_cost PRIVATE vx_app vx_synthetic_game vx_render vx_chips)
+add_executable(app_idle_cost ${dir}/idle_cost.cpp ${dir}/window_away.cpp)
+target_link_libraries(app_idle_cost PRIVATE vx_app vx_synthetic_game vx_render vx_chips vx_xsession)
+# It also runs the program itself in an X window, shown and minimised.
+add_dependencies(app_idle_cost vexmoor)
+target_compile_definitions(app_idle_cost PRIVATE VX_PROGRAM_PATH="$<TARGET_FILE:vexmoor>")

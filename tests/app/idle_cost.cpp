@@ -10,6 +10,11 @@
 //    time per picture and the game thread's share of a core. It is started twice, for a short
 //    and a long run, and the difference is reported, so the start-up is left out.
 //
+// 3. The program itself in an X window of its own (Xvfb with a window manager) on the synthetic
+//    data folder, with the GL driver's threads as a user's run has them: the main thread's, the
+//    game thread's and the whole process's processor time per wall second, first while the
+//    window shows and then while it is minimised.
+//
 // Each figure is measured over `seconds` of wall time (3 by default). A thread's processor time
 // is read from /proc (the kernel's scheduler clock, in nanoseconds); the game thread is the one
 // named "game", or the busiest one but the main thread where threads carry no names.
@@ -26,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +52,8 @@
 #include "tests/harness/host_outputs.h"
 #include "tests/harness/synthetic_crowd.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/app/window_away.h"
+#include "tests/harness/x_session.h"
 
 namespace {
 
@@ -93,6 +101,43 @@ int gameThreadId() {
     }
     closedir(tasks);
     return named != 0 ? named : busiest;
+}
+
+// Processor time of thread `tid` of process `pid`, in nanoseconds.
+int64_t threadCpuOf(int pid, int tid) {
+    const std::string stat =
+        readLine("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/schedstat");
+    return stat.empty() ? 0 : std::atoll(stat.c_str());
+}
+
+// What a process's threads have used so far: its main thread, its game thread and all of them.
+struct ProcessCpu {
+    int64_t main = 0;
+    int64_t game = 0;
+    int64_t all = 0;
+    std::map<std::string, int64_t> byName;  // the other threads, summed by their names
+};
+ProcessCpu processCpu(int pid) {
+    ProcessCpu cpu;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) return cpu;
+    while (const dirent* e = readdir(dir)) {
+        const int tid = std::atoi(e->d_name);
+        if (tid <= 0) continue;
+        const int64_t used = threadCpuOf(pid, tid);
+        cpu.all += used;
+        const std::string name = readLine(tasks + "/" + std::to_string(tid) + "/comm");
+        if (tid == pid) {
+            cpu.main = used;
+        } else if (name == "game") {
+            cpu.game = used;
+        } else {
+            cpu.byName[name] += used;
+        }
+    }
+    closedir(dir);
+    return cpu;
 }
 
 // The vertical blanks the application's tick raises, 50 a second, for `seconds`.
@@ -261,6 +306,75 @@ AppRun runApplication(const std::filesystem::path& root, int64_t pictures) {
     return r;
 }
 
+// Shares of a core over `seconds` of the program's run, from now on.
+struct Shares {
+    double main = 0;
+    double game = 0;
+    double all = 0;
+    std::string busiestOther;  // the busiest of the other threads by name, and its share
+    double busiestOtherShare = 0;
+};
+Shares sharesOver(int pid, double seconds) {
+    const ProcessCpu before = processCpu(pid);
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const ProcessCpu after = processCpu(pid);
+    const double wall = static_cast<double>(nanosecondsSince(start));
+    Shares shares{static_cast<double>(after.main - before.main) / wall,
+                  static_cast<double>(after.game - before.game) / wall,
+                  static_cast<double>(after.all - before.all) / wall, "", 0.0};
+    for (const auto& [name, used] : after.byName) {
+        const auto earlier = before.byName.find(name);
+        const double share =
+            static_cast<double>(used - (earlier == before.byName.end() ? 0 : earlier->second)) / wall;
+        if (share > shares.busiestOtherShare) {
+            shares.busiestOther = name;
+            shares.busiestOtherShare = share;
+        }
+    }
+    return shares;
+}
+
+void printShares(const char* what, const Shares& s) {
+    std::printf("program in an X window, %-10s main thread %5.1f%%, game thread %5.1f%%, whole process %5.1f%% of a "
+                "core (busiest other thread: \"%s\", %.1f%%)\n",
+                what, 100.0 * s.main, 100.0 * s.game, 100.0 * s.all, s.busiestOther.c_str(),
+                100.0 * s.busiestOtherShare);
+}
+
+// The real program in a window on an X server of its own, shown, then minimised by the window
+// manager as a person's click would.
+void programShownAndMinimised(const std::filesystem::path& root, double seconds) {
+    vxtest::XSession session(true);
+    if (!session.ok()) {
+        std::printf("program in an X window: not measured (%s)\n", session.why().c_str());
+        return;
+    }
+    std::vector<std::string> environment;
+    // The GL driver's threads as a user's run has them: they are part of what a picture costs.
+    for (const std::string& e : session.environment(root / "home")) {
+        if (e.rfind("LP_NUM_THREADS=", 0) != 0) environment.push_back(e);
+    }
+    // Said without leaving at once, so that the program and the X server are stopped.
+    const auto notMeasured = [](const std::string& why) {
+        std::printf("program in an X window: not measured (%s)\n", why.c_str());
+    };
+    vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, environment, root);
+    if (!program.started()) return notMeasured("cannot start " + std::string(VX_PROGRAM_PATH));
+    const unsigned long window = session.waitForWindow("The Vexmoor Engine", std::chrono::seconds(60));
+    if (window == 0) return notMeasured("the window did not appear: " + program.errors());
+    // Past the start-up: the front end runs.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const int pid = static_cast<int>(program.pid());
+    printShares("shown:", sharesOver(pid, seconds));
+
+    if (!vxtest::sendWindowAway(session.display(), window, true)) return notMeasured("cannot reach " + session.display());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    printShares("minimised:", sharesOver(pid, seconds));
+    if (!program.running()) return notMeasured("the program ended: " + program.errors());
+    program.stop();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,11 +396,13 @@ int main(int argc, char** argv) {
     const int64_t longRun = shortRun + static_cast<int64_t>(seconds * 50.0);
     const AppRun a = runApplication(root, shortRun);
     const AppRun b = runApplication(root, longRun);
-    std::filesystem::remove_all(root);
     const double wall = static_cast<double>(b.wall - a.wall) * 1e-9;
     const double pictures = static_cast<double>(b.pictures - a.pictures);
     std::printf("application, headless: %.1f pictures/s, main thread %.2f ms a picture, game thread %.1f%% of a core\n",
                 pictures / wall, static_cast<double>(b.mainCpu - a.mainCpu) * 1e-6 / pictures,
                 b.gameWall > 0 ? 100.0 * static_cast<double>(b.gameCpu) / static_cast<double>(b.gameWall) : 0.0);
+    std::fflush(stdout);
+    programShownAndMinimised(root, seconds);
+    std::filesystem::remove_all(root);
     return 0;
 }

@@ -207,15 +207,22 @@ TEST_F(Music, TracksThatCannotBePlayedLeaveTheMusicStopped) {
     };
     for (const auto& [what, bytes] : cases) {
         folder.write("Music/bad.ogg", bytes);
+        ::testing::internal::CaptureStderr();
         music->playMusic("bad.ogg", 1, 0.0, -1.0, -1.0);
         listen(0.1);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        // Named as it can be found in the data folder.
+        EXPECT_NE(log.find("music track \"Music/bad.ogg\""), std::string::npos) << what << ": " << log;
         const MusicManager::Status s = music->status();
         EXPECT_TRUE(s.tracks.empty()) << what;
         EXPECT_EQ(s.source, 0u) << what;
         EXPECT_FALSE(s.requestPending) << what;
     }
+    ::testing::internal::CaptureStderr();
     music->playMusic("missing.ogg", 1, 0.0, -1.0, -1.0);
     listen(0.1);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("data file \"Music/missing.ogg\" not found in"), std::string::npos) << log;
     EXPECT_TRUE(music->status().tracks.empty());
     EXPECT_EQ(music->status().source, 0u);
     EXPECT_LT(std::max(left(0.0, 0.4), right(0.0, 0.4)), kQuiet);

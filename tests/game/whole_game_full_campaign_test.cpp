@@ -65,6 +65,7 @@ struct Visit {
     uint32_t specials[2] = {0, 0};  // each player's four special slots
     uint16_t selectedSpecial[2] = {0, 0};
     std::string scoreDigits, livesDigits;
+    bool panelSeen = false;  // the digits and the view recorded
     std::array<int, 5> tilesShown{};  // tilesOfTheView() as the level began
     bool worldBankLoaded = false;  // the sample bank's bytes are the level's world's
     std::vector<uint16_t> tracks;  // the music tracks of its play, in turn
@@ -157,6 +158,17 @@ std::array<int, 5> tilesOfTheView() {
     return counts;
 }
 
+// The world's sample bank in the sample area: every byte of it but the effect sample's first
+// word, which the sound driver silences in memory once a note has started from it.
+bool holdsTheWorldsBank(uint16_t world) {
+    const std::vector<uint8_t> bank = vxtest::campaignSampleBank(world);
+    const uint32_t base = readLong(var(game::sound::kWorldBankBase));
+    constexpr uint32_t silenced = vxtest::kCampaignEffectSample - vxtest::kCampaignWorldBank;
+    if (bank.size() < silenced + 2 || uint64_t{base} + bank.size() > kMemorySize) return false;
+    return std::equal(bank.begin(), bank.begin() + silenced, emulatedMemory + base) &&
+           std::equal(bank.begin() + silenced + 2, bank.end(), emulatedMemory + base + silenced + 2);
+}
+
 // The tracks the host is asked to play (its play-track service), in turn.
 std::vector<uint8_t> hostTracks;
 Routine hostPlayTrack = nullptr;
@@ -237,6 +249,18 @@ std::vector<std::pair<uint8_t, uint16_t>> enemiesInPlay() {
     return enemies;
 }
 
+// An enemy of the pool in play that is not dying.
+bool enemyStanding() {
+    for (int i = 0; i < 20; ++i) {
+        const uint32_t e = var(vars::kEntityTable + i * vars::kEntityRecordSize);
+        if (active(e) && readByte(e + vars::kEntityType) != 0 && readByte(e + vars::kEntityClass) != kPickupClass &&
+            (readByte(e + vars::kEntityStateFlags) & 0x08) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The game's own front end the first time gameMain enters it, from the title into level 1; once
 // the campaign has begun, the game coming back to it ends the run.
 Routine gamesFrontEnd = nullptr;
@@ -249,19 +273,30 @@ void frontEndOnce(uint32_t entryAddress) {
     }
 }
 
-// The scripted player: from the title, fire on each screen into a game with the computer partner;
-// in a level, right towards the enemy, a shot, onto the pickup, up into the
-// second zone where the level has one, then down into the gate; between levels fire every 40
-// frames, and in the shop right onto its exit before the fire.
+// The scripted player. It looks at the game as each vertical blank's routines leave it and goes
+// by what the game shows, never by a count of blanks, which with blanks drawn anywhere is not a
+// count of the game's frames: in play it counts frames of play (the per-frame loop coming round),
+// and it is in play only once the loop has come round since the last screen that waits for the
+// player (the title's, a level's opening, the tally, the shop, the password page, the ending, the
+// results). A player that took a frame whose work runs past a few blanks for the end of play
+// pressed the screens' fire in the middle of a level and shot the enemy from out of view, where
+// the game clears the pickup the enemy drops. From the title, fire on each screen into
+// a game with the computer partner; in a level, right to within a shot's reach of the enemy, a
+// shot at it until it goes down, onto its pickup until it is taken, up into the second zone where
+// the level has one, then down into the gate; between levels fire every 40 blanks, and in the
+// shop right onto its exit before the fire.
 CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000) {
     CampaignRecord r;
     run.script = {{0, false, 0}};
     const uint32_t p1 = var(flow::kPlayer1Entity);
     int16_t playing = -1;
     int phase = 0;
-    uint64_t phaseAt = 0, nextPress = 0, lastBoundaryAt = 0;
-    size_t boundaries = 0, seenRequests = 0;
-    bool wantFire = false, pushedFire = false;
+    // Frames of play: the per-frame loop's boundaries so far; when the phase began, when the
+    // level's play began, and the count when a waiting screen was last seen.
+    size_t phaseAt = 0, playAt = 0, screenAt = 0, battleAt = 0;
+    uint64_t nextPress = 0;
+    size_t seenRequests = 0;
+    bool wantFire = false, pushedFire = false, pickupSeen = false;
     uint16_t wantJoy = 0, pushedJoy = 0;
     std::vector<std::string> requests;
     Visit* visit = nullptr;
@@ -269,8 +304,9 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
         for (; seenRequests < run.folder.requests.size(); ++seenRequests) requests.push_back(upper(run.folder.requests[seenRequests]));
         const bool password = running(fe::entry::kShowPasswordScreen);
         const bool shop = running(party::entry::kRunShopScreen);
+        const bool tally = running(party::entry::kRunLevelEnd);
         if (visit != nullptr) {
-            if (running(party::entry::kRunLevelEnd) && !visit->tally) {
+            if (tally && !visit->tally) {
                 visit->tally = true;
                 visit->fundsAtTally = readLong(var(flow::kPartyFunds));
             }
@@ -288,12 +324,16 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
                 visit->pageStats = playerStats();
             }
         }
-        if (r.endingAt == 0 && running(game::sequences::entry::kRunEndingSequence)) r.endingAt = f;
+        const bool ending = running(game::sequences::entry::kRunEndingSequence);
+        if (r.endingAt == 0 && ending) r.endingAt = f;
         const bool results = running(fe::entry::kShowResultsScreen);
         if (r.resultsAt == 0 && results) r.resultsAt = f;
-        if (run.boundaries.size() > boundaries) lastBoundaryAt = f;
-        boundaries = run.boundaries.size();
-        const bool inPlay = f <= lastBoundaryAt + 3 && readByte(var(flow::kLevelState)) == 0 && active(p1);
+        const size_t play = run.boundaries.size();
+        if (password || shop || tally || ending || results || running(fe::entry::kRunFrontEnd) ||
+            running(flow::entry::kRunLevelStartSequence)) {
+            screenAt = play;
+        }
+        const bool inPlay = play > screenAt && readByte(var(flow::kLevelState)) == 0 && active(p1);
         const auto loaded = static_cast<int16_t>(readWord(var(vars::kLoadedLevel)));
         if (!inPlay) {
             wantJoy = 0;
@@ -311,17 +351,20 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             // The boss a few tiles right, shot down twice: right to face it, then fire.
             if (r.battleAt == 0) {
                 r.battleAt = f;
+                battleAt = play;
                 placeBossRightOf(x, y, 10);
             }
-            wantJoy = f < r.battleAt + 30 ? kRight : 0;
-            wantFire = f >= r.battleAt + 30 && f % 6 < 2;
+            wantJoy = play < battleAt + 30 ? kRight : 0;
+            wantFire = play >= battleAt + 30 && (play - battleAt) % 6 < 2;
             return;
         }
         if (loaded != playing) {
             campaignBegun = true;
             playing = loaded;
             phase = 0;
-            phaseAt = f;
+            phaseAt = play;
+            playAt = play;
+            pickupSeen = false;
             r.visits.push_back({});
             visit = &r.visits.back();
             visit->level = static_cast<uint16_t>(loaded);
@@ -338,28 +381,28 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
                 visit->selectedSpecial[p] = readWord(var(profile + flow::kProfileSelectedSpecial));
             }
             visit->lives = readWord(var(vars::kPlayerLives)) & 0x7FFF;
-            const std::vector<uint8_t> bank = vxtest::campaignSampleBank(vxtest::campaignWorld(visit->level));
-            const uint32_t base = readLong(var(game::sound::kWorldBankBase));
-            visit->worldBankLoaded = std::equal(bank.begin(), bank.end(), emulatedMemory + base);
+            visit->worldBankLoaded = holdsTheWorldsBank(vxtest::campaignWorld(visit->level));
             visit->heapCursor = readLong(var(game::loading::kLevelHeapCursor));
             visit->cacheEntries = cacheEntriesInUse();
             visit->driverModule = moduleOfTheDriver();
         }
-        if (f == visit->frame + 20) {
+        // Twenty frames into play; a frame can start before the blank has taken the flip of the
+        // one before, so two may pass between two looks.
+        if (play >= playAt + 20 && !visit->panelSeen) {
+            visit->panelSeen = true;
             visit->tilesShown = tilesOfTheView();
             visit->scoreDigits = panelDigits[{56, 14}];
             visit->livesDigits = panelDigits[{16, 2}];
         }
-        // With blanks drawn anywhere the level's first screen may not be on show by then: while
-        // no world's tile is, look again, up to 300 frames into play.
+        // The level's first screen may not be on show by then: while no world's tile is, look
+        // again, up to 300 frames into play.
         const bool noTileShown = std::all_of(visit->tilesShown.begin(), visit->tilesShown.begin() + 4, [](int n) { return n == 0; });
-        if (f > visit->frame + 20 && f <= visit->frame + 300 && noTileShown) visit->tilesShown = tilesOfTheView();
+        if (play > playAt + 20 && play <= playAt + 300 && noTileShown) visit->tilesShown = tilesOfTheView();
         visit->hostTracks.insert(visit->hostTracks.end(), hostTracks.begin(), hostTracks.end());
         hostTracks.clear();
         hearTheEffects(*visit);
         // The enemy as soon as its animation has run: a spawned record shows frame 0 until then,
-        // which with blanks drawn anywhere can last more than one blank (fire held from the
-        // screens before may take it down soon after, so no later).
+        // which can last more than one frame of play.
         if (phase < 2 && !visit->enemySeen) {
             const std::vector<std::pair<uint8_t, uint16_t>> enemies = enemiesInPlay();
             const bool animated = std::none_of(enemies.begin(), enemies.end(), [](const auto& e) { return e.second == 0; });
@@ -384,14 +427,21 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             }
             const int ex = placed[2] << 8 | placed[3];
             wantJoy = kRight;
-            if (f >= phaseAt + 10 && x >= ex - 64) phase = 1, phaseAt = f, wantJoy = 0;
+            if (play >= phaseAt + 10 && x >= ex - 64) phase = 1, phaseAt = play, wantJoy = 0;
             break;
         }
-        case 1:
-            wantFire = f >= phaseAt + 4 && f < phaseAt + 8;
-            if (f >= phaseAt + 30) phase = 2, phaseAt = f;
+        case 1: {
+            // A shot, and another every 60 frames of play (a shot's flight) while the enemy
+            // stands; on once it is down, or after 120 frames (the score's check tells).
+            const bool standing = enemyStanding();
+            const size_t into = play - phaseAt;
+            wantFire = standing && into >= 4 && (into - 4) % 60 < 4;
+            if ((!standing && into >= 8) || into >= 120) phase = 2, phaseAt = play;
             break;
+        }
         case 2: {
+            // Onto the pickup until it is taken; on when none came within 60 frames of play
+            // (the tally's check tells).
             int px = -1, py = -1;
             for (int i = 0; i < 20; ++i) {
                 const uint32_t e = var(vars::kEntityTable + i * vars::kEntityRecordSize);
@@ -399,7 +449,11 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
                     px = readWord(e + vars::kEntityX), py = readWord(e + vars::kEntityY);
                 }
             }
-            if ((px < 0 && f > phaseAt + 60) || (px >= 0 && steer(px, py))) phase = 3;
+            if (px >= 0) {
+                pickupSeen = true;
+                steer(px, py);
+            }
+            if ((px < 0 && (pickupSeen || play > phaseAt + 60)) || play > phaseAt + 300) phase = 3;
             break;
         }
         case 3:
@@ -412,7 +466,7 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
             wantJoy = kDown;
         }
     };
-    run.onFrame = [&](uint64_t f) {
+    run.afterBlank = [&](uint64_t f) {
         wantFire = false;
         policy(f);
         if (wantFire != pushedFire || wantJoy != pushedJoy) run.script.push_back({f + 1, wantFire, wantJoy});
@@ -431,7 +485,7 @@ CampaignRecord playTheCampaign(vxtest::GameRun& run, uint64_t lastFrame = 20000)
     replaceRoutine(fe::entry::kRunFrontEnd, gamesFrontEnd);
     replaceRoutine(kPlayTrackService, hostPlayTrack);
     replaceRoutine(game::camera::entry::kDrawPanelDigits, drawPanelDigits);
-    run.onFrame = nullptr;
+    run.afterBlank = nullptr;
     r.frontEndAgain = frontEndEntered;
     r.frames = run.frames;
     return r;
@@ -628,36 +682,36 @@ void expectSixteenLevelLoadsHoldWhatOneHolds(const CampaignRecord& r) {
 }
 TEST_F(WholeGameFullCampaign, SixteenLevelLoadsHoldWhatOneHolds) { expectSixteenLevelLoadsHoldWhatOneHolds(*r_); }
 
-// The checks above of each level's world, sounds, enemy and memory, on one run's record. (The
-// tallies' funds are left out: with blanks drawn anywhere the scripted player may miss a pickup.)
+// Every check above of each level's record, on one run's record: its world, sounds, enemy and
+// memory, the tallies' funds, the money, the lives and the panel's digits.
 void expectEveryLevelsRecord(const CampaignRecord& r) {
     expectTheSixteenLevelsStartInOrderWithTheirWorldsFiles(r);
     expectTheZoneMusicChangesInsideOneLevelOfEachWorld(r);
     expectTheEffectsSoundFromTheWorldsOwnSamples(r);
     expectTheWorldsModuleAndEnemyAtEachLevelsStart(r);
+    expectTalliesShopsAndThePasswordPageBetweenTheWorlds(r);
+    expectScoreMoneyLivesAndSpecialsCarryAcrossTheLevels(r);
     expectTheFinalBattleLeadsThroughTheEndingAndTheResults(r);
     expectSixteenLevelLoadsHoldWhatOneHolds(r);
 }
 
 // The same campaign with the vertical blank landing anywhere in a frame's work, and frames whose
-// work runs past several blanks (loading, unpacking, the shops): the scripted player reacts to
-// what the game shows, so it plays the same levels in the same order through the ending, with
-// every oracle on, and its record passes every check the campaign's own run passes.
-class WholeGameFullCampaignDrawnBlanks : public vxtest::WholeGameOf<&campaign> {};
+// work runs past several blanks (loading, unpacking, the shops), on timings of the blanks named
+// by their seeds so that a failing one can be played again: the scripted player goes by what
+// the game shows, so it plays the same game through the ending, with every oracle on, and its
+// record passes every check the campaign's own run passes.
+class WholeGameFullCampaignDrawnBlanks : public vxtest::WholeGameOf<&campaign>, public ::testing::WithParamInterface<uint64_t> {};
 
-TEST_F(WholeGameFullCampaignDrawnBlanks, TheSixteenLevelsPlayThroughWithBlanksAtAnyMoment) {
-    run_.drawBlankTiming(23);
+TEST_P(WholeGameFullCampaignDrawnBlanks, TheSixteenLevelsPlayAsWithBlanksAtFixedMoments) {
+    run_.drawBlankTiming(GetParam());
     const CampaignRecord r = playTheCampaign(run_, 80000);
     ASSERT_FALSE(r.unbuilt) << "the run reached a routine not built yet";
     ASSERT_EQ(r.visits.size(), vxtest::kCampaignLevels) << "levels played, run ended at frame " << r.frames;
     expectEveryLevelsRecord(r);
-    for (uint16_t l = 0; l < vxtest::kCampaignLevels; ++l) {
-        SCOPED_TRACE("level index " + std::to_string(l));
-        EXPECT_EQ(r.visits[l].score, 757u * l);
-        // The page before levels 4, 8 and 12 is met while the level before is the one recorded.
-        EXPECT_EQ(r.visits[l].password, l == 3 || l == 7 || l == 11);
-    }
 }
+
+INSTANTIATE_TEST_SUITE_P(BlankTimings, WholeGameFullCampaignDrawnBlanks, ::testing::Values(uint64_t{1}, uint64_t{2}, uint64_t{23}),
+                         [](const ::testing::TestParamInfo<uint64_t>& timing) { return "Seed" + std::to_string(timing.param); });
 
 // What a new session makes of a password typed on the password entry screen.
 struct PasswordStart {
@@ -719,8 +773,7 @@ PasswordStart enterThePassword(vxtest::GameRun& run, const std::vector<uint8_t>&
             s.started = static_cast<int16_t>(readWord(var(vars::kLoadedLevel)));
             s.track = readWord(var(vars::kCurrentMusicTrack));
             for (size_t i = requestsAtShop; i < run.folder.requests.size(); ++i) s.requests.insert(upper(run.folder.requests[i]));
-            const std::vector<uint8_t> bank = vxtest::campaignSampleBank(vxtest::campaignWorld(static_cast<uint16_t>(s.started)));
-            s.worldBankLoaded = std::equal(bank.begin(), bank.end(), emulatedMemory + readLong(var(game::sound::kWorldBankBase)));
+            s.worldBankLoaded = holdsTheWorldsBank(vxtest::campaignWorld(static_cast<uint16_t>(s.started)));
             return;
         }
         if (frame < next) return;

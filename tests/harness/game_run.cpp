@@ -119,6 +119,7 @@ bool GameRun::freshMachine(std::string* error) {
     instructions = 0;
     sinceFrame_ = 0;
     untilBlankAfter_ = UINT64_MAX;
+    inBlankRoutines_ = false;
     boundaries.clear();
     oracles.arm();
     hookProbe = withStepRecording(&GameRun::probe);
@@ -136,7 +137,10 @@ void GameRun::injectKey() {
 void GameRun::tick() {
     if (runState == Resuming) return;
     ++instructions;
-    oracles.instruction(programCounter, static_cast<uint32_t>(activeStackPointer().value), inInterrupt.load());
+    const bool interrupted = inInterrupt.load();
+    oracles.instruction(programCounter, static_cast<uint32_t>(activeStackPointer().value), interrupted);
+    if (inBlankRoutines_ && !interrupted && afterBlank) afterBlank(frames);
+    inBlankRoutines_ = interrupted;
     if (vblankAtResume) {
         // The saved machine was about to take the vertical blank that the frame's tick raised.
         vblankAtResume = false;

@@ -103,6 +103,11 @@ public:
     void drawBlankTiming(uint64_t seed) { blankSeed = seed == 0 ? 1 : seed; }
     std::vector<FrameBoundary> boundaries;
     std::function<void(uint64_t frame)> onFrame;  // at each frame's vertical blank
+    // At the first instruction after a delivered vertical blank's routines: the game as they
+    // leave it. A blank drawn at any instruction may come while those routines run, halfway
+    // through what they write (a sound channel's note started but not yet its period); a blank
+    // that comes while the one before is still pending is not delivered and has no call.
+    std::function<void(uint64_t frame)> afterBlank;
     // On in every run: the first fault fails the test and stops the machine.
     RunOracles oracles{frames};
     std::map<std::string, std::vector<uint8_t>> snapshots;
@@ -122,6 +127,7 @@ private:
     uint64_t sinceFrame_ = 0;
     uint64_t untilBlank_ = 0;        // the instructions from the last blank to the next
     uint64_t untilBlankAfter_ = UINT64_MAX;  // the blank untilBlank_ was drawn after
+    bool inBlankRoutines_ = false;   // the instruction before was one of an interrupt routine
     uint8_t heldKey_ = 0;
     IFileLoader* previousLoader_ = nullptr;
     Sim68k::HookClients savedClients_;

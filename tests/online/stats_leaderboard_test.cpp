@@ -1,14 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "online/local_leaderboards.h"
@@ -38,6 +39,45 @@ bool failBoardWrite(const fs::path& temporary) {
     fs::remove(temporary);
     return true;
 }
+
+// The boards' lock held as another copy of the program holds it: through an open file
+// description of its own, which flock tells apart from every other one, in this process too.
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const fs::path& lock) {
+        fs::create_directories(lock.parent_path());
+        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_GE(fd_, 0) << lock;
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0) << lock;
+    }
+    ~LockHeldElsewhere() { release(); }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+    // Any thread, once.
+    void release() {
+        const int fd = fd_.exchange(-1);
+        if (fd >= 0) ::close(fd);
+    }
+
+private:
+    std::atomic<int> fd_{-1};
+};
+
+// Runs `work` on a thread of its own: true when it ended within `limit`, a limit only a hang
+// reaches. When it did not, `unblock` lets go of what it waits for and it is waited for.
+bool endsWithin(std::chrono::seconds limit, const std::function<void()>& work, const std::function<void()>& unblock) {
+    std::future<void> done = std::async(std::launch::async, work);
+    if (done.wait_for(limit) == std::future_status::ready) {
+        done.get();
+        return true;
+    }
+    unblock();
+    done.get();
+    return false;
+}
+
+// Only a hang takes this long.
+constexpr auto kHang = std::chrono::seconds(60);
 
 class Leaderboards : public ::testing::Test {
 protected:
@@ -231,16 +271,14 @@ TEST_F(Leaderboards, DownloadsGoBeforeUploadsAndUploadsNeedPermission) {
     EXPECT_EQ(board_->waitingUploads(), 0u) << "dropped at once";
 }
 
-TEST_F(Leaderboards, AnUnreadableBoardIsTriedAgain) {
-    fs::create_directories(folder_ / "boards" / "leaderboard-single-player.txt");  // a folder, not a file
-    std::vector<std::unique_ptr<LeaderboardPage>> pages;
-    board_->requestScores("Single player", 0, 1, keep(pages));
-    ticks(4);
-    EXPECT_TRUE(pages.empty());
-    EXPECT_EQ(board_->waitingDownloads(), 1u) << "kept for another try";
-    fs::remove_all(folder_ / "boards" / "leaderboard-single-player.txt");
-    ticks(4);  // the failed try, the empty first try, the top of the (empty) board
-    EXPECT_EQ(pages.size(), 1u);
+// The scores stored on a board, best first.
+std::vector<int32_t> scoresOn(online::LocalLeaderboards& store, const char* board) {
+    std::vector<online::LeaderboardEntry> rows;
+    int32_t count = 0;
+    std::vector<int32_t> scores;
+    EXPECT_TRUE(store.download(store.find(board), online::LeaderboardRange::Global, 1, 6, 0, rows, count));
+    for (const online::LeaderboardEntry& row : rows) scores.push_back(row.score);
+    return scores;
 }
 
 // How often `line` is in `text`.
@@ -248,6 +286,197 @@ size_t countOf(const std::string& text, const std::string& line) {
     size_t n = 0;
     for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
     return n;
+}
+
+// One tick, counting it in `tries` when it started a download: the board is current and a call
+// is outstanding while no upload waits.
+void tickCountingDownloads(SteamLeaderboard& board, online::LocalOnlineService& service,
+                           SteamLeaderboard::Clock::time_point& now, int& tries) {
+    now += std::chrono::milliseconds(20);
+    service.runCallbacks();
+    board.update();
+    if (board.busy && board.currentBoard != 0 && board.waitingUploads() == 0) ++tries;
+}
+
+// A board that cannot be read is tried again after the pauses an upload takes, and said once; a
+// new request of the screen (another page, the other board) is tried at once and starts the
+// pauses over.
+TEST_F(Leaderboards, AFailingDownloadIsTriedAfterPausesDoublingUpToAMinuteAndSaidOnce) {
+    const fs::path file = folder_ / "boards" / "leaderboard-single-player.txt";
+    fs::create_directories(file);  // a folder where the board belongs
+    std::vector<std::unique_ptr<LeaderboardPage>> pages;
+    board_->requestScores("Single player", 0, 1, keep(pages));
+    int tries = 0;
+    auto until = [&](SteamLeaderboard::Clock::duration at) {
+        while (now_ - start_ < at) tickCountingDownloads(*board_, *service_, now_, tries);
+    };
+    // Found on the first tick and tried on the second, 40 ms in: then at 1.04 s, 3.04, 7.04,
+    // 15.04, 31.04, 63.04, and a minute apart from there.
+    struct Checkpoint {
+        std::chrono::milliseconds at;
+        int tries;
+    };
+    const Checkpoint checkpoints[] = {
+        {std::chrono::milliseconds(40), 1},     {std::chrono::milliseconds(1020), 1},
+        {std::chrono::milliseconds(1040), 2},   {std::chrono::milliseconds(3020), 2},
+        {std::chrono::milliseconds(3040), 3},   {std::chrono::seconds(60), 6},
+        {std::chrono::milliseconds(63040), 7},  {std::chrono::milliseconds(123020), 7},
+        {std::chrono::milliseconds(123040), 8}, {std::chrono::seconds(300), 10},
+    };
+    ::testing::internal::CaptureStderr();
+    for (const Checkpoint& c : checkpoints) {
+        until(c.at);
+        EXPECT_EQ(tries, c.tries) << "after " << c.at.count() << " ms";
+    }
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(pages.empty()) << "no rows while the board cannot be read";
+    EXPECT_EQ(board_->waitingDownloads(), 1u) << "kept for another try";
+    EXPECT_EQ(said, "leaderboard \"Single player\": scores not shown: cannot read " + file.string() +
+                        ": Is a directory; trying again\n");
+
+    // The screen asks again, in the middle of a minute's pause: tried on the next tick, and once
+    // it fails, a second later, not a minute.
+    board_->requestScores("Single player", 0, 9, keep(pages));
+    const auto asked = now_ - start_;
+    until(asked + kTick);
+    EXPECT_EQ(tries, 11) << "tried at once";
+    fs::remove_all(file);
+    ::testing::internal::CaptureStderr();
+    until(asked + std::chrono::seconds(1));
+    EXPECT_EQ(tries, 11);
+    EXPECT_TRUE(pages.empty());
+    until(asked + std::chrono::milliseconds(1100));  // the try, the empty first try, the top
+    said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->tag, 9);
+    EXPECT_EQ(said, "leaderboard \"Single player\": scores shown again from " + file.string() + "\n");
+}
+
+// However the board the screen shows cannot be read, the other board's scores are stored while
+// its download waits, nothing waits on the board (a pipe would keep a reader until something
+// writes to it), the screen gets no rows for it, and the other board shows at once.
+TEST_F(Leaderboards, UploadsGoAheadWhileADownloadWaitsOnABoardThatCannotBeRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p); }, "Is a directory"},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to a drive not mounted",
+         [](const fs::path& p) { fs::create_symlink(p.parent_path() / "unmounted" / "board.txt", p); },
+         "No such file or directory"},
+        {"a file it may not read",
+         [](const fs::path& p) {
+             std::ofstream(p) << "7 10 0 0 0 seven\n";
+             fs::permissions(p, fs::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.reason == "Permission denied" && ::geteuid() == 0) continue;  // the superuser reads it
+        board_.reset();
+        fs::remove_all(folder_ / "boards");
+        fs::create_directories(folder_ / "boards");
+        store_ = std::make_unique<online::LocalLeaderboards>(folder_ / "boards");
+        board_ = std::make_unique<SteamLeaderboard>(*store_, me_, "me", service_.get());
+        board_->setClock([this] { return now_; });
+        const fs::path file = folder_ / "boards" / "leaderboard-single-player.txt";
+        c.make(file);
+        std::vector<std::unique_ptr<LeaderboardPage>> pages;
+        board_->requestScores("Single player", -1, 0, keep(pages));
+        board_->requestUpload("Multiplayer", 555, 1, 2, 0, 0);
+        ::testing::internal::CaptureStderr();
+        const bool ended = endsWithin(
+            kHang,
+            [&] {
+                // Found, failed, its result; then the other board found, its score stored and
+                // the result handled: all inside the first second's pause.
+                ticks(8);
+            },
+            [&] {
+                // A reader held by the pipe ends when a writer comes and goes; a folder in its
+                // place holds no other.
+                const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                fs::remove(file);
+                fs::create_directories(file);
+                if (fd >= 0) ::close(fd);
+            });
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(ended) << "a tick waited on the board";
+        EXPECT_EQ(board_->waitingUploads(), 0u);
+        EXPECT_EQ(scoresOn(*store_, "Multiplayer"), std::vector<int32_t>{555});
+        EXPECT_TRUE(pages.empty());
+        EXPECT_EQ(board_->waitingDownloads(), 1u);
+        EXPECT_EQ(countOf(said, "leaderboard \"Single player\": scores not shown: cannot read " + file.string()), 1u)
+            << said;
+        EXPECT_EQ(countOf(said, ": " + c.reason + "; trying again\n"), 1u) << said;
+        EXPECT_EQ(countOf(said, "\n"), 1u) << said;
+
+        // The screen switches to the other board: shown without waiting for the pause.
+        board_->requestScores("Multiplayer", -1, 1, keep(pages));
+        ticks(3);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0]->tag, 1);
+        ASSERT_EQ(pages[0]->rowCount, 1);
+        EXPECT_EQ(pages[0]->rows[0].score, 555);
+        if (fs::exists(file)) fs::permissions(file, fs::perms::owner_all);
+    }
+}
+
+// Another copy of the program holding the boards' lock (here through an open file description of
+// the test's own) never holds up a tick: the download fails at once, says why, and is made once
+// the lock is free and the pause is over.
+TEST_F(Leaderboards, ATickNeverWaitsForTheBoardsLock) {
+    fill("Single player", 3);
+    const fs::path lock = folder_ / "boards" / "leaderboards.lock";
+    LockHeldElsewhere other(lock);
+    std::vector<std::unique_ptr<LeaderboardPage>> pages;
+    board_->requestScores("Single player", 0, 1, keep(pages));
+    ::testing::internal::CaptureStderr();
+    const bool ended = endsWithin(kHang, [&] { ticks(10); }, [&] { other.release(); });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended) << "a tick waited for the lock";
+    EXPECT_TRUE(pages.empty());
+    EXPECT_EQ(said, "leaderboard \"Single player\": scores not shown: cannot lock " + lock.string() +
+                        ": another program holds the lock; trying again\n");
+    other.release();
+    ticksUntil(std::chrono::milliseconds(1100));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->entryCount, 3);
+}
+
+// The lock is waited for as long as its holder keeps it, up to a limit, and not at all with a
+// limit of nothing.
+TEST_F(Leaderboards, TheBoardsLockIsWaitedForUpToItsLimit) {
+    const fs::path path = folder_ / "boards" / "leaderboards.lock";
+    LockHeldElsewhere other(path);
+    const bool ended = endsWithin(
+        kHang,
+        [&] {
+            {
+                const online::FileLock now(path, std::chrono::seconds(0));
+                EXPECT_FALSE(now.held());
+                EXPECT_EQ(now.error(), EWOULDBLOCK);
+                EXPECT_EQ(now.reason(), "another program holds the lock");
+            }
+            const online::FileLock brief(path, std::chrono::milliseconds(50));
+            EXPECT_FALSE(brief.held());
+            EXPECT_EQ(brief.error(), EWOULDBLOCK);
+        },
+        [&] { other.release(); });
+    EXPECT_TRUE(ended) << "the limit was not kept";
+    // Let go while it is waited for: taken.
+    std::thread holder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.release();
+    });
+    const online::FileLock waited(path, kHang);
+    holder.join();
+    EXPECT_TRUE(waited.held());
+    EXPECT_EQ(waited.error(), 0);
 }
 
 // A failing upload is tried again and again: it is said once when it starts failing and once
@@ -327,16 +556,6 @@ TEST_F(Leaderboards, AFailingUploadIsTriedAfterPausesDoublingUpToAMinute) {
     ASSERT_TRUE(store_->download(1, online::LeaderboardRange::Global, 1, 1, 0, rows, count));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].score, 777) << "the first score was stored, the second not";
-}
-
-// The scores stored on a board, best first.
-std::vector<int32_t> scoresOn(online::LocalLeaderboards& store, const char* board) {
-    std::vector<online::LeaderboardEntry> rows;
-    int32_t count = 0;
-    std::vector<int32_t> scores;
-    EXPECT_TRUE(store.download(store.find(board), online::LeaderboardRange::Global, 1, 6, 0, rows, count));
-    for (const online::LeaderboardEntry& row : rows) scores.push_back(row.score);
-    return scores;
 }
 
 std::string lostLine(const char* board, int32_t score) {
@@ -423,62 +642,134 @@ TEST_F(Leaderboards, TheTriesAtExitStopAfterASecondAndNameEveryScoreLeft) {
     for (int32_t i = 1; i <= kScores; ++i) EXPECT_EQ(countOf(said, lostLine("Single player", 1000 + i)), 1u) << said;
 }
 
-// The thread's own processor time and whether the system took the processor from it: what a tick
-// costs the program, whatever else the machine runs at the same time.
-struct ThreadUse {
-    std::chrono::nanoseconds time{0};
-    long preempted = 0;
-};
-ThreadUse threadUse() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    rusage use{};
-    ::getrusage(RUSAGE_THREAD, &use);
-    return {std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec), use.ru_nivcsw};
+// Half a tick: the step that hands an upload to its thread, not waiting for it to end.
+#define VX_HAND_OVER()              \
+    do {                            \
+        now_ += kTick;              \
+        service_->runCallbacks();   \
+        board_->update();           \
+    } while (false)
+
+// Another copy that holds the boards' lock for good cannot hold this one's exit: the upload under
+// way gives up after its bounded wait, the others are tried in the second that follows, and
+// every score is named.
+TEST_F(Leaderboards, ClosingWhileAnotherProgramHoldsTheLockEndsAndNamesEveryScore) {
+    LockHeldElsewhere other(folder_ / "boards" / "leaderboards.lock");
+    board_->requestUpload("Single player", 777, 0, 0, 0, 0);
+    board_->requestUpload("Multiplayer", 555, 0, 0, 0, 0);
+    board_->requestUpload("Single player", 999, 0, 0, 0, 0);
+    tick();  // the board found
+    VX_HAND_OVER();
+    ASSERT_TRUE(board_->uploadUnderWay());
+    ::testing::internal::CaptureStderr();
+    const bool ended = endsWithin(kHang, [&] { board_.reset(); }, [&] { other.release(); });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended) << "the exit waited for the lock";
+    EXPECT_EQ(countOf(said, " lost: "), 3u) << said;
+    EXPECT_EQ(countOf(said, lostLine("Single player", 777)), 1u) << said;
+    EXPECT_EQ(countOf(said, lostLine("Multiplayer", 555)), 1u) << said;
+    EXPECT_EQ(countOf(said, lostLine("Single player", 999)), 1u) << said;
 }
 
-// Reading and writing a board of 100,000 rows takes longer than a whole tick: a minute of ticks
-// with an upload failing on it costs none of them a millisecond, and the board is never read or
-// written on the ticking thread.
-TEST_F(Leaderboards, AFailingUploadOfAFullBoardKeepsEveryTickUnderAMillisecond) {
+// An upload under way that takes longer than the exit's second (here it waits for the lock
+// another copy holds a little longer) leaves the other waiting scores their try: the second is
+// counted once it has ended.
+TEST_F(Leaderboards, TheExitsSecondIsCountedOnceTheUploadUnderWayHasEnded) {
+    LockHeldElsewhere other(folder_ / "boards" / "leaderboards.lock");
+    board_->requestUpload("Single player", 777, 0, 0, 0, 0);
+    board_->requestUpload("Multiplayer", 555, 0, 0, 0, 0);
+    tick();  // the board found
+    VX_HAND_OVER();
+    ASSERT_TRUE(board_->uploadUnderWay());
+    std::thread holder([&] {
+        std::this_thread::sleep_for(SteamLeaderboard::kExitTryTime + std::chrono::milliseconds(300));
+        other.release();
+    });
+    ::testing::internal::CaptureStderr();
+    board_.reset();
+    holder.join();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(said, " lost: "), 0u) << said;
+    EXPECT_EQ(scoresOn(*store_, "Single player"), std::vector<int32_t>{777});
+    EXPECT_EQ(scoresOn(*store_, "Multiplayer"), std::vector<int32_t>{555});
+}
+
+#undef VX_HAND_OVER
+
+// What a thread has read and written through system calls so far.
+struct ThreadIo {
+    bool known = false;
+    uint64_t read = 0;
+    uint64_t written = 0;
+};
+ThreadIo threadIo() {
+    std::ifstream in("/proc/thread-self/io");
+    ThreadIo io;
+    std::string name;
+    uint64_t value = 0;
+    while (in >> name >> value) {
+        if (name == "rchar:") io.read = value, io.known = true;
+        if (name == "wchar:") io.written = value;
+    }
+    return io;
+}
+
+// Holds each write of a board until it is let go, then fails it.
+std::atomic<bool> boardWriteLetGo{true};
+bool holdBoardWrite(const fs::path& temporary) {
+    while (!boardWriteLetGo.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return failBoardWrite(temporary);
+}
+
+// Reading and writing a board of 100,000 rows takes longer than a whole tick: with an upload
+// failing on it, a minute of ticks reads and writes none of it on the ticking thread, tries it
+// on the pauses' schedule alone, and never waits for the thread that does. What a tick costs in
+// time is measured by the online benchmark.
+TEST_F(Leaderboards, AFailingUploadOfAFullBoardIsNeverReadOrWrittenOnTheTick) {
     constexpr uint64_t kRows = 100'000;
+    const fs::path file = folder_ / "boards" / "leaderboard-single-player.txt";
     fs::create_directories(folder_ / "boards");
     {
-        std::ofstream out(folder_ / "boards" / "leaderboard-single-player.txt");
+        std::ofstream out(file);
         for (uint64_t user = 1; user <= kRows; ++user) out << user << ' ' << 2 * kRows - user << " 1 2 3 u\n";
     }
+    const uint64_t boardSize = fs::file_size(file);
     boardWrites = 0;
     platform::setAtomicWriteInterruption(&failBoardWrite);
     board_->requestUpload("Single player", static_cast<int32_t>(kRows + kRows / 2), 0, 0, 0, 0);
-    // Finding the board, the first try and its result: these ticks also pay for first uses (the
-    // first hand-over to the upload thread, the first callbacks) and are not timed.
-    ticks(3);
+    ticks(3);  // found, tried, failed
     ASSERT_EQ(boardWrites.load(), 1);
-    // On a loaded machine a tick the system preempted is charged a few milliseconds for the
-    // switch as well; those are held to a looser bound, still far below what a read of the board
-    // costs.
-    std::chrono::nanoseconds longest{0};
-    std::chrono::nanoseconds longestPreempted{0};
-    int timed = 0;
-    while (now_ - start_ < std::chrono::seconds(60)) {
+    const ThreadIo before = threadIo();
+    if (!before.known) GTEST_SKIP() << "this system counts no thread's reads";
+    ticksUntil(std::chrono::seconds(60));
+    const ThreadIo after = threadIo();
+    EXPECT_EQ(boardWrites.load(), 6) << "tried at 1.04 s, 3.04, 7.04, 15.04 and 31.04";
+    EXPECT_NE(boardWriter.load(), std::this_thread::get_id()) << "the board was written on the tick";
+    EXPECT_LT(after.read - before.read, boardSize / 100) << "the board was read on the tick";
+    EXPECT_LT(after.written - before.written, boardSize / 100) << "the board was written on the tick";
+
+    // With the upload thread held inside its write, the ticks go on.
+    boardWriteLetGo = false;
+    platform::setAtomicWriteInterruption(&holdBoardWrite);
+    while (!board_->uploadUnderWay()) {
         now_ += kTick;
-        const ThreadUse before = threadUse();
         service_->runCallbacks();
         board_->update();
-        const ThreadUse after = threadUse();
-        if (after.preempted == before.preempted) {
-            longest = std::max(longest, after.time - before.time);
-            ++timed;
-        } else {
-            longestPreempted = std::max(longestPreempted, after.time - before.time);
-        }
-        settle();
     }
-    EXPECT_EQ(boardWrites.load(), 6) << "the whole board was made and its write failed";
-    EXPECT_NE(boardWriter.load(), std::this_thread::get_id()) << "the board was written on the tick";
-    EXPECT_GT(timed, 2000);
-    EXPECT_LT(longest, std::chrono::milliseconds(1));
-    EXPECT_LT(longestPreempted, std::chrono::milliseconds(10));
+    const bool ended = endsWithin(
+        kHang,
+        [&] {
+            for (int i = 0; i < 50; ++i) {
+                now_ += kTick;
+                service_->runCallbacks();
+                board_->update();
+            }
+        },
+        [] { boardWriteLetGo = true; });
+    EXPECT_TRUE(ended) << "a tick waited for the upload";
+    EXPECT_TRUE(board_->uploadUnderWay());
+    boardWriteLetGo = true;
+    settle();
 }
 
 // A board of many rows reads at once (the duplicate check was once a scan of every row read so

@@ -96,6 +96,9 @@ TEST_F(FileLoader, MissingOrUnreadableDataFileFailsAndSaysWhere) {
     };
     const Case cases[] = {
         {"RANGER16.BI4", "\"RANGER16.BI4\" not found in"},
+        // Named as it was looked for here, not as the game spells it.
+        {"Music\\SHOP_15.ogg", "\"Music/SHOP_15.ogg\" not found in"},
+        {".\\Music\\\\title.ogg", "\"Music/title.ogg\" not found in"},
         {"Folder.bin", "cannot be read: Is a directory"},
     };
     for (const Case& c : cases) {
@@ -176,6 +179,25 @@ TEST(Paths, PlainNamesHaveNoFolderPart) {
     for (const char* bad : {"", ".", "..", "a/b", "a\\b", "DF0:X", "x\n"}) {
         EXPECT_FALSE(isPlainFileName(bad)) << bad;
     }
+}
+
+// What the log says is what the lookup looked for: a rule that kept a backslash, an empty or "."
+// component, or dropped the leading separator of a refused name would show another file.
+TEST(Paths, LogLinesNameFilesAsTheyAreLookedUp) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"Game.bin", "Game.bin"},
+        {"Music\\SHOP_15.ogg", "Music/SHOP_15.ogg"},
+        {"Sounds/hit.wav", "Sounds/hit.wav"},
+        {".\\Sounds\\\\hit.wav", "Sounds/hit.wav"},
+        {"a\\..\\b", "a/../b"},
+        {"\\etc\\passwd", "/etc/passwd"},
+        {"Music\\", "Music"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lookedUpName(c.name), c.shown) << c.name;
 }
 
 TEST(FileLoaderHolder, CreatesTheDiskLoaderOnce) {

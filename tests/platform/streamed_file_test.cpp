@@ -112,7 +112,7 @@ TEST_F(Streamed, MissingFileStaysClosedAndEmpty) {
     uint8_t b = 0;
     EXPECT_EQ(file.read(&b, 1), 0u);
     EXPECT_FALSE(file.waitFor(1));
-    EXPECT_NE(log.find("nothing.wav"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"Sounds/nothing.wav\" not found in"), std::string::npos) << log;
     EXPECT_NE(log.find(folders.data().string()), std::string::npos) << log;
 }
 
