@@ -16,7 +16,9 @@
 #include "app/main_loop.h"
 #include "app/shell.h"
 #include "input/key_translation.h"
+#include "online/local_network.h"
 #include "online/service.h"
+#include "online/steam_id.h"
 #include "online/steam_lobby_manager.h"
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
@@ -145,8 +147,14 @@ int runProgram(int argc, char** argv) {
 
     const std::string commandLine = joinArguments(argc, argv);
     commandLineLobby = lobbyToJoin(commandLine);
-    if (!commandLineLobby && !lobbyIdText(commandLine).empty()) {
-        Sim68k::logMessage("Ignoring the lobby id on the command line: not a lobby id");
+    const std::string lobbyText = lobbyIdText(commandLine);
+    if (!lobbyText.empty() && !(commandLineLobby && online::isValidLobbyId(*commandLineLobby))) {
+        // Some ids of the right shape are not lobbies (a player's own id from the profile): the
+        // front end still tries them and shows the failure; the rest are not even tried.
+        const bool tried = commandLineLobby && online::isValidSteamId(*commandLineLobby);
+        Sim68k::logMessage("%s the lobby id on the command line: \"%s\" is not a lobby id (it is the number the "
+                           "host's invitation shows after \"+connect_lobby\")",
+                           tried ? "Cannot join" : "Ignoring", lobbyText.c_str());
     }
 
     // A missing or cut-short game file would otherwise boot to a black window without a word.
@@ -172,6 +180,11 @@ int runProgram(int argc, char** argv) {
         }
         Shell shell(window, &platform::openUrlInBrowser);
         platform::setKeyTranslator(&translateKey);
+        // The invitation is shown in the window, not only printed: started from a desktop, the
+        // program has nobody reading its output.
+        online::setInviteDialog([&shell](uint64_t lobby, const std::string& connectLine) {
+            shell.invitation().show(lobby, connectLine);
+        });
         {
             auto application = std::make_unique<Application>(&check.files);
             // The run goes on without the profile (nothing of the person's is replaced), but what
@@ -193,6 +206,7 @@ int runProgram(int argc, char** argv) {
             }
             shell.setApplication(nullptr);
         }
+        online::setInviteDialog(nullptr);
         platform::setKeyTranslator(nullptr);
     }
     SDL_Quit();

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/application.h"
+#include "app/invitation.h"
 #include "app/options.h"
 #include "app/share.h"
 #include "input/bindings_dialog.h"
@@ -34,14 +36,19 @@ int subtitleCommandOf(int32_t languageIndex) {
 
 }  // namespace
 
-Shell::Shell(IMainWindow& window, UrlOpener opener) : window_(window), share_(*this, opener) {}
+Shell::Shell(IMainWindow& window, UrlOpener opener, JoinByText join)
+    : window_(window),
+      share_(*this, opener),
+      invite_(*this),
+      accept_(*this, join ? std::move(join) : JoinByText(&acceptPastedInvitation)) {}
 
 Shell::~Shell() = default;
 
 bool Shell::fullscreen() const { return currentOptions != nullptr && currentOptions->fullscreen; }
 
 bool Shell::mainWindowEnabled() const {
-    return windowEnabled_ && !about_.isOpen() && !(bindings_ && bindings_->shown());
+    return windowEnabled_ && !about_.isOpen() && !invite_.visible() && !accept_.visible() &&
+           !(bindings_ && bindings_->shown());
 }
 
 void Shell::clearSubtitles() {
@@ -175,6 +182,9 @@ void Shell::command(int id) {
         case kCommandJoystickBindings:
             showBindingsDialog();
             break;
+        case kCommandAcceptInvite:
+            accept_.show();
+            break;
         case kCommandVisualEnhancements:
             toggleOptionFlag(1, id);
             break;
@@ -230,6 +240,11 @@ void Shell::drawUi() {
     }
     about_.draw();
     share_.draw();
+    // The invitation goes with its lobby: once the friend is in, or the host has given up
+    // waiting, nobody can join by it any more.
+    if (invite_.visible() && !invitationWaiting(invite_.lobby())) invite_.hide();
+    invite_.draw();
+    accept_.draw();
     if (bindings_) {
         bindings_->tick(SDL_GetTicks64());
         bindings_->draw();

@@ -21,8 +21,9 @@ inline constexpr int kPictureHeight = 200;
 class Shell final : public platform::IMessageHandler, public platform::IDialogOwner {
 public:
     // The options are the current instance (currentOptions); commands that change them do
-    // nothing while there is none.
-    Shell(platform::IMainWindow& window, platform::UrlOpener opener);
+    // nothing while there is none. `join` takes the text pasted into the accept dialog (the
+    // program's own, acceptPastedInvitation, by default).
+    Shell(platform::IMainWindow& window, platform::UrlOpener opener, platform::JoinByText join = {});
     ~Shell() override;
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
@@ -70,6 +71,8 @@ public:
     platform::Menu& menu() { return menu_; }
     platform::AboutDialog& about() { return about_; }
     platform::ShareDialog& share() { return share_; }
+    platform::InviteDialog& invitation() { return invite_; }
+    platform::AcceptInviteDialog& acceptInvite() { return accept_; }
     BindingsDialog* bindingsDialog() { return bindings_.get(); }
 
 private:
@@ -82,6 +85,8 @@ private:
     platform::Menu menu_;
     platform::AboutDialog about_;
     platform::ShareDialog share_;
+    platform::InviteDialog invite_;
+    platform::AcceptInviteDialog accept_;
     std::unique_ptr<BindingsDialog> bindings_;
     bool bindingsWereShown_ = false;
     std::vector<int> chosen_;

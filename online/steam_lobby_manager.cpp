@@ -28,7 +28,10 @@ void SteamLobbyManager::createLobby(int32_t type) {
 }
 
 void SteamLobbyManager::joinLobby(uint64_t id) {
-    if (!online::isValidLobbyId(id)) return;
+    // 0 asks for nothing. Any other id is tried: one that names no lobby (a player's own id, a
+    // mistyped one) is refused by the network as a lobby that does not exist, so the join ends in
+    // an error for the one waiting on it instead of never starting.
+    if (id == 0) return;
     // Joining another lobby from inside one would leave this one open with nobody minding it.
     if ((state == LobbyState::Owner || state == LobbyState::Member) && id != lobbyId) leaveLobby();
     if (online::isValidSteamId(pendingJoin)) searchIndex = -1;

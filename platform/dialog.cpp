@@ -1,7 +1,11 @@
 #include "platform/dialog.h"
 
+#include <SDL2/SDL_clipboard.h>
 #include <SDL2/SDL_misc.h>
 #include <imgui.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "platform/version.h"
 
@@ -17,6 +21,8 @@ bool keyPressed(ImGuiKey key) {
     const int index = ImGui::GetKeyIndex(key);
     return index >= 0 && ImGui::IsKeyPressed(index, false);
 }
+
+bool ctrlPressed(ImGuiKey key) { return ImGui::GetIO().KeyCtrl && keyPressed(key); }
 
 UiRect lastItemRect() {
     const ImVec2 min = ImGui::GetItemRectMin();
@@ -101,6 +107,113 @@ void ShareDialog::draw() {
     const bool dismiss = ImGui::Button("Dismiss");
     dismissRect_ = lastItemRect();
     if (dismiss || keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
+    if (!visible_) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
+
+void InviteDialog::show(uint64_t lobby, const std::string& connectLine) {
+    lobby_ = lobby;
+    idText_ = std::to_string(lobby);
+    connectLine_ = connectLine;
+    copied_ = false;
+    openRequested_ = true;
+    if (!visible_) owner_.showCursor(1);
+    visible_ = true;
+}
+
+void InviteDialog::command(int id) {
+    if (!visible_) return;
+    if (id == kButtonCopy) {
+        copied_ = SDL_SetClipboardText(idText_.c_str()) == 0;
+    } else if (id == kButtonOk || id == kButtonCancel) {
+        visible_ = false;
+        owner_.showCursor(-1);
+    }
+}
+
+void InviteDialog::draw() {
+    if (!visible_) return;
+    if (openRequested_) {
+        ImGui::OpenPopup(kInviteCaption);
+        openRequested_ = false;
+    }
+    if (!ImGui::BeginPopupModal(kInviteCaption, nullptr, kDialogFlags)) return;
+    ImGui::TextUnformatted("Your friend joins this game with its lobby id:");
+    ImGui::TextUnformatted(idText_.c_str());
+    ImGui::Spacing();
+    ImGui::TextUnformatted("In their game they choose File > Accept Invite and paste it,");
+    ImGui::TextUnformatted("or they start the game with:");
+    ImGui::TextUnformatted(connectLine_.c_str());
+    ImGui::Spacing();
+    const bool copy = ImGui::Button("Copy Id");
+    copyRect_ = lastItemRect();
+    ImGui::SameLine();
+    const bool close = ImGui::Button("Close");
+    closeRect_ = lastItemRect();
+    if (copy || ctrlPressed(ImGuiKey_C)) command(kButtonCopy);
+    if (close || keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
+    if (copied_) ImGui::TextUnformatted("The id is on the clipboard.");
+    if (!visible_) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
+
+void AcceptInviteDialog::show() {
+    text_[0] = '\0';
+    problem_.clear();
+    openRequested_ = true;
+    focusField_ = true;
+    if (!visible_) owner_.showCursor(1);
+    visible_ = true;
+}
+
+void AcceptInviteDialog::setText(const std::string& text) {
+    const size_t n = std::min(text.size(), sizeof text_ - 1);
+    std::memcpy(text_, text.data(), n);
+    text_[n] = '\0';
+}
+
+void AcceptInviteDialog::hide() {
+    visible_ = false;
+    owner_.showCursor(-1);
+}
+
+void AcceptInviteDialog::command(int id) {
+    if (!visible_) return;
+    if (id == kButtonOk) {
+        problem_ = join_ ? join_(text_) : "Online play is not available.";
+        if (problem_.empty()) hide();
+    } else if (id == kButtonCancel) {
+        hide();
+    }
+}
+
+void AcceptInviteDialog::draw() {
+    if (!visible_) return;
+    if (openRequested_) {
+        ImGui::OpenPopup(kAcceptInviteCaption);
+        openRequested_ = false;
+    }
+    if (!ImGui::BeginPopupModal(kAcceptInviteCaption, nullptr, kDialogFlags)) return;
+    ImGui::TextUnformatted("Paste the lobby id of your friend's invitation:");
+    if (focusField_) {
+        ImGui::SetKeyboardFocusHere();
+        focusField_ = false;
+    }
+    ImGui::SetNextItemWidth(ImGui::GetFontSize() * 24.0f);
+    const bool entered = ImGui::InputText("##lobby", text_, sizeof text_, ImGuiInputTextFlags_EnterReturnsTrue);
+    fieldRect_ = lastItemRect();
+    if (!problem_.empty()) {
+        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30.0f);
+        ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.4f, 1.0f), "%s", problem_.c_str());
+        ImGui::PopTextWrapPos();
+    }
+    ImGui::Spacing();
+    const bool join = ImGui::Button("Join");
+    joinRect_ = lastItemRect();
+    ImGui::SameLine();
+    const bool cancel = ImGui::Button("Cancel");
+    if (join || entered) command(kButtonOk);
+    if (cancel || keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
     if (!visible_) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
 }

@@ -1,7 +1,11 @@
-// The shell's small dialogs, drawn with Dear ImGui over the game: About, and the share dialog that
-// opens a prepared web address in the user's browser.
+// The shell's small dialogs, drawn with Dear ImGui over the game: About, the share dialog that
+// opens a prepared web address in the user's browser, and the two sides of an online invitation:
+// the one that shows a friend's way into this program's lobby, and the one where the friend
+// pastes it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/menu.h"
@@ -12,10 +16,13 @@ inline constexpr const char* kAboutCaption = "About The Vexmoor Engine - Remaste
 // "The Vexmoor Engine - Remastered, Version " and the program's version.
 std::string aboutText();
 inline constexpr const char* kShareCaption = "The Vexmoor Engine - Remastered - Tweet";
+inline constexpr const char* kInviteCaption = "Invite a Friend";
+inline constexpr const char* kAcceptInviteCaption = "Accept Invite";
 
 // Button ids of the dialogs.
 inline constexpr int kButtonOk = 1;
 inline constexpr int kButtonCancel = 2;  // also Escape; "Dismiss" in the share dialog
+inline constexpr int kButtonCopy = 3;    // the invitation's "Copy Id", also Ctrl+C
 
 // What the dialogs need of the main window.
 class IDialogOwner {
@@ -84,6 +91,84 @@ private:
     bool pageOpened_ = false;
     bool openRequested_ = false;
     UiRect dismissRect_;
+};
+
+// The invitation to this program's lobby: the lobby's id, what the friend does with it, the line
+// that starts the game straight into the lobby, and "Copy Id", which puts the id on the system's
+// clipboard. Modal: the main window takes no input while it shows.
+class InviteDialog {
+public:
+    explicit InviteDialog(IDialogOwner& owner) : owner_(owner) {}
+
+    // Shows the invitation to `lobby`, in place of any shown before; the cursor shows one step
+    // more while it is up.
+    void show(uint64_t lobby, const std::string& connectLine);
+    // "Copy Id" copies the id; "Close" (id 2) or Escape hides the dialog; other ids do nothing.
+    void command(int id);
+    // Hides it without a button: the invitation is over.
+    void hide() { command(kButtonCancel); }
+    void draw();
+
+    bool visible() const { return visible_; }
+    uint64_t lobby() const { return lobby_; }
+    const std::string& idText() const { return idText_; }
+    const std::string& connectLine() const { return connectLine_; }
+    // Whether the clipboard took the id the last time it was copied; false until then.
+    bool copied() const { return copied_; }
+    // Where the last draw put the buttons.
+    const UiRect& copyRect() const { return copyRect_; }
+    const UiRect& closeRect() const { return closeRect_; }
+
+private:
+    IDialogOwner& owner_;
+    uint64_t lobby_ = 0;
+    std::string idText_;
+    std::string connectLine_;
+    bool visible_ = false;
+    bool openRequested_ = false;
+    bool copied_ = false;
+    UiRect copyRect_;
+    UiRect closeRect_;
+};
+
+// Takes the text pasted into the accept dialog: empty when it named a game and the join was
+// asked for, else why nothing was joined (named in the dialog).
+using JoinByText = std::function<std::string(const std::string& text)>;
+
+// Where a friend's invitation is accepted: the id (or the whole "+connect_lobby" line) is pasted
+// or typed, and "Join" (or Enter) hands it on. A text that names no game keeps the dialog up with
+// the reason. Modal like the invitation.
+class AcceptInviteDialog {
+public:
+    AcceptInviteDialog(IDialogOwner& owner, JoinByText join) : owner_(owner), join_(std::move(join)) {}
+
+    // Shows it with an empty field; the cursor shows one step more while it is up.
+    void show();
+    // "Join" (id 1) hands the text on and hides the dialog when it was taken; "Cancel" (id 2) or
+    // Escape hides it.
+    void command(int id);
+    void draw();
+
+    bool visible() const { return visible_; }
+    std::string text() const { return text_; }
+    void setText(const std::string& text);
+    // Why the last text was not taken; empty when none was refused since the dialog opened.
+    const std::string& problem() const { return problem_; }
+    const UiRect& joinRect() const { return joinRect_; }
+    const UiRect& fieldRect() const { return fieldRect_; }
+
+private:
+    void hide();
+
+    IDialogOwner& owner_;
+    JoinByText join_;
+    char text_[128] = {};
+    std::string problem_;
+    bool visible_ = false;
+    bool openRequested_ = false;
+    bool focusField_ = false;
+    UiRect joinRect_;
+    UiRect fieldRect_;
 };
 
 }  // namespace platform

@@ -42,6 +42,8 @@ UiRect lastItemRect() {
 Menu::Menu()
     : entries_{
           popup("&File"),
+          item(kCommandAcceptInvite, "&Accept Invite...\tAlt+I"),
+          separator(),
           item(kCommandExit, "E&xit"),
           popupEnd(),
           popup("&Options"),
@@ -168,6 +170,7 @@ int acceleratorCommand(const SDL_KeyboardEvent& key) {
         case SDLK_j: return shift ? 0 : kCommandJoystickBindings;
         case SDLK_e: return shift ? 0 : kCommandVisualEnhancements;
         case SDLK_t: return shift ? 0 : kCommandTweet;
+        case SDLK_i: return shift ? 0 : kCommandAcceptInvite;
         case SDLK_1: case SDLK_2: case SDLK_3: case SDLK_4: case SDLK_5: case SDLK_6:
             return shift ? 0 : kCommandScale1 + (key.keysym.sym - SDLK_1);
         case SDLK_SLASH: return kCommandAbout;

@@ -37,6 +37,7 @@ enum MenuCommand : int {
     kCommandSubtitlesBrazilian = 32804,
     kCommandSubtitlesPolish = 32805,
     kCommandSubtitlesRussian = 32806,
+    kCommandAcceptInvite = 32807,  // the dialog where a friend's invitation is pasted
 };
 
 struct MenuEntry {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/steam_id.h"
 #include "platform/version.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
@@ -117,6 +118,7 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
         bool starts;                      // the game starts (and ends after its frames)
     };
     const std::string pointer = "(vexmoor --help lists what the program takes)";
+    const std::string lobby = std::to_string(online::makeLobbyId(0x7F000001, 1));
     const Case cases[] = {
         // Without a data folder too: asking for help is no start.
         {{"--help"}, false, {version, "Usage: vexmoor [+connect_lobby ID]", "+connect_lobby ID", dataFolder, userFolder},
@@ -126,8 +128,11 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
         {{"--version", "--help"}, true, {}, version + "\n", {}, {}, false},
         {{"--frobnicate"}, true, {}, "", {"unknown argument \"--frobnicate\" ignored " + pointer}, {}, true},
         // A launcher's own argument after the lobby option: the id is the option's, the rest named.
-        {{"+connect_lobby", "123", "-windowed"}, true, {}, "",
-         {"unknown argument \"-windowed\" ignored"}, {"\"123\"", "lobby id"}, true},
+        // (A lobby on a port nobody listens on: the join fails without a word on the command line.)
+        {{"+connect_lobby", lobby, "-windowed"}, true, {}, "",
+         {"unknown argument \"-windowed\" ignored"}, {"\"" + lobby + "\"", "lobby id"}, true},
+        // An id that is no lobby's is named, not taken for an unknown argument.
+        {{"+connect_lobby", "123"}, true, {}, "", {"\"123\" is not a lobby id"}, {"unknown argument"}, true},
         {{"-v"}, true, {}, "", {"unknown argument \"-v\" ignored"}, {}, true},
     };
     const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();

@@ -12,6 +12,7 @@
 #include "app/share.h"
 #include "app/shell.h"
 #include "online/service.h"
+#include "online/steam_id.h"
 #include "platform/window.h"
 
 namespace {
@@ -138,7 +139,13 @@ protected:
     MemoryCloud cloud;
     ShareInfo share{"https://v.example/", "Handle"};
     FakeWindow window;
-    app::Shell shell{window, &recordAddress};
+    // The texts "Join" handed on, and what the join answers them (empty: taken).
+    std::vector<std::string> pasted;
+    std::string refusal;
+    app::Shell shell{window, &recordAddress, [this](const std::string& text) {
+                         pasted.push_back(text);
+                         return refusal;
+                     }};
 };
 
 TEST_F(ShellTest, ScaleUpAndDownFromAFractionalScale) {
@@ -435,6 +442,86 @@ TEST_F(ShellUiTest, OkClosesTheAboutDialog) {
     EXPECT_EQ(shell.about().result(), kButtonOk);
 }
 
+// The host's side of an invitation: the id and the line the friend starts with, a button that
+// puts the id on the clipboard, and the main window held until it is closed.
+TEST_F(ShellUiTest, TheInvitationShowsItsIdCopiesItToTheClipboardAndHoldsTheWindow) {
+    // The clipboard belongs to the video subsystem.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_SetClipboardText("something else");
+    const uint64_t lobby = online::makeLobbyId(0x7F000001, 47630);
+    const std::string id = std::to_string(lobby);
+    shell.invitation().show(lobby, "+connect_lobby " + id);
+    EXPECT_EQ(shell.invitation().idText(), id);
+    EXPECT_FALSE(shell.mainWindowEnabled());
+    EXPECT_EQ(window.cursor, 1);
+    press(SDLK_3);
+    EXPECT_EQ(client(), std::make_pair(640, 400)) << "no commands while it is up";
+
+    frame();  // the dialog measures itself
+    frame();
+    click(shell.invitation().copyRect());
+    char* clipboard = SDL_GetClipboardText();
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_EQ(std::string(clipboard), id);
+    SDL_free(clipboard);
+    EXPECT_TRUE(shell.invitation().copied());
+    EXPECT_TRUE(shell.invitation().visible()) << "copying leaves it up";
+
+    click(shell.invitation().closeRect());
+    EXPECT_FALSE(shell.invitation().visible());
+    EXPECT_TRUE(shell.mainWindowEnabled());
+    EXPECT_EQ(window.cursor, 0);
+
+    // A second lobby's invitation replaces the first; Escape closes it.
+    shell.invitation().show(lobby + 1, "+connect_lobby " + std::to_string(lobby + 1));
+    shell.invitation().show(lobby + 2, "+connect_lobby " + std::to_string(lobby + 2));
+    EXPECT_EQ(shell.invitation().lobby(), lobby + 2);
+    EXPECT_EQ(window.cursor, 1) << "shown once, counted once";
+    frame();
+    frame(false, true);
+    EXPECT_FALSE(shell.invitation().visible());
+    EXPECT_EQ(window.cursor, 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The friend's side: File > Accept Invite (or Alt+I) opens a field for the id; "Join" hands the
+// text on; a text that names no game keeps the dialog up with the reason.
+TEST_F(ShellUiTest, AcceptInviteHandsOnThePastedTextAndKeepsARefusalInView) {
+    clickMenu("File");
+    clickMenu("Accept Invite...");
+    ASSERT_TRUE(shell.acceptInvite().visible());
+    EXPECT_FALSE(shell.mainWindowEnabled());
+    EXPECT_EQ(window.cursor, 1);
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8("12345");
+    frame();
+    EXPECT_EQ(shell.acceptInvite().text(), "12345") << "the field has the keyboard at once";
+    refusal = "\"12345\" is not a lobby id";
+    click(shell.acceptInvite().joinRect());
+    EXPECT_EQ(pasted, (std::vector<std::string>{"12345"}));
+    EXPECT_TRUE(shell.acceptInvite().visible());
+    EXPECT_EQ(shell.acceptInvite().problem(), refusal);
+
+    refusal.clear();
+    shell.acceptInvite().setText("+connect_lobby 42");
+    click(shell.acceptInvite().joinRect());
+    EXPECT_EQ(pasted, (std::vector<std::string>{"12345", "+connect_lobby 42"}));
+    EXPECT_FALSE(shell.acceptInvite().visible());
+    EXPECT_TRUE(shell.mainWindowEnabled());
+    EXPECT_EQ(window.cursor, 0);
+
+    // Opened again it starts empty; Escape closes it without a join.
+    press(SDLK_i);
+    ASSERT_TRUE(shell.acceptInvite().visible());
+    EXPECT_EQ(shell.acceptInvite().text(), "");
+    EXPECT_TRUE(shell.acceptInvite().problem().empty());
+    frame();
+    frame(false, true);
+    EXPECT_FALSE(shell.acceptInvite().visible());
+    EXPECT_EQ(pasted.size(), 2u);
+}
+
 TEST(Accelerators, AltCombinationsMapToTheirCommands) {
     const struct {
         SDL_Keycode key;
@@ -446,6 +533,8 @@ TEST(Accelerators, AltCombinationsMapToTheirCommands) {
         {SDLK_j, KMOD_LALT, kCommandJoystickBindings},
         {SDLK_e, KMOD_LALT, kCommandVisualEnhancements},
         {SDLK_t, KMOD_LALT, kCommandTweet},
+        {SDLK_i, KMOD_LALT, kCommandAcceptInvite},
+        {SDLK_i, KMOD_LALT | KMOD_LSHIFT, 0},
         {SDLK_1, KMOD_LALT, 32771},
         {SDLK_6, KMOD_LALT, 32776},
         {SDLK_SLASH, KMOD_LALT, kCommandAbout},

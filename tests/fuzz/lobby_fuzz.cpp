@@ -1,6 +1,7 @@
 // Lobby ids and the lobby registry. The first byte picks what the rest is: a command line with
-// "+connect_lobby" (the id read, checked and turned into an address), or the registry file of
-// open public lobbies (listed, then rewritten by a public lobby's creation).
+// "+connect_lobby" (the id read, checked and turned into an address) that is also pasted into the
+// accept dialog, or the registry file of open public lobbies (listed, then rewritten by a public
+// lobby's creation).
 #include <sys/types.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/invitation.h"
 #include "online/local_network.h"
 #include "online/local_service.h"
 #include "online/steam_id.h"
@@ -23,7 +25,19 @@
 
 namespace {
 
+void checkPasted(std::string_view text) {
+    const app::PastedInvitation pasted = app::readPastedInvitation(text);
+    // Either a lobby or a reason, never both, and the reason is short printable text.
+    if ((pasted.lobby != 0) == !pasted.problem.empty()) std::abort();
+    if (pasted.lobby != 0 && !online::isValidLobbyId(pasted.lobby)) std::abort();
+    if (pasted.problem.size() > 200) std::abort();
+    for (const char c : pasted.problem) {
+        if (c < 0x20 || c >= 0x7F) std::abort();
+    }
+}
+
 void checkCommandLine(std::string_view text) {
+    checkPasted(text);
     const std::optional<uint64_t> lobby = app::lobbyToJoin(text);
     if (!lobby) return;
     uint32_t ipv4 = 0;

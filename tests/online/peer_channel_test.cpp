@@ -262,6 +262,37 @@ TEST_F(Lobbies, AnswersAboutOtherLobbiesOrStaleRequestsChangeNothing) {
     EXPECT_FALSE(owner->lobbies->peerFound);
 }
 
+// A join that cannot start ends in the error the waiting screen shows, never in a wait: an id of
+// the right shape that names no lobby (the player's own id from the profile, another player's, a
+// chat room's) is refused like a lobby that is not there, and so is a lobby whose owner has gone.
+// An invitation accepted in the window brings such ids as readily as the command line.
+TEST_F(Lobbies, AJoinThatCannotStartFailsWithPeerLeft) {
+    auto guest = machine("guest");
+    const uint64_t chatRoom = online::makeLobbyId(0x7F000001, 5000) & ~(uint64_t{online::kLobbyInstanceFlag} << 32);
+    ASSERT_TRUE(online::isValidSteamId(chatRoom));
+    const struct {
+        const char* what;
+        uint64_t id;
+    } cases[] = {
+        {"the player's own id", guest->service->userId()},
+        {"another player's id", online::kIndividualAccountBase | 77},
+        {"a chat room, no lobby", chatRoom},
+        {"a lobby whose owner has gone", deadLobby()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(online::isValidSteamId(c.id));
+        guest->lobbies->pendingJoin = c.id;  // as the front end joins an invitation
+        guest->lobbies->joinLobby(c.id);
+        guest->lobbies->pendingJoin = 0;
+        ASSERT_TRUE(pumpUntil({guest.get()}, [&] { return guest->lobbies->errorCode != 0; }, 3.0));
+        EXPECT_EQ(guest->lobbies->errorCode, kLobbyErrorPeerLeft);
+        EXPECT_EQ(guest->lobbies->state, LobbyState::None);
+        EXPECT_EQ(guest->lobbies->lobbyId, 0u);
+        guest->lobbies->errorCode = 0;  // as the error screen takes it
+    }
+}
+
 TEST_F(Lobbies, TheOwnerLeavingBeforeTheGameTellsTheMemberPeerLeft) {
     auto owner = machine("owner");
     auto guest = machine("guest");

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "input/input_manager.h"
+#include "online/local_network.h"
+#include "online/service.h"
+#include "online/steam_id.h"
+#include "online/steam_lobby_manager.h"
+#include "online/steam_manager.h"
 #include "render/display.h"
 #include "services/front_end_signals.h"
 #include "states/main_state.h"
@@ -69,6 +77,58 @@ TEST_F(ApplicationFlow, AGameStartedFromTheMenuPausesUnderThePauseMenusPicture) 
     EXPECT_TRUE(shows(pictureAt(160 - 8 * 6 + 8, 138 + 8), 0, 41)) << ">QUIT<";
     tapKey(kFireKey);
     EXPECT_EQ(main().childId, MainState::kGame);
+}
+
+// A join that cannot start ends on the error screen within seconds, from wherever the program
+// is: the player's own id from the profile (a player, no lobby), or a lobby whose host has gone.
+TEST_F(ApplicationFlow, AJoinThatCannotStartEndsOnTheErrorScreen) {
+    ASSERT_NE(steamManager, nullptr);
+    ASSERT_NE(steamManager->lobbyManager, nullptr);
+    SteamLobbyManager& lobbies = *steamManager->lobbyManager;
+    // A lobby of another network of this machine that is closed at once.
+    uint64_t gone = 0;
+    {
+        struct Created : online::ILobbyEvents {
+            uint64_t* lobby;
+            void onLobbyCreated(int32_t, uint64_t id) override { *lobby = id; }
+            void onLobbyEnter(uint64_t, int32_t) override {}
+            void onChatUpdate(uint64_t, uint64_t, uint64_t, int32_t) override {}
+            void onMatchList(int32_t) override {}
+            void onJoinRequested(uint64_t, uint64_t) override {}
+        } created;
+        created.lobby = &gone;
+        online::NetworkConfig config;
+        config.address = 0x7F000001;
+        online::LocalNetwork host(config);
+        host.setLobbyEvents(&created);
+        host.createLobby(online::kLobbyPrivate, 2);
+        online::service().runCallbacks();
+        host.setLobbyEvents(nullptr);
+    }
+    ASSERT_TRUE(online::isValidLobbyId(gone));
+    const uint64_t own = online::service().userId();
+    ASSERT_TRUE(online::isValidSteamId(own));
+
+    application->runFrameAt(now_);
+    for (const uint64_t id : {own, gone}) {
+        SCOPED_TRACE(std::to_string(id));
+        lobbies.setCommandLineLobby(std::to_string(id));
+        ASSERT_EQ(lobbies.pendingJoin, id);
+        // Its answer comes from the network's own thread: a few seconds of the clock, not frames.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool error = false;
+        while (!error && std::chrono::steady_clock::now() < end) {
+            frames(1);
+            // "ERROR" centred at y 60, "PEER LEFT" below it in the second row of the sheet.
+            error = shows(pictureAt(120 + 8, 60 + 8), 0, 'E' - 'A') && shows(pictureAt(160 - 8 * 9 + 8, 90 + 8), 1, 'P' - 'A');
+        }
+        ASSERT_TRUE(error) << "still " << static_cast<int>(lobbies.state) << " after 5 s";
+        EXPECT_EQ(lobbies.pendingJoin, 0u);
+        EXPECT_EQ(lobbies.state, LobbyState::None);
+        tapKey(kFireKey);  // the error dismissed: the online screen's own menu
+        frames(1);
+        EXPECT_FALSE(shows(pictureAt(120 + 8, 60 + 8), 0, 'E' - 'A'));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// The two ends of an invitation to an online game as the window shows them: the host's dialog,
+// raised by the network's invitation overlay, and the dialog where the friend pastes the id, which
+// asks for the join as an invitation accepted in the service's own overlay would.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// What the text pasted into the accept dialog names: a lobby (`lobby` not 0), or why it names
+// none (`problem`, which quotes the text).
+struct PastedInvitation {
+    uint64_t lobby = 0;
+    std::string problem;
+};
+
+// Blanks around the text are dropped, and so is a leading "+connect_lobby" with its separator,
+// so that the whole line of the invitation may be pasted too; what is left must be a lobby's id.
+PastedInvitation readPastedInvitation(std::string_view text);
+
+// The accept dialog's "Join": raises the join request for the lobby the text names, which the
+// front end then joins (at once from its menus, after asking during a game). Empty when raised;
+// otherwise why not, for the dialog to show.
+std::string acceptPastedInvitation(const std::string& text);
+
+// Whether the invitation to `lobby` still waits for the friend: this program owns that lobby.
+// Without the online services it is taken as still waiting.
+bool invitationWaiting(uint64_t lobby);
+
+}  // namespace app

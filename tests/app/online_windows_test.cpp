@@ -1,0 +1,460 @@
+// Online play as two people start it: two copies of the real program in windows of one X server,
+// each over a home folder of its own, on loopback. The host invites from its menus and copies the
+// id from the invitation dialog with its button; the guest, at its main menu, opens File > Accept
+// Invite with its key, pastes the id from the clipboard and joins. Keys, clicks and pictures go
+// through the X server; the menus are read from the pictures with the menu-font sheet.
+// A join that cannot start, here the player's own id from the profile on the command line, ends on
+// the error screen and is named on standard error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/local_service.h"
+#include "online/steam_id.h"
+#include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/synthetic_game.h"
+#include "tests/harness/x_session.h"
+
+// Last: Xlib's macros would clash with names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Picture = vxtest::XSession::Picture;
+
+// Generous: two sanitized programs on a software GL driver share a loaded machine.
+constexpr auto kStepLimit = std::chrono::seconds(120);
+constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
+
+// What a window shows of the 320 by 200 picture: its whole-number scale and the rows above it
+// (the menu bar).
+struct Screen {
+    Picture picture;
+    int scale = 0;
+    int top = 0;
+
+    explicit Screen(Picture p) : picture(std::move(p)) {
+        scale = picture.width / 320;
+        top = picture.height - 200 * scale;
+    }
+    bool usable() const { return scale >= 1 && top >= 0; }
+    uint32_t at(int x, int y) const { return picture.at(x * scale + scale / 2, top + y * scale + scale / 2); }
+    // The menu-font cell a picture pixel shows. The window shows the composed picture a little
+    // darker than it was composed (the sheet's blue 200 as 198), so the cell and row are read at
+    // the scale the blue gives.
+    int cell(int x, int y) const {
+        const uint32_t p = at(x, y);
+        const double r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (b < 185 || b > 201) return -1;
+        const double k = b / 200.0;
+        const int c = static_cast<int>(r / (5 * k) + 0.5);
+        const int row = static_cast<int>(g / (60 * k) + 0.5);
+        if (std::abs(r - 5 * c * k) > 2 || std::abs(g - 60 * row * k) > 2) return -1;
+        if (c >= syntheticdata::kSheetCells || row >= syntheticdata::kSheetRows) return -1;
+        return c;
+    }
+    // The menu-font line whose cells start on picture row y; empty when none.
+    std::string line(int y) const {
+        if (!usable()) return {};
+        int left = 0;
+        while (left < 320 && cell(left, y + 8) < 0) ++left;
+        std::string text;
+        for (int x = left + 8; x < 320; x += 16) {
+            const int c = cell(x, y + 8);
+            if (c < 0) break;
+            text += syntheticdata::sheetCharacter(c);
+        }
+        return text;
+    }
+    std::string lines() const {
+        std::string all;
+        for (int y : {15, 45, 60, 90, 120}) all += std::to_string(y) + ":" + line(y) + "|";
+        return all;
+    }
+    // The picture below the menu bar.
+    bool samePictureAs(const Screen& other) const {
+        if (!usable() || picture.width != other.picture.width || picture.height != other.picture.height ||
+            top != other.top) {
+            return false;
+        }
+        const size_t from = static_cast<size_t>(top) * static_cast<size_t>(picture.width);
+        return std::equal(picture.pixels.begin() + static_cast<std::ptrdiff_t>(from), picture.pixels.end(),
+                          other.picture.pixels.begin() + static_cast<std::ptrdiff_t>(from));
+    }
+};
+
+// One colour channel of 0xRRGGBB.
+int red(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
+int green(uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
+int blue(uint32_t p) { return static_cast<int>(p & 0xFF); }
+bool near(uint32_t p, int r, int g, int b) {
+    return std::abs(red(p) - r) <= 2 && std::abs(green(p) - g) <= 2 && std::abs(blue(p) - b) <= 2;
+}
+
+// The UI's dialogs, found in a window's picture by the colours of the UI's dark style: the
+// focused title bar is opaque (41, 74, 122); buttons are the style's blue at 40% over the
+// near-black dialog, the only bluish things inside it.
+struct Dialog {
+    bool found = false;
+    int left = 0, right = 0, titleBottom = 0;
+    int buttonsTop = 0;                        // the first row of buttons: its top edge
+    std::vector<std::pair<int, int>> buttons;  // and their centres, left to right
+};
+
+Dialog findDialog(const Picture& p) {
+    Dialog d;
+    int titleTop = -1;
+    for (int y = 0; y < p.height && titleTop < 0; ++y) {
+        int run = 0;
+        for (int x = 0; x < p.width; ++x) {
+            run = near(p.at(x, y), 41, 74, 122) ? run + 1 : 0;
+            if (run >= 60) {
+                titleTop = y;
+                d.right = x;
+                while (d.right + 1 < p.width && near(p.at(d.right + 1, y), 41, 74, 122)) ++d.right;
+                d.left = x - run + 1;
+                break;
+            }
+        }
+    }
+    if (titleTop < 0) return d;
+    const int mid = (d.left + d.right) / 2;
+    d.titleBottom = titleTop;
+    while (d.titleBottom + 1 < p.height && near(p.at(mid, d.titleBottom + 1), 41, 74, 122)) ++d.titleBottom;
+    d.found = true;
+    auto bluish = [&](int x, int y) {
+        const uint32_t c = p.at(x, y);
+        return blue(c) >= 90 && blue(c) - red(c) >= 50 && !near(c, 41, 74, 122);
+    };
+    int bandTop = -1;
+    int bandBottom = -1;
+    for (int y = d.titleBottom + 1; y < p.height; ++y) {
+        bool any = false;
+        for (int x = d.left; x <= d.right && !any; ++x) any = bluish(x, y);
+        if (any && bandTop < 0) bandTop = y;
+        if (!any && bandTop >= 0) {
+            bandBottom = y - 1;
+            break;
+        }
+    }
+    if (bandTop < 0 || bandBottom < bandTop + 4) return d;
+    d.buttonsTop = bandTop;
+    // Read above the labels, which start below the buttons' padding: a button is one run there,
+    // and the gap between two buttons is the style's spacing of 8.
+    const int row = bandTop + 1;
+    int start = -1;
+    int last = -100;
+    for (int x = d.left; x <= d.right + 1; ++x) {
+        const bool in = x <= d.right && bluish(x, row);
+        if (in) {
+            if (start < 0) start = x;
+            last = x;
+        } else if (start >= 0 && x - last > 3) {
+            if (last - start >= 20) d.buttons.emplace_back((start + last) / 2, (bandTop + bandBottom) / 2);
+            start = -1;
+        }
+    }
+    return d;
+}
+
+// The UI's white text in a picture, counted.
+int brightPixels(const Picture& p) {
+    return static_cast<int>(std::count_if(p.pixels.begin(), p.pixels.end(), [](uint32_t c) {
+        return red(c) >= 200 && green(c) >= 200 && blue(c) >= 200;
+    }));
+}
+
+// A data folder of the synthetic game with the readable menu font, and a home folder.
+fs::path prepareFolder(const fs::path& folder) {
+    fs::create_directories(folder / "home");
+    static const vxtest::SyntheticGame game = [] {
+        vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
+        vxtest::showChangingIntroPictures(g);
+        return g;
+    }();
+    game.writeTo(folder / "Data");
+    EXPECT_TRUE(syntheticdata::writeMenuFontSheet(folder / "Data"));
+    return folder;
+}
+
+// The viewable top-level windows of the server whose title holds `title`, bottom first.
+std::vector<unsigned long> windowsTitled(const std::string& display, const std::string& title) {
+    std::vector<unsigned long> found;
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return found;
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(x, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
+            char* name = nullptr;
+            if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
+                if (std::string(name).find(title) != std::string::npos) found.push_back(children[i]);
+                XFree(name);
+            }
+        }
+        if (children != nullptr) XFree(children);
+    }
+    XCloseDisplay(x);
+    return found;
+}
+
+// Puts a top-level window at a place of the screen, as a person drags it there.
+void placeWindow(const std::string& display, unsigned long window, int left, int top) {
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return;
+    XMoveWindow(x, window, left, top);
+    XSync(x, False);
+    XCloseDisplay(x);
+}
+
+class OnlineWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("vx-online-windows-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        // Wide enough for two windows side by side: the first stays where it opens, in the middle.
+        x_ = std::make_unique<vxtest::XSession>(false, 1920, 1080);
+        ASSERT_TRUE(x_->ok()) << x_->why();
+    }
+    void TearDown() override {
+        sides_.clear();
+        x_.reset();
+        if (!HasFailure()) fs::remove_all(root_);
+    }
+
+    struct Side {
+        std::string name;
+        fs::path folder;
+        std::unique_ptr<vxtest::RunningProgram> program;
+        unsigned long window = 0;
+    };
+
+    // The real program in its folder, its window shown on the X server.
+    Side& start(const std::string& name, const std::vector<std::string>& arguments,
+                const std::function<void(const fs::path& home)>& beforeStart = {}) {
+        auto side = std::make_unique<Side>();
+        side->name = name;
+        side->folder = prepareFolder(root_ / name);
+        if (beforeStart) beforeStart(side->folder / "home");
+        std::vector<std::string> environment = x_->environment(side->folder / "home");
+        // Lobbies' ids name the loopback address.
+        environment.push_back("VX_LOBBY_ADDRESS=127.0.0.1");
+        side->program = std::make_unique<vxtest::RunningProgram>(VX_PROGRAM_PATH, arguments, environment, side->folder);
+        EXPECT_TRUE(side->program->started());
+        // Both windows have one title: this side's is the one no earlier side has.
+        const auto end = Clock::now() + kStepLimit;
+        while (Clock::now() < end && side->window == 0 && side->program->running()) {
+            for (const unsigned long w : windowsTitled(x_->display(), kTitle)) {
+                const bool taken =
+                    std::any_of(sides_.begin(), sides_.end(), [&](const auto& s) { return s->window == w; });
+                if (!taken) side->window = w;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_NE(side->window, 0u) << name << " showed no window\n" << side->program->errors();
+        sides_.push_back(std::move(side));
+        return *sides_.back();
+    }
+
+    Screen screen(const Side& side) { return Screen(x_->capture(side.window)); }
+
+    // Puts the side's window at `left` on the top edge, beside the other side's, which opened in the
+    // middle: what one window covers of another cannot be read back. Done once the program has set
+    // its window's size, which puts it back in the middle. (The UI takes the pointer where it
+    // thinks its window is, so only a window driven by keys alone is moved.)
+    void placeAt(const Side& side, int left) {
+        placeWindow(x_->display(), side.window, left, 0);
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < end && x_->geometry(side.window).x != left) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    std::string where(const Side& side) {
+        const vxtest::XSession::Rect r = x_->geometry(side.window);
+        return side.name + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) +
+               "x" + std::to_string(r.height) + "\n";
+    }
+
+    // Keeps the picture for a look at a failure, and says where it is with the side's errors.
+    std::string keep(const Side& side, const std::string& what) {
+        const fs::path path = root_ / (side.name + "-" + what + ".ppm");
+        vxtest::XSession::savePpm(x_->capture(side.window), path);
+        return "(picture in " + path.string() + ")\n" + side.program->errors();
+    }
+
+    // Waits until the side's picture satisfies `done`; false at the time limit.
+    bool waitFor(const Side& side, const std::function<bool(const Screen&)>& done,
+                 std::chrono::seconds limit = kStepLimit) {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            if (done(screen(side))) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    // Keys held as a person holds them, long enough for a slow frame to see them down: a press
+    // and release inside one frame's events counts for nothing.
+    void hold(const Side& side, const std::string& keys,
+              std::chrono::milliseconds down = std::chrono::milliseconds(400)) {
+        x_->focus(side.window);
+        std::vector<std::string> chord;
+        for (size_t start = 0;;) {
+            const size_t plus = keys.find('+', start);
+            chord.push_back(keys.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+            if (plus == std::string::npos) break;
+            start = plus + 1;
+        }
+        for (const std::string& key : chord) x_->press(key);
+        std::this_thread::sleep_for(down);
+        for (auto key = chord.rbegin(); key != chord.rend(); ++key) x_->release(*key);
+    }
+
+    // A key, then a wait until the picture has changed (or a while has passed): a second key
+    // before the first took effect could count on a screen it was not meant for.
+    void holdAndSettle(const Side& side, const std::string& keys) {
+        const Screen before = screen(side);
+        hold(side, keys);
+        waitFor(side, [&](const Screen& now) { return !now.samePictureAs(before); }, std::chrono::seconds(4));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // Drives a side's menus with the keys a person would use (arrows, Space to choose), reading
+    // what each screen shows: `step` answers the key for the screen, "" at the goal, or "wait" for
+    // a screen it does not know yet (one on its way in).
+    bool drive(const Side& side, const std::function<std::string(const Screen&)>& step) {
+        const auto end = Clock::now() + kStepLimit;
+        while (Clock::now() < end) {
+            const std::string key = step(screen(side));
+            if (key.empty()) return true;
+            if (key == "wait") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            } else {
+                holdAndSettle(side, key);
+            }
+        }
+        return false;
+    }
+
+    // From the logos and the game's title to the main menu with PLAY marked.
+    static std::string toMainMenu(const Screen& s) {
+        if (s.line(45) == ">PLAY<") return "";
+        if (s.line(45).find("PLAY") != std::string::npos) return "Up";
+        return "space";
+    }
+
+    fs::path root_;
+    std::unique_ptr<vxtest::XSession> x_;
+    std::vector<std::unique_ptr<Side>> sides_;
+};
+
+TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsTheGame) {
+    Side& host = start("host", {});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).lines() << keep(host, "menu");
+    // Without the glow, whose flicker each machine draws at random, the guest's picture is the
+    // host's to the pixel.
+    hold(host, "alt+e");
+
+    // PLAY, TWO PLAYER STEAM, INVITE FRIEND.
+    bool invited = false;
+    ASSERT_TRUE(drive(host, [&](const Screen& s) -> std::string {
+        if (invited) return "";
+        if (s.line(15) == "TWO PLAYER STEAM") {
+            if (s.line(90) != ">INVITE FRIEND<") return "Down";
+            invited = true;
+            return "space";
+        }
+        if (s.line(15) == "SELECT PLAYERS") return s.line(120) == ">TWO PLAYER STEAM<" ? "space" : "Down";
+        if (s.line(45) == ">PLAY<") return "space";
+        return "wait";
+    })) << screen(host).lines() << keep(host, "menus");
+
+    // The invitation shows in the window, over the waiting screen; its first button copies the id.
+    Dialog invitation;
+    ASSERT_TRUE(waitFor(host, [&](const Screen& s) {
+        invitation = findDialog(s.picture);
+        return invitation.buttons.size() == 2;
+    })) << "no invitation with two buttons " << keep(host, "invitation");
+    const auto [copyX, copyY] = invitation.buttons.front();
+    // Clicked, the dialog says the id is on the clipboard: a line more.
+    const int textBefore = brightPixels(screen(host).picture);
+    x_->click(host.window, copyX, copyY);
+    ASSERT_TRUE(waitFor(host, [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; },
+                        std::chrono::seconds(30)))
+        << keep(host, "copied");
+
+    // The guest, at its main menu, opens the accept dialog with its key, pastes and joins.
+    Side& guest = start("guest", {});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).lines() << keep(guest, "menu");
+    placeAt(guest, 0);
+    hold(guest, "alt+e");
+    hold(guest, "alt+i");
+    ASSERT_TRUE(waitFor(guest, [&](const Screen& s) { return findDialog(s.picture).found; }))
+        << keep(guest, "accept-dialog");
+    // Held shorter than the UI's key repeat, which would paste twice; tried again when a frame
+    // too slow to see it down let it pass.
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
+    const auto pasteEnd = Clock::now() + kStepLimit;
+    bool pasted = false;
+    const int blank = brightPixels(screen(guest).picture);
+    while (!pasted && Clock::now() < pasteEnd) {
+        hold(guest, "ctrl+v", std::chrono::milliseconds(50));
+        // The id's digits, white in the field.
+        pasted = waitFor(guest, [&](const Screen& now) { return brightPixels(now.picture) > blank + 60; },
+                         std::chrono::seconds(3));
+    }
+    ASSERT_TRUE(pasted) << keep(guest, "paste");
+    hold(guest, "Return", std::chrono::milliseconds(150));
+
+    // Both connected: the host's waiting screen and its invitation are gone, the game runs, and
+    // the guest shows the host's picture. The host's intro changes every few frames, so the guest's
+    // picture is taken between two of the host's.
+    bool met = false;
+    const auto end = Clock::now() + kStepLimit;
+    while (!met && Clock::now() < end) {
+        const Screen before = screen(host);
+        const Screen shown = screen(guest);
+        const Screen after = screen(host);
+        const bool noMenus = shown.line(60).empty() && shown.line(90).empty() && after.line(60).empty() &&
+                             after.line(15).empty() && !findDialog(after.picture).found &&
+                             !findDialog(shown.picture).found;
+        met = noMenus && (shown.samePictureAs(before) || shown.samePictureAs(after));
+        if (!met) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(met) << where(host) << where(guest) << "host " << screen(host).lines() << keep(host, "met") << "\nguest " << screen(guest).lines()
+                     << keep(guest, "met");
+}
+
+// The player's own id, as profile.txt holds it, given on the command line: it names no lobby. It is
+// named on standard error, and the join ends on the error screen instead of waiting.
+TEST_F(OnlineWindows, APlayersOwnIdOnTheCommandLineEndsOnTheErrorScreen) {
+    const uint64_t own = online::kIndividualAccountBase | 0x1234567u;
+    Side& guest = start("guest", {"+connect_lobby", std::to_string(own)}, [&](const fs::path& home) {
+        const fs::path profile = home / kTitle / "profile";
+        fs::create_directories(profile);
+        std::ofstream(profile / "profile.txt") << "id=" << own << "\nname=Guest\n";
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(waitFor(guest, [](const Screen& s) { return s.line(60) == "ERROR" && s.line(90) == "PEER LEFT"; }))
+        << screen(guest).lines() << keep(guest, "error");
+    EXPECT_NE(guest.program->errors().find("\"" + std::to_string(own) + "\" is not a lobby id"), std::string::npos)
+        << guest.program->errors();
+}
+
+}  // namespace
