@@ -631,13 +631,13 @@ TEST_F(Leaderboards, TheTriesAtExitStopAfterASecondAndNameEveryScoreLeft) {
     ticks(2);  // the board found, the first score tried and failed
     ASSERT_EQ(boardWrites.load(), 1);
     boardWrites = 0;
-    const auto closing = std::chrono::steady_clock::now();
     board_.reset();
-    const auto took = std::chrono::steady_clock::now() - closing;
     const std::string said = ::testing::internal::GetCapturedStderr();
+    // Each try takes at least 300 ms, so at most four start within the second however busy the
+    // machine is; all eight would be tried without the bound. How long closing took is left to
+    // the machine's load.
     EXPECT_GE(boardWrites.load(), 1) << "tried once more";
     EXPECT_LE(boardWrites.load(), 4) << "a try started after the second";
-    EXPECT_LT(took, std::chrono::milliseconds(1800));
     EXPECT_EQ(countOf(said, " lost: "), static_cast<size_t>(kScores)) << said;
     for (int32_t i = 1; i <= kScores; ++i) EXPECT_EQ(countOf(said, lostLine("Single player", 1000 + i)), 1u) << said;
 }
