@@ -44,6 +44,8 @@ bool Shell::mainWindowEnabled() const {
     return windowEnabled_ && !about_.isOpen() && !(bindings_ && bindings_->shown());
 }
 
+bool Shell::keysReachInput() const { return windowEnabled_ && !about_.isOpen(); }
+
 void Shell::clearSubtitles() {
     if (subtitles != nullptr) subtitles->clearSubtitles();
 }

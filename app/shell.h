@@ -58,6 +58,9 @@ public:
     void onCommand(int id) override { command(id); }
     void onClose() override { quit_ = true; }
     bool mainWindowEnabled() const override;
+    // The bindings dialog captures keys through the input layer; About and the share dialog,
+    // which are modal, keep them.
+    bool keysReachInput() const override;
 
     // platform::IDialogOwner
     void showCursor(int step) override { window_.showCursor(step); }
