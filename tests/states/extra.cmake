@@ -1,2 +1,2 @@
 # The application-driven test runs the real application on a headless GL context.
-target_link_libraries(states_tests PRIVATE vx_app vx_fixtures PNG::PNG)
+target_link_libraries(states_tests PRIVATE vx_app vx_fixtures PNG::PNG vx_xsession)

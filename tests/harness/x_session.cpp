@@ -1,0 +1,438 @@
+#include "tests/harness/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace vxtest {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Long enough for a sanitized program on software GL to take an event into one of its frames.
+constexpr auto kSettle = std::chrono::milliseconds(120);
+
+// Starts `argv` as a child that dies with this process; standard output and error go to the
+// given files (or /dev/null when empty), `keep` stays open in the child. -1 when it cannot start.
+pid_t startChild(const std::vector<std::string>& argv, const std::vector<std::string>* environment,
+        const fs::path& folder, const fs::path& out, const fs::path& err, int keep = -1) {
+    // Everything the child touches is made before the fork: after it, only calls that are safe in
+    // a copy of a threaded process.
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    if (environment != nullptr) {
+        for (const std::string& e : *environment) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+    }
+    const std::string outPath = out.empty() ? "/dev/null" : out.string();
+    const std::string errPath = err.empty() ? "/dev/null" : err.string();
+    const std::string where = folder.string();
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    if (!where.empty() && ::chdir(where.c_str()) != 0) ::_exit(127);
+    const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (o < 0 || e < 0 || in < 0) ::_exit(127);
+    ::dup2(in, 0);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    for (int fd = 3; fd < 1024; ++fd) {
+        if (fd != keep) ::close(fd);
+    }
+    if (environment != nullptr) {
+        ::execve(args[0], args.data(), envp.data());
+    } else {
+        ::execvp(args[0], args.data());
+    }
+    ::_exit(127);
+}
+
+// Ends a child: SIGTERM, then SIGKILL after `grace`; reaps it. Its exit status, or -1.
+int endChild(pid_t pid, std::chrono::milliseconds grace) {
+    if (pid <= 0) return -1;
+    ::kill(pid, SIGTERM);
+    const auto deadline = Clock::now() + grace;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Windows come and go while we look at them; an error about one that went is no error of ours.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+std::string windowTitle(Display* display, Window window) {
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                &after, &data) == Success && data != nullptr) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    if (title.empty()) {
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+            title = name;
+            XFree(name);
+        }
+    }
+    return title;
+}
+
+// Depth first below `parent`: a window manager puts the program's window inside a frame of its own.
+Window findWindow(Display* display, Window parent, const std::string& title) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0) continue;
+        if (attributes.map_state != IsViewable) continue;
+        if (windowTitle(display, children[i]).find(title) != std::string::npos) {
+            found = children[i];
+        } else {
+            found = findWindow(display, children[i], title);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+KeyCode keyCodeOf(Display* display, std::string name) {
+    static const std::pair<const char*, const char*> kAliases[] = {
+            {"alt", "Alt_L"}, {"ctrl", "Control_L"}, {"control", "Control_L"}, {"shift", "Shift_L"},
+            {"super", "Super_L"}, {"enter", "Return"}, {"esc", "Escape"}};
+    for (const auto& [alias, real] : kAliases) {
+        if (strcasecmp(name.c_str(), alias) == 0) name = real;
+    }
+    KeySym symbol = XStringToKeysym(name.c_str());
+    if (symbol == NoSymbol && name.size() == 1) {
+        const std::string lower(1, static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))));
+        symbol = XStringToKeysym(lower.c_str());
+    }
+    return symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+}
+
+}  // namespace
+
+XSession::XSession(bool withWindowManager, int width, int height) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        why_ = std::string("no pipe: ") + std::strerror(errno);
+        return;
+    }
+    // The child must keep the write end: take it out of close-on-exec there by duplicating it.
+    const int writeEnd = ::fcntl(pipeFds[1], F_DUPFD, 3);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    server_ = startChild({"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", screen,
+                                 "-nolisten", "tcp", "-noreset"},
+            nullptr, {}, {}, {}, writeEnd);
+    ::close(writeEnd);
+    ::close(pipeFds[1]);
+    std::string number;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (server_ > 0 && Clock::now() < deadline) {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char c = 0;
+        const ssize_t n = ::read(pipeFds[0], &c, 1);
+        if (n <= 0 || c == '\n') break;
+        number.push_back(c);
+    }
+    ::close(pipeFds[0]);
+    if (number.empty()) {
+        why_ = "Xvfb did not start (is the xvfb package installed?)";
+        stopProcesses();
+        return;
+    }
+    name_ = ":" + number;
+    XSetErrorHandler(ignoreErrors);
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_ == nullptr) {
+        why_ = "cannot open display " + name_;
+        stopProcesses();
+        return;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+        why_ = "the X server has no XTEST extension";
+        XCloseDisplay(display_);
+        display_ = nullptr;
+        stopProcesses();
+        return;
+    }
+    if (withWindowManager) {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0) environment.emplace_back(*e);
+        }
+        environment.push_back("DISPLAY=" + name_);
+        std::string openbox = "/usr/bin/openbox";
+        windowManager_ = startChild({openbox, "--sm-disable"}, &environment, {}, {}, {});
+        // The manager announces itself on the root window once it manages the screen.
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        const auto until = Clock::now() + std::chrono::seconds(20);
+        bool managed = false;
+        while (!managed && Clock::now() < until) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                        XA_WINDOW, &type, &format, &count, &after, &data) == Success && data != nullptr) {
+                managed = count == 1;
+                XFree(data);
+            }
+            if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!managed) {
+            why_ = "the window manager (openbox) did not start";
+            XCloseDisplay(display_);
+            display_ = nullptr;
+            stopProcesses();
+        }
+    }
+}
+
+XSession::~XSession() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    stopProcesses();
+}
+
+void XSession::stopProcesses() {
+    endChild(windowManager_, std::chrono::seconds(2));
+    windowManager_ = -1;
+    endChild(server_, std::chrono::seconds(5));
+    server_ = -1;
+}
+
+std::vector<std::string> XSession::environment(const fs::path& home) const {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
+                entry.rfind("VX_", 0) == 0) {
+            continue;
+        }
+        environment.push_back(entry);
+    }
+    environment.push_back("DISPLAY=" + name_);
+    environment.push_back("SDL_VIDEODRIVER=x11");
+    // No session bus: the input-method support SDL starts on X would otherwise try to launch one,
+    // and what the bus library keeps from that failed try is reported as a leak at exit.
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
+    environment.push_back("ALSOFT_DRIVERS=null");
+    environment.push_back("LP_NUM_THREADS=0");
+    environment.push_back("XDG_DATA_HOME=" + home.string());
+    return environment;
+}
+
+unsigned long XSession::waitForWindow(const std::string& title, std::chrono::milliseconds limit) {
+    if (display_ == nullptr) return 0;
+    const auto deadline = Clock::now() + limit;
+    while (true) {
+        XSync(display_, False);
+        const Window found = findWindow(display_, DefaultRootWindow(display_), title);
+        if (found != 0 || Clock::now() > deadline) return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+XSession::Rect XSession::geometry(unsigned long window) {
+    Rect rect;
+    if (display_ == nullptr) return rect;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) return rect;
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child)) {
+        return rect;
+    }
+    rect = Rect{x, y, attributes.width, attributes.height};
+    return rect;
+}
+
+void XSession::focus(unsigned long window) {
+    if (display_ == nullptr) return;
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(kSettle);
+}
+
+void XSession::sendKey(const std::string& name, bool down) {
+    if (display_ == nullptr) return;
+    const KeyCode code = keyCodeOf(display_, name);
+    if (code == 0) return;
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XSession::press(const std::string& key) {
+    sendKey(key, true);
+    std::this_thread::sleep_for(kSettle);
+}
+
+void XSession::release(const std::string& key) {
+    sendKey(key, false);
+    std::this_thread::sleep_for(kSettle);
+}
+
+void XSession::tap(const std::string& keys) {
+    std::vector<std::string> chord;
+    size_t start = 0;
+    while (start <= keys.size()) {
+        size_t plus = keys.find('+', start);
+        // A lone '+' (or one at the end) is the key itself.
+        if (plus == start && plus + 1 == keys.size()) plus = std::string::npos;
+        chord.push_back(keys.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+        if (plus == std::string::npos) break;
+        start = plus + 1;
+    }
+    for (const std::string& key : chord) sendKey(key, true);
+    std::this_thread::sleep_for(kSettle);
+    for (auto k = chord.rbegin(); k != chord.rend(); ++k) sendKey(*k, false);
+    std::this_thread::sleep_for(kSettle);
+}
+
+void XSession::moveTo(unsigned long window, int x, int y) {
+    if (display_ == nullptr) return;
+    const Rect where = geometry(window);
+    XTestFakeMotionEvent(display_, -1, where.x + x, where.y + y, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(kSettle);
+}
+
+void XSession::click(unsigned long window, int x, int y, int button) {
+    if (display_ == nullptr) return;
+    moveTo(window, x, y);
+    XTestFakeButtonEvent(display_, static_cast<unsigned int>(button), True, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(kSettle);
+    XTestFakeButtonEvent(display_, static_cast<unsigned int>(button), False, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(kSettle);
+}
+
+XSession::Picture XSession::capture(unsigned long window) {
+    Picture picture;
+    if (display_ == nullptr) return picture;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) return picture;
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            picture.pixels[static_cast<size_t>(y) * picture.width + x] =
+                    static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+bool XSession::savePpm(const Picture& picture, const fs::path& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+    for (const uint32_t pixel : picture.pixels) {
+        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                static_cast<char>(pixel)};
+        out.write(rgb, 3);
+    }
+    return static_cast<bool>(out);
+}
+
+RunningProgram::RunningProgram(const fs::path& program, const std::vector<std::string>& arguments,
+        const std::vector<std::string>& environment, const fs::path& folder)
+    : folder_(folder) {
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    pid_ = startChild(argv, &environment, folder, folder / "stdout.txt", folder / "stderr.txt");
+}
+
+RunningProgram::~RunningProgram() { stop(); }
+
+bool RunningProgram::reap(bool block) {
+    if (ended_ || pid_ <= 0) return true;
+    int status = 0;
+    const pid_t done = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (done != pid_) return false;
+    ended_ = true;
+    if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) signal_ = WTERMSIG(status);
+    return true;
+}
+
+bool RunningProgram::running() { return !reap(false); }
+
+int RunningProgram::wait(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!reap(false)) {
+        if (Clock::now() > deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return status_;
+}
+
+void RunningProgram::stop() {
+    if (pid_ <= 0 || ended_) return;
+    ::kill(pid_, SIGTERM);
+    // A sanitized program writes its settings and leak report on the way out.
+    if (wait(std::chrono::seconds(20)) == -1 && !ended_) {
+        ::kill(pid_, SIGKILL);
+        reap(true);
+    }
+}
+
+std::string RunningProgram::errors() const {
+    std::ifstream in(folder_ / "stderr.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string RunningProgram::output() const {
+    std::ifstream in(folder_ / "stdout.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace vxtest

@@ -1,0 +1,110 @@
+// A real X window driven as a person drives it: an X server with no screen of its own (Xvfb) on a
+// display number it picks itself, keys and clicks sent through the server (XTEST) so that they
+// reach the program by the same road as a keyboard's and a mouse's, and the window's picture read
+// back from the server. And the program itself, started as a separate process that never outlives
+// the test.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct _XDisplay;  // Xlib's Display, kept out of the tests that include this
+
+namespace vxtest {
+
+class XSession {
+public:
+    // Full screen is only drawn right under a window manager, so a test of it asks for one.
+    explicit XSession(bool withWindowManager = false, int width = 1280, int height = 1024);
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool ok() const { return display_ != nullptr; }
+    const std::string& why() const { return why_; }
+    const std::string& display() const { return name_; }
+
+    // This process's environment for a program shown on this server, without a desktop of ours,
+    // on the null sound driver and with `home` as its user folder.
+    std::vector<std::string> environment(const std::filesystem::path& home) const;
+
+    // The first viewable window whose title contains `title`, or 0 when none shows by the deadline.
+    unsigned long waitForWindow(const std::string& title, std::chrono::milliseconds limit);
+
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;  // screen coordinates
+    };
+    // The window's client area; all zero when the window is gone.
+    Rect geometry(unsigned long window);
+    // Gives the window the keyboard (no window manager does it for us).
+    void focus(unsigned long window);
+
+    // Keys by their X names, joined by '+' for a chord: "F", "alt+j", "Escape", "Return".
+    void tap(const std::string& keys);
+    void press(const std::string& key);
+    void release(const std::string& key);
+
+    // Window-relative points. The pointer is moved there first and held still a moment, since a
+    // program reads where the pointer is on its frame, not where the click event says.
+    void click(unsigned long window, int x, int y, int button = 1);
+    void moveTo(unsigned long window, int x, int y);
+
+    struct Picture {  // 0xRRGGBB per pixel, row by row
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    };
+    // What the window shows now; empty when it cannot be read.
+    Picture capture(unsigned long window);
+    static bool savePpm(const Picture& picture, const std::filesystem::path& path);
+
+private:
+    void stopProcesses();
+    void sendKey(const std::string& name, bool down);
+
+    ::_XDisplay* display_ = nullptr;
+    pid_t server_ = -1;
+    pid_t windowManager_ = -1;
+    std::string name_;
+    std::string why_;
+};
+
+// A program started in `folder` with `arguments` and `environment`; its standard error goes to
+// `folder`/stderr.txt and its standard output to `folder`/stdout.txt. It is stopped when this goes,
+// and when the test's process dies first.
+class RunningProgram {
+public:
+    RunningProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+            const std::vector<std::string>& environment, const std::filesystem::path& folder);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    bool running();
+    // Waits for the end up to `limit`: the exit status, or -1 when a signal ended it or it still runs.
+    int wait(std::chrono::milliseconds limit);
+    // SIGTERM, then SIGKILL when it has not ended after a grace time.
+    void stop();
+    std::string errors() const;
+    std::string output() const;
+    // The signal that ended it, or 0.
+    int signal() const { return signal_; }
+
+private:
+    bool reap(bool block);
+
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = -1;
+    int signal_ = 0;
+    std::filesystem::path folder_;
+};
+
+}  // namespace vxtest
