@@ -17,7 +17,7 @@ constexpr const char* kWidestControllerTexts[] = {"CTRL #00, AXIS #00 NEG", "CTR
 // side when they fit across, else one below the other; the rows scroll when they do not fit down,
 // while the hint, "Done" and the title bar with its close box always show.
 struct Layout {
-    float gap = 0;          // between a row's button and its labels
+    float gap = 0;          // between a row's button and its controller label
     float buttonWidth = 0;
     float controllerX = 0;  // from the column's left
     float keyX = 0;
@@ -43,13 +43,17 @@ Layout measure(const ImGuiStyle& style, float width) {
     l.buttonWidth = caption + 2 * style.FramePadding.x;
     l.columnGap = ImGui::GetFontSize();
     l.gap = style.ItemSpacing.x;
-    const auto columnWidth = [&] { return l.buttonWidth + l.gap + controller + l.gap + key; };
+    // The two labels keep a full spacing between them, so that they never read as one.
+    const auto columnWidth = [&] {
+        return l.buttonWidth + l.gap + controller + style.ItemSpacing.x + key;
+    };
     l.sideBySide =
         2 * columnWidth() + l.columnGap + 2 * style.WindowPadding.x + style.ScrollbarSize <= width;
-    // One column below the other shares the width with the rows' scroll bar.
+    // One column below the other shares the width with the rows' scroll bar: the button's
+    // caption, inside its frame, needs less room from the label.
     if (!l.sideBySide) l.gap = style.ItemInnerSpacing.x;
     l.controllerX = l.buttonWidth + l.gap;
-    l.keyX = l.controllerX + controller + l.gap;
+    l.keyX = l.controllerX + controller + style.ItemSpacing.x;
     l.columnWidth = columnWidth();
     return l;
 }
