@@ -226,17 +226,15 @@ protected:
     }
 
     // The row's button caption where the row shows whole: the caption with the row's controller
-    // label after it on the same line (the controller label tells the players apart) and, when
-    // `withKey`, its key label too.
-    static std::optional<Found> rowCaption(const Picture& p, int column, int row,
-                                           bool withKey = true) {
+    // label after it on the same line (the controller label tells the players apart), then its
+    // key label.
+    static std::optional<Found> rowCaption(const Picture& p, int column, int row) {
         const DialogRow& r = kRows[row];
         const std::vector<Found> labels = find(p, r.controller[column]);
         const std::vector<Found> keys = find(p, r.key[column]);
         for (const Found& caption : find(p, r.caption)) {
             for (const Found& label : labels) {
                 if (!sameLine(caption, label) || label.x <= caption.x) continue;
-                if (!withKey) return caption;
                 for (const Found& key : keys) {
                     if (sameLine(key, label) && key.x > label.x) return caption;
                 }
@@ -289,12 +287,12 @@ protected:
     // not all fit, and answers where its caption shows: up the list first, then down.
     std::optional<Found> showRow(int column, int row) {
         Picture p = picture();
-        for (const int wheel : {4, 5}) {
+        for (const int button : {4, 5}) {
             for (int turn = 0; turn < 30; ++turn) {
                 if (const auto caption = rowCaption(p, column, row)) return caption;
                 const auto anchor = overTheRows(p);
                 if (!anchor) return std::nullopt;
-                if (!this->wheel(*anchor, wheel, p)) break;
+                if (!wheel(*anchor, button, p)) break;
             }
         }
         return rowCaption(p, column, row);
@@ -407,13 +405,17 @@ TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
     ASSERT_TRUE(fire.has_value()) << "Fire of Player #1 does not show whole";
     click(*fire);
     ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *fire); }));
-    x_->tap("f");
-    ASSERT_TRUE(waitFor([&](const Picture& p) {
+    // Held until the row shows it, as a person holds a key: the capture takes the keys held at
+    // a tick, and a loaded machine may draw its ticks farther apart than a quick tap.
+    x_->press("f");
+    const bool bound = waitFor([&](const Picture& p) {
         for (const Found& key : find(p, "F")) {
             if (sameLine(key, *fire) && key.x > fire->x) return true;
         }
         return false;
-    })) << "the row's key label does not read F";
+    });
+    x_->release("f");
+    ASSERT_TRUE(bound) << "the row's key label does not read F";
     EXPECT_TRUE(shows(picture(), "Done")) << "the capture did not end";
 
     const std::vector<uint8_t> bindings = bindingsFile();
@@ -432,13 +434,20 @@ TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) 
     // Square pixels, so that the menu reads back from the picture; then past the logos and the
     // game's title to the main menu with Fire (space).
     x_->tap("alt+e");
+    // Fire is held until the menu shows (which takes a new press to act on it): the logos let
+    // no key through, and the title reads Fire once a tick.
     std::vector<std::string> menu;
-    for (int i = 0; i < 20 && menu.empty(); ++i) {
-        x_->tap("space");
-        waitFor([&](const Picture& p) { return !(menu = menuLines(p)).empty(); }, 2s);
+    const auto mainMenu = [&](const Picture& p) {
+        menu = menuLines(p);
+        return menu.size() >= 2 && menu[1] == ">PLAY<";
+    };
+    bool shown = false;
+    for (int i = 0; i < 12 && !shown; ++i) {
+        x_->press("space");
+        shown = waitFor(mainMenu, 5s);
+        x_->release("space");
     }
-    ASSERT_GE(menu.size(), 2u) << "no main menu";
-    ASSERT_EQ(menu[1], ">PLAY<");
+    ASSERT_TRUE(shown) << "no main menu with PLAY chosen";
 
     x_->tap("alt+j");
     ASSERT_NO_FATAL_FAILURE(waitForDialog());
