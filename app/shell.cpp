@@ -51,6 +51,10 @@ bool Shell::mainWindowEnabled() const {
            !(bindings_ && bindings_->shown());
 }
 
+bool Shell::keysReachInput() const {
+    return windowEnabled_ && !about_.isOpen() && !invite_.visible() && !accept_.visible();
+}
+
 void Shell::clearSubtitles() {
     if (subtitles != nullptr) subtitles->clearSubtitles();
 }

@@ -62,6 +62,9 @@ public:
     void onClose() override { quit_ = true; }
     void onWindowShown(bool shows) override { windowShows_ = shows; }
     bool mainWindowEnabled() const override;
+    // The bindings dialog captures keys through the input layer; About and the share dialog,
+    // which are modal, keep them.
+    bool keysReachInput() const override;
 
     // platform::IDialogOwner
     void showCursor(int step) override { window_.showCursor(step); }

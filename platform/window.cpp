@@ -187,8 +187,15 @@ void dispatchEvent(const SDL_Event& event, IMessageHandler& handler) {
         handler.onClose();
         return;
     }
-    if (handler.mainWindowEnabled()) {
-        if (installedTranslator != nullptr && installedTranslator(event)) return;
+    // A release the translation missed would leave the key held for the game, and for a capture
+    // of the bindings dialog, after the dialog that saw it has gone (Alt of Alt+J).
+    const bool enabled = handler.mainWindowEnabled();
+    bool consumed = false;
+    if (installedTranslator != nullptr && (event.type == SDL_KEYUP || handler.keysReachInput())) {
+        consumed = installedTranslator(event);
+    }
+    if (enabled) {
+        if (consumed) return;
         if (event.type == SDL_KEYDOWN) {
             if (const int command = acceleratorCommand(event.key); command != 0) {
                 handler.onCommand(command);
@@ -196,6 +203,7 @@ void dispatchEvent(const SDL_Event& event, IMessageHandler& handler) {
             }
         }
     }
+    // A shown dialog sees every key, down and up, whatever the translation made of it.
     if (uiBackendReady) ImGui_ImplSDL2_ProcessEvent(&event);
 }
 

@@ -105,13 +105,19 @@ public:
     virtual void onClose() = 0;
     // The window was minimised or hidden (`shows` false), or restored or shown again.
     virtual void onWindowShown(bool shows) { (void)shows; }
-    // While false (a dialog owns the input) events go to the dialogs only.
+    // While false (a dialog is shown) no accelerator becomes a command, and the events go on to
+    // the dialogs.
     virtual bool mainWindowEnabled() const = 0;
+    // Whether key presses reach the key translation: also while a dialog that reads the keys
+    // through the input layer (the bindings dialog) disables the main window, but not under a
+    // modal dialog, which takes its keys itself.
+    virtual bool keysReachInput() const { return mainWindowEnabled(); }
 };
 
 // One event: whether the window shows is told first, whoever takes the event; then it goes to the
 // key translation; when it is not consumed, an accelerator key becomes its command; everything
-// else goes to the menu bar and dialogs.
+// else goes to the menu bar and dialogs. Key releases reach the translation whatever is shown, so
+// that no key stays held down for the game.
 void dispatchEvent(const SDL_Event& event, IMessageHandler& handler);
 // Every waiting event.
 void pumpMessages(IMessageHandler& handler);

@@ -1,6 +1,6 @@
 # The application tests need a headless GL context; the end-to-end test runs the program itself
 # on the synthetic game.
-target_link_libraries(app_tests PRIVATE vx_fixtures vx_synthetic_game vx_xsession)
+target_link_libraries(app_tests PRIVATE vx_fixtures vx_synthetic_game vx_xsession vx_uitext)
 # A window sent away and brought back on the X server, as a person does it.
 target_sources(app_tests PRIVATE ${dir}/window_away.cpp)
 add_dependencies(app_tests vexmoor)

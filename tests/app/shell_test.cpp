@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -11,6 +12,10 @@
 #include "app/options.h"
 #include "app/share.h"
 #include "app/shell.h"
+#include "input/bindings_dialog.h"
+#include "input/input_manager.h"
+#include "input/joystick_simulator.h"
+#include "input/key_translation.h"
 #include "online/service.h"
 #include "online/steam_id.h"
 #include "platform/window.h"
@@ -352,6 +357,169 @@ TEST_F(ShellTest, ExitAndClosingTheWindowQuit) {
     app::Shell other(window, nullptr);
     other.command(kCommandExit);
     EXPECT_TRUE(other.quitFlag());
+}
+
+// The window's key events handed to the pump as SDL sends them, through the program's own key
+// translation into the input layer and the bindings.
+class ShellKeysTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        input = std::make_unique<InputManager>();
+        simulator = std::make_unique<JoystickSimulator>(nullptr);  // the default bindings
+        resetKeyTranslation();
+        setKeyTranslator(&translate);
+        // The program has had events before any key: the translation knows no modifier is held.
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        dispatchEvent(motion, shell);
+    }
+    void TearDown() override {
+        setKeyTranslator(nullptr);
+        resetKeyTranslation();
+        simulator.reset();
+        input.reset();
+        ShellTest::TearDown();
+    }
+    static bool translate(const SDL_Event& event) { return translateKeyEvent(event) != 0; }
+
+    // A key going down or up with the modifiers held after it, as SDL reports them on a US
+    // layout (SDL's own key map is set up with its video, which these tests leave alone).
+    void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.type = event.type;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = usKey(scancode);
+        event.key.keysym.mod = mod;
+        dispatchEvent(event, shell);
+    }
+    static SDL_Keycode usKey(SDL_Scancode scancode) {
+        switch (scancode) {
+            case SDL_SCANCODE_LALT: return SDLK_LALT;
+            case SDL_SCANCODE_RETURN: return SDLK_RETURN;
+            case SDL_SCANCODE_LEFT: return SDLK_LEFT;
+            case SDL_SCANCODE_SLASH: return SDLK_SLASH;
+            case SDL_SCANCODE_3: return SDLK_3;
+            default:
+                if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+                    return SDLK_a + (scancode - SDL_SCANCODE_A);
+                }
+                return SDLK_UNKNOWN;
+        }
+    }
+    // Alt+J as typed: Alt first and let go last.
+    void altJ() {
+        key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+        key(SDL_SCANCODE_J, true, KMOD_LALT);
+        key(SDL_SCANCODE_J, false, KMOD_LALT);
+        key(SDL_SCANCODE_LALT, false);
+    }
+    // One tick of the application: the input, then the bindings (and a running capture).
+    void tick() {
+        input->updateInput();
+        simulator->updateSimulator();
+    }
+    bool held(int k) const { return input->keyDown[k] != 0; }
+
+    static constexpr int kLeftAlt = 11, kF = 41, kSpace = 4, kLeft = 0;
+    static constexpr int kFireRow = 4, kPlayerOne = 0;
+
+    std::unique_ptr<InputManager> input;
+    std::unique_ptr<JoystickSimulator> simulator;
+};
+
+TEST_F(ShellKeysTest, WhileTheBindingsDialogIsShownKeysReachItsCaptureButNotTheAccelerators) {
+    altJ();
+    BindingsDialog* dialog = shell.bindingsDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->shown());
+    tick();
+    EXPECT_FALSE(held(kLeftAlt)) << "the Alt of Alt+J was let go while the dialog was shown";
+
+    dialog->onBindingButton(kFireRow, kPlayerOne);  // the click on "Fire" of "Player #1"
+    tick();
+    EXPECT_EQ(dialog->captureRow(), kFireRow) << "captured with no key pressed";
+    EXPECT_EQ(simulator->bindings.keys[1][4], kSpace);
+
+    key(SDL_SCANCODE_F, true);
+    tick();
+    EXPECT_EQ(simulator->bindings.keys[1][4], kF);
+    EXPECT_EQ(dialog->captureRow(), BindingsDialog::kNoRow);
+    EXPECT_EQ(dialog->row(kPlayerOne, kFireRow).keyLabel.text, "F");
+    key(SDL_SCANCODE_F, false);
+    tick();
+    EXPECT_FALSE(held(kF)) << "F stays held after its release";
+
+    // Alt combinations go to the translation too, but no command comes of them.
+    for (const SDL_Scancode k : {SDL_SCANCODE_3, SDL_SCANCODE_RETURN, SDL_SCANCODE_E}) {
+        key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+        key(k, true, KMOD_LALT);
+        key(k, false, KMOD_LALT);
+        key(SDL_SCANCODE_LALT, false);
+    }
+    tick();
+    EXPECT_FALSE(held(kLeftAlt));
+    EXPECT_EQ(client(), std::make_pair(640, 400));
+    EXPECT_FALSE(window.fullscreen);
+    EXPECT_TRUE(options().visualEnhancements);
+    EXPECT_EQ(cloud.writes, 0);
+
+    dialog->hide();
+    key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+    key(SDL_SCANCODE_3, true, KMOD_LALT);
+    EXPECT_EQ(client(), std::make_pair(960, 600)) << "the accelerators are back";
+}
+
+// The modal dialogs take their keys themselves (the accept dialog's field is typed into); a key
+// let go under one is still let go for the game.
+TEST_F(ShellKeysTest, UnderAModalDialogKeysStayWithItButReleasesReachTheInput) {
+    struct Case {
+        const char* dialog;
+        std::function<void()> open;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+            {"About",
+                    [&] {
+                        key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+                        key(SDL_SCANCODE_SLASH, true, KMOD_LALT);
+                    },
+                    [&] { return shell.about().isOpen(); }},
+            {"the invitation",
+                    [&] {
+                        key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+                        shell.invitation().show(109775240917401600ull, "+connect_lobby 109775240917401600");
+                    },
+                    [&] { return shell.invitation().visible(); }},
+            {"the accept dialog",
+                    [&] {
+                        key(SDL_SCANCODE_LALT, true, KMOD_LALT);
+                        shell.acceptInvite().show();
+                    },
+                    [&] { return shell.acceptInvite().visible(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        key(SDL_SCANCODE_LEFT, true);
+        tick();
+        ASSERT_TRUE(held(kLeft));
+        c.open();
+        ASSERT_TRUE(c.shown());
+        key(SDL_SCANCODE_LEFT, false, KMOD_LALT);
+        key(SDL_SCANCODE_LALT, false);
+        key(SDL_SCANCODE_F, true);
+        tick();
+        EXPECT_FALSE(held(kLeft));
+        EXPECT_FALSE(held(kLeftAlt));
+        EXPECT_FALSE(held(kF)) << "a press under the dialog went to the game";
+        key(SDL_SCANCODE_F, false);
+        tick();
+        shell.about().command(platform::kButtonCancel);
+        shell.invitation().hide();
+        shell.acceptInvite().command(platform::kButtonCancel);
+    }
 }
 
 // The shell's menu bar and dialogs in an ImGui frame without a renderer, driven by a mouse.

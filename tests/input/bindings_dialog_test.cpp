@@ -205,4 +205,22 @@ TEST_F(DialogDrawing, ButtonsStartAndEndCapturesAndDoneCloses) {
     EXPECT_FALSE(dialog->shown());
 }
 
+// The dialog is drawn inside the main window: at the picture's size (scale 1), at the default
+// scale and on a full screen, "Done" and the first row's button lie inside it.
+TEST_F(DialogDrawing, FitsTheWindowAtEverySize) {
+    dialog->show();
+    for (const ImVec2 size : {ImVec2(320, 200), ImVec2(640, 400), ImVec2(1280, 1024)}) {
+        ImGui::GetIO().DisplaySize = size;
+        frame();
+        frame();
+        const auto inside = [&](BindingsDialog::Rect r) {
+            return r.x0 >= 0 && r.y0 >= 0 && r.x1 <= size.x && r.y1 <= size.y && r.x0 < r.x1;
+        };
+        EXPECT_TRUE(inside(dialog->doneRect())) << size.x << " by " << size.y;
+        EXPECT_TRUE(inside(dialog->buttonRect(0, 0))) << size.x << " by " << size.y;
+    }
+    click(dialog->doneRect());
+    EXPECT_FALSE(dialog->shown());
+}
+
 }  // namespace

@@ -1,0 +1,541 @@
+// The joystick bindings dialog as a person meets it: the real program in an X server of the
+// test's own, on the synthetic game's data folder, with keys and clicks sent through the server.
+// What happened is read from the files the program writes and from the picture of its window,
+// where the dialog's texts are found as its font draws them (ui_text.h).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/synthetic_game.h"
+#include "tests/harness/ui_text.h"
+#include "tests/harness/x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using vxtest::RunningProgram;
+using vxtest::XSession;
+using Picture = XSession::Picture;
+using uitext::Found;
+
+constexpr const char* kWindowTitle = "The Vexmoor Engine - Remastered";
+// Generous: the program starts under the sanitizers with a software GL driver.
+constexpr auto kStartLimit = 120s;
+// How long a change asked for by a key or a click may take to show.
+constexpr auto kShowLimit = 20s;
+
+// The rows of the dialog as the default bindings show them: the caption of the row's button,
+// the controller label and the key label of "Player #1" (binding set 1, controller 0) and of
+// "Player #2" (set 0, controller 1). Player #2 has no "Switch" row.
+struct DialogRow {
+    const char* caption;
+    const char* controller[2];
+    const char* key[2];
+};
+constexpr DialogRow kRows[] = {
+    {"Right", {"CTRL #00, AXIS #00", "CTRL #01, AXIS #00"}, {"D", "RIGHT"}},
+    {"Left", {"CTRL #00, AXIS #00 NEG", "CTRL #01, AXIS #00 NEG"}, {"A", "LEFT"}},
+    {"Up", {"CTRL #00, AXIS #01 NEG", "CTRL #01, AXIS #01 NEG"}, {"W", "UP"}},
+    {"Down", {"CTRL #00, AXIS #01", "CTRL #01, AXIS #01"}, {"S", "DOWN"}},
+    {"Fire", {"CTRL #00, AXIS #05", "CTRL #01, AXIS #05"}, {"SPACE", "K"}},
+    {"Special", {"CTRL #00, AXIS #04", "CTRL #01, AXIS #04"}, {"B", "H"}},
+    {"Cycle", {"CTRL #00, BTN #10", "CTRL #01, BTN #10"}, {"N", "J"}},
+    {"Switch", {"CTRL #00, BTN #09", nullptr}, {"M", nullptr}},
+    {"Pause", {"CTRL #00, BTN #06", "CTRL #01, BTN #06"}, {"P", "P"}},
+    {"Back", {"CTRL #00, BTN #01", "CTRL #01, BTN #01"}, {"ESC", "ESC"}},
+};
+constexpr int kFireRow = 4;
+constexpr int kPlayerOne = 0;
+constexpr int kPlayerTwo = 1;
+
+// The bindings file: the magic, the version, then the keys of set 0 and of set 1, ten each.
+constexpr size_t kBindingsFileSize = 264;
+constexpr size_t keyOffset(int set, int action) { return 8 + 4 * (10 * set + action); }
+constexpr int kFireAction = 4;
+constexpr int32_t kKeyF = 41;
+constexpr int32_t kKeySpace = 4;
+// The options file: the full-screen flag and the window scale.
+constexpr size_t kFullscreenOffset = 12;
+constexpr size_t kScaleOffset = 20;
+
+std::vector<uint8_t> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int32_t littleLong(const std::vector<uint8_t>& bytes, size_t offset) {
+    return static_cast<int32_t>(uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
+                                uint32_t{bytes[offset + 2]} << 16 | uint32_t{bytes[offset + 3]} << 24);
+}
+
+bool sameLine(const Found& a, const Found& b) { return a.y >= b.y - 1 && a.y <= b.y + 1; }
+
+std::vector<Found> find(const Picture& p, const std::string& text, uitext::Ink ink = uitext::kText) {
+    return uitext::find(p, text, ink);
+}
+
+bool shows(const Picture& p, const std::string& text, uitext::Ink ink = uitext::kText) {
+    return !find(p, text, ink).empty();
+}
+
+// The front end's menu lines as the window shows them, top to bottom: its font's cells read back
+// from the picture below the menu bar, each cell's pixels naming the cell
+// (synthetic_data_folder.h). The picture comes out of the window a few steps darker.
+std::vector<std::string> menuLines(const Picture& p) {
+    const int scale = p.width / 320;
+    const int top = p.height - 200 * scale;
+    std::vector<std::string> lines;
+    if (scale < 1 || top < 0) return lines;
+    const auto cellAt = [&](int x, int y) {
+        const uint32_t pixel = p.at(x * scale + scale / 2, top + y * scale + scale / 2);
+        const int red = static_cast<int>((pixel >> 16) & 0xFF);
+        const int green = static_cast<int>((pixel >> 8) & 0xFF);
+        const int blue = static_cast<int>(pixel & 0xFF);
+        const int cell = (red + 4) / 5;
+        const int row = (green + 4) / 60;
+        if (blue < 195 || blue > 200 || 5 * cell - red > 4 || 60 * row - green > 4 ||
+            cell >= syntheticdata::kSheetCells || row >= syntheticdata::kSheetRows) {
+            return -1;
+        }
+        return cell;
+    };
+    for (int y = 0; y < 200; ++y) {
+        int left = 0;
+        while (left < 320 && cellAt(left, y) < 0) ++left;
+        std::string text;
+        for (int x = left + 8; x < 320 && cellAt(x, y) >= 0; x += 16) {
+            text += syntheticdata::sheetCharacter(cellAt(x, y));
+        }
+        if (!text.empty() && (lines.empty() || lines.back() != text)) lines.push_back(text);
+    }
+    return lines;
+}
+
+class BindingsWindow : public ::testing::Test {
+protected:
+    // One X server for the windowed cases and one with a window manager, which full screen
+    // needs; each is started by the first case that uses it and stopped after the last.
+    static void TearDownTestSuite() {
+        plain_.reset();
+        managed_.reset();
+    }
+
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("vx-bindings-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "home");
+        static const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+        game.writeTo(root_ / "Data");
+        ASSERT_TRUE(syntheticdata::writeMenuFontSheet(root_ / "Data"));
+    }
+    void TearDown() override {
+        if (HasFailure() && x_ != nullptr && window_ != 0) {
+            // The window as the test last saw it, to look at.
+            const fs::path kept = fs::temp_directory_path() /
+                                  (std::string("vx-bindings-") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                   ".ppm");
+            if (x_->savePpm(x_->capture(window_), kept)) {
+                std::cerr << "The window's last picture: " << kept << "\n";
+            }
+            if (program_) std::cerr << "The program said:\n" << program_->errors() << "\n";
+        }
+        program_.reset();
+        fs::remove_all(root_);
+    }
+
+    // Starts the program on an X server (with a window manager for full screen) and waits for
+    // its window and for the menu bar in it.
+    void start(bool withWindowManager = false) {
+        std::unique_ptr<XSession>& session = withWindowManager ? managed_ : plain_;
+        if (!session) session = std::make_unique<XSession>(withWindowManager);
+        ASSERT_TRUE(session->ok()) << session->why();
+        x_ = session.get();
+        program_ = std::make_unique<RunningProgram>(VX_PROGRAM_PATH, std::vector<std::string>{},
+                                                    x_->environment(root_ / "home"), root_);
+        ASSERT_TRUE(program_->started());
+        window_ = x_->waitForWindow(kWindowTitle, kStartLimit);
+        ASSERT_NE(window_, 0u) << "no window: " << program_->errors();
+        // No window manager gives it the keyboard on the plain server.
+        if (!withWindowManager) x_->focus(window_);
+        ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Options"); }, kStartLimit))
+            << "no menu bar";
+    }
+
+    Picture picture() { return x_->capture(window_); }
+
+    // Waits until the window's picture passes `test`; false when it did not by `limit`.
+    bool waitFor(const std::function<bool(const Picture&)>& test,
+                 std::chrono::milliseconds limit = kShowLimit) {
+        const auto deadline = Clock::now() + limit;
+        do {
+            if (test(picture())) return true;
+            if (program_ && !program_->running()) return false;
+            std::this_thread::sleep_for(20ms);
+        } while (Clock::now() < deadline);
+        return false;
+    }
+    // Whether the picture keeps passing `test` for `period`; false as soon as it does not.
+    bool keeps(const std::function<bool(const Picture&)>& test, std::chrono::milliseconds period) {
+        const auto end = Clock::now() + period;
+        do {
+            if (!test(picture())) return false;
+            std::this_thread::sleep_for(20ms);
+        } while (Clock::now() < end);
+        return true;
+    }
+
+    void click(const Found& f) { x_->click(window_, f.centerX(), f.centerY()); }
+
+    fs::path cloudFile(const char* name) const {
+        return root_ / "home" / kWindowTitle / "profile" / "cloud" / name;
+    }
+    std::vector<uint8_t> bindingsFile() const { return readFile(cloudFile("input_bindings.bin")); }
+    std::vector<uint8_t> optionsFile() const { return readFile(cloudFile("options.bin")); }
+
+    // The dialog is on screen: its "Done", enabled or not.
+    static bool dialogShown(const Picture& p) {
+        return shows(p, "Done") || shows(p, "Done", uitext::kDisabledText);
+    }
+    void waitForDialog() {
+        ASSERT_TRUE(waitFor(dialogShown)) << "the bindings dialog did not show";
+    }
+    void waitForDialogGone() {
+        ASSERT_TRUE(waitFor([](const Picture& p) { return !dialogShown(p); }))
+            << "the bindings dialog did not close";
+    }
+
+    // The row's button caption where the row shows whole: the caption with the row's controller
+    // label after it on the same line (the controller label tells the players apart), then its
+    // key label.
+    static std::optional<Found> rowCaption(const Picture& p, int column, int row) {
+        const DialogRow& r = kRows[row];
+        const std::vector<Found> labels = find(p, r.controller[column]);
+        const std::vector<Found> keys = find(p, r.key[column]);
+        for (const Found& caption : find(p, r.caption)) {
+            for (const Found& label : labels) {
+                if (!sameLine(caption, label) || label.x <= caption.x) continue;
+                for (const Found& key : keys) {
+                    if (sameLine(key, label) && key.x > label.x) return caption;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The picture's point over the rows, where the wheel scrolls them: the first row caption that
+    // shows.
+    static std::optional<Found> overTheRows(const Picture& p) {
+        for (const DialogRow& r : kRows) {
+            for (const uitext::Ink ink : {uitext::kText, uitext::kDisabledText}) {
+                const std::vector<Found> f = find(p, r.caption, ink);
+                if (!f.empty()) return f.front();
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Where the row captions show, top to bottom: what scrolling the rows changes, and the
+    // pointer's hover over them does not.
+    static std::vector<std::pair<int, int>> captionPlaces(const Picture& p) {
+        std::vector<std::pair<int, int>> places;
+        for (const DialogRow& r : kRows) {
+            for (const uitext::Ink ink : {uitext::kText, uitext::kDisabledText}) {
+                for (const Found& f : find(p, r.caption, ink)) places.emplace_back(f.y, f.x);
+            }
+        }
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+
+    // Turns the mouse wheel one step over `at` (button 4 up, 5 down) and waits for the rows to
+    // move; `p` is then the picture. False when they did not: they are at their end (which the
+    // cases that pass never wait for, so the wait can be long enough for a loaded machine).
+    bool wheel(const Found& at, int button, Picture& p) {
+        const auto before = captionPlaces(p);
+        x_->click(window_, at.centerX(), at.centerY(), button);
+        const auto deadline = Clock::now() + 8s;
+        do {
+            p = picture();
+            if (captionPlaces(p) != before) return true;
+            std::this_thread::sleep_for(20ms);
+        } while (Clock::now() < deadline);
+        return false;
+    }
+
+    // Brings the row into view, scrolling the rows with the wheel as a person would when they do
+    // not all fit, and answers where its caption shows: up the list first, then down.
+    std::optional<Found> showRow(int column, int row) {
+        Picture p = picture();
+        for (const int button : {4, 5}) {
+            for (int turn = 0; turn < 30; ++turn) {
+                if (const auto caption = rowCaption(p, column, row)) return caption;
+                const auto anchor = overTheRows(p);
+                if (!anchor) return std::nullopt;
+                if (!wheel(*anchor, button, p)) break;
+            }
+        }
+        return rowCaption(p, column, row);
+    }
+
+    // Where the capture prompt shows on the row whose caption is at `caption`.
+    static bool choosing(const Picture& p, const Found& caption) {
+        for (const Found& f : find(p, "[CHOOSE BINDING]")) {
+            if (sameLine(f, caption) && f.x > caption.x) return true;
+        }
+        return false;
+    }
+
+    // The title bar's close box: right of the title, at the end of the bar's colour.
+    static std::optional<Found> closeBox(const Picture& p) {
+        const std::vector<Found> titles = find(p, "The Vexmoor");
+        if (titles.empty()) return std::nullopt;
+        const Found& title = titles.front();
+        // The bar's own colour, in the padding above the title's letters.
+        const int y = title.y - 2;
+        if (y < 0) return std::nullopt;
+        const uint32_t bar = p.at(title.x, y);
+        int right = title.x;
+        while (right + 1 < p.width && p.at(right + 1, y) == bar) ++right;
+        // The box is a square of the font's size, inside the bar's padding.
+        const int size = uitext::lineHeight();
+        return Found{right - size - 4, title.y, size, size};
+    }
+
+    // The rows that show whole, every one of them: the dialog opens at the top of its rows, which
+    // are scrolled down with the wheel, as a person would, where they do not all fit.
+    std::set<std::pair<int, int>> rowsThatShow() {
+        std::set<std::pair<int, int>> seen;
+        Picture p = picture();
+        for (int turn = 0; turn < 30; ++turn) {
+            for (int column : {kPlayerOne, kPlayerTwo}) {
+                for (int row = 0; row < 10; ++row) {
+                    if (kRows[row].controller[column] != nullptr && rowCaption(p, column, row)) {
+                        seen.insert({column, row});
+                    }
+                }
+            }
+            if (seen.size() == 19) break;
+            const auto anchor = overTheRows(p);
+            if (!anchor) break;
+            if (!wheel(*anchor, 5, p)) break;  // at the end of the rows
+        }
+        return seen;
+    }
+
+    // Checks the whole dialog at the window's present size: the title bar with its close box,
+    // the hint and every row with both its labels show; the buttons of the rows at either end of
+    // both columns take a click (the row's capture starts, and a second click ends it); "Done"
+    // closes the dialog, and so does the close box after Alt+J has shown it again.
+    void everyPartShowsAndTakesClicks() {
+        ASSERT_NO_FATAL_FAILURE(waitForDialog());
+        const Picture first = picture();
+        EXPECT_TRUE(closeBox(first).has_value()) << "no title bar";
+        EXPECT_TRUE(shows(first, "Press a button")) << "no hint";
+        EXPECT_EQ(rowsThatShow().size(), 19u) << "not every row shows whole";
+        for (const auto& [column, row] : {std::pair{kPlayerTwo, 9}, std::pair{kPlayerTwo, 0},
+                                          std::pair{kPlayerOne, 9}, std::pair{kPlayerOne, 0}}) {
+            SCOPED_TRACE(std::string(kRows[row].caption) + " of Player #" +
+                         std::to_string(column + 1));
+            const auto caption = showRow(column, row);
+            ASSERT_TRUE(caption.has_value()) << "the row does not show whole";
+            click(*caption);
+            ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *caption); }))
+                << "the click did not start the row's capture";
+            EXPECT_TRUE(shows(picture(), "Done", uitext::kDisabledText));
+            click(*caption);
+            ASSERT_TRUE(waitFor([&](const Picture& p) {
+                return rowCaption(p, column, row).has_value() && shows(p, "Done");
+            })) << "the second click did not end the capture";
+        }
+        const std::vector<Found> done = find(picture(), "Done");
+        ASSERT_EQ(done.size(), 1u);
+        click(done.front());
+        ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+
+        x_->tap("alt+j");
+        ASSERT_NO_FATAL_FAILURE(waitForDialog());
+        const auto box = closeBox(picture());
+        ASSERT_TRUE(box.has_value());
+        click(*box);
+        ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+    }
+
+    static std::unique_ptr<XSession> plain_;
+    static std::unique_ptr<XSession> managed_;
+    XSession* x_ = nullptr;
+    fs::path root_;
+    std::unique_ptr<RunningProgram> program_;
+    unsigned long window_ = 0;
+};
+
+std::unique_ptr<XSession> BindingsWindow::plain_;
+std::unique_ptr<XSession> BindingsWindow::managed_;
+
+TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const std::vector<Found> options = find(picture(), "Options");
+    ASSERT_EQ(options.size(), 1u);
+    click(options.front());
+    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Joystick Bindings"); }));
+    click(find(picture(), "Joystick Bindings").front());
+    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+
+    const auto fire = showRow(kPlayerOne, kFireRow);
+    ASSERT_TRUE(fire.has_value()) << "Fire of Player #1 does not show whole";
+    click(*fire);
+    ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *fire); }));
+    // Held until the row shows it, as a person holds a key: the capture takes the keys held at
+    // a tick, and a loaded machine may draw its ticks farther apart than a quick tap.
+    x_->press("f");
+    const bool bound = waitFor([&](const Picture& p) {
+        for (const Found& key : find(p, "F")) {
+            if (sameLine(key, *fire) && key.x > fire->x) return true;
+        }
+        return false;
+    });
+    x_->release("f");
+    ASSERT_TRUE(bound) << "the row's key label does not read F";
+    EXPECT_TRUE(shows(picture(), "Done")) << "the capture did not end";
+
+    const std::vector<uint8_t> bindings = bindingsFile();
+    ASSERT_EQ(bindings.size(), kBindingsFileSize);
+    EXPECT_EQ(littleLong(bindings, keyOffset(1, kFireAction)), kKeyF);
+    const std::vector<Found> done = find(picture(), "Done");
+    ASSERT_EQ(done.size(), 1u);
+    click(done.front());
+    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+}
+
+// Alt of Alt+J is let go while the dialog shows: it must not be taken as the binding of a row
+// clicked afterwards, nor stay held for the game, where it would move the menu by itself.
+TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Square pixels, so that the menu reads back from the picture; then past the logos and the
+    // game's title to the main menu with Fire (space).
+    x_->tap("alt+e");
+    // Fire is held until the menu shows (which takes a new press to act on it): the logos let
+    // no key through, and the title reads Fire once a tick.
+    std::vector<std::string> menu;
+    const auto mainMenu = [&](const Picture& p) {
+        menu = menuLines(p);
+        return menu.size() >= 2 && menu[1] == ">PLAY<";
+    };
+    bool shown = false;
+    for (int i = 0; i < 12 && !shown; ++i) {
+        x_->press("space");
+        shown = waitFor(mainMenu, 5s);
+        x_->release("space");
+    }
+    ASSERT_TRUE(shown) << "no main menu with PLAY chosen";
+
+    x_->tap("alt+j");
+    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    const auto fire = showRow(kPlayerOne, kFireRow);
+    ASSERT_TRUE(fire.has_value());
+    click(*fire);
+    ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *fire); }));
+    // The capture takes what is held at its next tick; a held Alt would show at once.
+    ASSERT_TRUE(keeps([&](const Picture& p) { return choosing(p, *fire); }, 1500ms))
+        << "something was captured with no key pressed";
+    // "Done" waits for the capture; the row's button ends it.
+    const std::vector<Found> waiting = find(picture(), "Done", uitext::kDisabledText);
+    ASSERT_EQ(waiting.size(), 1u);
+    click(waiting.front());
+    EXPECT_TRUE(keeps(dialogShown, 500ms));
+    click(*fire);
+    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Done"); }));
+    click(find(picture(), "Done").at(0));
+    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+
+    const std::vector<uint8_t> bindings = bindingsFile();
+    ASSERT_EQ(bindings.size(), kBindingsFileSize);
+    EXPECT_EQ(littleLong(bindings, keyOffset(1, kFireAction)), kKeySpace) << "Fire lost its key";
+    EXPECT_TRUE(keeps([&](const Picture& p) { return menuLines(p) == menu; }, 1500ms))
+        << "the menu moved by itself";
+}
+
+TEST_F(BindingsWindow, AtScaleOneEveryPartShowsAndTakesClicks) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    x_->tap("alt+1");
+    ASSERT_TRUE(waitFor([&](const Picture& p) { return p.width == 320; }))
+        << "the window did not go to scale 1";
+    ASSERT_EQ(optionsFile().size(), 24u);
+    EXPECT_EQ(optionsFile()[kScaleOffset], 1);
+    x_->tap("alt+j");
+    everyPartShowsAndTakesClicks();
+}
+
+TEST_F(BindingsWindow, AtScaleTwoEveryPartShowsAndTakesClicks) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(picture().width, 640) << "the program starts at scale 2";
+    x_->tap("alt+j");
+    everyPartShowsAndTakesClicks();
+}
+
+TEST_F(BindingsWindow, InFullScreenEveryPartShowsAndTakesClicks) {
+    ASSERT_NO_FATAL_FAILURE(start(true));
+    x_->tap("alt+Return");
+    ASSERT_TRUE(waitFor([&](const Picture& p) { return p.width == 1280 && p.height == 1024; }))
+        << "the window did not fill the screen";
+    ASSERT_EQ(optionsFile().size(), 24u);
+    EXPECT_EQ(optionsFile()[kFullscreenOffset], 1);
+    // The menu bar is hidden: the accelerator is the way in.
+    x_->tap("alt+j");
+    everyPartShowsAndTakesClicks();
+}
+
+// Closed by its close box during a capture, the dialog comes back still waiting for the
+// capturing row: the others and "Done" stay disabled until that row's button is pressed.
+TEST_F(BindingsWindow, ClosedDuringACaptureItComesBackWaitingForTheCapturingRow) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    x_->tap("alt+j");
+    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    const auto fire = showRow(kPlayerOne, kFireRow);
+    ASSERT_TRUE(fire.has_value());
+    click(*fire);
+    ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *fire); }));
+    const auto box = closeBox(picture());
+    ASSERT_TRUE(box.has_value()) << "no title bar";
+    click(*box);
+    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+
+    x_->tap("alt+j");
+    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    const Picture again = picture();
+    EXPECT_TRUE(shows(again, "Done", uitext::kDisabledText));
+    EXPECT_TRUE(shows(again, "Right", uitext::kDisabledText));
+    EXPECT_TRUE(shows(again, kRows[0].controller[kPlayerOne])) << "the labels show again";
+    const auto fireAgain = rowCaption(again, kPlayerOne, kFireRow);
+    ASSERT_TRUE(fireAgain.has_value());
+    click(*fireAgain);
+    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Done") && shows(p, "Right"); }))
+        << "the capturing row's button did not end the capture";
+    click(find(picture(), "Done").at(0));
+    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+    const std::vector<uint8_t> bindings = bindingsFile();
+    ASSERT_EQ(bindings.size(), kBindingsFileSize);
+    EXPECT_EQ(littleLong(bindings, keyOffset(1, kFireAction)), kKeySpace);
+}
+
+}  // namespace
