@@ -21,8 +21,8 @@ namespace Sim68k {
 enum class SnapshotRequestType : int32_t { None = 0, Load = 1, Save = 2 };
 
 // The one pending request. `cloud`: a load reads the cloud file (else the data folder); a save
-// writes the cloud file (else it is only handed to SnapshotStorage::keepLocalSave). The name and the flag are guarded by the
-// snapshot lock; the type is also read without it.
+// writes the cloud file (else it is at most handed to SnapshotStorage::keepLocalSave). The name
+// and the flag are guarded by the snapshot lock; the type is also read without it.
 struct SnapshotRequest {
     std::atomic<SnapshotRequestType> type{SnapshotRequestType::None};
     std::string fileName = "Sim68kSnapshot.bin";

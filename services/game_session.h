@@ -62,10 +62,10 @@ bool startGameSession(GameSession& session);
 // Puts the online roles back to local play (when networked, closing the hosted peer session)
 // and empties the session.
 void endGameSession(GameSession& session);
-// Called by startGameSession: loads the start snapshot and waits until the game thread has
+// Called by startGameSession: asks for the start snapshot and waits until the game thread has
 // loaded it. A request still pending (the menu's load) is waited for first, up to
-// snapshotTurnWait. False, with lastError "GAME NOT STARTED", when the snapshot does not load,
-// the game thread is not running or stops, or the request before does not complete in time.
+// snapshotTurnWait. A new or password game that cannot start this way fails with "GAME NOT
+// STARTED"; a continue names its own reasons.
 bool loadSessionSnapshot(GameSession& session);
 // How long a start waits for a snapshot request made before it to complete.
 extern std::chrono::milliseconds snapshotTurnWait;

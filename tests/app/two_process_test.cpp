@@ -59,7 +59,12 @@ protected:
     // lobby's id, which skips its logos and menus; both wait, shake hands, and the game starts on
     // the host and its picture on the viewer.
     void meet() {
-        host_ = std::make_unique<Side>(root_ / "host", std::vector<std::string>{});
+        // The host's new game is the game's start over again: its intro, whose pictures keep
+        // changing a little, gives the picture stream differences to send, where the character
+        // selection that newgame1.bin holds would stand still.
+        host_ = std::make_unique<Side>(root_ / "host", std::vector<std::string>{}, [](const fs::path& data) {
+            fs::copy_file(data / "intro.bin", data / "newgame1.bin", fs::copy_options::overwrite_existing);
+        });
         ASSERT_TRUE(host_->started());
         host_->send("invite");
         std::string invitation;

@@ -53,6 +53,8 @@ constexpr Path kPaths[] = {
 // More than any path takes: the intro, the title and the start choice are a few hundred frames.
 constexpr uint64_t kPathFrames = 3000;
 constexpr uint16_t kStickDown = 0x0001, kStickUp = 0x0100;
+// A press of five frames, let go for as many before the next: the menus take each once.
+constexpr uint64_t kPressFrames = 10;
 
 Files* kept = nullptr;
 
@@ -138,7 +140,7 @@ Files makeShippedSnapshots(const SyntheticGame& game) {
             const uint16_t stick = choice < wanted ? kStickDown : choice > wanted ? kStickUp : 0;
             run.script.push_back({frame + 1, stick == 0, stick});
             run.script.push_back({frame + 6, false, 0});
-            next = frame + 30;
+            next = frame + kPressFrames;
         };
         run.stopAtFrame = run.frames + kPathFrames;
         const std::vector<UnbuiltCall> unbuilt = run.enter(game::flow::entry::kGameMain);
