@@ -8,6 +8,9 @@
 #include "platform/whole_file.h"
 #include "runtime/boot.h"
 #include "runtime/machine.h"
+#include "runtime/snapshot.h"
+#include "services/game_session.h"
+#include "states/main_state.h"
 
 namespace app {
 
@@ -23,13 +26,24 @@ constexpr uint64_t kLeastCharacterBank = 48 * 0x200;
 // only ever come from its directional frames, 40 to 71 and 88 to 119 of 0x40 bytes each: a bank
 // that ends after frame 119 has every byte the program reads.
 constexpr uint64_t kLeastShotBank = 120 * 0x40;
+// A snapshot file is one zlib stream of the machine image, which even stored without packing
+// takes only 5 bytes more per 65535 and 6 for the stream: a longer file is left unread here (its
+// load reports it), so that the check never reads a huge file whole.
+constexpr uint64_t kMostSnapshotFile =
+    Sim68k::SnapshotImage::kSize + 5 * (Sim68k::SnapshotImage::kSize / 65535 + 1) + 6;
 
 }  // namespace
 
 std::filesystem::path dataFolder() { return dataFolderPath(); }
 
 const std::vector<std::string>& requiredDataFiles() {
-    static const std::vector<std::string> files = {"Game.bin"};
+    // The game image, and the shipped snapshots under the names their loaders ask for: without
+    // one, the menu or a new game would show a black window for ever.
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> list = {"Game.bin", kMainMenuSnapshot, kIntroSnapshot};
+        list.insert(list.end(), std::begin(services::shippedStartNames), std::end(services::shippedStartNames));
+        return list;
+    }();
     return files;
 }
 
@@ -66,8 +80,15 @@ struct FileScan {
     Sim68k::BootFiles files;              // in the order of dataFileSizes()
 };
 
-// Each file is opened and read as boot will use it: a name in the folder is not yet a file the
-// program can use.
+bool hasSizeRange(const std::string& name) {
+    for (const DataFileSize& file : dataFileSizes()) {
+        if (file.name == name) return true;
+    }
+    return false;
+}
+
+// Each file is opened and read as boot or a load will use it: a name in the folder is not yet a
+// file the program can use.
 FileScan scanDataFiles(const std::filesystem::path& folder) {
     FileScan scan;
     for (size_t i = 0; i < dataFileSizes().size(); ++i) {
@@ -89,6 +110,15 @@ FileScan scanDataFiles(const std::filesystem::path& folder) {
         if (i == 0) scan.foreignImage = foreignGameImage(read.bytes);
         kept.read = read.read;
         kept.bytes = std::move(read.bytes);
+    }
+    // The other required files, the shipped snapshots: their loads read them whole later, and
+    // whether one loads is for the load to say.
+    for (const std::string& name : requiredDataFiles()) {
+        if (hasSizeRange(name)) continue;
+        const auto path = resolveInFolder(folder, name);
+        if (!path) continue;
+        const platform::WholeFile read = platform::readWholeFile(*path, kMostSnapshotFile);
+        if (!read.failure.empty()) scan.unreadable.push_back(name + " (" + read.failure + ")");
     }
     return scan;
 }

@@ -14,7 +14,8 @@ namespace app {
 // The data folder: "Data" below the working directory.
 std::filesystem::path dataFolder();
 
-// The files the game cannot start without.
+// The files the game cannot start without: Game.bin and the shipped snapshots the front end and
+// the game session load ("mainmenu.bin", "intro.bin", "newgame0.bin" ...).
 const std::vector<std::string>& requiredDataFiles();
 
 // The required files that are not in `folder`, looked up as the file loader looks them up
@@ -35,8 +36,8 @@ const std::vector<DataFileSize>& dataFileSizes();
 // 16252928)"). A file that is absent or cannot be read is not listed here.
 std::vector<std::string> damagedDataFiles(const std::filesystem::path& folder);
 
-// The files of dataFileSizes() that are in `folder` but cannot be opened or read, each as its
-// name followed by the system's reason ("Game.bin (Permission denied)").
+// The files of dataFileSizes() and requiredDataFiles() that are in `folder` but cannot be opened
+// or read, each as its name followed by the system's reason ("Game.bin (Permission denied)").
 std::vector<std::string> unreadableDataFiles(const std::filesystem::path& folder);
 
 // What the start check found in `folder`: what keeps the game from starting (dataFolderProblem),

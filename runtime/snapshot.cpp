@@ -184,7 +184,7 @@ SnapshotResult performSave() {
         logMessage("snapshot %s not saved: %s", name.c_str(), fault);
         return SnapshotResult::Failed;
     }
-    if (!request.cloud) {
+    if (!request.cloud && snapshotStorage.keepLocalSave == nullptr) {
         // Nothing is stored for these: the files of their names ship in the data folder.
         if (snapshotStorage.storeLevelStartCrc != nullptr) snapshotStorage.storeLevelStartCrc(name);
         return SnapshotResult::Succeeded;
@@ -210,6 +210,11 @@ SnapshotResult performSave() {
     if (z != Z_OK) {
         logMessage("snapshot %s not saved: compression failed (%s)", name.c_str(), zError(z));
         return SnapshotResult::Failed;
+    }
+    if (!request.cloud) {
+        snapshotStorage.keepLocalSave(name, out.data(), length);
+        if (snapshotStorage.storeLevelStartCrc != nullptr) snapshotStorage.storeLevelStartCrc(name);
+        return SnapshotResult::Succeeded;
     }
     const bool written = snapshotStorage.writeCloudFile != nullptr &&
                          snapshotStorage.writeCloudFile(name, out.data(), length);

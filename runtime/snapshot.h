@@ -21,8 +21,8 @@ namespace Sim68k {
 enum class SnapshotRequestType : int32_t { None = 0, Load = 1, Save = 2 };
 
 // The one pending request. `cloud`: a load reads the cloud file (else the data folder); a save
-// writes the cloud file (else nothing is stored). The name and the flag are guarded by the
-// snapshot lock; the type is also read without it.
+// writes the cloud file (else it is at most handed to SnapshotStorage::keepLocalSave). The name
+// and the flag are guarded by the snapshot lock; the type is also read without it.
 struct SnapshotRequest {
     std::atomic<SnapshotRequestType> type{SnapshotRequestType::None};
     std::string fileName = "Sim68kSnapshot.bin";
@@ -55,6 +55,10 @@ struct SnapshotStorage {
     // Runs after every save that was attempted (not after a refused one): keeps the check value
     // of a level-start file.
     void (*storeLevelStartCrc)(const std::string& name) = nullptr;
+    // A save that is not to the cloud. The program keeps none: files of those names ship in the
+    // data folder, and it never writes there. Whoever makes such files keeps them here; while
+    // this is null the image of such a save is not even built.
+    void (*keepLocalSave)(const std::string& name, const void* data, size_t size) = nullptr;
 };
 extern SnapshotStorage snapshotStorage;
 

@@ -30,6 +30,7 @@ const char* const levelStartNames[3] = {"levelstart.bin", "levelstart_local.bin"
 const char* const shippedStartNames[4] = {"newgame0.bin", "newgame1.bin", "password0.bin", "password1.bin"};
 
 GameSession* gameSession = nullptr;
+std::chrono::milliseconds snapshotTurnWait{10000};
 
 namespace {
 
@@ -112,10 +113,27 @@ bool waitForSnapshotRequest() {
     return true;
 }
 
-bool fail(GameSession& session, const char* error, const char* why) {
+bool fail(GameSession& session, const char* error, const std::string& why) {
     session.lastError = error;
-    Sim68k::logMessage("the game session cannot start: %s", why);
+    Sim68k::logMessage("the game session cannot start: %s", why.c_str());
     return false;
+}
+
+// Records the load once the request before it has completed: the menu's own load when the player
+// chose quickly, or a save the game asked for. That one is the game thread's to complete, so the
+// wait ends with the thread, and after snapshotTurnWait at the latest.
+bool requestLoadInTurn(GameSession& session, const std::string& name, bool cloud) {
+    const auto deadline = std::chrono::steady_clock::now() + snapshotTurnWait;
+    while (!Sim68k::requestSnapshotLoad(name, cloud)) {
+        if (gameThreadGone()) {
+            return fail(session, kGameNotStarted, "the game thread stopped before it took " + name);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return fail(session, kGameNotStarted, "another snapshot request is still pending");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 void allowUploads(bool allowed) {
@@ -128,9 +146,7 @@ bool continueOldGame(GameSession& session) {
     // Off until the file has proved to be the one the game saved.
     allowUploads(false);
     if (gameThreadGone()) return fail(session, kGameNotStarted, "no game thread runs to load the saved game");
-    if (!Sim68k::requestSnapshotLoad(name, true)) {
-        return fail(session, kGameNotStarted, "another snapshot request is pending");
-    }
+    if (!requestLoadInTurn(session, name, true)) return false;
     if (!waitForSnapshotRequest()) {
         return fail(session, kGameNotStarted, "the game thread stopped before it loaded the saved game");
     }
@@ -209,8 +225,16 @@ bool loadSessionSnapshot(GameSession& session) {
     if (mode == kContinueOldGame) return continueOldGame(session);
     allowUploads(true);
     const size_t index = (session.gameType.load() != kPartnerGame ? 1u : 0u) + (mode != kStartNewGame ? 2u : 0u);
-    if (!Sim68k::requestSnapshotLoad(shippedStartNames[index], false)) {
-        return fail(session, kGameNotStarted, "another snapshot request is pending");
+    const std::string name = shippedStartNames[index];
+    // As for a continue: a start snapshot that does not load would leave the game where it was,
+    // under a black picture, with nothing said.
+    if (gameThreadGone()) return fail(session, kGameNotStarted, "no game thread runs to start the game");
+    if (!requestLoadInTurn(session, name, false)) return false;
+    if (!waitForSnapshotRequest()) {
+        return fail(session, kGameNotStarted, "the game thread stopped before it loaded " + name);
+    }
+    if (Sim68k::lastSnapshotLoadResult() != Sim68k::SnapshotResult::Succeeded) {
+        return fail(session, kGameNotStarted, name + " does not load");
     }
     return true;
 }

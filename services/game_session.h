@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -54,14 +55,20 @@ void createGameSession();
 void destroyGameSession();
 
 // Main thread. Sets the online roles and starts the game. False, with lastError set, when the
-// game could not be started: a continue whose file is missing or does not load, a load that was
-// refused, or a game thread that is not running or stops while the load waits for it.
+// game could not be started: a start snapshot or continue file that is missing or does not load,
+// a request before it that never completes, or a game thread that is not running or stops while
+// the load waits for it.
 bool startGameSession(GameSession& session);
 // Puts the online roles back to local play (when networked, closing the hosted peer session)
 // and empties the session.
 void endGameSession(GameSession& session);
-// Called by startGameSession: requests the start snapshot; a continue waits for its load.
+// Called by startGameSession: asks for the start snapshot and waits until the game thread has
+// loaded it. A request still pending (the menu's load) is waited for first, up to
+// snapshotTurnWait. A new or password game that cannot start this way fails with "GAME NOT
+// STARTED"; a continue names its own reasons.
 bool loadSessionSnapshot(GameSession& session);
+// How long a start waits for a snapshot request made before it to complete.
+extern std::chrono::milliseconds snapshotTurnWait;
 
 // CRC-32 of the whole cloud file; a file that cannot be read counts as empty (0).
 uint32_t cloudFileCrc32(const std::string& name);

@@ -134,6 +134,9 @@ void MainState::startGame() {
     } else {
         setChild(*this, kGame, nullptr);
     }
+    // The start snapshot supersedes a menu load still waiting for its turn, which would
+    // otherwise replace the new game once it came through.
+    deferredLoad.clear();
     if (session() == nullptr || frontEnd().startGameSession(*session())) return;
     // The game did not start: say why, and take the session down now rather than when the
     // screen is dismissed, so it is ended once.

@@ -193,6 +193,9 @@ TEST_F(EndToEnd, AnUnreadableDataFileStopsTheStartWithTheSystemsReason) {
         {"Game.bin", Make::kNoPermission, "Cannot read: Game.bin (Permission denied)"},
         {"SP8X816.SIN", Make::kSocket, "Cannot read: SP8X816.SIN (No such device or address)"},
         {"RANGER16.BI4", Make::kNoPermission, "Cannot read: RANGER16.BI4 (Permission denied)"},
+        {"mainmenu.bin", Make::kFolder, "Cannot read: mainmenu.bin (Is a directory)"},
+        {"password1.bin", Make::kNoPermission, "Cannot read: password1.bin (Permission denied)"},
+        {"newgame0.bin", Make::kSocket, "Cannot read: newgame0.bin (No such device or address)"},
     };
     static const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
     for (const Case& c : cases) {
@@ -217,6 +220,19 @@ TEST_F(EndToEnd, AnUnreadableDataFileStopsTheStartWithTheSystemsReason) {
         }
         expectTheStartRefused(c.expected, true);
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+// The shipped snapshots are required as Game.bin is: without one, the menu or a new game would
+// show a black window for ever. Each missing in turn stops the start, named alone.
+TEST_F(EndToEnd, AMissingShippedSnapshotStopsTheStartAndSaysWhich) {
+    static const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+    for (const char* name : {"mainmenu.bin", "intro.bin", "newgame0.bin", "newgame1.bin", "password0.bin", "password1.bin"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(root_ / "Data");
+        game.writeTo(root_ / "Data");
+        ASSERT_TRUE(fs::remove(root_ / "Data" / name));
+        expectTheStartRefused(std::string("Missing: ") + name + "\n", true);
     }
 }
 

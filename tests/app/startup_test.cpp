@@ -61,8 +61,16 @@ void writeImage(const fs::path& path, uint64_t size) {
               static_cast<std::streamsize>(std::min<uint64_t>(image.size(), size)));
 }
 
+// The other required files, the shipped snapshots: the start check only opens and reads them.
+void writeShippedSnapshots() {
+    for (const std::string& name : app::requiredDataFiles()) {
+        if (name != "Game.bin") writeSized(fs::path("Data") / name, 1);
+    }
+}
+
 TEST_F(Startup, FindsTheGameImageWhateverItsCase) {
     writeImage("Data/GAME.BIN", kLeastImage);
+    writeShippedSnapshots();
     EXPECT_TRUE(app::missingDataFiles("Data").empty());
     std::ostringstream out, err;
     EXPECT_EQ(app::runStartup(out, err), 0) << err.str();
@@ -96,6 +104,7 @@ TEST_F(Startup, AFileOfAnImpossibleSizeIsNamedWithTheSizeExpected) {
         fs::remove_all("Data");
         const bool image = std::string(c.file) == "Game.bin";
         writeImage("Data/Game.bin", image ? c.size : kLeastImage);
+        writeShippedSnapshots();
         if (!image) writeSized(fs::path("Data") / c.file, c.size);
         std::ostringstream out, err;
         const int status = app::runStartup(out, err);

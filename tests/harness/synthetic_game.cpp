@@ -94,9 +94,13 @@ void SyntheticGame::finish() { files["Game.bin"] = image.bytes(); }
 
 void SyntheticGame::writeTo(const std::filesystem::path& folder) const {
     std::filesystem::create_directories(folder);
-    for (const auto& [name, bytes] : files) {
+    const auto write = [&folder](const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream(folder / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    for (const auto& [name, bytes] : files) write(name, bytes);
+    for (const auto& [name, bytes] : shippedSnapshots(*this)) {
+        if (files.count(name) == 0) write(name, bytes);
     }
 }
 

@@ -65,9 +65,19 @@ struct SyntheticGame {
 
     // Game.bin is the image; written here so the folder is complete.
     void finish();
-    // Writes the data folder below `folder` (created as needed).
+    // Writes the data folder below `folder` (created as needed), with the shipped snapshots of
+    // this game (shippedSnapshots) where `files` holds none of that name.
     void writeTo(const std::filesystem::path& folder) const;
 };
+
+// The snapshots a data folder ships, made from `game` as a game's own are made: the game run
+// from its start as a player runs it, each kept by the runtime's save where the game asks for
+// that point. "intro.bin" is the game's start (its boot, then the intro), "mainmenu.bin" the
+// front end's start (its title menu next), "newgame0.bin" and "password0.bin" the character
+// selection and the password entry after the title's ONE (with the computer partner),
+// "newgame1.bin" and "password1.bin" the same after its TWO. Made once per game and process;
+// a failure to make them fails the running test.
+const std::map<std::string, std::vector<uint8_t>>& shippedSnapshots(const SyntheticGame& game);
 
 // The levels of the synthetic game: one room each, an enemy and an exit gate to the next.
 inline constexpr uint16_t kSyntheticLevels = 3;

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "runtime/boot.h"
@@ -27,6 +28,19 @@ inline std::vector<uint8_t> deflateImage(const std::vector<uint8_t>& image) {
     EXPECT_EQ(compress(file.data(), &length, image.data(), static_cast<uLong>(image.size())), Z_OK);
     file.resize(length);
     return file;
+}
+
+// An image of cleared memory whose chain holds `chain`, outermost first.
+inline std::vector<uint8_t> imageWithChain(std::initializer_list<uint32_t> chain) {
+    std::vector<uint8_t> image(Sim68k::SnapshotImage::kSize);
+    size_t i = 0;
+    for (uint32_t a : chain) {
+        for (int b = 0; b < 4; ++b) {
+            image[Sim68k::SnapshotImage::kChainOffset + 4 * i + static_cast<size_t>(b)] = static_cast<uint8_t>(a >> (8 * b));
+        }
+        ++i;
+    }
+    return image;
 }
 
 // The sprite banks' memory, from the first bank to the top, as a snapshot saved by another run

@@ -302,6 +302,7 @@ public:
 };
 
 using vxtest::deflateImage;
+using vxtest::imageWithChain;
 using vxtest::inflateImage;
 
 uint32_t little32(const Bytes& image, size_t offset) {
@@ -316,20 +317,6 @@ std::vector<uint32_t> chainOf(const Bytes& image) {
     }
     while (!chain.empty() && chain.back() == 0) chain.pop_back();
     return chain;
-}
-
-// An image with the given chain over an empty machine.
-Bytes imageWithChain(std::initializer_list<uint32_t> chain) {
-    Bytes image(SnapshotImage::kSize);
-    size_t i = 0;
-    for (uint32_t a : chain) {
-        for (int b = 0; b < 4; ++b) {
-            image[SnapshotImage::kChainOffset + 4 * i + static_cast<size_t>(b)] =
-                static_cast<uint8_t>(a >> (8 * b));
-        }
-        ++i;
-    }
-    return image;
 }
 
 class Snapshot : public vxtest::RoutineTest {
@@ -653,6 +640,27 @@ TEST_F(Snapshot, SaveOutcomesAreReported) {
     EXPECT_TRUE(dataFolder_.files.empty());
     ASSERT_FALSE(crcStoredFor.empty());
     EXPECT_EQ(crcStoredFor.back(), "party0.bin");
+
+    // Whoever makes the files of those names is handed the same image a cloud save writes.
+    static std::map<std::string, Bytes> kept;
+    kept.clear();
+    snapshotStorage.keepLocalSave = [](const std::string& name, const void* data, size_t size) {
+        kept[name].assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    };
+    saveAt = 0x80302;
+    saveName = "party1.bin";
+    runGame();
+    EXPECT_EQ(lastSnapshotResult(), SnapshotResult::Succeeded);
+    EXPECT_TRUE(cloud.empty()) << "still not to the cloud";
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(kept.count("party1.bin"), 1u);
+    const Bytes image = inflateImage(kept["party1.bin"]);
+    ASSERT_EQ(image.size(), SnapshotImage::kSize);
+    ASSERT_FALSE(chainOf(image).empty());
+    EXPECT_EQ(chainOf(image).back(), 0x80302u) << "saved where it was asked for";
+    ASSERT_EQ(memoryAtSave.size(), kMemorySize);
+    EXPECT_EQ(std::memcmp(image.data(), memoryAtSave.data(), kMemorySize), 0);
+    EXPECT_EQ(crcStoredFor.back(), "party1.bin");
 }
 
 // ---- Requests ----------------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,9 +72,13 @@ void recordSave(const std::string& name) {
 class FakeDataFolder final : public IFileLoader {
 public:
     std::vector<std::string> reads;
-    bool readDataFile(const std::string& name, Bytes&) override {
+    std::map<std::string, Bytes> files;
+    bool readDataFile(const std::string& name, Bytes& data) override {
         reads.push_back(name);
-        return false;
+        const auto it = files.find(name);
+        if (it == files.end()) return false;
+        data = it->second;
+        return true;
     }
     bool writeDataFile(const std::string&, const Bytes&) override { return false; }
     bool dataFileExists(const std::string&) override { return false; }
@@ -95,7 +101,29 @@ protected:
 };
 
 using vxtest::deflateImage;
+using vxtest::imageWithChain;
 using vxtest::inflateImage;
+
+// Where a shipped snapshot of the tiny game says which file it is: its index among
+// shippedStartNames, plus one. The tiny game never writes there.
+constexpr uint32_t kFileMark = 0x90100;
+
+// The data folder's shipped snapshots of the tiny game: each its start, marked with its name.
+const std::map<std::string, Bytes>& shippedFiles() {
+    static const std::map<std::string, Bytes> files = [] {
+        std::map<std::string, Bytes> made;
+        for (size_t i = 0; i < 4; ++i) {
+            Bytes image = imageWithChain({0x80000});
+            image[kFileMark] = static_cast<uint8_t>(i + 1);
+            made[shippedStartNames[i]] = deflateImage(image);
+        }
+        Bytes menu = imageWithChain({0x80000});
+        menu[kFileMark] = 0x4D;
+        made["mainmenu.bin"] = deflateImage(menu);
+        return made;
+    }();
+    return files;
+}
 
 uint32_t crcOf(const Bytes& bytes) {
     return static_cast<uint32_t>(::crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
@@ -127,6 +155,7 @@ protected:
         createGameSession();
         session_ = gameSession;
         snapshotStorage.storeLevelStartCrc = &recordSave;
+        dataFolder_.files = shippedFiles();
         setFileLoader(&dataFolder_);
         joystick_ = std::make_unique<JoystickSimulator>(nullptr);
         display_ = std::make_unique<DisplayReplicator>(nullptr);
@@ -136,6 +165,7 @@ protected:
         ASSERT_FALSE(snapshotRequestPending()) << "a request leaked from an earlier test";
     }
     void TearDown() override {
+        snapshotTurnWait = std::chrono::seconds(10);
         stopGameThread();
         EXPECT_FALSE(snapshotRequestPending()) << "every request must complete";
         if (snapshotRequestPending()) performRequest();
@@ -251,29 +281,121 @@ TEST_F(GameSessionTest, NewAndPasswordGamesLoadTheShippedSnapshotOfTheirPlayers)
     struct Case {
         int32_t gameType, startMode;
         const char* loaded;
+        uint8_t mark;
     };
     const Case cases[] = {
-        {kPartnerGame, kStartNewGame, "newgame0.bin"},      {kLocalTwoPlayers, kStartNewGame, "newgame1.bin"},
-        {kOnlineGame, kStartNewGame, "newgame1.bin"},       {kPartnerGame, kEnterPassword, "password0.bin"},
-        {kLocalTwoPlayers, kEnterPassword, "password1.bin"}, {kOnlineGame, kEnterPassword, "password1.bin"},
+        {kPartnerGame, kStartNewGame, "newgame0.bin", 1},      {kLocalTwoPlayers, kStartNewGame, "newgame1.bin", 2},
+        {kOnlineGame, kStartNewGame, "newgame1.bin", 2},       {kPartnerGame, kEnterPassword, "password0.bin", 3},
+        {kLocalTwoPlayers, kEnterPassword, "password1.bin", 4}, {kOnlineGame, kEnterPassword, "password1.bin", 4},
     };
+    startGameThread();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loaded);
         session_->gameType = c.gameType;
         session_->startMode = c.startMode;
         steamLeaderboard->uploadsAllowed = false;
         statsManager->addGold(5);
-        ASSERT_TRUE(startGameSession(*session_));
+        dataFolder_.reads.clear();
+        writeByte(kFileMark, 0);
+        ASSERT_TRUE(startGameSession(*session_)) << session_->lastError;
         EXPECT_TRUE(session_->lastError.empty());
         EXPECT_EQ(session_->twoPlayers.load(), c.gameType != kPartnerGame);
         EXPECT_TRUE(steamLeaderboard->uploadsAllowed);
         EXPECT_EQ(stats().goldCollected, 0) << "every session starts with cleared statistics";
-        // The game thread reads the file from the data folder (this one has none).
-        ASSERT_TRUE(snapshotRequestPending());
-        dataFolder_.reads.clear();
-        EXPECT_EQ(pendingSnapshotRequest(), SnapshotRequestType::None);
+        // Back only once the game thread has loaded the file from the data folder.
+        EXPECT_FALSE(snapshotRequestPending());
         EXPECT_EQ(dataFolder_.reads, std::vector<std::string>{c.loaded});
+        EXPECT_EQ(readByte(kFileMark), c.mark) << "the machine is the file's";
     }
+}
+
+// A start snapshot that is missing, damaged, of the wrong size or that cannot be resumed leaves
+// the game as it was, and the start says so instead of showing that game under a black picture.
+TEST_F(GameSessionTest, AStartSnapshotThatDoesNotLoadIsAnError) {
+    Bytes shortImage = imageWithChain({0x80000});
+    shortImage.pop_back();
+    Bytes damaged = shippedFiles().at("newgame0.bin");
+    ASSERT_GT(damaged.size(), 100u);
+    damaged.resize(damaged.size() / 2);
+    struct Case {
+        const char* name;
+        std::optional<Bytes> file;  // none: the folder has no such file
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt},
+        {"cut in half", damaged},
+        {"one byte short of an image", deflateImage(shortImage)},
+        {"a chain that names no routine", deflateImage(imageWithChain({0x70000}))},
+    };
+    startGameThread();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dataFolder_.files.erase("newgame0.bin");
+        if (c.file) dataFolder_.files["newgame0.bin"] = *c.file;
+        writeByte(kFileMark, 0x77);
+        session_->gameType = kPartnerGame;
+        session_->startMode = kStartNewGame;
+        EXPECT_FALSE(startGameSession(*session_));
+        EXPECT_EQ(session_->lastError, kGameNotStarted);
+        EXPECT_FALSE(snapshotRequestPending());
+        EXPECT_EQ(readByte(kFileMark), 0x77) << "the running game was left alone";
+    }
+}
+
+// The menu's own load may still be pending when the player chooses: the start waits for it, then
+// loads its own snapshot over it, rather than failing.
+TEST_F(GameSessionTest, AStartWaitsForTheRequestBeforeIt) {
+    // A game thread slow to serve: the menu's load is still pending when the start comes.
+    IdleGameThread idle;
+    idle.start();
+    while (currentGameThread.load() != &idle) std::this_thread::yield();
+    ASSERT_TRUE(requestSnapshotLoad("mainmenu.bin", false));
+    std::atomic<bool> done{false};
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!done.load()) {
+            if (pendingSnapshotRequest() == SnapshotRequestType::Load) loadSnapshot();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    session_->gameType = kLocalTwoPlayers;
+    session_->startMode = kStartNewGame;
+    const bool started = startGameSession(*session_);
+    done = true;
+    late.join();
+    idle.stop();
+    currentGameThread.store(nullptr);
+    EXPECT_TRUE(started) << session_->lastError;
+    EXPECT_EQ(dataFolder_.reads, (std::vector<std::string>{"mainmenu.bin", "newgame1.bin"}));
+    EXPECT_EQ(readByte(kFileMark), 2) << "the new game's snapshot came last";
+}
+
+// The wait for a request before the start's own is bounded, and ends with the game thread.
+TEST_F(GameSessionTest, AStartGivesUpOnARequestBeforeItThatIsNeverServed) {
+    IdleGameThread idle;
+    idle.start();
+    while (currentGameThread.load() != &idle) std::this_thread::yield();
+    ASSERT_TRUE(requestSnapshotLoad("mainmenu.bin", false));
+    snapshotTurnWait = std::chrono::milliseconds(200);
+    EXPECT_FALSE(startGameSession(*session_));
+    EXPECT_EQ(session_->lastError, kGameNotStarted);
+
+    // A game thread that stops while the start waits: the wait ends with it, long before the
+    // bound.
+    snapshotTurnWait = std::chrono::hours(1);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        idle.stop();
+    });
+    session_->lastError.clear();
+    EXPECT_FALSE(startGameSession(*session_));
+    stopper.join();
+    currentGameThread.store(nullptr);
+    EXPECT_EQ(session_->lastError, kGameNotStarted);
+
+    EXPECT_EQ(pendingSnapshotRequest(), SnapshotRequestType::Load) << "the menu's load is still there";
+    EXPECT_EQ(loadSnapshot(), 0x80000);
+    EXPECT_EQ(dataFolder_.reads, std::vector<std::string>{"mainmenu.bin"}) << "the starts asked for nothing";
 }
 
 // ---- The game's save requests -----------------------------------------------------------------
@@ -495,8 +617,10 @@ TEST_F(GameSessionTest, TheSessionSetsTheOnlineRolesAndTheEndPutsThemBack) {
         {"online viewer", true, false, 1, false},
     };
     SteamP2P& p2p = *steamManager->p2p;
+    startGameThread();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        dataFolder_.reads.clear();
         // The peer's last actions from an earlier online game.
         joystickSimulator->role = SimulatorRole::ReceivesInput;
         joystickSimulator->onPacket(encodeRemoteInput({0x3, 0x4F}).data(), kRemoteInputPacketSize);
@@ -516,8 +640,7 @@ TEST_F(GameSessionTest, TheSessionSetsTheOnlineRolesAndTheEndPutsThemBack) {
         EXPECT_EQ(joystickSimulator->remoteInput().actionBits, c.role == 2 ? 0x3u : 0u)
             << "the remote input is reset when the role changes";
         EXPECT_EQ(joystickSimulator->mode.load(), SimulatorMode::ActiveLatched);
-        EXPECT_EQ(snapshotRequestPending(), c.loads);
-        if (snapshotRequestPending()) performRequest();
+        EXPECT_EQ(dataFolder_.reads.size(), c.loads ? 1u : 0u);
 
         if (!c.networked) {
             // A local game's end leaves the roles to whoever set them.
@@ -557,6 +680,7 @@ TEST_F(GameSessionTest, AnOnlineGameTypeStartsTwoPlayersAndEveryEndPutsItBack) {
         {"a continue that cannot start", false, false, kContinueOldGame, false},
     };
     SteamP2P& p2p = *steamManager->p2p;
+    startGameThread();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         p2p.isHost = c.host;
@@ -568,13 +692,13 @@ TEST_F(GameSessionTest, AnOnlineGameTypeStartsTwoPlayersAndEveryEndPutsItBack) {
         EXPECT_EQ(startGameSession(*session_), c.starts);
         EXPECT_TRUE(session_->twoPlayers.load()) << "the viewer's player is the game's player 2";
         EXPECT_TRUE(gameSessionView.twoPlayers());
-        if (snapshotRequestPending()) performRequest();
+        EXPECT_FALSE(snapshotRequestPending());
         endGameSession(*session_);
         EXPECT_EQ(session_->gameType.load(), kPartnerGame);
         EXPECT_EQ(session_->startMode.load(), kStartNewGame);
         EXPECT_FALSE(session_->twoPlayers.load());
         EXPECT_FALSE(session_->networked.load());
-        EXPECT_EQ(session_->lastError, c.starts ? "" : kGameNotStarted) << "the reason outlives the end";
+        EXPECT_EQ(session_->lastError, c.starts ? "" : kNoSavedGame) << "the reason outlives the end";
     }
     p2p.connected = false;
     p2p.isHost = false;
@@ -586,8 +710,8 @@ TEST_F(GameSessionTest, TheStatisticsSeeTheSession) {
     session_->gameType = kLocalTwoPlayers;
     EXPECT_TRUE(gameSessionView.networked());
     EXPECT_FALSE(gameSessionView.twoPlayers()) << "set when the session starts";
+    startGameThread();
     ASSERT_TRUE(startGameSession(*session_));
-    if (snapshotRequestPending()) performRequest();
     EXPECT_TRUE(gameSessionView.twoPlayers());
     endGameSession(*session_);
     EXPECT_FALSE(gameSessionView.networked());

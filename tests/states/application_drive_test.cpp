@@ -27,6 +27,8 @@
 #include "runtime/hook.h"
 #include "runtime/machine.h"
 #include "runtime/routine.h"
+#include "runtime/snapshot.h"
+#include "services/game_session.h"
 #include "services/host_services.h"
 #include "states/menu_state.h"
 #include "states/pause_state.h"
@@ -55,6 +57,10 @@ std::atomic<uint32_t> lastAnswer{0};
 // hook stores the ports; the test reads them here, as the game does, not from memory itself.
 std::atomic<uint16_t> joystickSeen{0};
 std::atomic<uint8_t> firePortSeen{0};
+// While set, the stand-in stays inside one instruction: no hook runs, so no snapshot request is
+// served, as when the game thread is slow to get to one.
+std::atomic<bool> holdingTheHook{false};
+std::atomic<bool> hookHeld{false};  // the stand-in is inside that instruction now
 
 constexpr uint32_t kStandInStack = 0x7FF00;
 
@@ -62,6 +68,10 @@ void restAWhile() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
 void standInGame(uint32_t entry) {
     using namespace Sim68k;
+    // The start snapshots of this folder run the game from its first instruction.
+    if (!labelCollection.load()) {
+        if (const int32_t resumeAt = loadSnapshot(); resumeAt > 0) entry = static_cast<uint32_t>(resumeAt);
+    }
     VX_BEGIN(entry);
     VX_STEP(0x80000) { A(7).value = kStandInStack; }
     // The keyboard interrupt: the empty host service stands in for the game's own routine, so
@@ -70,6 +80,11 @@ void standInGame(uint32_t entry) {
     VX_STEP(0x80006) { writeLong(kLevel3Vector, 0); }
     VX_STEP(0x8000A) { writeWord(kIntena, 0xC000 | kVblankBit); }
     VX_STEP(0x8000E) {
+        while (holdingTheHook.load()) {
+            hookHeld = true;
+            restAWhile();
+        }
+        hookHeld = false;
         joystickSeen.store(readWord(kJoy1Dat));
         firePortSeen.store(readByte(kCiaAPortA));
         if (readByte(kKeyCharAddress) != 'P') {
@@ -213,6 +228,7 @@ protected:
 
         // The game thread starts over with the stand-in game.
         pauseKeysSeen = 0;
+        holdingTheHook = false;
         lastAnswer = 0;
         joystickSeen = 0;
         firePortSeen = 0xFF;
@@ -223,6 +239,7 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {
+        holdingTheHook = false;
         ApplicationTest::TearDown();
         if (realGame_ != nullptr) Sim68k::replaceRoutine(Sim68k::kGameMainEntry, realGame_);
         platform::setKeyTranslator(nullptr);
@@ -486,6 +503,35 @@ TEST_F(ApplicationDrive, APausedGameTakesThePadsAndTheKeyboardsAnswers) {
     ASSERT_TRUE(stepUntil([] { return lastAnswer.load() != 0; }));
     EXPECT_EQ(lastAnswer.load(), 2u);
     EXPECT_TRUE(stepUntil([&] { return main().childId == MainState::kMenu; }));
+}
+
+// A player who chooses quickly, or a busy machine: the menu's own load is still pending when
+// START NEW GAME is chosen. The start waits for it and starts the game.
+TEST_F(ApplicationDrive, StartNewGameWhileTheMenusLoadIsPendingStartsTheGame) {
+    throughTheLogos();
+    holdingTheHook = true;
+    ASSERT_TRUE(stepUntil([] { return hookHeld.load(); }));
+    tapPad(SDL_CONTROLLER_BUTTON_A);  // the title to the menu, which asks for its snapshot
+    ASSERT_EQ(main().childId, MainState::kMenu);
+    tapPad(SDL_CONTROLLER_BUTTON_A);  // PLAY
+    tapPad(SDL_CONTROLLER_BUTTON_A);  // ONE PLAYER & CPU
+    ASSERT_TRUE(Sim68k::snapshotRequestPending()) << "the menu's load is held";
+    // The game thread gets round to it while the start waits.
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holdingTheHook = false;
+    });
+    tapPad(SDL_CONTROLLER_BUTTON_A);  // START NEW GAME
+    release.join();
+    EXPECT_EQ(main().childId, MainState::kGame);
+    ASSERT_NE(services::gameSession, nullptr);
+    EXPECT_EQ(services::gameSession->lastError, "");
+    EXPECT_FALSE(Sim68k::snapshotRequestPending());
+    // The game runs: its pause key opens the pause menu.
+    pushKey(SDL_SCANCODE_P, true);
+    ASSERT_TRUE(stepUntil([] { return pauseKeysSeen.load() == 1; })) << "the game saw no pause key";
+    pushKey(SDL_SCANCODE_P, false);
+    EXPECT_TRUE(stepUntil([&] { return main().childId == MainState::kPause; }));
 }
 
 }  // namespace

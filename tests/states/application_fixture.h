@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@
 #include "input/input_manager.h"
 #include "platform/paths.h"
 #include "render/display.h"
+#include "runtime/dispatch.h"
+#include "services/game_session.h"
 #include "states/main_state.h"
 #include "tests/harness/user_folder.h"
+#include "tests/runtime/snapshot_files.h"
 #include "tools/fixtures/gl_test_context.h"
 
 namespace statestest {
@@ -69,6 +73,7 @@ protected:
         ASSERT_TRUE(fixtures::ensureGlContext());
         root_ = vxtest::makeUserFolder("vx-states-app");
         writeSheet();
+        writeStartSnapshots(root_ / "Data");
         writeDataFiles(root_ / "Data");
         application = std::make_unique<Application>();
         application->tickSleepMilliseconds = 0;
@@ -92,6 +97,17 @@ protected:
             }
         }
         writeRgbaPng(root_ / "Data" / "Menu_big.png", width, height, rgba);
+    }
+
+    // The new and password games' snapshots of a game that is not there: each a cleared machine
+    // about to run the game from its first instruction, so that a start loads and runs it over.
+    static void writeStartSnapshots(const std::filesystem::path& folder) {
+        static const std::vector<uint8_t> start =
+            vxtest::deflateImage(vxtest::imageWithChain({Sim68k::kGameMainEntry}));
+        for (const char* name : services::shippedStartNames) {
+            std::ofstream(folder / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(start.data()), static_cast<std::streamsize>(start.size()));
+        }
     }
 
     void frames(int count) {

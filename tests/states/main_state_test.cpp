@@ -158,6 +158,27 @@ TEST_F(Flow, AttractDemoMaskSurvivesTheReloadAndRefusedRequestsAreRetried) {
     main.restoreMainMenuSnapshot();
 }
 
+// The menu's load refused and waiting for its turn when the player starts a game: the start's
+// snapshot takes its place, and the menu's is not loaded over the new game afterwards.
+TEST_F(Flow, AStartedGameDropsTheMenuLoadStillWaitingForItsTurn) {
+    toTitle();
+    // Refused when asked for, and once more on the next tick, the one the choice is made in.
+    refuseLoads = 2;
+    press(kActionFire);
+    tick(main);
+    releaseAll();
+    ASSERT_EQ(main.childId, MainState::kMenu);
+    ASSERT_EQ(main.deferredLoad, "mainmenu.bin");
+    loads.clear();
+    menu().status = 4;
+    tick(main);
+    ASSERT_EQ(main.childId, MainState::kGame);
+    EXPECT_EQ(log.back(), "startGameSession");
+    EXPECT_TRUE(main.deferredLoad.empty());
+    for (int i = 0; i < 3; ++i) tick(main);
+    EXPECT_EQ(loads, std::vector<std::string>{}) << "the menu was not loaded over the game";
+}
+
 TEST_F(Flow, TheMenuSnapshotsOwnDemoMaskGivesWayToTheOneBeforeTheReload) {
     // The load brings the mask the snapshot was saved with, once it is done.
     FrontEndHooks& h = frontEnd();
