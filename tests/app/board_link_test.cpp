@@ -22,6 +22,7 @@
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/x_session.h"
+#include "tests/harness/special_files.h"
 
 namespace {
 
@@ -30,33 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
 
-// Opens `pipe` for writing whenever a reader waits on it, so that a program that opened it is not
-// held for ever, and notes that one did.
-class PipeWatch {
-public:
-    explicit PipeWatch(fs::path pipe) : pipe_(std::move(pipe)), thread_([this] { watch(); }) {}
-    ~PipeWatch() {
-        stop_ = true;
-        thread_.join();
-    }
-    bool readerCame() const { return readerCame_; }
-
-private:
-    void watch() {
-        while (!stop_) {
-            const int fd = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                readerCame_ = true;
-                ::close(fd);  // the reader meets the end of the file
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    fs::path pipe_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> readerCame_{false};
-    std::thread thread_;
-};
+using vxtest::PipeWatch;
 
 // The settings with the enhancement pass off, so that the window shows the menu font's cells as
 // they are: "QVOP", version 2, English, windowed, no enhancements, 360-degree movement, the Alt+R

@@ -63,10 +63,11 @@ inline char sheetCharacter(int cell) {
 }
 
 // The environment a program started by a test runs in: this one's, without a desktop to draw or
-// show message boxes on and without our own settings, on the offscreen video driver, the null
-// sound driver, single-threaded software GL, and `home` as the user folder. The lobby ports the
-// test was given are kept, so tests that run at once never take each other's.
-inline std::vector<std::string> headlessEnvironment(const std::filesystem::path& home) {
+// show message boxes on and without our own settings, on the offscreen video driver (or the one
+// given), the null sound driver, single-threaded software GL, and `home` as the user folder. The
+// lobby ports the test was given are kept, so tests that run at once never take each other's.
+inline std::vector<std::string> headlessEnvironment(const std::filesystem::path& home,
+        const std::string& videoDriver = "offscreen") {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -77,7 +78,7 @@ inline std::vector<std::string> headlessEnvironment(const std::filesystem::path&
         }
         environment.push_back(entry);
     }
-    environment.push_back("SDL_VIDEODRIVER=offscreen");
+    environment.push_back("SDL_VIDEODRIVER=" + videoDriver);
     environment.push_back("ALSOFT_DRIVERS=null");
     environment.push_back("LP_NUM_THREADS=0");
     environment.push_back("XDG_DATA_HOME=" + home.string());

@@ -18,6 +18,8 @@
 #include <iterator>
 #include <thread>
 
+#include "tests/app/synthetic_data_folder.h"
+
 extern char** environ;
 
 namespace vxtest {
@@ -244,26 +246,11 @@ void XSession::stopProcesses() {
 }
 
 std::vector<std::string> XSession::environment(const fs::path& home) const {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        // The lobby ports the test was given are kept, so tests that run at once never take
-        // each other's.
-        if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
-                (entry.rfind("VX_", 0) == 0 && entry.rfind("VX_LOBBY_PORT=", 0) != 0)) {
-            continue;
-        }
-        environment.push_back(entry);
-    }
+    std::vector<std::string> environment = syntheticdata::headlessEnvironment(home, "x11");
     environment.push_back("DISPLAY=" + name_);
-    environment.push_back("SDL_VIDEODRIVER=x11");
     // No session bus: the input-method support SDL starts on X would otherwise try to launch one,
     // and what the bus library keeps from that failed try is reported as a leak at exit.
     environment.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
-    environment.push_back("ALSOFT_DRIVERS=null");
-    environment.push_back("LP_NUM_THREADS=0");
-    environment.push_back("XDG_DATA_HOME=" + home.string());
     return environment;
 }
 

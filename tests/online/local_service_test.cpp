@@ -30,6 +30,7 @@
 #include "platform/atomic_file.h"
 #include "platform/user_folder.h"
 #include "runtime/snapshot.h"
+#include "tests/harness/special_files.h"
 
 namespace {
 
@@ -364,45 +365,8 @@ bool dieHalfWay(const fs::path& temporary) {
     return true;
 }
 
-// Opens `pipe` for writing whenever a reader waits on it, so that a reader that opened it cannot
-// hang the test, and notes that one did.
-class PipeWatch {
-public:
-    explicit PipeWatch(fs::path pipe) : pipe_(std::move(pipe)), thread_([this] { watch(); }) {}
-    ~PipeWatch() {
-        stop_ = true;
-        thread_.join();
-    }
-    bool readerCame() const { return readerCame_; }
+using vxtest::PipeWatch;
 
-private:
-    void watch() {
-        while (!stop_) {
-            const int fd = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                readerCame_ = true;
-                ::close(fd);  // the reader meets the end of the file
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    fs::path pipe_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> readerCame_{false};
-    std::thread thread_;
-};
-
-bool makeSocketAt(const fs::path& path) {
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (path.string().size() >= sizeof(address.sun_path)) return false;
-    std::strcpy(address.sun_path, path.c_str());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return bound;
-}
 
 // A user file linked to a pipe or a socket (of a tool that collects what the program writes, or
 // one that is gone) is not replaced by a plain file, nor waited on: every save of it fails, and
@@ -463,7 +427,7 @@ TEST_F(LocalService, AUserFileLinkedToAPipeOrASocketIsLeftAsItIsAndEachFailedSav
             const fs::path link = user / w.name;
             const fs::path thing = elsewhere / "t";
             fs::create_directories(link.parent_path());
-            ASSERT_TRUE(pipe ? ::mkfifo(thing.c_str(), 0600) == 0 : makeSocketAt(thing));
+            ASSERT_TRUE(pipe ? ::mkfifo(thing.c_str(), 0600) == 0 : vxtest::makeSocket(thing));
             fs::create_symlink(thing, link);
 
             std::optional<PipeWatch> watch;

@@ -298,6 +298,21 @@ void tickCountingDownloads(SteamLeaderboard& board, online::LocalOnlineService& 
     if (board.busy && board.currentBoard != 0 && board.waitingUploads() == 0) ++tries;
 }
 
+// A failing board's tries, download or upload, after it is found on the first tick and tried on
+// the second, 40 ms in: then at 1.04 s, 3.04, 7.04, 15.04, 31.04, 63.04, and a minute apart from
+// there. Each row: by then, this many tries.
+struct Checkpoint {
+    std::chrono::milliseconds at;
+    int tries;
+};
+const Checkpoint kBackOffCheckpoints[] = {
+    {std::chrono::milliseconds(40), 1},     {std::chrono::milliseconds(1020), 1},
+    {std::chrono::milliseconds(1040), 2},   {std::chrono::milliseconds(3020), 2},
+    {std::chrono::milliseconds(3040), 3},   {std::chrono::seconds(60), 6},
+    {std::chrono::milliseconds(63040), 7},  {std::chrono::milliseconds(123020), 7},
+    {std::chrono::milliseconds(123040), 8}, {std::chrono::seconds(300), 10},
+};
+
 // A board that cannot be read is tried again after the pauses an upload takes, and said once; a
 // new request of the screen (another page, the other board) is tried at once and starts the
 // pauses over.
@@ -310,21 +325,8 @@ TEST_F(Leaderboards, AFailingDownloadIsTriedAfterPausesDoublingUpToAMinuteAndSai
     auto until = [&](SteamLeaderboard::Clock::duration at) {
         while (now_ - start_ < at) tickCountingDownloads(*board_, *service_, now_, tries);
     };
-    // Found on the first tick and tried on the second, 40 ms in: then at 1.04 s, 3.04, 7.04,
-    // 15.04, 31.04, 63.04, and a minute apart from there.
-    struct Checkpoint {
-        std::chrono::milliseconds at;
-        int tries;
-    };
-    const Checkpoint checkpoints[] = {
-        {std::chrono::milliseconds(40), 1},     {std::chrono::milliseconds(1020), 1},
-        {std::chrono::milliseconds(1040), 2},   {std::chrono::milliseconds(3020), 2},
-        {std::chrono::milliseconds(3040), 3},   {std::chrono::seconds(60), 6},
-        {std::chrono::milliseconds(63040), 7},  {std::chrono::milliseconds(123020), 7},
-        {std::chrono::milliseconds(123040), 8}, {std::chrono::seconds(300), 10},
-    };
     ::testing::internal::CaptureStderr();
-    for (const Checkpoint& c : checkpoints) {
+    for (const Checkpoint& c : kBackOffCheckpoints) {
         until(c.at);
         EXPECT_EQ(tries, c.tries) << "after " << c.at.count() << " ms";
     }
@@ -517,20 +519,7 @@ TEST_F(Leaderboards, AFailingUploadIsTriedAfterPausesDoublingUpToAMinute) {
     boardWrites = 0;
     platform::setAtomicWriteInterruption(&failBoardWrite);
     board_->requestUpload("Single player", 777, 0, 0, 0, 0);
-    // The board is found on the first tick and tried on the second, 40 ms in: then at 1.04 s,
-    // 3.04, 7.04, 15.04, 31.04, 63.04, and a minute apart from there.
-    struct Checkpoint {
-        std::chrono::milliseconds at;
-        int tries;
-    };
-    const Checkpoint checkpoints[] = {
-        {std::chrono::milliseconds(40), 1},     {std::chrono::milliseconds(1020), 1},
-        {std::chrono::milliseconds(1040), 2},   {std::chrono::milliseconds(3020), 2},
-        {std::chrono::milliseconds(3040), 3},   {std::chrono::seconds(60), 6},
-        {std::chrono::milliseconds(63040), 7},  {std::chrono::milliseconds(123020), 7},
-        {std::chrono::milliseconds(123040), 8}, {std::chrono::seconds(300), 10},
-    };
-    for (const Checkpoint& c : checkpoints) {
+    for (const Checkpoint& c : kBackOffCheckpoints) {
         ticksUntil(c.at);
         EXPECT_EQ(boardWrites.load(), c.tries) << "after " << c.at.count() << " ms";
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "tests/harness/special_files.h"
 
 namespace {
 
@@ -42,18 +43,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-// A socket bound at `path`, closed again: the name stays, as a server's that died leaves it.
-bool makeSocket(const fs::path& path) {
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (path.string().size() >= sizeof(address.sun_path)) return false;
-    std::strcpy(address.sun_path, path.c_str());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return bound;
-}
+using vxtest::makeSocket;
 
 class AtomicFile : public ::testing::Test {
 protected:
