@@ -306,6 +306,16 @@ std::string blackPictureHash() {
 // palettes the first one ended with.
 class SecondGuest : public TwoProcesses {
 protected:
+    void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+        // Under the race checker the three programs run many times slower than the steps' time
+        // allows for the host's second trip through its menus; the other two-process cases,
+        // which take the same paths once, keep the checker on them.
+        GTEST_SKIP() << "too slow for the race checker's build";
+#else
+        TwoProcesses::SetUp();
+#endif
+    }
     const vxtest::SyntheticGame& game() const override {
         static const vxtest::SyntheticGame still = [] {
             vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
