@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/menu_screen.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/ui_text.h"
@@ -96,38 +97,8 @@ bool shows(const Picture& p, const std::string& text, uitext::Ink ink = uitext::
     return !find(p, text, ink).empty();
 }
 
-// The front end's menu lines as the window shows them, top to bottom: its font's cells read back
-// from the picture below the menu bar, each cell's pixels naming the cell
-// (synthetic_data_folder.h). The picture comes out of the window a few steps darker.
-std::vector<std::string> menuLines(const Picture& p) {
-    const int scale = p.width / 320;
-    const int top = p.height - 200 * scale;
-    std::vector<std::string> lines;
-    if (scale < 1 || top < 0) return lines;
-    const auto cellAt = [&](int x, int y) {
-        const uint32_t pixel = p.at(x * scale + scale / 2, top + y * scale + scale / 2);
-        const int red = static_cast<int>((pixel >> 16) & 0xFF);
-        const int green = static_cast<int>((pixel >> 8) & 0xFF);
-        const int blue = static_cast<int>(pixel & 0xFF);
-        const int cell = (red + 4) / 5;
-        const int row = (green + 4) / 60;
-        if (blue < 195 || blue > 200 || 5 * cell - red > 4 || 60 * row - green > 4 ||
-            cell >= syntheticdata::kSheetCells || row >= syntheticdata::kSheetRows) {
-            return -1;
-        }
-        return cell;
-    };
-    for (int y = 0; y < 200; ++y) {
-        int left = 0;
-        while (left < 320 && cellAt(left, y) < 0) ++left;
-        std::string text;
-        for (int x = left + 8; x < 320 && cellAt(x, y) >= 0; x += 16) {
-            text += syntheticdata::sheetCharacter(cellAt(x, y));
-        }
-        if (!text.empty() && (lines.empty() || lines.back() != text)) lines.push_back(text);
-    }
-    return lines;
-}
+// The front end's menu lines as the window shows them, top to bottom.
+std::vector<std::string> menuLines(const Picture& p) { return vxtest::MenuScreen(p).lines(); }
 
 class BindingsWindow : public ::testing::Test {
 protected:

@@ -1,8 +1,9 @@
 # The application tests need a headless GL context; the end-to-end test runs the program itself
 # on the synthetic game.
 target_link_libraries(app_tests PRIVATE vx_fixtures vx_synthetic_game vx_xsession vx_uitext)
-# A window sent away and brought back on the X server, as a person does it.
-target_sources(app_tests PRIVATE ${dir}/window_away.cpp)
+# A window sent away and brought back on the X server, as a person does it; the menus read back
+# from a window and driven with keys.
+target_sources(app_tests PRIVATE ${dir}/window_away.cpp ${dir}/menu_screen.cpp)
 add_dependencies(app_tests vexmoor)
 target_compile_definitions(app_tests PRIVATE VX_PROGRAM_PATH="$<TARGET_FILE:vexmoor>")
 # The two-process online test runs two drivers of the real application that talk over loopback.

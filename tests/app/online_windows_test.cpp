@@ -18,6 +18,7 @@
 
 #include "online/local_service.h"
 #include "online/steam_id.h"
+#include "tests/app/menu_screen.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/x_session.h"
@@ -36,62 +37,7 @@ using Picture = vxtest::XSession::Picture;
 constexpr auto kStepLimit = std::chrono::seconds(120);
 constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
 
-// What a window shows of the 320 by 200 picture: its whole-number scale and the rows above it
-// (the menu bar).
-struct Screen {
-    Picture picture;
-    int scale = 0;
-    int top = 0;
-
-    explicit Screen(Picture p) : picture(std::move(p)) {
-        scale = picture.width / 320;
-        top = picture.height - 200 * scale;
-    }
-    bool usable() const { return scale >= 1 && top >= 0; }
-    uint32_t at(int x, int y) const { return picture.at(x * scale + scale / 2, top + y * scale + scale / 2); }
-    // The menu-font cell a picture pixel shows. The window shows the composed picture a little
-    // darker than it was composed (the sheet's blue 200 as 198), so the cell and row are read at
-    // the scale the blue gives.
-    int cell(int x, int y) const {
-        const uint32_t p = at(x, y);
-        const double r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        if (b < 185 || b > 201) return -1;
-        const double k = b / 200.0;
-        const int c = static_cast<int>(r / (5 * k) + 0.5);
-        const int row = static_cast<int>(g / (60 * k) + 0.5);
-        if (std::abs(r - 5 * c * k) > 2 || std::abs(g - 60 * row * k) > 2) return -1;
-        if (c >= syntheticdata::kSheetCells || row >= syntheticdata::kSheetRows) return -1;
-        return c;
-    }
-    // The menu-font line whose cells start on picture row y; empty when none.
-    std::string line(int y) const {
-        if (!usable()) return {};
-        int left = 0;
-        while (left < 320 && cell(left, y + 8) < 0) ++left;
-        std::string text;
-        for (int x = left + 8; x < 320; x += 16) {
-            const int c = cell(x, y + 8);
-            if (c < 0) break;
-            text += syntheticdata::sheetCharacter(c);
-        }
-        return text;
-    }
-    std::string lines() const {
-        std::string all;
-        for (int y : {15, 45, 60, 90, 120}) all += std::to_string(y) + ":" + line(y) + "|";
-        return all;
-    }
-    // The picture below the menu bar.
-    bool samePictureAs(const Screen& other) const {
-        if (!usable() || picture.width != other.picture.width || picture.height != other.picture.height ||
-            top != other.top) {
-            return false;
-        }
-        const size_t from = static_cast<size_t>(top) * static_cast<size_t>(picture.width);
-        return std::equal(picture.pixels.begin() + static_cast<std::ptrdiff_t>(from), picture.pixels.end(),
-                          other.picture.pixels.begin() + static_cast<std::ptrdiff_t>(from));
-    }
-};
+using Screen = vxtest::MenuScreen;
 
 // One colour channel of 0xRRGGBB.
 int red(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
@@ -296,58 +242,17 @@ protected:
         return "(picture in " + path.string() + ")\n" + side.program->errors();
     }
 
-    // Waits until the side's picture satisfies `done`; false at the time limit.
+    vxtest::MenuDriver menus(const Side& side) { return vxtest::MenuDriver(*x_, side.window); }
     bool waitFor(const Side& side, const std::function<bool(const Screen&)>& done,
-                 std::chrono::seconds limit = kStepLimit) {
-        const auto end = Clock::now() + limit;
-        while (Clock::now() < end) {
-            if (done(screen(side))) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+                 std::chrono::milliseconds limit = kStepLimit) {
+        return menus(side).waitFor(done, limit);
     }
-
-    // Keys held as a person holds them, long enough for a slow frame to see them down: a press
-    // and release inside one frame's events counts for nothing.
     void hold(const Side& side, const std::string& keys,
               std::chrono::milliseconds down = std::chrono::milliseconds(400)) {
-        x_->focus(side.window);
-        std::vector<std::string> chord;
-        for (size_t start = 0;;) {
-            const size_t plus = keys.find('+', start);
-            chord.push_back(keys.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
-            if (plus == std::string::npos) break;
-            start = plus + 1;
-        }
-        for (const std::string& key : chord) x_->press(key);
-        std::this_thread::sleep_for(down);
-        for (auto key = chord.rbegin(); key != chord.rend(); ++key) x_->release(*key);
+        menus(side).hold(keys, down);
     }
-
-    // A key, then a wait until the picture has changed (or a while has passed): a second key
-    // before the first took effect could count on a screen it was not meant for.
-    void holdAndSettle(const Side& side, const std::string& keys) {
-        const Screen before = screen(side);
-        hold(side, keys);
-        waitFor(side, [&](const Screen& now) { return !now.samePictureAs(before); }, std::chrono::seconds(4));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-
-    // Drives a side's menus with the keys a person would use (arrows, Space to choose), reading
-    // what each screen shows: `step` answers the key for the screen, "" at the goal, or "wait" for
-    // a screen it does not know yet (one on its way in).
     bool drive(const Side& side, const std::function<std::string(const Screen&)>& step) {
-        const auto end = Clock::now() + kStepLimit;
-        while (Clock::now() < end) {
-            const std::string key = step(screen(side));
-            if (key.empty()) return true;
-            if (key == "wait") {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            } else {
-                holdAndSettle(side, key);
-            }
-        }
-        return false;
+        return menus(side).drive(step, kStepLimit);
     }
 
     // From the logos and the game's title to the main menu with PLAY marked.
@@ -365,7 +270,7 @@ protected:
 TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsTheGame) {
     Side& host = start("host", {});
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).lines() << keep(host, "menu");
+    ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
     // Without the glow, whose flicker each machine draws at random, the guest's picture is the
     // host's to the pixel.
     hold(host, "alt+e");
@@ -382,7 +287,7 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
         if (s.line(15) == "SELECT PLAYERS") return s.line(120) == ">TWO PLAYER STEAM<" ? "space" : "Down";
         if (s.line(45) == ">PLAY<") return "space";
         return "wait";
-    })) << screen(host).lines() << keep(host, "menus");
+    })) << screen(host).describe() << keep(host, "menus");
 
     // The invitation shows in the window, over the waiting screen; its first button copies the id.
     Dialog invitation;
@@ -401,7 +306,7 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
     // The guest, at its main menu, opens the accept dialog with its key, pastes and joins.
     Side& guest = start("guest", {});
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).lines() << keep(guest, "menu");
+    ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
     placeAt(guest, 0);
     hold(guest, "alt+e");
     hold(guest, "alt+i");
@@ -437,7 +342,7 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
         met = noMenus && (shown.samePictureAs(before) || shown.samePictureAs(after));
         if (!met) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    EXPECT_TRUE(met) << where(host) << where(guest) << "host " << screen(host).lines() << keep(host, "met") << "\nguest " << screen(guest).lines()
+    EXPECT_TRUE(met) << where(host) << where(guest) << "host " << screen(host).describe() << keep(host, "met") << "\nguest " << screen(guest).describe()
                      << keep(guest, "met");
 }
 
@@ -452,7 +357,7 @@ TEST_F(OnlineWindows, APlayersOwnIdOnTheCommandLineEndsOnTheErrorScreen) {
     });
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(waitFor(guest, [](const Screen& s) { return s.line(60) == "ERROR" && s.line(90) == "PEER LEFT"; }))
-        << screen(guest).lines() << keep(guest, "error");
+        << screen(guest).describe() << keep(guest, "error");
     EXPECT_NE(guest.program->errors().find("\"" + std::to_string(own) + "\" is not a lobby id"), std::string::npos)
         << guest.program->errors();
 }
