@@ -21,6 +21,7 @@
 #include "tests/app/menu_screen.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/game/whole_game_fixture.h"
+#include "tests/harness/whole_file.h"
 #include "tests/harness/x_session.h"
 
 namespace {
@@ -31,10 +32,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-std::string readWhole(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using vxtest::readWhole;
 
 // The IEEE CRC-32 the saved game's statistic holds, worked out bit by bit.
 uint32_t crc32(const std::vector<uint8_t>& bytes) {

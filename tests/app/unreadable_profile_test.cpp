@@ -24,6 +24,7 @@
 
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/harness/whole_file.h"
 #include "tests/harness/x_session.h"
 
 namespace {
@@ -35,10 +36,7 @@ constexpr auto kRunLimit = std::chrono::seconds(180);
 // Who the program runs as when the test runs as root, which reads any file whatever its mode.
 constexpr uid_t kOtherUser = 65534;
 
-std::string readWhole(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using vxtest::readWhole;
 
 void chownAll(const fs::path& root, uid_t user) {
     ASSERT_EQ(::lchown(root.c_str(), user, user), 0) << root;

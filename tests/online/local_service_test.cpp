@@ -31,6 +31,7 @@
 #include "platform/user_folder.h"
 #include "runtime/snapshot.h"
 #include "tests/harness/special_files.h"
+#include "tests/harness/whole_file.h"
 
 namespace {
 
@@ -40,15 +41,8 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-std::string readWhole(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeWhole(const fs::path& p, const std::string& content) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << content;
-}
+using vxtest::readWhole;
+using vxtest::writeWhole;
 
 class LocalService : public ::testing::Test {
 protected:

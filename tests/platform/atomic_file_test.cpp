@@ -21,20 +21,14 @@
 
 #include "platform/atomic_file.h"
 #include "tests/harness/special_files.h"
+#include "tests/harness/whole_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readWhole(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeWhole(const fs::path& p, const std::string& content) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << content;
-}
+using vxtest::readWhole;
+using vxtest::writeWhole;
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
