@@ -6,24 +6,17 @@
 namespace statestest {
 namespace {
 
-class Root : public State {};
-
-class Credits : public FrontEndTest {
+class Credits : public ScreenTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
         display.windowWidth = 640;
         display.windowHeight = 400;
     }
-    void TearDown() override {
-        exitChildChain(root);
-        FrontEndTest::TearDown();
-    }
     CreditsState& open() {
         setChild(root, 5, std::make_unique<CreditsState>());
         return static_cast<CreditsState&>(*root.child);
     }
-    Root root;
 };
 
 TEST_F(Credits, TheListKeepsItsKindsAndOrder) {

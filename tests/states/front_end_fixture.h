@@ -270,4 +270,21 @@ protected:
     FrameTimer timer;
 };
 
+// A screen under test hangs below a root that records the updates chained up to it. The chain is
+// left before the front end's hooks are put back.
+class Root : public State {
+public:
+    void update(const FrameTimer&) override { ++updates; }
+    int updates = 0;
+};
+
+class ScreenTest : public FrontEndTest {
+protected:
+    void TearDown() override {
+        exitChildChain(root);
+        FrontEndTest::TearDown();
+    }
+    Root root;
+};
+
 }  // namespace statestest

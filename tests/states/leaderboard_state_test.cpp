@@ -7,18 +7,12 @@
 namespace statestest {
 namespace {
 
-class Root : public State {};
-
-class Leaderboard : public FrontEndTest {
+class Leaderboard : public ScreenTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
         display.windowWidth = 640;
         display.windowHeight = 400;
-    }
-    void TearDown() override {
-        exitChildChain(root);
-        FrontEndTest::TearDown();
     }
 
     LeaderboardState& open() {
@@ -41,8 +35,6 @@ protected:
         }
         return p;
     }
-
-    Root root;
 };
 
 TEST_F(Leaderboard, WithoutTheUserTheTopRowsShowAndDownAsksForTheNextSix) {

@@ -16,23 +16,12 @@
 namespace statestest {
 namespace {
 
-// Records the updates chained up to the root.
-class Root : public State {
-public:
-    void update(const FrameTimer&) override { ++updates; }
-    int updates = 0;
-};
-
-class Menus : public FrontEndTest {
+class Menus : public ScreenTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
         useNetwork();
         Sim68k::writeWord(kTitleIdleCountdown, 7);
-    }
-    void TearDown() override {
-        exitChildChain(root);
-        FrontEndTest::TearDown();
     }
 
     MenuState& openMenu(bool resume = false) {
@@ -40,8 +29,6 @@ protected:
         return static_cast<MenuState&>(*root.child);
     }
     uint16_t countdown() const { return Sim68k::readWord(kTitleIdleCountdown); }
-
-    Root root;
 };
 
 TEST_F(Menus, SelectionMovesWithoutWrappingAndQueuesTheItemSubtitle) {

@@ -12,22 +12,11 @@
 namespace statestest {
 namespace {
 
-// The screens under a root that records the updates chained up to it.
-class Root : public State {
-public:
-    void update(const FrameTimer&) override { ++updates; }
-    int updates = 0;
-};
-
-class OnlineScreens : public FrontEndTest {
+class OnlineScreens : public ScreenTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
         useNetwork();
-    }
-    void TearDown() override {
-        exitChildChain(root);
-        FrontEndTest::TearDown();
     }
 
     template <class S, class... Args>
@@ -35,8 +24,6 @@ protected:
         setChild(root, 1, std::make_unique<S>(std::forward<Args>(args)...));
         return static_cast<S&>(*root.child);
     }
-
-    Root root;
 };
 
 TEST_F(OnlineScreens, ErrorMessagesComeFromTheLobbyCodeFirstAndConsumeOnlyTheCodeRead) {

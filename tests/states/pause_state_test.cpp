@@ -9,27 +9,16 @@
 namespace statestest {
 namespace {
 
-class Root : public State {
-public:
-    void update(const FrameTimer&) override { ++updates; }
-    int updates = 0;
-};
-
-class Pause : public FrontEndTest {
+class Pause : public ScreenTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
         useNetwork();
     }
-    void TearDown() override {
-        exitChildChain(root);
-        FrontEndTest::TearDown();
-    }
     PauseState& open() {
         setChild(root, 9, std::make_unique<PauseState>());
         return static_cast<PauseState&>(*root.child);
     }
-    Root root;
 };
 
 TEST_F(Pause, DownAndUpInOneUpdateMoveDownThenUpAndQueueBothSubtitles) {
