@@ -1,30 +1,22 @@
 // The command line as a user meets it: the real program started with arguments, as a shell
 // starts it, on the synthetic data folder or none.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "online/steam_id.h"
 #include "platform/version.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/harness/x_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // Generous: the program runs under the sanitizers with a software GL driver.
 constexpr auto kRunLimit = std::chrono::seconds(180);
@@ -34,11 +26,6 @@ struct ProgramRun {
     std::string output;
     std::string errors;
 };
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class CommandLineProgram : public ::testing::Test {
 protected:
@@ -55,44 +42,16 @@ protected:
     ProgramRun run(const std::vector<std::string>& arguments) {
         std::vector<std::string> environment = syntheticdata::headlessEnvironment(root_ / "home");
         environment.push_back("VX_QUIT_AFTER_FRAMES=3");
-        std::vector<char*> envp;
-        for (std::string& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = VX_PROGRAM_PATH;
-        std::vector<std::string> words = arguments;
-        std::vector<char*> argv{program.data()};
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-
-        const fs::path out = root_ / "stdout.txt";
-        const fs::path err = root_ / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
+        vxtest::RunningProgram program(VX_PROGRAM_PATH, arguments, environment, root_);
         ProgramRun result;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+        if (!program.started()) {
+            ADD_FAILURE() << "cannot start " << VX_PROGRAM_PATH;
             return result;
         }
-        const auto deadline = Clock::now() + kRunLimit;
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) != pid) {
-            if (Clock::now() > deadline) {
-                ADD_FAILURE() << "the program did not end";
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-        result.output = contents(out);
-        result.errors = contents(err);
+        result.status = program.wait(kRunLimit);
+        EXPECT_FALSE(program.running()) << "the program did not end";
+        result.output = program.output();
+        result.errors = program.errors();
         return result;
     }
 

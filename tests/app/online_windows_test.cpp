@@ -23,10 +23,6 @@
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/x_session.h"
 
-// Last: Xlib's macros would clash with names above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,39 +129,6 @@ fs::path prepareFolder(const fs::path& folder) {
     return folder;
 }
 
-// The viewable top-level windows of the server whose title holds `title`, bottom first.
-std::vector<unsigned long> windowsTitled(const std::string& display, const std::string& title) {
-    std::vector<unsigned long> found;
-    ::Display* x = XOpenDisplay(display.c_str());
-    if (x == nullptr) return found;
-    ::Window root = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(x, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
-            char* name = nullptr;
-            if (XFetchName(x, children[i], &name) != 0 && name != nullptr) {
-                if (std::string(name).find(title) != std::string::npos) found.push_back(children[i]);
-                XFree(name);
-            }
-        }
-        if (children != nullptr) XFree(children);
-    }
-    XCloseDisplay(x);
-    return found;
-}
-
-// Puts a top-level window at a place of the screen, as a person drags it there.
-void placeWindow(const std::string& display, unsigned long window, int left, int top) {
-    ::Display* x = XOpenDisplay(display.c_str());
-    if (x == nullptr) return;
-    XMoveWindow(x, window, left, top);
-    XSync(x, False);
-    XCloseDisplay(x);
-}
-
 class OnlineWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -204,7 +167,7 @@ protected:
         // Both windows have one title: this side's is the one no earlier side has.
         const auto end = Clock::now() + kStepLimit;
         while (Clock::now() < end && side->window == 0 && side->program->running()) {
-            for (const unsigned long w : windowsTitled(x_->display(), kTitle)) {
+            for (const unsigned long w : x_->windowsTitled(kTitle)) {
                 const bool taken =
                     std::any_of(sides_.begin(), sides_.end(), [&](const auto& s) { return s->window == w; });
                 if (!taken) side->window = w;
@@ -223,7 +186,7 @@ protected:
     // its window's size, which puts it back in the middle. (The UI takes the pointer where it
     // thinks its window is, so only a window driven by keys alone is moved.)
     void placeAt(const Side& side, int left) {
-        placeWindow(x_->display(), side.window, left, 0);
+        x_->move(side.window, left, 0);
         const auto end = Clock::now() + std::chrono::seconds(10);
         while (Clock::now() < end && x_->geometry(side.window).x != left) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -19,9 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/whole_file.h"
@@ -201,32 +198,6 @@ TEST(UnreadableProfile, ALinkToAProfileNotThereIsNamedKeptAndTheProgramRunsWitho
     fs::remove_all(f.root);
 }
 
-// The viewable top-level windows of `display` whose title contains `title`, bottom first.
-std::vector<Window> windowsTitled(const std::string& display, const std::string& title) {
-    std::vector<Window> found;
-    Display* x = XOpenDisplay(display.c_str());
-    if (x == nullptr) return found;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(x, children[i], &attributes) == 0 || attributes.map_state != IsViewable) continue;
-            // Whatever its encoding (a message box's is UTF-8): the titles looked for are ASCII.
-            XTextProperty name{};
-            if (XGetWMName(x, children[i], &name) != 0 && name.value != nullptr) {
-                const std::string text(reinterpret_cast<const char*>(name.value), name.nitems);
-                if (text.find(title) != std::string::npos) found.push_back(children[i]);
-                XFree(name.value);
-            }
-        }
-        if (children != nullptr) XFree(children);
-    }
-    XCloseDisplay(x);
-    return found;
-}
-
 // As the person meets it: a profile on a drive not mounted yet, and the program started in a
 // window. The message box comes up over the game's window at start, holds the start until it is
 // closed, and the game then runs (here for the frames it is given, then ends on its own).
@@ -244,11 +215,11 @@ TEST(UnreadableProfile, InARealWindowTheMessageShowsAtStartAndTheGameGoesOnOnceI
     ASSERT_TRUE(program.started());
     const unsigned long game = x.waitForWindow(kTitle, std::chrono::seconds(120));
     ASSERT_NE(game, 0u) << program.errors();
-    Window box = 0;
+    unsigned long box = 0;
     for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
          box == 0 && std::chrono::steady_clock::now() < deadline && program.running();
          std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
-        for (const Window w : windowsTitled(x.display(), kTitle)) {
+        for (const unsigned long w : x.windowsTitled(kTitle)) {
             if (w != game) box = w;
         }
     }

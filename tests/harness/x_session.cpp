@@ -116,25 +116,24 @@ std::string windowTitle(Display* display, Window window) {
     return title;
 }
 
-// Depth first below `parent`: a window manager puts the program's window inside a frame of its own.
-Window findWindow(Display* display, Window parent, const std::string& title) {
+// Depth first below `parent`, bottom first: a window manager puts the program's window inside a
+// frame of its own.
+void collectTitled(Display* display, Window parent, const std::string& title, std::vector<unsigned long>& found) {
     Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return;
+    for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, children[i], &attributes) == 0) continue;
         if (attributes.map_state != IsViewable) continue;
         if (windowTitle(display, children[i]).find(title) != std::string::npos) {
-            found = children[i];
+            found.push_back(children[i]);
         } else {
-            found = findWindow(display, children[i], title);
+            collectTitled(display, children[i], title, found);
         }
     }
     if (children != nullptr) XFree(children);
-    return found;
 }
 
 KeyCode keyCodeOf(Display* display, std::string name) {
@@ -258,11 +257,25 @@ unsigned long XSession::waitForWindow(const std::string& title, std::chrono::mil
     if (display_ == nullptr) return 0;
     const auto deadline = Clock::now() + limit;
     while (true) {
-        XSync(display_, False);
-        const Window found = findWindow(display_, DefaultRootWindow(display_), title);
-        if (found != 0 || Clock::now() > deadline) return found;
+        const std::vector<unsigned long> found = windowsTitled(title);
+        if (!found.empty()) return found.front();
+        if (Clock::now() > deadline) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+std::vector<unsigned long> XSession::windowsTitled(const std::string& title) {
+    std::vector<unsigned long> found;
+    if (display_ == nullptr) return found;
+    XSync(display_, False);
+    collectTitled(display_, DefaultRootWindow(display_), title, found);
+    return found;
+}
+
+void XSession::move(unsigned long window, int x, int y) {
+    if (display_ == nullptr) return;
+    XMoveWindow(display_, window, x, y);
+    XSync(display_, False);
 }
 
 XSession::Rect XSession::geometry(unsigned long window) {

@@ -35,6 +35,10 @@ public:
 
     // The first viewable window whose title contains `title`, or 0 when none shows by the deadline.
     unsigned long waitForWindow(const std::string& title, std::chrono::milliseconds limit);
+    // Every viewable window whose title contains `title` (UTF-8 or not), bottom first.
+    std::vector<unsigned long> windowsTitled(const std::string& title);
+    // Puts a top-level window at a place of the screen, as a person drags it there.
+    void move(unsigned long window, int x, int y);
 
     struct Rect {
         int x = 0, y = 0, width = 0, height = 0;  // screen coordinates
