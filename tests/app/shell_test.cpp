@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -688,6 +690,70 @@ TEST_F(ShellUiTest, AcceptInviteHandsOnThePastedTextAndKeepsARefusalInView) {
     frame(false, true);
     EXPECT_FALSE(shell.acceptInvite().visible());
     EXPECT_EQ(pasted.size(), 2u);
+}
+
+// At scale 1 the window's client area is the 320 by 200 picture below the menu bar. Every dialog
+// keeps within it, with its texts wrapped to its width: nothing runs past the dialog's edge, the
+// version and the instructions included. A title may be shortened to fit its bar.
+TEST_F(ShellUiTest, AtScaleOneEveryDialogAndItsTextsFitTheWindow) {
+    ImGui::GetIO().DisplaySize = ImVec2(320.0f, 200.0f + static_cast<float>(Menu::barHeight()));
+    const float top = static_cast<float>(Menu::barHeight());
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // the invitation's clipboard
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const uint64_t lobby = online::makeLobbyId(0x7F000001, 47630);
+    const struct {
+        const char* dialog;
+        const char* window;  // its ImGui name
+        std::function<void()> open;
+        std::function<void()> close;
+        std::vector<std::string> titles;  // the titles it may show
+    } cases[] = {
+        {"About", kAboutCaption, [&] { shell.command(kCommandAbout); },
+         [&] { shell.about().command(kButtonOk); }, {kAboutCaption}},
+        {"the share dialog", kShareCaption, [&] { shell.command(kCommandTweet); },
+         [&] { shell.share().command(kButtonCancel); }, {kShareCaption}},
+        {"the invitation", kInviteCaption,
+         [&] {
+             shell.invitation().show(lobby, "+connect_lobby " + std::to_string(lobby));
+             frame();
+             shell.invitation().command(kButtonCopy);  // one line more
+         },
+         [&] { shell.invitation().hide(); }, {kInviteCaption}},
+        {"the accept dialog with a refusal", kAcceptInviteCaption,
+         [&] {
+             shell.command(kCommandAcceptInvite);
+             shell.acceptInvite().setText("1234567890123456789012345");
+             refusal = "\"1234567890123456789012345\" is not a lobby id: paste the id your friend's "
+                       "invitation shows.";
+             shell.acceptInvite().command(kButtonOk);
+         },
+         [&] { shell.acceptInvite().command(kButtonCancel); }, {kAcceptInviteCaption}},
+        {"the bindings dialog", "###bindings", [&] { shell.command(kCommandJoystickBindings); },
+         [&] { shell.bindingsDialog()->hide(); }, {kBindingsDialogTitle, kBindingsShortTitle}},
+    };
+    const ImGuiStyle& style = ImGui::GetStyle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        c.open();
+        for (int i = 0; i < 4; ++i) frame();  // the dialog measures itself
+        const ImGuiWindow* w = ImGui::FindWindowByName(c.window);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->Active);
+        EXPECT_GE(w->Pos.x, 0.0f);
+        EXPECT_GE(w->Pos.y, top) << "under the menu bar";
+        EXPECT_LE(w->Pos.x + w->Size.x, 320.0f);
+        EXPECT_LE(w->Pos.y + w->Size.y, 200.0f + top);
+        EXPECT_LE(w->ScrollMax.x, 0.0f) << "a text runs " << w->ScrollMax.x << " pixels past the edge";
+        const std::string name = w->Name;
+        const std::string title = name.substr(0, name.find("###"));
+        EXPECT_NE(std::find(c.titles.begin(), c.titles.end(), title), c.titles.end()) << title;
+        const float closeBox = w->HasCloseButton ? ImGui::GetFontSize() + style.ItemInnerSpacing.x : 0.0f;
+        EXPECT_LE(ImGui::CalcTextSize(title.c_str()).x + 2 * style.FramePadding.x + closeBox, w->Size.x)
+            << "the title \"" << title << "\" is cut";
+        c.close();
+        for (int i = 0; i < 2; ++i) frame();
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(Accelerators, AltCombinationsMapToTheirCommands) {
