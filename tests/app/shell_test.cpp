@@ -387,11 +387,12 @@ protected:
 
     // A key going down or up with the modifiers held after it, as SDL reports them on a US
     // layout (SDL's own key map is set up with its video, which these tests leave alone).
-    void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE) {
+    void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.type = event.type;
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = scancode;
         event.key.keysym.sym = usKey(scancode);
         event.key.keysym.mod = mod;
@@ -754,6 +755,78 @@ TEST_F(ShellUiTest, AtScaleOneEveryDialogAndItsTextsFitTheWindow) {
         for (int i = 0; i < 2; ++i) frame();
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The menu bar drawn in an ImGui frame without a renderer, over the keys of the program's own
+// translation.
+class ShellMenuKeysTest : public ShellKeysTest {
+protected:
+    void SetUp() override {
+        ShellKeysTest::SetUp();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(640.0f, 419.0f);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+        unsigned char* pixels = nullptr;
+        int w = 0;
+        int h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        for (int i = 0; i < 3; ++i) frame();
+    }
+    void TearDown() override {
+        ImGui::DestroyContext();
+        ShellKeysTest::TearDown();
+    }
+    void frame(bool mouseDown = false, bool escape = false) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MouseDown[0] = mouseDown;
+        io.KeysDown[kEscapeKey] = escape;
+        ImGui::NewFrame();
+        shell.drawUi();
+        ImGui::Render();
+        shell.runChosenCommands();
+    }
+    void clickMenu(const char* label) {
+        const auto at = shell.menu().rects().find(label);
+        ASSERT_NE(at, shell.menu().rects().end()) << label << " was not drawn";
+        const UiRect& r = at->second;
+        ImGui::GetIO().MousePos = ImVec2((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+        frame(true);
+        frame(false);
+        frame(false);
+    }
+    static constexpr int kEscapeKey = 27;
+};
+
+// With a menu of the bar open the presses are its own, and so are their repeats after Esc has
+// closed it: the game sees none of them. Releases still reach the game.
+TEST_F(ShellMenuKeysTest, WithAMenuOpenPressesAndTheirRepeatsStayWithIt) {
+    key(SDL_SCANCODE_LEFT, true);
+    tick();
+    ASSERT_TRUE(held(kLeft));
+    clickMenu("File");
+    ASSERT_TRUE(shell.menuOpen());
+    key(SDL_SCANCODE_LEFT, false);
+    key(SDL_SCANCODE_SPACE, true);
+    tick();
+    EXPECT_FALSE(held(kLeft)) << "a release under the menu was lost";
+    EXPECT_FALSE(held(kSpace)) << "the game saw a press made in the menu";
+
+    frame(false, true);
+    frame();
+    EXPECT_FALSE(shell.menuOpen()) << "Esc did not close the menu";
+    key(SDL_SCANCODE_SPACE, true, KMOD_NONE, true);
+    tick();
+    EXPECT_FALSE(held(kSpace)) << "the game saw a repeat of a press the menu took";
+    key(SDL_SCANCODE_SPACE, false);
+    key(SDL_SCANCODE_SPACE, true);
+    tick();
+    EXPECT_TRUE(held(kSpace)) << "a press after the menu closed is the game's";
+    key(SDL_SCANCODE_SPACE, false);
+    tick();
+    EXPECT_FALSE(held(kSpace));
 }
 
 TEST(Accelerators, AltCombinationsMapToTheirCommands) {
