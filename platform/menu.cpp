@@ -130,8 +130,8 @@ int Menu::draw() {
                     rects_[label] = lastItemRect();
                     if (opened) {
                         ++open;
-                        // Escape closes the whole menu, submenus and all, as it leaves the
-                        // menu bar: it is not a key for the game while a menu is open.
+                        // Escape closes the menu, submenus and all: while a menu is open the
+                        // key is its own, not the game's.
                         if (depth == 0) {
                             const int escape = ImGui::GetKeyIndex(ImGuiKey_Escape);
                             if (escape >= 0 && ImGui::IsKeyPressed(escape, false)) {
