@@ -34,10 +34,21 @@ constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 400;
 
-bool displayAvailable() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+bool setInEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+bool displayAvailable() { return setInEnvironment("DISPLAY") || setInEnvironment("WAYLAND_DISPLAY"); }
+
+// The video drivers of the desktops the environment names. Left to itself the video layer falls
+// back to a driver that shows nothing, and the program would run unseen; any other driver is
+// used only when SDL_VIDEODRIVER asks for it. Empty when there is no desktop to show on.
+std::string desktopVideoDrivers() {
+    std::string drivers;
+    if (setInEnvironment("DISPLAY")) drivers = "x11";
+    if (setInEnvironment("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
 }
 
 bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0; }
@@ -165,6 +176,16 @@ int runProgram(int argc, char** argv) {
         return 1;
     }
 
+    if (!setInEnvironment("SDL_VIDEODRIVER")) {
+        const std::string drivers = desktopVideoDrivers();
+        if (drivers.empty()) {
+            reportStartupProblem("Cannot open a window: there is no display to show it on (neither DISPLAY nor "
+                                 "WAYLAND_DISPLAY is set). Start the game from a desktop session, or name a video "
+                                 "driver in SDL_VIDEODRIVER.");
+            return 1;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reportStartupProblem(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;

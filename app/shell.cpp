@@ -55,6 +55,8 @@ bool Shell::keysReachInput() const {
     return windowEnabled_ && !about_.isOpen() && !invite_.visible() && !accept_.visible();
 }
 
+bool Shell::menuOpen() const { return window_.menuBarShown() && menu_.isOpen(); }
+
 void Shell::clearSubtitles() {
     if (subtitles != nullptr) subtitles->clearSubtitles();
 }

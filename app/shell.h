@@ -65,6 +65,7 @@ public:
     // The bindings dialog captures keys through the input layer; About and the share dialog,
     // which are modal, keep them.
     bool keysReachInput() const override;
+    bool menuOpen() const override;
 
     // platform::IDialogOwner
     void showCursor(int step) override { window_.showCursor(step); }

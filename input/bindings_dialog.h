@@ -12,6 +12,8 @@
 
 inline constexpr const char* kBindingsDialogTitle =
     "The Vexmoor Engine - Remastered - Joystick Bindings";
+// The title where the window is too narrow for the whole one.
+inline constexpr const char* kBindingsShortTitle = "Joystick Bindings";
 inline constexpr const char* kBindingsHint =
     "Press a button to change the related keyboard / controller binding";
 inline constexpr const char* kCaptureHint =

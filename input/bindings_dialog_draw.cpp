@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "input/bindings_dialog.h"
 #include "input/input_manager.h"
+#include "platform/dialog.h"
 
 namespace {
 
@@ -101,7 +103,13 @@ void BindingsDialog::draw() {
                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
     bool hideNow = false;
-    if (ImGui::Begin(kBindingsDialogTitle, &open, flags)) {
+    // The title bar holds the title and the close box; one id whichever title shows.
+    const float titleRoom =
+        width - 2 * style.FramePadding.x - ImGui::GetFontSize() - 2 * style.ItemInnerSpacing.x;
+    const std::string title =
+        std::string(platform::titleThatFits(kBindingsDialogTitle, kBindingsShortTitle, titleRoom)) +
+        "###bindings";
+    if (ImGui::Begin(title.c_str(), &open, flags)) {
         const auto rectOfLastItem = [] {
             const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
             return Rect{a.x, a.y, b.x, b.y};

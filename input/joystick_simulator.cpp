@@ -305,8 +305,10 @@ void JoystickSimulator::captureStep() {
     const int s = captureSet;
     const int a = captureAction;
     bool captured = false;
+    // A key pressed and let go again since the last step is a press the person made: a quick
+    // tap is shorter than a step, and a slow loop draws its steps farther apart.
     for (int k = 0; k < kKeyCount && !captured; ++k) {
-        if (input->keyDown[k] != 1) continue;
+        if (input->keyDown[k] != 1 && input->keyEdge[k] != KeyEdge::Tapped) continue;
         std::lock_guard lock(bindingsMutex_);
         bindings.keys[s][a] = k;
         bindings.joystickAssigned[s] = 0;

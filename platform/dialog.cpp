@@ -30,7 +30,42 @@ UiRect lastItemRect() {
     return {min.x, min.y, max.x, max.y};
 }
 
+// The widest the dialogs' texts run where the window leaves them room, in font sizes.
+constexpr float kPreferredTextEms = 34.0f;
+
+// A modal dialog, centred in the window below the menu bar and never larger than that: a window
+// as small as the picture (320 by 200) shows all of it, the texts wrapped to its width, the rest
+// scrolled. It is at least as wide as its title, where the window has the room.
+bool beginDialog(const char* caption) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float titleWidth = ImGui::CalcTextSize(caption).x + 2 * style.FramePadding.x;
+    ImGui::SetNextWindowPos(viewport->GetWorkCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(std::min(titleWidth, viewport->WorkSize.x), 0.0f),
+                                        viewport->WorkSize);
+    if (!ImGui::BeginPopupModal(caption, nullptr, kDialogFlags)) return false;
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + dialogContentWidth(ImGui::GetFontSize() * kPreferredTextEms));
+    return true;
+}
+
+void endDialog() {
+    ImGui::PopTextWrapPos();
+    ImGui::EndPopup();
+}
+
 }  // namespace
+
+float dialogContentWidth(float preferred) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    // Room for a scroll bar, which a dialog taller than the window gets.
+    const float room = ImGui::GetMainViewport()->WorkSize.x - 2 * style.WindowPadding.x -
+                       2 * style.WindowBorderSize - style.ScrollbarSize;
+    return std::max(ImGui::GetFontSize(), std::min(preferred, room));
+}
+
+const char* titleThatFits(const char* full, const char* shortForm, float width) {
+    return ImGui::CalcTextSize(full).x <= width ? full : shortForm;
+}
 
 void AboutDialog::open() {
     open_ = true;
@@ -48,7 +83,7 @@ void AboutDialog::draw() {
         ImGui::OpenPopup(kAboutCaption);
         openRequested_ = false;
     }
-    if (!ImGui::BeginPopupModal(kAboutCaption, nullptr, kDialogFlags)) return;
+    if (!beginDialog(kAboutCaption)) return;
     ImGui::TextUnformatted(aboutText().c_str());
     ImGui::Spacing();
     const bool ok = ImGui::Button("OK");
@@ -56,7 +91,7 @@ void AboutDialog::draw() {
     if (ok || keyPressed(ImGuiKey_Enter)) command(kButtonOk);
     if (keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
     if (!open_) ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    endDialog();
 }
 
 std::string aboutText() { return std::string("The Vexmoor Engine - Remastered, Version ") + kProgramVersion; }
@@ -97,18 +132,16 @@ void ShareDialog::draw() {
         ImGui::OpenPopup(kShareCaption);
         openRequested_ = false;
     }
-    if (!ImGui::BeginPopupModal(kShareCaption, nullptr, kDialogFlags)) return;
-    ImGui::PushTextWrapPos(ImGui::GetFontSize() * 34.0f);
+    if (!beginDialog(kShareCaption)) return;
     ImGui::TextUnformatted(pageOpened_ ? "The page opens in your web browser:"
                                        : "No web browser could be opened. The page is:");
     ImGui::TextUnformatted(address_.c_str());
-    ImGui::PopTextWrapPos();
     ImGui::Spacing();
     const bool dismiss = ImGui::Button("Dismiss");
     dismissRect_ = lastItemRect();
     if (dismiss || keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
     if (!visible_) ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    endDialog();
 }
 
 void InviteDialog::show(uint64_t lobby, const std::string& connectLine) {
@@ -137,7 +170,7 @@ void InviteDialog::draw() {
         ImGui::OpenPopup(kInviteCaption);
         openRequested_ = false;
     }
-    if (!ImGui::BeginPopupModal(kInviteCaption, nullptr, kDialogFlags)) return;
+    if (!beginDialog(kInviteCaption)) return;
     ImGui::TextUnformatted("Your friend joins this game with its lobby id:");
     ImGui::TextUnformatted(idText_.c_str());
     ImGui::Spacing();
@@ -154,7 +187,7 @@ void InviteDialog::draw() {
     if (close || keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
     if (copied_) ImGui::TextUnformatted("The id is on the clipboard.");
     if (!visible_) ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    endDialog();
 }
 
 void AcceptInviteDialog::show() {
@@ -193,20 +226,16 @@ void AcceptInviteDialog::draw() {
         ImGui::OpenPopup(kAcceptInviteCaption);
         openRequested_ = false;
     }
-    if (!ImGui::BeginPopupModal(kAcceptInviteCaption, nullptr, kDialogFlags)) return;
+    if (!beginDialog(kAcceptInviteCaption)) return;
     ImGui::TextUnformatted("Paste the lobby id of your friend's invitation:");
     if (focusField_) {
         ImGui::SetKeyboardFocusHere();
         focusField_ = false;
     }
-    ImGui::SetNextItemWidth(ImGui::GetFontSize() * 24.0f);
+    ImGui::SetNextItemWidth(dialogContentWidth(ImGui::GetFontSize() * 24.0f));
     const bool entered = ImGui::InputText("##lobby", text_, sizeof text_, ImGuiInputTextFlags_EnterReturnsTrue);
     fieldRect_ = lastItemRect();
-    if (!problem_.empty()) {
-        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30.0f);
-        ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.4f, 1.0f), "%s", problem_.c_str());
-        ImGui::PopTextWrapPos();
-    }
+    if (!problem_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.4f, 1.0f), "%s", problem_.c_str());
     ImGui::Spacing();
     const bool join = ImGui::Button("Join");
     joinRect_ = lastItemRect();
@@ -215,7 +244,7 @@ void AcceptInviteDialog::draw() {
     if (join || entered) command(kButtonOk);
     if (cancel || keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
     if (!visible_) ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    endDialog();
 }
 
 }  // namespace platform

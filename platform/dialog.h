@@ -19,6 +19,14 @@ inline constexpr const char* kShareCaption = "The Vexmoor Engine - Remastered - 
 inline constexpr const char* kInviteCaption = "Invite a Friend";
 inline constexpr const char* kAcceptInviteCaption = "Accept Invite";
 
+// The dialogs are drawn inside the main window, which may be as small as the 320 by 200 picture:
+// the widest their content may run there, `preferred` pixels where the window has the room.
+// Inside an ImGui frame.
+float dialogContentWidth(float preferred);
+// A dialog's title for a title bar with `width` pixels for it: `full` when it fits, else
+// `shortForm`.
+const char* titleThatFits(const char* full, const char* shortForm, float width);
+
 // Button ids of the dialogs.
 inline constexpr int kButtonOk = 1;
 inline constexpr int kButtonCancel = 2;  // also Escape; "Dismiss" in the share dialog

@@ -114,6 +114,7 @@ int Menu::barHeight() {
 
 int Menu::draw() {
     int chosen = 0;
+    open_ = false;
     if (!ImGui::BeginMainMenuBar()) return 0;
     std::string label;
     std::string shortcut;
@@ -127,7 +128,19 @@ int Menu::draw() {
                     splitText(entry.text, label, shortcut);
                     const bool opened = ImGui::BeginMenu(label.c_str());
                     rects_[label] = lastItemRect();
-                    if (opened) ++open;
+                    if (opened) {
+                        ++open;
+                        // Escape closes the menu, submenus and all: while a menu is open the
+                        // key is its own, not the game's.
+                        if (depth == 0) {
+                            const int escape = ImGui::GetKeyIndex(ImGuiKey_Escape);
+                            if (escape >= 0 && ImGui::IsKeyPressed(escape, false)) {
+                                ImGui::CloseCurrentPopup();
+                            } else {
+                                open_ = true;
+                            }
+                        }
+                    }
                 }
                 ++depth;
                 break;

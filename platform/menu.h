@@ -59,8 +59,11 @@ public:
     // Marks `id` alone among the items from `first` to `last`.
     void setRadio(int first, int last, int id);
 
-    // Draws the menu bar inside an ImGui frame; the command of the item chosen, or 0.
+    // Draws the menu bar inside an ImGui frame; the command of the item chosen, or 0. Escape
+    // closes an open menu.
     int draw();
+    // Whether a menu of the bar was left open by the last draw.
+    bool isOpen() const { return open_; }
     // Height of the bar in window pixels, once the UI is set up.
     static int barHeight();
 
@@ -75,6 +78,7 @@ private:
 
     std::vector<MenuEntry> entries_;
     std::map<std::string, UiRect> rects_;
+    bool open_ = false;
 };
 
 // The accelerator table: the command an Alt key combination stands for, or 0.

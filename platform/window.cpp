@@ -1,5 +1,8 @@
 #include "platform/window.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -13,6 +16,8 @@ namespace {
 
 KeyTranslator installedTranslator = nullptr;
 bool uiBackendReady = false;
+// Keys whose last press went to the UI alone (a dialog or an open menu had it), by scancode.
+bool pressTakenByUi[SDL_NUM_SCANCODES] = {};
 
 }  // namespace
 
@@ -164,7 +169,11 @@ void MainWindow::showCursor(int step) {
     SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void setKeyTranslator(KeyTranslator translator) { installedTranslator = translator; }
+void setKeyTranslator(KeyTranslator translator) {
+    installedTranslator = translator;
+    // A new translation knows no key yet.
+    std::fill(std::begin(pressTakenByUi), std::end(pressTakenByUi), false);
+}
 
 void dispatchEvent(const SDL_Event& event, IMessageHandler& handler) {
     if (event.type == SDL_WINDOWEVENT) {
@@ -187,23 +196,37 @@ void dispatchEvent(const SDL_Event& event, IMessageHandler& handler) {
         handler.onClose();
         return;
     }
+    const bool keyDown = event.type == SDL_KEYDOWN;
+    const bool keyUp = event.type == SDL_KEYUP;
+    const bool enabled = handler.mainWindowEnabled();
+    const bool menuOpen = handler.menuOpen();
     // A release the translation missed would leave the key held for the game, and for a capture
     // of the bindings dialog, after the dialog that saw it has gone (Alt of Alt+J).
-    const bool enabled = handler.mainWindowEnabled();
-    bool consumed = false;
-    if (installedTranslator != nullptr && (event.type == SDL_KEYUP || handler.keysReachInput())) {
-        consumed = installedTranslator(event);
+    bool toInput = keyUp || (handler.keysReachInput() && !menuOpen);
+    const SDL_Scancode scancode = keyDown || keyUp ? event.key.keysym.scancode : SDL_SCANCODE_UNKNOWN;
+    const bool tracked = scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES;
+    if (keyDown && tracked) {
+        // A key held down past the dialog or menu that took its press would otherwise reach the
+        // game with its repeats, as a press nobody made for it.
+        if (event.key.repeat == 0) {
+            pressTakenByUi[scancode] = !toInput;
+        } else if (pressTakenByUi[scancode]) {
+            toInput = false;
+        }
+    } else if (keyUp && tracked) {
+        pressTakenByUi[scancode] = false;
     }
-    if (enabled) {
-        if (consumed) return;
-        if (event.type == SDL_KEYDOWN) {
-            if (const int command = acceleratorCommand(event.key); command != 0) {
-                handler.onCommand(command);
-                return;
-            }
+    bool consumed = false;
+    if (installedTranslator != nullptr && toInput) consumed = installedTranslator(event);
+    if (enabled && !menuOpen && !consumed && keyDown) {
+        if (const int command = acceleratorCommand(event.key); command != 0) {
+            handler.onCommand(command);
+            return;
         }
     }
-    // A shown dialog sees every key, down and up, whatever the translation made of it.
+    // The UI sees every key, down and up, whatever the translation made of it: a dialog that
+    // closed on a press must see its release too, or it keeps the key down and takes no press of
+    // it the next time it shows. Nothing but a dialog or an open menu acts on a key.
     if (uiBackendReady) ImGui_ImplSDL2_ProcessEvent(&event);
 }
 

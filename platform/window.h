@@ -112,12 +112,16 @@ public:
     // through the input layer (the bindings dialog) disables the main window, but not under a
     // modal dialog, which takes its keys itself.
     virtual bool keysReachInput() const { return mainWindowEnabled(); }
+    // While a menu of the menu bar is open the presses are its own, as a modal dialog's are.
+    virtual bool menuOpen() const { return false; }
 };
 
 // One event: whether the window shows is told first, whoever takes the event; then it goes to the
-// key translation; when it is not consumed, an accelerator key becomes its command; everything
-// else goes to the menu bar and dialogs. Key releases reach the translation whatever is shown, so
-// that no key stays held down for the game.
+// key translation; when it is not consumed, an accelerator key becomes its command. Every event
+// but an accelerator's press then goes to the menu bar and dialogs, so that the UI knows which
+// keys are down whoever took them. Key releases reach the translation whatever is shown, so that
+// no key stays held down for the game; the presses (and their repeats) of a key that went down
+// under a dialog or an open menu stay with the UI.
 void dispatchEvent(const SDL_Event& event, IMessageHandler& handler);
 // Every waiting event.
 void pumpMessages(IMessageHandler& handler);

@@ -1,7 +1,8 @@
-// The joystick bindings dialog as a person meets it: the real program in an X server of the
-// test's own, on the synthetic game's data folder, with keys and clicks sent through the server.
-// What happened is read from the files the program writes and from the picture of its window,
-// where the dialog's texts are found as its font draws them (ui_text.h).
+// The joystick bindings dialog, and the keys of the other dialogs and of the menu bar, as a person
+// meets them: the real program in an X server of the test's own, on the synthetic game's data
+// folder, with keys and clicks sent through the server. What happened is read from the files the
+// program writes and from the picture of its window, where the dialogs' texts are found as their
+// font draws them (ui_text.h).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/steam_id.h"
 #include "tests/app/menu_screen.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
@@ -277,9 +279,10 @@ protected:
         return false;
     }
 
-    // The title bar's close box: right of the title, at the end of the bar's colour.
+    // The title bar's close box: right of the title, at the end of the bar's colour. The title
+    // ends in "Joystick Bindings" however much of it the window has room for.
     static std::optional<Found> closeBox(const Picture& p) {
-        const std::vector<Found> titles = find(p, "The Vexmoor");
+        const std::vector<Found> titles = find(p, "Joystick Bindings");
         if (titles.empty()) return std::nullopt;
         const Found& title = titles.front();
         // The bar's own colour, in the padding above the title's letters.
@@ -507,6 +510,134 @@ TEST_F(BindingsWindow, ClosedDuringACaptureItComesBackWaitingForTheCapturingRow)
     const std::vector<uint8_t> bindings = bindingsFile();
     ASSERT_EQ(bindings.size(), kBindingsFileSize);
     EXPECT_EQ(littleLong(bindings, keyOffset(1, kFireAction)), kKeySpace);
+}
+
+// A quick typist's tap, shorter than the capture's steps, binds: the press was made between two
+// steps, and the input keeps it. Three rows, each with one tap, so that a capture that sees only
+// the keys held at a step (which a tap this short straddles now and then) cannot pass by luck.
+TEST_F(BindingsWindow, ATapOfTenMillisecondsBindsTheKey) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    x_->tap("alt+j");
+    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    const struct {
+        int row;
+        const char* key;  // the X name and the label the row shows
+        int32_t index;
+    } taps[] = {{kFireRow, "F", kKeyF}, {5, "G", 42}, {8, "V", 57}};
+    for (const auto& t : taps) {
+        SCOPED_TRACE(std::string(kRows[t.row].caption) + " with " + t.key);
+        const auto caption = showRow(kPlayerOne, t.row);
+        ASSERT_TRUE(caption.has_value()) << "the row does not show whole";
+        click(*caption);
+        ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *caption); }));
+        // Sent again only when the server itself did not deliver it to the window.
+        bool delivered = false;
+        for (int attempt = 0; attempt < 5 && !delivered; ++attempt) {
+            if (attempt > 0) x_->focus(window_);
+            delivered = x_->quickTap(window_, t.key, 10ms);
+        }
+        ASSERT_TRUE(delivered) << "the X server never delivered the tap to the window";
+        EXPECT_TRUE(waitFor([&](const Picture& p) {
+            for (const Found& key : find(p, t.key)) {
+                if (sameLine(key, *caption) && key.x > caption->x && shows(p, "Done")) return true;
+            }
+            return false;
+        })) << "a tap the window received bound nothing";
+        if (HasFailure()) return;
+        const std::vector<uint8_t> bindings = bindingsFile();
+        ASSERT_EQ(bindings.size(), kBindingsFileSize);
+        EXPECT_EQ(littleLong(bindings, keyOffset(1, t.row)), t.index);
+    }
+}
+
+// The keys of the modal dialogs and of the menu bar, as a person presses them: each press is held
+// until its effect shows, so that a slow frame never loses it.
+class DialogKeys : public BindingsWindow {
+protected:
+    // `keys` tapped, and again while `shown` does not come (a tap under load may pass before the
+    // window takes it); false when it never does.
+    bool openWith(const std::string& keys, const std::function<bool(const Picture&)>& shown) {
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            x_->tap(keys);
+            if (waitFor(shown, 10s)) return true;
+        }
+        return false;
+    }
+    // `key` pressed once and held until `effect` shows; whether it did.
+    bool pressUntil(const std::string& key, const std::function<bool(const Picture&)>& effect) {
+        x_->press(key);
+        const bool seen = waitFor(effect);
+        x_->release(key);
+        return seen;
+    }
+
+    static bool aboutShown(const Picture& p) { return shows(p, "About The Vexmoor Engine - Remastered"); }
+    static bool acceptShown(const Picture& p) { return shows(p, "Accept Invite"); }
+};
+
+// A dialog closed with Enter sees its release: the next one takes its first Enter.
+TEST_F(DialogKeys, AboutTwiceEachClosedWithOneEnter) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("About, time " + std::to_string(round));
+        ASSERT_TRUE(openWith("alt+slash", aboutShown)) << "About did not show";
+        ASSERT_TRUE(pressUntil("Return", [](const Picture& p) { return !aboutShown(p); }))
+            << "About did not take its one Enter";
+    }
+}
+
+// After a join made with Enter, the accept dialog opens with its field ready for the next text.
+TEST_F(DialogKeys, AJoinMadeWithEnterThenAltITakesTypedText) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(openWith("alt+i", acceptShown)) << "the accept dialog did not show";
+    // A lobby on a port nobody listens on: the join is asked for, and then fails.
+    const std::string id = std::to_string(online::makeLobbyId(0x7F000001, 1));
+    std::string typed;
+    for (const char digit : id) {
+        typed.push_back(digit);
+        x_->tap(std::string(1, digit));
+        // Typed text waits in the window's queue: it is not lost to a slow frame.
+        ASSERT_TRUE(waitFor([&](const Picture& p) { return shows(p, typed); })) << "the field does not show " << typed;
+    }
+    ASSERT_TRUE(pressUntil("Return", [](const Picture& p) { return !acceptShown(p); }))
+        << "Enter did not join";
+
+    ASSERT_TRUE(openWith("alt+i", acceptShown)) << "the accept dialog did not show again";
+    EXPECT_FALSE(shows(picture(), id)) << "it opens with the last text";
+    x_->tap("7");
+    EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "7") || shows(p, "77"); }))
+        << "the field took no typed text";
+}
+
+// With a dropdown of the menu bar open, Esc closes it; the game does not see the key.
+TEST_F(DialogKeys, EscWithADropdownOpenLeavesTheGamesMenuWhereItWas) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    // Square pixels, so that the menu reads back from the picture; then past the logos and the
+    // game's title to the main menu with Fire, held until it shows.
+    x_->tap("alt+e");
+    std::vector<std::string> menu;
+    const auto mainMenu = [&](const Picture& p) {
+        menu = menuLines(p);
+        return menu.size() >= 2 && menu[1] == ">PLAY<";
+    };
+    bool shown = false;
+    for (int i = 0; i < 12 && !shown; ++i) {
+        x_->press("space");
+        shown = waitFor(mainMenu, 5s);
+        x_->release("space");
+    }
+    ASSERT_TRUE(shown) << "no main menu with PLAY chosen";
+    ASSERT_TRUE(keeps([&](const Picture& p) { return menuLines(p) == menu; }, 1000ms)) << "the menu does not stay";
+
+    const std::vector<Found> file = find(picture(), "File");
+    ASSERT_EQ(file.size(), 1u);
+    const auto dropdown = [](const Picture& p) { return shows(p, "Accept Invite..."); };
+    click(file.front());
+    ASSERT_TRUE(waitFor(dropdown)) << "the File menu did not open";
+    EXPECT_TRUE(pressUntil("Escape", [&](const Picture& p) { return !dropdown(p); }))
+        << "Esc did not close the menu";
+    EXPECT_TRUE(keeps([&](const Picture& p) { return menuLines(p) == menu; }, 1500ms))
+        << "the game's menu took the Esc";
 }
 
 }  // namespace

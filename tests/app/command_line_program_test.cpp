@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,11 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     // The program in `root_` with `arguments`; a run that starts the game ends after a few frames.
-    ProgramRun run(const std::vector<std::string>& arguments) {
-        std::vector<std::string> environment = syntheticdata::headlessEnvironment(root_ / "home");
+    // `environment` replaces the headless one when given.
+    ProgramRun run(const std::vector<std::string>& arguments,
+                   std::optional<std::vector<std::string>> given = std::nullopt) {
+        std::vector<std::string> environment =
+            given ? *given : syntheticdata::headlessEnvironment(root_ / "home");
         environment.push_back("VX_QUIT_AFTER_FRAMES=3");
         vxtest::RunningProgram program(VX_PROGRAM_PATH, arguments, environment, root_);
         ProgramRun result;
@@ -115,6 +119,36 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
         if (!c.starts) {
             EXPECT_EQ(r.errors, "") << "help and version say nothing else";
         }
+    }
+}
+
+// Started from a console or over ssh, with no desktop to show a window on: the program says so and
+// ends, rather than running unseen on a video driver that shows nothing. Only a driver asked for
+// by name stands in for the desktop's.
+TEST_F(CommandLineProgram, WithNoDisplayItSaysSoAndEnds) {
+    const struct {
+        const char* what;
+        std::vector<std::string> display;  // added to an environment with no display and no driver
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"neither variable set", {}, {"no display", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}},
+        {"empty variables", {"DISPLAY=", "WAYLAND_DISPLAY="}, {"no display", "WAYLAND_DISPLAY"}},
+        // An X display that is not there: no silent fall back to another driver.
+        {"a display nobody serves", {"DISPLAY=:7391"}, {"Cannot open a window"}},
+    };
+    const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+    game.writeTo(root_ / "Data");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> environment;
+        for (const std::string& e : syntheticdata::headlessEnvironment(root_ / "home")) {
+            if (e.rfind("SDL_VIDEODRIVER=", 0) != 0) environment.push_back(e);
+        }
+        environment.insert(environment.end(), c.display.begin(), c.display.end());
+        const ProgramRun r = run({}, environment);
+        EXPECT_EQ(r.status, 1) << r.errors;
+        EXPECT_FALSE(started()) << "the game started: " << r.errors;
+        for (const std::string& s : c.errors) EXPECT_NE(r.errors.find(s), std::string::npos) << s << " in\n" << r.errors;
     }
 }
 

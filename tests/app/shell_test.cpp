@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -385,11 +387,12 @@ protected:
 
     // A key going down or up with the modifiers held after it, as SDL reports them on a US
     // layout (SDL's own key map is set up with its video, which these tests leave alone).
-    void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE) {
+    void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.type = event.type;
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = scancode;
         event.key.keysym.sym = usKey(scancode);
         event.key.keysym.mod = mod;
@@ -688,6 +691,142 @@ TEST_F(ShellUiTest, AcceptInviteHandsOnThePastedTextAndKeepsARefusalInView) {
     frame(false, true);
     EXPECT_FALSE(shell.acceptInvite().visible());
     EXPECT_EQ(pasted.size(), 2u);
+}
+
+// At scale 1 the window's client area is the 320 by 200 picture below the menu bar. Every dialog
+// keeps within it, with its texts wrapped to its width: nothing runs past the dialog's edge, the
+// version and the instructions included. A title may be shortened to fit its bar.
+TEST_F(ShellUiTest, AtScaleOneEveryDialogAndItsTextsFitTheWindow) {
+    ImGui::GetIO().DisplaySize = ImVec2(320.0f, 200.0f + static_cast<float>(Menu::barHeight()));
+    const float top = static_cast<float>(Menu::barHeight());
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // the invitation's clipboard
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const uint64_t lobby = online::makeLobbyId(0x7F000001, 47630);
+    const struct {
+        const char* dialog;
+        const char* window;  // its ImGui name
+        std::function<void()> open;
+        std::function<void()> close;
+        std::vector<std::string> titles;  // the titles it may show
+    } cases[] = {
+        {"About", kAboutCaption, [&] { shell.command(kCommandAbout); },
+         [&] { shell.about().command(kButtonOk); }, {kAboutCaption}},
+        {"the share dialog", kShareCaption, [&] { shell.command(kCommandTweet); },
+         [&] { shell.share().command(kButtonCancel); }, {kShareCaption}},
+        {"the invitation", kInviteCaption,
+         [&] {
+             shell.invitation().show(lobby, "+connect_lobby " + std::to_string(lobby));
+             frame();
+             shell.invitation().command(kButtonCopy);  // one line more
+         },
+         [&] { shell.invitation().hide(); }, {kInviteCaption}},
+        {"the accept dialog with a refusal", kAcceptInviteCaption,
+         [&] {
+             shell.command(kCommandAcceptInvite);
+             shell.acceptInvite().setText("1234567890123456789012345");
+             refusal = "\"1234567890123456789012345\" is not a lobby id: paste the id your friend's "
+                       "invitation shows.";
+             shell.acceptInvite().command(kButtonOk);
+         },
+         [&] { shell.acceptInvite().command(kButtonCancel); }, {kAcceptInviteCaption}},
+        {"the bindings dialog", "###bindings", [&] { shell.command(kCommandJoystickBindings); },
+         [&] { shell.bindingsDialog()->hide(); }, {kBindingsDialogTitle, kBindingsShortTitle}},
+    };
+    const ImGuiStyle& style = ImGui::GetStyle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        c.open();
+        for (int i = 0; i < 4; ++i) frame();  // the dialog measures itself
+        const ImGuiWindow* w = ImGui::FindWindowByName(c.window);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->Active);
+        EXPECT_GE(w->Pos.x, 0.0f);
+        EXPECT_GE(w->Pos.y, top) << "under the menu bar";
+        EXPECT_LE(w->Pos.x + w->Size.x, 320.0f);
+        EXPECT_LE(w->Pos.y + w->Size.y, 200.0f + top);
+        EXPECT_LE(w->ScrollMax.x, 0.0f) << "a text runs " << w->ScrollMax.x << " pixels past the edge";
+        const std::string name = w->Name;
+        const std::string title = name.substr(0, name.find("###"));
+        EXPECT_NE(std::find(c.titles.begin(), c.titles.end(), title), c.titles.end()) << title;
+        const float closeBox = w->HasCloseButton ? ImGui::GetFontSize() + style.ItemInnerSpacing.x : 0.0f;
+        EXPECT_LE(ImGui::CalcTextSize(title.c_str()).x + 2 * style.FramePadding.x + closeBox, w->Size.x)
+            << "the title \"" << title << "\" is cut";
+        c.close();
+        for (int i = 0; i < 2; ++i) frame();
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The menu bar drawn in an ImGui frame without a renderer, over the keys of the program's own
+// translation.
+class ShellMenuKeysTest : public ShellKeysTest {
+protected:
+    void SetUp() override {
+        ShellKeysTest::SetUp();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(640.0f, 419.0f);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
+        unsigned char* pixels = nullptr;
+        int w = 0;
+        int h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        for (int i = 0; i < 3; ++i) frame();
+    }
+    void TearDown() override {
+        ImGui::DestroyContext();
+        ShellKeysTest::TearDown();
+    }
+    void frame(bool mouseDown = false, bool escape = false) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MouseDown[0] = mouseDown;
+        io.KeysDown[kEscapeKey] = escape;
+        ImGui::NewFrame();
+        shell.drawUi();
+        ImGui::Render();
+        shell.runChosenCommands();
+    }
+    void clickMenu(const char* label) {
+        const auto at = shell.menu().rects().find(label);
+        ASSERT_NE(at, shell.menu().rects().end()) << label << " was not drawn";
+        const UiRect& r = at->second;
+        ImGui::GetIO().MousePos = ImVec2((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2);
+        frame(true);
+        frame(false);
+        frame(false);
+    }
+    static constexpr int kEscapeKey = 27;
+};
+
+// With a menu of the bar open the presses are its own, and so are their repeats after Esc has
+// closed it: the game sees none of them. Releases still reach the game.
+TEST_F(ShellMenuKeysTest, WithAMenuOpenPressesAndTheirRepeatsStayWithIt) {
+    key(SDL_SCANCODE_LEFT, true);
+    tick();
+    ASSERT_TRUE(held(kLeft));
+    clickMenu("File");
+    ASSERT_TRUE(shell.menuOpen());
+    key(SDL_SCANCODE_LEFT, false);
+    key(SDL_SCANCODE_SPACE, true);
+    tick();
+    EXPECT_FALSE(held(kLeft)) << "a release under the menu was lost";
+    EXPECT_FALSE(held(kSpace)) << "the game saw a press made in the menu";
+
+    frame(false, true);
+    frame();
+    EXPECT_FALSE(shell.menuOpen()) << "Esc did not close the menu";
+    key(SDL_SCANCODE_SPACE, true, KMOD_NONE, true);
+    tick();
+    EXPECT_FALSE(held(kSpace)) << "the game saw a repeat of a press the menu took";
+    key(SDL_SCANCODE_SPACE, false);
+    key(SDL_SCANCODE_SPACE, true);
+    tick();
+    EXPECT_TRUE(held(kSpace)) << "a press after the menu closed is the game's";
+    key(SDL_SCANCODE_SPACE, false);
+    tick();
+    EXPECT_FALSE(held(kSpace));
 }
 
 TEST(Accelerators, AltCombinationsMapToTheirCommands) {

@@ -317,6 +317,39 @@ void XSession::release(const std::string& key) {
     std::this_thread::sleep_for(kSettle);
 }
 
+bool XSession::quickTap(unsigned long window, const std::string& key, std::chrono::milliseconds down) {
+    if (display_ == nullptr) return false;
+    const KeyCode code = keyCodeOf(display_, key);
+    if (code == 0) return false;
+    // This connection listens to the window's keys beside the program's own: the server reports
+    // a key event to every client that selected it on the window it goes to.
+    XSelectInput(display_, window, KeyPressMask | KeyReleaseMask);
+    XSync(display_, False);
+    XEvent event;
+    while (XCheckWindowEvent(display_, window, KeyPressMask | KeyReleaseMask, &event)) {
+    }
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XFlush(display_);
+    std::this_thread::sleep_for(down);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+    bool pressed = false;
+    bool released = false;
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    while (!(pressed && released) && Clock::now() < deadline) {
+        if (!XCheckWindowEvent(display_, window, KeyPressMask | KeyReleaseMask, &event)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        if (event.xkey.keycode != code) continue;
+        if (event.type == KeyPress) pressed = true;
+        if (event.type == KeyRelease && pressed) released = true;
+    }
+    XSelectInput(display_, window, NoEventMask);
+    XSync(display_, False);
+    return pressed && released;
+}
+
 void XSession::tap(const std::string& keys) {
     std::vector<std::string> chord;
     size_t start = 0;

@@ -52,6 +52,11 @@ public:
     void tap(const std::string& keys);
     void press(const std::string& key);
     void release(const std::string& key);
+    // A key pressed for `down` only and let go, as a quick typist taps it, on the window that has
+    // the keyboard. True when the server delivered both the press and the release to `window`:
+    // false tells a tap the server lost (the window did not have the keyboard) from one that the
+    // program lost.
+    bool quickTap(unsigned long window, const std::string& key, std::chrono::milliseconds down);
 
     // Window-relative points. The pointer is moved there first and held still a moment, since a
     // program reads where the pointer is on its frame, not where the click event says.

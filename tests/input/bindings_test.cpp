@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "input/joystick_simulator.h"
 #include "input_test_support.h"
@@ -166,6 +167,41 @@ TEST_F(Capture, AKeyBeatsAControllerButtonInTheSameTick) {
     EXPECT_TRUE(saved());
     EXPECT_EQ(cloud.files["input_bindings.bin"], fileOf(sim->bindings));
     EXPECT_EQ(sim->mode, SimulatorMode::Capturing);  // ending it is the dialog's business
+}
+
+// A tap shorter than a step still went down: it binds, and it ranks by its index with the keys
+// held at the step. A key only let go since the last step (held before the capture) binds nothing.
+TEST_F(Capture, AKeyTappedBetweenTwoStepsIsAPress) {
+    const struct {
+        const char* what;
+        std::vector<int> tapped, held, released;
+        int bound;  // -1: nothing
+    } cases[] = {
+        {"a tap alone", {41}, {}, {}, 41},
+        {"a tap below a held key", {39}, {41}, {}, 39},
+        {"a held key below a tap", {50}, {47}, {}, 47},
+        {"a release alone", {}, {}, {41}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int k : c.released) pressKey(k);
+        step();
+        capture(1, A::Fire);
+        const int32_t before = sim->bindings.keys[1][4];
+        const int callsBefore = observer.calls;
+        for (int k : c.tapped) {
+            pressKey(k);
+            releaseKey(k);
+        }
+        for (int k : c.held) pressKey(k);
+        for (int k : c.released) releaseKey(k);
+        step();
+        EXPECT_EQ(sim->bindings.keys[1][4], c.bound < 0 ? before : c.bound);
+        EXPECT_EQ(observer.calls, callsBefore + (c.bound < 0 ? 0 : 1));
+        for (int k : c.held) releaseKey(k);
+        sim->mode = SimulatorMode::DialogOpen;
+        step();
+    }
 }
 
 TEST_F(Capture, AButtonOnTheOtherSetsControllerSwapsTheControllers) {
