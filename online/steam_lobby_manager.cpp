@@ -58,8 +58,15 @@ bool SteamLobbyManager::isLobbyOwner() const {
 }
 
 void SteamLobbyManager::setCommandLineLobby(std::string_view text) {
-    const uint64_t id = online::parseUInt64(text);
-    if (online::isValidSteamId(id)) pendingJoin = id;
+    std::string_view idText;
+    std::string_view secretText;
+    bool hasSecret = false;
+    online::splitInvitationText(text, idText, secretText, hasSecret);
+    const uint64_t id = online::parseUInt64(idText);
+    if (!online::isValidSteamId(id)) return;
+    online::LobbySecret secret{};
+    if (hasSecret && online::readSecretText(secretText, secret)) network_.rememberInvitation(id, secret);
+    pendingJoin = id;
 }
 
 void SteamLobbyManager::onLobbyCreated(int32_t result, uint64_t lobby) {
@@ -124,7 +131,13 @@ void SteamLobbyManager::onLobbyEnter(uint64_t lobby, int32_t response) {
         return;
     }
     leaveLobby();
-    errorCode = response == online::kEnterDifferentVersion ? kLobbyErrorDifferentVersion : kLobbyErrorPeerLeft;
+    // An invitation whose secret the owner does not take (an old one, or a mistyped one) is
+    // refused access, not a player who left.
+    switch (response) {
+        case online::kEnterDifferentVersion: errorCode = kLobbyErrorDifferentVersion; break;
+        case online::kEnterNotAllowed: errorCode = kLobbyErrorAccessDenied; break;
+        default: errorCode = kLobbyErrorPeerLeft; break;
+    }
 }
 
 void SteamLobbyManager::onChatUpdate(uint64_t lobby, uint64_t changedUser, uint64_t, int32_t change) {

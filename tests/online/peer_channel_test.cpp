@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "online/packets.h"
@@ -99,8 +100,8 @@ protected:
     std::unique_ptr<Machine> machine(const std::string& name) {
         return std::make_unique<Machine>(folder_, registry_, name);
     }
-    // The id of a lobby that nobody listens on any more.
-    uint64_t deadLobby() {
+    // The id of a lobby that nobody listens on any more; `invited`, when given, knows its secret.
+    uint64_t deadLobby(Machine* invited = nullptr) {
         auto m = machine("dead" + std::to_string(dead_++));
         m->network->createLobby(online::kLobbyPrivate, 2);
         uint64_t id = 0;
@@ -116,31 +117,52 @@ protected:
         m->network->setLobbyEvents(&events);
         m->service->runCallbacks();
         m->network->setLobbyEvents(nullptr);
+        secrets_[id] = m->network->invitationText(id).substr(std::to_string(id).size() + 1);
+        if (invited != nullptr) invitationTo(id, *m, *invited);
         return id;
     }
+    // The registry's lines for the lobbies, each with its secret where this test knows it.
     void writeRegistry(const std::vector<uint64_t>& lobbies) {
         std::string text;
-        for (uint64_t id : lobbies) text += std::to_string(id) + " " + std::to_string(::getpid()) + "\n";
+        for (uint64_t id : lobbies) {
+            const std::string secret = secrets_.count(id) != 0 ? secrets_[id] : online::secretText(online::newLobbySecret());
+            text += std::to_string(id) + " " + std::to_string(::getpid()) + " " + secret + "\n";
+        }
         std::ofstream(registry_) << text;
+    }
+    // Keeps the secret of a lobby this test writes into the registry.
+    void knowSecret(Machine& owner) {
+        const uint64_t id = owner.lobbies->lobbyId;
+        secrets_[id] = owner.network->invitationText(id).substr(std::to_string(id).size() + 1);
     }
 
     fs::path folder_;
     fs::path registry_;
     int dead_ = 0;
+    std::map<uint64_t, std::string> secrets_;
 };
 
-TEST_F(Lobbies, AnInvitationIdJoinsTheOwnersLobbyAndBothFindTheirPeer) {
+TEST_F(Lobbies, AnInvitationJoinsTheOwnersLobbyAndBothFindTheirPeer) {
     auto owner = machine("owner");
     auto guest = machine("guest");
     std::string shown;
-    online::setInviteDialog([&](uint64_t, const std::string& line) { shown = line; });
+    std::string invitationShown;
+    online::setInviteDialog([&](uint64_t, const std::string& text, const std::string& line) {
+        invitationShown = text;
+        shown = line;
+    });
     owner->lobbies->createLobby(online::kLobbyPrivate);
     EXPECT_EQ(owner->lobbies->state, LobbyState::Creating);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
     online::setInviteDialog(nullptr);
     EXPECT_EQ(owner->lobbies->state, LobbyState::Owner);
     EXPECT_TRUE(owner->lobbies->isLobbyOwner());
-    EXPECT_EQ(shown, "+connect_lobby " + std::to_string(owner->lobbies->lobbyId));
+    // The id, a dash and 128 bits of secret in hexadecimal.
+    const std::string id = std::to_string(owner->lobbies->lobbyId);
+    ASSERT_EQ(invitationShown.size(), id.size() + 1 + 32) << invitationShown;
+    EXPECT_EQ(invitationShown.substr(0, id.size() + 1), id + "-");
+    EXPECT_EQ(invitationShown.find_first_not_of("0123456789abcdef", id.size() + 1), std::string::npos);
+    EXPECT_EQ(shown, "+connect_lobby " + invitationShown);
     EXPECT_FALSE(fs::exists(registry_) && fs::file_size(registry_) > 0) << "a private lobby is not listed";
 
     guest->lobbies->setCommandLineLobby(shown.substr(std::strlen("+connect_lobby ")));
@@ -160,6 +182,7 @@ TEST_F(Lobbies, FindGameFallsThroughDeadLobbiesToTheFirstThatAnswers) {
     auto waiting = machine("waiting");
     waiting->lobbies->createLobby(online::kLobbyPublic);
     ASSERT_TRUE(pumpUntil({waiting.get()}, [&] { return waiting->lobbies->lobbyId != 0; }));
+    knowSecret(*waiting);
     writeRegistry({deadLobby(), deadLobby(), waiting->lobbies->lobbyId});
 
     auto seeker = machine("seeker");
@@ -226,7 +249,7 @@ TEST_F(Lobbies, CreationFailuresBecomeErrorCodesAndCreationWaitsForAJoin) {
         EXPECT_EQ(m->lobbies->state, LobbyState::None);
     }
 
-    m->lobbies->joinLobby(deadLobby());
+    m->lobbies->joinLobby(deadLobby(m.get()));
     ASSERT_EQ(m->lobbies->state, LobbyState::Joining);
     m->lobbies->createLobby(online::kLobbyPublic);
     EXPECT_EQ(m->lobbies->state, LobbyState::Joining) << "creating while joining does nothing";
@@ -241,7 +264,6 @@ TEST_F(Lobbies, AnswersAboutOtherLobbiesOrStaleRequestsChangeNothing) {
     auto guest = machine("guest");
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
-    const uint64_t lobby = owner->lobbies->lobbyId;
     const uint64_t other = online::makeLobbyId(0x7F000001, 9);
 
     owner->lobbies->onChatUpdate(other, guest->user(), guest->user(), online::kMemberEntered);
@@ -254,7 +276,7 @@ TEST_F(Lobbies, AnswersAboutOtherLobbiesOrStaleRequestsChangeNothing) {
     EXPECT_EQ(owner->lobbies->state, LobbyState::Owner) << "a match list nobody asked for";
 
     // A join abandoned before its answer: the late answer does not make it a member.
-    guest->lobbies->joinLobby(lobby);
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
     guest->lobbies->leaveLobby();
     pumpFor({owner.get(), guest.get()}, 0.3);
     EXPECT_EQ(guest->lobbies->state, LobbyState::None);
@@ -277,7 +299,7 @@ TEST_F(Lobbies, AJoinThatCannotStartFailsWithPeerLeft) {
         {"the player's own id", guest->service->userId()},
         {"another player's id", online::kIndividualAccountBase | 77},
         {"a chat room, no lobby", chatRoom},
-        {"a lobby whose owner has gone", deadLobby()},
+        {"a lobby whose owner has gone", deadLobby(guest.get())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,7 +320,7 @@ TEST_F(Lobbies, TheOwnerLeavingBeforeTheGameTellsTheMemberPeerLeft) {
     auto guest = machine("guest");
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
-    guest->lobbies->joinLobby(owner->lobbies->lobbyId);
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
     owner->lobbies->leaveLobby();
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return guest->lobbies->errorCode != 0; }));
@@ -312,9 +334,9 @@ TEST_F(Lobbies, AThirdMachineIsRefusedAFullLobby) {
     auto third = machine("third");
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
-    guest->lobbies->joinLobby(owner->lobbies->lobbyId);
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
-    third->lobbies->joinLobby(owner->lobbies->lobbyId);
+    third->lobbies->joinLobby(invitation(*owner, *third));
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get(), third.get()}, [&] { return third->lobbies->errorCode != 0; }));
     EXPECT_EQ(third->lobbies->state, LobbyState::None);
     EXPECT_EQ(owner->lobbies->peer, guest->user()) << "the member stays the owner's peer";
@@ -388,7 +410,7 @@ TEST_F(Lobbies, TheOwnerForgetsAMemberThatLeftOrWasCutOffAndTakesTheNext) {
         owner->lobbies->createLobby(online::kLobbyPrivate);
         ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
         Relay relay(owner->lobbies->lobbyId);
-        guest->lobbies->joinLobby(relay.lobbyId());
+        guest->lobbies->joinLobby(invitation(*owner, *guest, relay.lobbyId()));
         ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (cut) {
@@ -402,7 +424,7 @@ TEST_F(Lobbies, TheOwnerForgetsAMemberThatLeftOrWasCutOffAndTakesTheNext) {
         EXPECT_EQ(owner->lobbies->errorCode, 0);
 
         auto next = machine("next");
-        next->lobbies->joinLobby(owner->lobbies->lobbyId);
+        next->lobbies->joinLobby(invitation(*owner, *next));
         ASSERT_TRUE(pumpUntil({owner.get(), next.get()}, [&] { return owner->lobbies->peerFound; }));
         EXPECT_EQ(owner->lobbies->peer, next->user());
     }
@@ -648,7 +670,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
     const uint64_t lobby = owner->lobbies->lobbyId;
-    for (const uint8_t version : {uint8_t{1}, uint8_t{3}}) {
+    for (const uint8_t version : {uint8_t{2}, uint8_t{4}}) {
         SCOPED_TRACE("joiner of protocol " + std::to_string(version));
         const int fd = rawConnection(lobby);
         ASSERT_GE(fd, 0);
@@ -661,7 +683,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
         EXPECT_EQ(refusal, (std::vector<uint8_t>{3, static_cast<uint8_t>(online::kEnterDifferentVersion)}));
         EXPECT_NE(said.find("lobby " + std::to_string(lobby) +
                             ": a player was refused: the other player runs a different version (its protocol " +
-                            std::to_string(version) + ", this program's 2)"),
+                            std::to_string(version) + ", this program's 3)"),
                   std::string::npos)
             << said;
         ::close(fd);
@@ -669,7 +691,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     EXPECT_EQ(owner->lobbies->state, LobbyState::Owner);
     EXPECT_FALSE(owner->lobbies->peerFound);
     auto guest = machine("guest");
-    guest->lobbies->joinLobby(lobby);
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
     EXPECT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }))
         << "a player of this version still gets in";
 
@@ -685,6 +707,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
     const uint64_t other = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
     auto joiner = machine("joiner");
+    joiner->network->rememberInvitation(other, online::newLobbySecret());
     ::testing::internal::CaptureStderr();
     joiner->lobbies->joinLobby(other);
     int accepted = -1;
@@ -699,7 +722,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(answered);
     ASSERT_GE(join.size(), 6u);
-    EXPECT_EQ(join[5], 2) << "the join names this program's protocol";
+    EXPECT_EQ(join[5], 3) << "the join names this program's protocol";
     EXPECT_EQ(joiner->lobbies->errorCode, kLobbyErrorDifferentVersion);
     EXPECT_EQ(joiner->lobbies->state, LobbyState::None);
     EXPECT_NE(said.find("cannot join lobby " + std::to_string(other) + ": the other player runs a different version"),
