@@ -11,6 +11,7 @@
 #include <map>
 #include <thread>
 
+#include "online/lobby_seal.h"
 #include "online/packets.h"
 #include "online/steam_id.h"
 #include "tests/online/online_fixture.h"
@@ -730,6 +731,322 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
         << said;
     if (accepted >= 0) ::close(accepted);
     ::close(listener);
+}
+
+// ---- Who gets in ----------------------------------------------------------------------------
+
+// A join as a script on the network writes it: protocol 3, the lobby, a user, a nonce, a name.
+std::vector<uint8_t> joinFrame(uint64_t lobby, uint64_t user, const online::JoinNonce& nonce) {
+    std::vector<uint8_t> join{1, 'V', 'X', 'L', 'B', 3};
+    for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(lobby >> (8 * i)));
+    for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(user >> (8 * i)));
+    join.insert(join.end(), nonce.begin(), nonce.end());
+    const std::string name = "script";
+    join.push_back(static_cast<uint8_t>(name.size()));
+    join.insert(join.end(), name.begin(), name.end());
+    return join;
+}
+
+// The owner's challenge read from `fd`: its nonce; false when something else came.
+bool readChallenge(int fd, online::JoinNonce& nonce) {
+    const std::vector<uint8_t> frame = readRawFrame(fd);
+    if (frame.size() != 1 + nonce.size() || frame[0] != 8) return false;
+    std::copy(frame.begin() + 1, frame.end(), nonce.begin());
+    return true;
+}
+
+std::vector<uint8_t> proofFrame(const online::LobbySecret& secret, const online::JoinNonce& joiner,
+                                const online::JoinNonce& owner, uint64_t user) {
+    const online::JoinProof proof = online::joinProof(secret, joiner, owner, user);
+    std::vector<uint8_t> frame{9};
+    frame.insert(frame.end(), proof.begin(), proof.end());
+    return frame;
+}
+
+// Every whole frame that comes on `fd` until the other side closes it, which it must within
+// `seconds` while `machines` tick; `closed` says whether it did.
+std::vector<std::vector<uint8_t>> framesUntilClosed(int fd, const std::vector<Machine*>& machines, bool& closed,
+                                                    double seconds = 20) {
+    std::vector<uint8_t> bytes;
+    closed = false;
+    pumpUntil(
+        machines,
+        [&] {
+            pollfd p{fd, POLLIN, 0};
+            while (::poll(&p, 1, 0) == 1) {
+                uint8_t chunk[4096];
+                const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+                if (n <= 0) {
+                    closed = true;
+                    break;
+                }
+                bytes.insert(bytes.end(), chunk, chunk + n);
+            }
+            return closed;
+        },
+        seconds);
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t at = 0; bytes.size() - at >= 4;) {
+        const size_t n = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<size_t>(bytes[at + 3]) << 24;
+        if (bytes.size() - at - 4 < n) break;
+        frames.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(at + 4 + n));
+        at += 4 + n;
+    }
+    return frames;
+}
+
+online::LobbySecret secretOf(Machine& owner) {
+    const uint64_t lobby = owner.lobbies->lobbyId;
+    const std::string text = owner.network->invitationText(lobby);
+    online::LobbySecret secret{};
+    EXPECT_TRUE(online::readSecretText(text.substr(std::min(text.size(), std::to_string(lobby).size() + 1)), secret));
+    return secret;
+}
+
+// A stranger who knows the lobby's id (its address and port) but not its secret: without one,
+// with a wrong one, and with a good guest's join recorded on the way and sent again. The owner
+// answers its nonce and then "not allowed", and nothing else: no welcome, no member, nothing of
+// the game. A real guest then joins at once.
+TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+
+    std::vector<uint8_t> recorded;
+    {
+        auto first = machine("first");
+        Relay relay(lobby);
+        first->lobbies->joinLobby(invitation(*owner, *first, relay.lobbyId()));
+        ASSERT_TRUE(pumpUntil({owner.get(), first.get()},
+                              [&] { return owner->lobbies->peerFound && first->lobbies->peerFound; }));
+        recorded = relay.joinerBytes();
+        first->lobbies->leaveLobby();
+        ASSERT_TRUE(pumpUntil({owner.get(), first.get()}, [&] { return !owner->lobbies->peerFound; }));
+    }
+    ASSERT_GT(recorded.size(), 4u + 54 + 4 + 33) << "the join and the proof";
+
+    const uint64_t stranger = online::kIndividualAccountBase | 0x5150;
+    const struct {
+        const char* what;
+        std::function<void(int fd)> script;
+        size_t challenges;  // read by the script
+    } cases[] = {
+        {"without a secret",
+         [&](int fd) {
+             const online::JoinNonce mine = online::newJoinNonce();
+             sendRawFrame(fd, joinFrame(lobby, stranger, mine));
+             online::JoinNonce theirs{};
+             EXPECT_TRUE(readChallenge(fd, theirs));
+             sendRawFrame(fd, {9});
+         },
+         1},
+        {"with a wrong secret",
+         [&](int fd) {
+             const online::JoinNonce mine = online::newJoinNonce();
+             sendRawFrame(fd, joinFrame(lobby, stranger, mine));
+             online::JoinNonce theirs{};
+             EXPECT_TRUE(readChallenge(fd, theirs));
+             sendRawFrame(fd, proofFrame(online::newLobbySecret(), mine, theirs, stranger));
+         },
+         1},
+        {"with a good guest's join sent again",
+         [&](int fd) { ASSERT_EQ(::send(fd, recorded.data(), recorded.size(), MSG_NOSIGNAL), static_cast<ssize_t>(recorded.size())); },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = rawConnection(lobby);
+        ASSERT_GE(fd, 0);
+        c.script(fd);
+        bool closed = false;
+        const std::vector<std::vector<uint8_t>> heard = framesUntilClosed(fd, {owner.get()}, closed);
+        ::close(fd);
+        EXPECT_TRUE(closed) << "the owner ends the connection";
+        ASSERT_EQ(heard.size() + c.challenges, 2u) << "the challenge and the refusal, nothing more";
+        if (c.challenges == 0) {
+            EXPECT_EQ(heard.front().size(), 33u);
+            EXPECT_EQ(heard.front()[0], 8);
+        }
+        EXPECT_EQ(heard.back(), (std::vector<uint8_t>{3, static_cast<uint8_t>(online::kEnterNotAllowed)}));
+        pumpFor({owner.get()}, 0.1);
+        EXPECT_FALSE(owner->lobbies->peerFound);
+        EXPECT_EQ(owner->lobbies->peer, 0u);
+    }
+
+    auto guest = machine("guest");
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
+    ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
+                          [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+    EXPECT_EQ(owner->lobbies->peer, guest->user());
+}
+
+// One who knows the secret and stops at a step of the join, by going silent or going away, holds
+// no place for long: the owner ends its connection within a few seconds and the next guest joins.
+// Those silent before they are let in come as many as the owner waits on at once, which would
+// shut out everyone else for as long as they stayed.
+TEST_F(Lobbies, AJoinerThatStopsAtAnyStepFreesItsPlaceWithinSeconds) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    const online::LobbySecret secret = secretOf(*owner);
+    enum Step { kConnected, kJoinSent, kLetIn };
+    const struct {
+        const char* what;
+        Step step;
+        bool goes;
+        int count;
+    } cases[] = {
+        {"connects and says nothing", kConnected, false, 4}, {"connects and goes", kConnected, true, 1},
+        {"joins and never proves", kJoinSent, false, 4},     {"joins and goes", kJoinSent, true, 1},
+        {"is let in and says nothing", kLetIn, false, 1},    {"is let in and goes", kLetIn, true, 1},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> fds;
+        for (int i = 0; i < c.count; ++i) {
+            const int fd = rawConnection(lobby);
+            ASSERT_GE(fd, 0);
+            fds.push_back(fd);
+            if (c.step == kConnected) continue;
+            const uint64_t user = online::kIndividualAccountBase | static_cast<uint32_t>(0x6000 + 16 * round + i);
+            const online::JoinNonce mine = online::newJoinNonce();
+            sendRawFrame(fd, joinFrame(lobby, user, mine));
+            online::JoinNonce theirs{};
+            ASSERT_TRUE(readChallenge(fd, theirs));
+            if (c.step == kLetIn) {
+                sendRawFrame(fd, proofFrame(secret, mine, theirs, user));
+                ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->peerFound; }));
+                EXPECT_EQ(owner->lobbies->peer, user);
+            }
+        }
+        const auto stopped = std::chrono::steady_clock::now();
+        if (c.goes) {
+            for (int fd : fds) ::close(fd);
+        } else {
+            for (int fd : fds) {
+                bool closed = false;
+                framesUntilClosed(fd, {owner.get()}, closed);
+                EXPECT_TRUE(closed) << "the owner ends the connection of one that stopped";
+                ::close(fd);
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(10)) << "a few seconds";
+        }
+        ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return !owner->lobbies->peerFound; }));
+
+        auto guest = machine("guest" + std::to_string(round++));
+        guest->lobbies->joinLobby(invitation(*owner, *guest));
+        ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
+                              [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+        EXPECT_EQ(owner->lobbies->peer, guest->user());
+        guest->lobbies->leaveLobby();
+        ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return !owner->lobbies->peerFound; }));
+    }
+}
+
+// Each lobby has a secret of its own: the invitation to the last game, whose lobby had the same
+// port and so the same id, is refused access.
+TEST_F(Lobbies, AnOldInvitationDoesNotJoinTheNextLobbyOnTheSamePort) {
+    auto owner = machine("owner");
+    auto guest = machine("guest");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t old = invitation(*owner, *guest);
+    owner->lobbies->leaveLobby();
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_EQ(owner->lobbies->lobbyId, old) << "the same port, so the same id";
+
+    ::testing::internal::CaptureStderr();
+    guest->lobbies->joinLobby(old);
+    const bool refused = pumpUntil({owner.get(), guest.get()}, [&] { return guest->lobbies->errorCode != 0; });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(guest->lobbies->errorCode, kLobbyErrorAccessDenied);
+    EXPECT_EQ(guest->lobbies->state, LobbyState::None);
+    EXPECT_FALSE(owner->lobbies->peerFound);
+    EXPECT_NE(said.find("lobby " + std::to_string(old) + ": a join without the lobby's secret was refused"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("cannot join lobby " + std::to_string(old) + ": its owner did not take the invitation's secret"),
+              std::string::npos)
+        << said;
+
+    guest->lobbies->errorCode = 0;
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
+    EXPECT_TRUE(pumpUntil({owner.get(), guest.get()},
+                          [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+}
+
+// FIND GAME joins by the registry, which so holds each open public lobby's secret: the file is
+// the user's alone, also when an older program left it readable by others.
+TEST_F(Lobbies, TheRegistryKeepsEachPublicLobbysSecretForItsUserAlone) {
+    std::ofstream(registry_) << "";
+    fs::permissions(registry_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                   fs::perms::others_read);
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPublic);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    EXPECT_EQ(fs::status(registry_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(registry_);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string invitationText = owner->network->invitationText(owner->lobbies->lobbyId);
+    const std::string secret = invitationText.substr(invitationText.find('-') + 1);
+    EXPECT_EQ(text, std::to_string(owner->lobbies->lobbyId) + " " + std::to_string(::getpid()) + " " + secret + "\n");
+
+    auto seeker = machine("seeker");
+    seeker->lobbies->findLobby();
+    ASSERT_TRUE(pumpUntil({owner.get(), seeker.get()},
+                          [&] { return owner->lobbies->peerFound && seeker->lobbies->peerFound; }));
+}
+
+// After the join every frame is sealed: one changed on the way, or sent twice, does not open, and
+// the connection ends as a lost one on both sides; nothing changed reaches the game.
+TEST(SealedFrames, AFrameChangedOrRepeatedOnTheWayEndsTheConnectionAsALostPeer) {
+    for (const bool flip : {true, false}) {
+        SCOPED_TRACE(flip ? "a bit flipped" : "sent twice");
+        const fs::path folder = freshFolder(flip ? "flip" : "repeat");
+        Machine host(folder, {}, "host");
+        Machine viewer(folder, {}, "viewer");
+        std::unique_ptr<Relay> relay;
+        connectPair(host, viewer, [&](uint64_t lobby) {
+            relay = std::make_unique<Relay>(lobby);
+            return relay->lobbyId();
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        RecordingListener heard;
+        viewer.p2p->addListener(&heard);
+        const std::vector<uint8_t> packet = pattern(1000, 11);
+        if (flip) {
+            relay->flipABit();
+        } else {
+            relay->repeat();
+        }
+        ASSERT_TRUE(host.p2p->send(packet.data(), packet.size()));
+        const bool lost = pumpUntil(
+            {&host, &viewer}, [&] { return host.p2p->connectError != 0 && viewer.p2p->connectError != 0; }, 15);
+        EXPECT_TRUE(relay->meddled());
+        EXPECT_TRUE(lost);
+        for (Machine* m : {&host, &viewer}) {
+            EXPECT_EQ(m->p2p->connectError, online::kSessionErrorTimeout) << m->network->userName();
+            EXPECT_FALSE(m->p2p->connected);
+        }
+        std::vector<std::vector<uint8_t>> game;
+        for (const auto& p : heard.packets) {
+            if (p.size() == packet.size()) game.push_back(p);
+        }
+        // The first of two copies opens, though the end of the session may come before the game
+        // takes it; a changed one never reaches the game.
+        EXPECT_LE(game.size(), flip ? 0u : 1u) << "only what was sent, and once at most";
+        for (const auto& p : game) EXPECT_EQ(p, packet);
+        viewer.p2p->removeListener(&heard);
+        viewer.network->setSessionEvents(nullptr);
+        relay.reset();
+        fs::remove_all(folder);
+    }
 }
 
 TEST_F(PeerChannel, ListenersMayComeAndGoDuringTheFanOut) {
