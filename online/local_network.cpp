@@ -199,7 +199,7 @@ int listenOnLobbyPort(uint16_t first, uint16_t& port, bool& limitReached) {
     return -1;
 }
 
-// ---- The registry of open public lobbies: "<id> <pid>" lines, changed under a file lock ----
+// ---- The registry of open public lobbies: "<id> <pid> <secret>" lines, changed under a file lock ----
 
 struct RegistryEntry {
     uint64_t lobby;
