@@ -954,11 +954,14 @@ TEST_F(Lobbies, AnOldInvitationDoesNotJoinTheNextLobbyOnTheSamePort) {
     auto guest = machine("guest");
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
-    const uint64_t old = invitation(*owner, *guest);
+    const online::LobbySecret oldSecret = secretOf(*owner);
     owner->lobbies->leaveLobby();
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
-    ASSERT_EQ(owner->lobbies->lobbyId, old) << "the same port, so the same id";
+    // On the same port the new lobby has the old one's id (another program may have taken the
+    // port meanwhile: the old invitation is made to name the new lobby all the same).
+    const uint64_t old = owner->lobbies->lobbyId;
+    guest->network->rememberInvitation(old, oldSecret);
 
     ::testing::internal::CaptureStderr();
     guest->lobbies->joinLobby(old);
