@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "online/steam_id.h"
 #include "platform/log_line.h"
 #include "platform/user_folder.h"
 #include "platform/version.h"
@@ -21,19 +22,27 @@ std::string shownFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::string lobbyIdText(std::string_view commandLine) {
+std::optional<std::string> lobbyOptionText(std::string_view commandLine) {
     const size_t at = commandLine.find(kOption);
-    if (at == std::string_view::npos) return {};
+    if (at == std::string_view::npos) return std::nullopt;
     const size_t start = at + kOption.size() + 1;  // one separator of any kind
-    if (start >= commandLine.size()) return {};
+    if (start >= commandLine.size()) return std::string();
     const std::string_view rest = commandLine.substr(start);
-    const std::string_view text = rest.substr(0, rest.find(' '));
-    if (text.size() > kLobbyIdTextMax) return {};
-    return std::string(text);
+    return std::string(rest.substr(0, rest.find(' ')));
+}
+
+std::string lobbyIdText(std::string_view commandLine) {
+    std::optional<std::string> text = lobbyOptionText(commandLine);
+    if (!text || text->size() > kLobbyIdTextMax) return {};
+    return *text;
 }
 
 std::optional<uint64_t> lobbyToJoin(std::string_view commandLine) {
-    const std::string text = lobbyIdText(commandLine);
+    const std::string invitation = lobbyIdText(commandLine);
+    std::string_view text;
+    std::string_view secret;
+    bool hasSecret = false;
+    online::splitInvitationText(invitation, text, secret, hasSecret);
     if (text.empty() || text.size() > kMaxDigits) return std::nullopt;
     uint64_t value = 0;
     for (const char c : text) {
@@ -43,6 +52,37 @@ std::optional<uint64_t> lobbyToJoin(std::string_view commandLine) {
         value = value * 10 + digit;
     }
     return value;
+}
+
+std::string lobbyOptionProblem(std::string_view commandLine) {
+    const std::optional<std::string> text = lobbyOptionText(commandLine);
+    if (!text) return {};
+    const std::string howTo = "(it takes the invitation the host's game shows: the lobby id, a dash and the secret)";
+    if (text->empty()) return "Ignoring \"+connect_lobby\": no invitation follows it " + howTo;
+    if (text->size() > kLobbyIdTextMax) {
+        return "Ignoring the invitation on the command line: its " + std::to_string(text->size()) +
+               " characters are more than an invitation has (at most " + std::to_string(kLobbyIdTextMax) + ") " +
+               howTo;
+    }
+    const std::string shown = platform::printableText(*text);
+    const std::optional<uint64_t> id = lobbyToJoin(commandLine);
+    if (!id || !online::isValidLobbyId(*id)) {
+        // Some ids of the right shape are not lobbies (a player's own id from the profile): the
+        // front end still tries them and shows the failure; the rest are not even tried.
+        const bool tried = id && online::isValidSteamId(*id);
+        return std::string(tried ? "Cannot join" : "Ignoring") + " the lobby id on the command line: \"" + shown +
+               "\" is not a lobby id (it is the number the host's invitation shows after \"+connect_lobby\")";
+    }
+    std::string_view idPart;
+    std::string_view secretPart;
+    bool hasSecret = false;
+    online::splitInvitationText(*text, idPart, secretPart, hasSecret);
+    online::LobbySecret secret{};
+    if (!hasSecret || !online::readSecretText(secretPart, secret)) {
+        return "Cannot join the lobby on the command line: \"" + shown +
+               "\" lacks the lobby's secret, without which its host lets nobody in " + howTo;
+    }
+    return {};
 }
 
 CommandLineRequest readCommandLine(int argc, char** argv) {
@@ -73,11 +113,13 @@ std::string helpText(const std::filesystem::path& dataFolder, const std::filesys
     std::string text = std::string(platform::kProductTitle) + " " + platform::kProgramVersion +
                        ": a top-down action game for one or two players.\n"
                        "\n"
-                       "Usage: vexmoor [+connect_lobby ID]\n"
+                       "Usage: vexmoor [+connect_lobby INVITATION]\n"
                        "\n"
-                       "  +connect_lobby ID  join the online lobby ID (its number) once the program has started\n"
-                       "  -h, --help         print this help and exit\n"
-                       "  --version          print the version and exit\n"
+                       "  +connect_lobby INVITATION  join the online game of the invitation (the lobby id and\n"
+                       "                             its secret, as the host's game shows them) once the\n"
+                       "                             program has started\n"
+                       "  -h, --help                 print this help and exit\n"
+                       "  --version                  print the version and exit\n"
                        "\n"
                        "The game's data files (Game.bin, the sprite banks, sounds, music, pictures, fonts\n"
                        "and shipped snapshots) are read from the folder Data in the folder the program is\n"

@@ -1,6 +1,6 @@
 // The command line: the program's one option, "+connect_lobby", one separating character of any
-// kind and the id of an online lobby to join once the services stand; and, as Linux programs
-// answer them, --help (-h) and --version.
+// kind and the invitation to an online lobby to join once the services stand (the lobby's id and
+// its secret, "<id>-<secret>"); and, as Linux programs answer them, --help (-h) and --version.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +10,29 @@
 #include <string_view>
 #include <vector>
 
+#include "online/lobby_seal.h"
+
 namespace app {
 
-// The longest id text kept.
-inline constexpr size_t kLobbyIdTextMax = 31;
+// The longest id text kept: an invitation.
+inline constexpr size_t kLobbyIdTextMax = online::kInvitationTextMax;
+
+// The text after the option, up to the next space or the end, however long: nothing when the
+// option is absent, empty when nothing follows it.
+std::optional<std::string> lobbyOptionText(std::string_view commandLine);
 
 // The id text after the option, up to the next space or the end: empty when the option is absent
 // or nothing follows it. Never longer than kLobbyIdTextMax; a longer text is refused (empty).
 std::string lobbyIdText(std::string_view commandLine);
 
-// The lobby id the command line asks to join: the id text read as a decimal number of 1 to 20
-// digits that fits 64 bits; nothing for anything else.
+// The lobby id the command line asks to join: the id of the id text (before its secret) read as a
+// decimal number of 1 to 20 digits that fits 64 bits; nothing for anything else.
 std::optional<uint64_t> lobbyToJoin(std::string_view commandLine);
+
+// What standard error says of the option's text, or empty when it names an invitation: nothing
+// after the option, more than an invitation's characters, an id that is no lobby's, or a lobby
+// without its secret.
+std::string lobbyOptionProblem(std::string_view commandLine);
 
 // The arguments after the program's name, joined by single spaces.
 std::string joinArguments(int argc, char** argv);

@@ -1,5 +1,6 @@
 #include "app/invitation.h"
 
+#include "online/lobby_seal.h"
 #include "online/local_network.h"
 #include "online/steam_id.h"
 #include "online/steam_lobby_manager.h"
@@ -10,8 +11,8 @@ namespace app {
 namespace {
 
 constexpr std::string_view kOption = "+connect_lobby";
-// Longer than any id or invitation line: the rest of a longer text is not quoted back.
-constexpr size_t kQuotedMax = 40;
+// As long as an invitation: the rest of a longer text is not quoted back.
+constexpr size_t kQuotedMax = 56;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -34,21 +35,44 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
+std::string tooLongText(size_t length) {
+    return "The text (" + std::to_string(length) + " characters) is too long to be an invitation, which has at most " +
+           std::to_string(online::kInvitationTextMax) + ": paste the invitation your friend's game shows.";
+}
+
 PastedInvitation readPastedInvitation(std::string_view text) {
     PastedInvitation result;
-    std::string_view id = trimmed(text);
-    if (id.starts_with(kOption) && id.size() > kOption.size()) id = trimmed(id.substr(kOption.size() + 1));
-    if (id.empty()) {
-        result.problem = "Paste the lobby id your friend's invitation shows.";
+    std::string_view invitation = trimmed(text);
+    if (invitation.starts_with(kOption) && invitation.size() > kOption.size()) {
+        invitation = trimmed(invitation.substr(kOption.size() + 1));
+    }
+    if (invitation.empty()) {
+        result.problem = "Paste the invitation your friend's game shows: its lobby id and secret.";
         return result;
     }
+    if (invitation.size() > online::kInvitationTextMax) {
+        result.problem = tooLongText(invitation.size());
+        return result;
+    }
+    std::string_view id;
+    std::string_view secret;
+    bool hasSecret = false;
+    online::splitInvitationText(invitation, id, secret, hasSecret);
     const uint64_t value = online::parseUInt64(id);
     if (online::isValidLobbyId(value)) {
-        result.lobby = value;
+        if (!hasSecret) {
+            result.problem = quoted(id) + " is a lobby id without its secret: paste the whole invitation your "
+                             "friend's game shows.";
+        } else if (!online::readSecretText(secret, result.secret)) {
+            result.problem = quoted(invitation) + " does not end in the invitation's secret: paste the whole "
+                             "invitation your friend's game shows.";
+        } else {
+            result.lobby = value;
+        }
     } else if (online::isValidSteamId(value) && online::accountTypeOf(value) == online::kAccountTypeIndividual) {
-        result.problem = quoted(id) + " is a player's id, not a lobby id: paste the id your friend's invitation shows.";
+        result.problem = quoted(id) + " is a player's id, not a lobby id: paste the invitation your friend's game shows.";
     } else {
-        result.problem = quoted(id) + " is not a lobby id: paste the id your friend's invitation shows.";
+        result.problem = quoted(id) + " is not a lobby id: paste the invitation your friend's game shows.";
     }
     return result;
 }
@@ -58,6 +82,7 @@ std::string acceptPastedInvitation(const std::string& text) {
     if (invitation.lobby == 0) return invitation.problem;
     online::LocalNetwork* network = steamManager != nullptr ? steamManager->network() : nullptr;
     if (network == nullptr) return "Online play is not available: the online service did not start.";
+    network->rememberInvitation(invitation.lobby, invitation.secret);
     network->raiseJoinRequest(invitation.lobby, 0);
     return {};
 }

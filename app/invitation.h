@@ -7,18 +7,24 @@
 #include <string>
 #include <string_view>
 
+#include "online/lobby_seal.h"
+
 namespace app {
 
-// What the text pasted into the accept dialog names: a lobby (`lobby` not 0), or why it names
-// none (`problem`, which quotes the text).
+// What the text pasted into the accept dialog names: a lobby and its secret (`lobby` not 0), or
+// why it names none (`problem`, which quotes the text).
 struct PastedInvitation {
     uint64_t lobby = 0;
+    online::LobbySecret secret{};
     std::string problem;
 };
 
 // Blanks around the text are dropped, and so is a leading "+connect_lobby" with its separator,
-// so that the whole line of the invitation may be pasted too; what is left must be a lobby's id.
+// so that the whole line of the invitation may be pasted too; what is left must be an
+// invitation: a lobby's id and its secret ("<id>-<secret>").
 PastedInvitation readPastedInvitation(std::string_view text);
+// Why a text of `length` characters is no invitation.
+std::string tooLongText(size_t length);
 
 // The accept dialog's "Join": raises the join request for the lobby the text names, which the
 // front end then joins (at once from its menus, after asking during a game). Empty when raised;

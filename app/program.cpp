@@ -159,13 +159,8 @@ int runProgram(int argc, char** argv) {
     const std::string commandLine = joinArguments(argc, argv);
     commandLineLobby = lobbyToJoin(commandLine);
     const std::string lobbyText = lobbyIdText(commandLine);
-    if (!lobbyText.empty() && !(commandLineLobby && online::isValidLobbyId(*commandLineLobby))) {
-        // Some ids of the right shape are not lobbies (a player's own id from the profile): the
-        // front end still tries them and shows the failure; the rest are not even tried.
-        const bool tried = commandLineLobby && online::isValidSteamId(*commandLineLobby);
-        Sim68k::logMessage("%s the lobby id on the command line: \"%s\" is not a lobby id (it is the number the "
-                           "host's invitation shows after \"+connect_lobby\")",
-                           tried ? "Cannot join" : "Ignoring", lobbyText.c_str());
+    if (const std::string problem = lobbyOptionProblem(commandLine); !problem.empty()) {
+        Sim68k::logMessage("%s", problem.c_str());
     }
 
     // A missing or cut-short game file would otherwise boot to a black window without a word.
@@ -203,8 +198,8 @@ int runProgram(int argc, char** argv) {
         platform::setKeyTranslator(&translateKey);
         // The invitation is shown in the window, not only printed: started from a desktop, the
         // program has nobody reading its output.
-        online::setInviteDialog([&shell](uint64_t lobby, const std::string& connectLine) {
-            shell.invitation().show(lobby, connectLine);
+        online::setInviteDialog([&shell](uint64_t lobby, const std::string& invitation, const std::string& connectLine) {
+            shell.invitation().show(lobby, invitation, connectLine);
         });
         {
             auto application = std::make_unique<Application>(&check.files);
@@ -215,7 +210,7 @@ int runProgram(int argc, char** argv) {
             }
             // A lobby named on the command line is joined by the front end once it runs.
             if (commandLineLobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
-                steamManager->lobbyManager->setCommandLineLobby(std::to_string(*commandLineLobby));
+                steamManager->lobbyManager->setCommandLineLobby(lobbyText);
             }
             shell.setApplication(application.get());
             shell.syncClientSize();

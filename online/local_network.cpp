@@ -11,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@
 #include "online/callback_anchor.h"
 #include "online/file_lock.h"
 #include "online/local_service.h"
+#include "online/lobby_seal.h"
 #include "online/steam_id.h"
 #include "platform/atomic_file.h"
 #include "platform/thread.h"
@@ -45,27 +47,28 @@ namespace online {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Token = std::array<uint8_t, 16>;
-
-// Frame kinds on a lobby connection.
+// Frame kinds on a lobby connection. The join, the challenge, the proof and a refusal go in
+// the clear; every frame after the proof is sealed (online/lobby_seal.h), the welcome the first.
 enum FrameKind : uint8_t {
-    kJoin = 1,     // joiner to owner: magic, version, lobby, user, name
-    kWelcome = 2,  // owner to joiner: owner, token, name
-    kRefuse = 3,   // owner to joiner: enter response
-    kLeave = 4,    // either: leaves the lobby
-    kData = 5,     // either: token, packet
-    kClose = 6,    // either: closes the peer session
-    kBeat = 7,     // either, once joined: a sign of life, nothing else
+    kJoin = 1,       // joiner to owner: magic, version, lobby, user, joiner's nonce, name
+    kWelcome = 2,    // owner to joiner, sealed: owner, name
+    kRefuse = 3,     // owner to joiner: enter response
+    kLeave = 4,      // either, sealed: leaves the lobby
+    kData = 5,       // either, sealed: packet
+    kClose = 6,      // either, sealed: closes the peer session
+    kBeat = 7,       // either, sealed: a sign of life, nothing else
+    kChallenge = 8,  // owner to joiner: owner's nonce
+    kProof = 9,      // joiner to owner: the proof that it knows the lobby's secret
 };
 
 constexpr uint8_t kMagic[4] = {'V', 'X', 'L', 'B'};
-// 2: heartbeats, which a program of version 1 would take for a broken stream.
-constexpr uint8_t kProtocolVersion = 2;
+// 2: heartbeats, which a program of version 1 would take for a broken stream. 3: the lobby's
+// secret proven and every frame after it sealed.
+constexpr uint8_t kProtocolVersion = 3;
 constexpr size_t kMaxName = 32;
-constexpr size_t kDataHeader = 1 + sizeof(Token);
-constexpr size_t kMaxFrame = kDataHeader + kMaxPeerPacket;
-constexpr size_t kMaxUnjoined = 4;              // connections waiting to say who they are
-constexpr int kUnjoinedMilliseconds = 5000;     // to say it
+constexpr size_t kJoinFixed = 4 + 1 + 8 + 8 + kJoinNonceBytes;  // the join before the name
+constexpr size_t kMaxFrame = 1 + kMaxPeerPacket + kSealBytes;
+constexpr size_t kMaxUnjoined = 4;              // connections on their way through the join
 constexpr size_t kMaxQueuedBytes = 16u << 20;   // received, not yet read: reading pauses beyond
 constexpr size_t kMaxOutgoingBytes = 16u << 20; // not yet taken by the socket: the connection ends beyond
 constexpr size_t kMaxFlushBytes = 256u << 10;   // handed to the socket in one go at most
@@ -98,28 +101,6 @@ bool getName(const uint8_t* p, size_t room, std::string& name, size_t& used) {
     }
     used = 1u + p[0];
     return true;
-}
-
-bool sameToken(const uint8_t* a, const Token& b) {
-    uint8_t diff = 0;
-    for (size_t i = 0; i < b.size(); ++i) diff |= static_cast<uint8_t>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
-Token randomToken() {
-    Token t{};
-    size_t done = 0;
-    while (done < t.size()) {
-        const ssize_t n = ::getrandom(t.data() + done, t.size() - done, 0);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-        } else if (errno != EINTR) {
-            std::random_device source;
-            for (auto& b : t) b = static_cast<uint8_t>(source());
-            break;
-        }
-    }
-    return t;
 }
 
 uint64_t randomUserId() {
@@ -218,11 +199,12 @@ int listenOnLobbyPort(uint16_t first, uint16_t& port, bool& limitReached) {
     return -1;
 }
 
-// ---- The registry of open public lobbies: "<id> <pid>" lines, changed under a file lock ----
+// ---- The registry of open public lobbies: "<id> <pid> <secret>" lines, changed under a file lock ----
 
 struct RegistryEntry {
     uint64_t lobby;
     long pid;
+    LobbySecret secret;
 };
 
 std::vector<RegistryEntry> readRegistry(const std::filesystem::path& path) {
@@ -234,11 +216,15 @@ std::vector<RegistryEntry> readRegistry(const std::filesystem::path& path) {
         std::istringstream fields(line);
         std::string id;
         long pid = 0;
+        std::string secretHex;
+        LobbySecret secret{};
         // A process id that pid_t cannot hold would be cut to another process, or to 0, which
         // kill() takes for the caller's own group: alive for ever.
-        if (!(fields >> id >> pid) || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) continue;
+        if (!(fields >> id >> pid >> secretHex) || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) continue;
+        // A lobby without its secret (a line of an older program) cannot be joined.
+        if (!readSecretText(secretHex, secret)) continue;
         const uint64_t lobby = parseUInt64(id);
-        if (isValidLobbyId(lobby)) entries.push_back({lobby, pid});
+        if (isValidLobbyId(lobby)) entries.push_back({lobby, pid, secret});
     }
     return entries;
 }
@@ -247,7 +233,7 @@ bool processAlive(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || 
 
 // Adds (add) or removes `lobby`, dropping entries of processes that are gone. False, and logged,
 // when the registry could not be changed: a lobby that is not listed cannot be found.
-bool changeRegistry(const std::filesystem::path& path, uint64_t lobby, bool add) {
+bool changeRegistry(const std::filesystem::path& path, uint64_t lobby, const LobbySecret& secret, bool add) {
     if (path.empty()) return true;
     std::filesystem::path lockPath = path;
     lockPath += ".lock";
@@ -258,9 +244,17 @@ bool changeRegistry(const std::filesystem::path& path, uint64_t lobby, bool add)
         std::vector<RegistryEntry> entries = readRegistry(path);
         std::erase_if(entries, [&](const RegistryEntry& e) { return e.lobby == lobby || !processAlive(e.pid); });
         const bool full = add && entries.size() >= kMaxRegistryLobbies;
-        if (add && !full) entries.push_back({lobby, static_cast<long>(::getpid())});
+        if (add && !full) entries.push_back({lobby, static_cast<long>(::getpid()), secret});
         std::string text;
-        for (const RegistryEntry& e : entries) text += std::to_string(e.lobby) + " " + std::to_string(e.pid) + "\n";
+        for (const RegistryEntry& e : entries) {
+            text += std::to_string(e.lobby) + " " + std::to_string(e.pid) + " " + secretText(e.secret) + "\n";
+        }
+        // The lobbies' secrets are the user's alone: a file another user may read (one an older
+        // program made) is closed to them before the secrets go in; the write keeps its bits.
+        struct stat info{};
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+            ::chmod(path.c_str(), info.st_mode & 0700);
+        }
         if (!platform::writeFileAtomically(path, text.data(), text.size())) {
             why = std::string("cannot write it: ") + platform::reasonOf(errno);
         } else if (full) {
@@ -287,7 +281,8 @@ void setInviteDialog(InviteDialog dialog) {
 // ---- Connections ----
 
 struct Link {
-    enum class Phase { Connecting, AwaitWelcome, AwaitJoin, Joined };
+    // Joiner: Connecting, AwaitChallenge, AwaitWelcome. Owner: AwaitJoin, AwaitProof. Both: Joined.
+    enum class Phase { Connecting, AwaitChallenge, AwaitWelcome, AwaitJoin, AwaitProof, Joined };
 
     explicit Link(int socket) : fd(socket) {}
     ~Link() {
@@ -301,7 +296,10 @@ struct Link {
     uint64_t lobby = 0;  // the lobby this connection joined or is joining
     uint64_t remote = 0;
     std::string remoteName;
-    Token token{};
+    LobbySecret secret{};      // the lobby's, which the join proves
+    JoinNonce joinerNonce{};
+    JoinNonce ownerNonce{};
+    SealedStream receiveSeal;  // the other side's frames once joined; socket thread
     bool ownerSide = false;  // this process owns the lobby; the remote is the member
     bool inLobby = false;    // the remote is (still) in the lobby with this process
     bool sessionOpen = false;
@@ -320,6 +318,7 @@ struct Link {
         std::vector<uint8_t> body;
     };
     std::mutex sendLock;
+    SealedStream sendSeal;  // keyed at the join: every frame after it is sealed
     std::deque<OutFrame> out;
     size_t outSent = 0;   // bytes of the first frame already taken, its length included
     size_t outBytes = 0;  // bytes waiting in all
@@ -344,13 +343,15 @@ struct LocalNetwork::Impl {
     int listenFd = -1;
     uint64_t ownedLobby = 0;
     int32_t ownedType = 0;
-    Token ownedToken{};
+    LobbySecret ownedSecret{};
+    std::map<uint64_t, LobbySecret> secrets;  // of the lobbies this process knows: its own, invited to, listed
     std::vector<std::shared_ptr<Link>> links;
     std::map<uint64_t, uint64_t> lobbyOwners;  // lobbies this process is in
     std::vector<uint64_t> matchList;
     std::deque<Incoming> incoming;
     size_t incomingBytes = 0;
     std::atomic<uint64_t> rejected{0};
+    std::vector<uint8_t> opened;  // the last sealed frame opened; socket thread
     std::atomic<bool> stop{false};
     std::thread thread;
 
@@ -416,6 +417,8 @@ struct LocalNetwork::Impl {
     bool writeFrame(Link& link, std::vector<uint8_t> body) {
         std::lock_guard<std::mutex> guard(link.sendLock);
         if (link.broken.load()) return false;
+        // Sealed here, under the lock, so that the frames go out in the order of their counters.
+        if (link.sendSeal.keyed()) body = link.sendSeal.seal(body.data(), body.size());
         const bool waiting = !link.out.empty();
         if (link.outBytes + 4 + body.size() > kMaxOutgoingBytes) {
             link.broken.store(true);
@@ -466,7 +469,9 @@ struct LocalNetwork::Impl {
         if (listenFd >= 0) ::close(listenFd);
         listenFd = -1;
         if (ownedLobby != 0) {
-            if (ownedType == kLobbyPublic) changeRegistry(config.registry, ownedLobby, false);
+            if (ownedType == kLobbyPublic) changeRegistry(config.registry, ownedLobby, ownedSecret, false);
+            // An old invitation joins no later lobby: each has a secret of its own.
+            secrets.erase(ownedLobby);
             lobbyOwners.erase(ownedLobby);
         }
         ownedLobby = 0;
@@ -482,7 +487,7 @@ struct LocalNetwork::Impl {
         const uint64_t lobby = l.lobby;
         const uint64_t remote = l.remote;
         if (l.ownerSide) {
-            if (ownedLobby == lobby && ownedType == kLobbyPublic) changeRegistry(config.registry, lobby, true);
+            if (ownedLobby == lobby && ownedType == kLobbyPublic) changeRegistry(config.registry, lobby, ownedSecret, true);
         } else {
             // The owner left: the member is the lobby's owner now, as the lobby outlives its creator.
             auto it = lobbyOwners.find(lobby);
@@ -496,7 +501,8 @@ struct LocalNetwork::Impl {
     // going raises.
     void linkLost(const std::shared_ptr<Link>& link) {
         Link& l = *link;
-        if (l.phase == Link::Phase::Connecting || l.phase == Link::Phase::AwaitWelcome) {
+        if (l.phase == Link::Phase::Connecting || l.phase == Link::Phase::AwaitChallenge ||
+            l.phase == Link::Phase::AwaitWelcome) {
             const uint64_t lobby = l.lobby;
             postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterError); });
         } else if (l.phase == Link::Phase::Joined) {
@@ -515,6 +521,8 @@ struct LocalNetwork::Impl {
     }
 
     // ---- Frames ----
+    // The owner's end of a join: the joiner says who it is and brings its nonce; it is sent the
+    // owner's nonce to answer. Nothing of the lobby or the game goes to it before the answer.
     void onJoin(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
         Link& l = *link;
         std::string name;
@@ -531,8 +539,9 @@ struct LocalNetwork::Impl {
                                static_cast<unsigned>(p[4]), static_cast<unsigned>(kProtocolVersion));
             return refuse(kEnterDifferentVersion);
         }
-        if (n < 4 + 1 + 8 + 8 || std::memcmp(p, kMagic, 4) != 0 || !getName(p + 21, n - 21, name, used) ||
-            21 + used != n) {
+        if (n < kJoinFixed || std::memcmp(p, kMagic, 4) != 0 || !getName(p + kJoinFixed, n - kJoinFixed, name, used) ||
+            kJoinFixed + used != n) {
+            rejected.fetch_add(1);
             removeLink(link);
             return;
         }
@@ -540,38 +549,80 @@ struct LocalNetwork::Impl {
         const uint64_t user = getU64(p + 13);
         if (lobby != ownedLobby || ownedLobby == 0) return refuse(kEnterDoesntExist);
         if (!isValidSteamId(user) || user == config.userId) return refuse(kEnterError);
-        for (const auto& other : links) {
-            if (other->ownerSide && other->inLobby) return refuse(kEnterFull);
-        }
-        l.phase = Link::Phase::Joined;
         l.lobby = lobby;
         l.remote = user;
         l.remoteName = name;
-        l.token = ownedToken;
+        l.secret = ownedSecret;
+        std::memcpy(l.joinerNonce.data(), p + 21, kJoinNonceBytes);
+        l.ownerNonce = newJoinNonce();
+        l.phase = Link::Phase::AwaitProof;
+        l.deadline = Clock::now() + std::chrono::milliseconds(config.joinStepMilliseconds);
+        std::vector<uint8_t> challenge{kChallenge};
+        challenge.insert(challenge.end(), l.ownerNonce.begin(), l.ownerNonce.end());
+        if (!writeFrame(l, std::move(challenge))) removeLink(link);
+    }
+
+    // The joiner's answer: only one that knows the lobby's secret is let in.
+    void onProof(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
+        Link& l = *link;
+        auto refuse = [&](int32_t response) {
+            writeFrame(l, {kRefuse, static_cast<uint8_t>(response)});
+            removeLink(link);
+        };
+        if (n != kJoinProofBytes || !sameProof(p, joinProof(l.secret, l.joinerNonce, l.ownerNonce, l.remote))) {
+            rejected.fetch_add(1);
+            Sim68k::logMessage("lobby %llu: a join without the lobby's secret was refused",
+                               static_cast<unsigned long long>(l.lobby));
+            return refuse(kEnterNotAllowed);
+        }
+        if (l.lobby != ownedLobby || ownedLobby == 0) return refuse(kEnterDoesntExist);
+        for (const auto& other : links) {
+            if (other->ownerSide && other->inLobby) return refuse(kEnterFull);
+        }
+        {
+            std::lock_guard<std::mutex> send(l.sendLock);
+            keySession(l.secret, l.joinerNonce, l.ownerNonce, l.remote, true, l.sendSeal, l.receiveSeal);
+        }
+        l.phase = Link::Phase::Joined;
         l.ownerSide = true;
         l.inLobby = true;
         l.lastHeard = l.lastBeat = Clock::now();
         std::vector<uint8_t> welcome{kWelcome};
         putU64(welcome, config.userId);
-        welcome.insert(welcome.end(), ownedToken.begin(), ownedToken.end());
         putName(welcome, config.userName);
         if (!writeFrame(l, welcome)) return;
-        if (ownedType == kLobbyPublic) changeRegistry(config.registry, lobby, false);  // full now
+        const uint64_t lobby = l.lobby;
+        const uint64_t user = l.remote;
+        if (ownedType == kLobbyPublic) changeRegistry(config.registry, lobby, ownedSecret, false);  // full now
         postLobby([lobby, user](ILobbyEvents& e) { e.onChatUpdate(lobby, user, user, kMemberEntered); });
+    }
+
+    // The joiner's end: the owner's nonce, answered with the proof; from here on both seal.
+    void onChallenge(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
+        Link& l = *link;
+        if (n != kJoinNonceBytes) return linkLost(link);
+        std::memcpy(l.ownerNonce.data(), p, kJoinNonceBytes);
+        const JoinProof proof = joinProof(l.secret, l.joinerNonce, l.ownerNonce, config.userId);
+        std::vector<uint8_t> answer{kProof};
+        answer.insert(answer.end(), proof.begin(), proof.end());
+        if (!writeFrame(l, std::move(answer))) return linkLost(link);
+        {
+            std::lock_guard<std::mutex> send(l.sendLock);
+            keySession(l.secret, l.joinerNonce, l.ownerNonce, config.userId, false, l.sendSeal, l.receiveSeal);
+        }
+        l.phase = Link::Phase::AwaitWelcome;
     }
 
     void onWelcome(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
         Link& l = *link;
         std::string name;
         size_t used = 0;
-        if (n < 8 + sizeof(Token) || !getName(p + 24, n - 24, name, used) || 24 + used != n ||
-            !isValidSteamId(getU64(p))) {
+        if (n < 8 || !getName(p + 8, n - 8, name, used) || 8 + used != n || !isValidSteamId(getU64(p))) {
             return linkLost(link);
         }
         l.phase = Link::Phase::Joined;
         l.remote = getU64(p);
         l.remoteName = name;
-        std::memcpy(l.token.data(), p + 8, l.token.size());
         l.inLobby = true;
         l.lastHeard = l.lastBeat = Clock::now();
         lobbyOwners[l.lobby] = l.remote;
@@ -581,11 +632,7 @@ struct LocalNetwork::Impl {
 
     void onData(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
         Link& l = *link;
-        if (n < sizeof(Token) + 1 || !sameToken(p, l.token)) {
-            rejected.fetch_add(1);
-            return;
-        }
-        std::vector<uint8_t> packet(p + sizeof(Token), p + n);
+        std::vector<uint8_t> packet(p, p + n);
         if (l.sessionOpen) {
             incomingBytes += packet.size();
             incoming.push_back({l.remote, std::move(packet)});
@@ -600,70 +647,108 @@ struct LocalNetwork::Impl {
         }
     }
 
-    // One whole frame of `link`; false when the connection ended.
+    // A refusal from the owner, in the clear; false when the frame is none.
+    bool onRefusal(const std::shared_ptr<Link>& link, uint8_t kind, const uint8_t* p, size_t n) {
+        if (kind != kRefuse || n != 1) return false;
+        const uint64_t lobby = link->lobby;
+        const bool known = (p[0] >= kEnterDoesntExist && p[0] <= kEnterError) || p[0] == kEnterDifferentVersion;
+        const int32_t response = known ? p[0] : kEnterError;
+        if (response == kEnterDifferentVersion) {
+            Sim68k::logMessage("cannot join lobby %llu: %s", static_cast<unsigned long long>(lobby),
+                               kDifferentVersionText);
+        } else if (response == kEnterNotAllowed) {
+            Sim68k::logMessage("cannot join lobby %llu: its owner did not take the invitation's secret (an "
+                               "invitation is good for one game only)",
+                               static_cast<unsigned long long>(lobby));
+        }
+        postLobby([lobby, response](ILobbyEvents& e) { e.onLobbyEnter(lobby, response); });
+        removeLink(link);
+        return true;
+    }
+
+    // One whole frame of `link` as it came; false when the connection ended.
     bool onFrame(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
         Link& l = *link;
-        const uint8_t kind = p[0];
-        ++p;
-        --n;
         switch (l.phase) {
             case Link::Phase::AwaitJoin:
-                if (kind != kJoin) {
+                if (p[0] != kJoin) {
                     rejected.fetch_add(1);
                     removeLink(link);
                     return false;
                 }
-                onJoin(link, p, n);
-                return l.phase == Link::Phase::Joined;
-            case Link::Phase::AwaitWelcome:
-                if (kind == kWelcome) {
-                    onWelcome(link, p, n);
-                    return l.phase == Link::Phase::Joined;
-                }
-                if (kind == kRefuse && n == 1) {
-                    const uint64_t lobby = l.lobby;
-                    const bool known = (p[0] >= kEnterDoesntExist && p[0] <= kEnterError) || p[0] == kEnterDifferentVersion;
-                    const int32_t response = known ? p[0] : kEnterError;
-                    if (response == kEnterDifferentVersion) {
-                        Sim68k::logMessage("cannot join lobby %llu: %s", static_cast<unsigned long long>(lobby),
-                                           kDifferentVersionText);
-                    }
-                    postLobby([lobby, response](ILobbyEvents& e) { e.onLobbyEnter(lobby, response); });
+                onJoin(link, p + 1, n - 1);
+                return l.phase == Link::Phase::AwaitProof;
+            case Link::Phase::AwaitProof:
+                if (p[0] != kProof) {
+                    rejected.fetch_add(1);
                     removeLink(link);
                     return false;
                 }
-                linkLost(link);
-                return false;
+                onProof(link, p + 1, n - 1);
+                return l.phase == Link::Phase::Joined;
+            case Link::Phase::AwaitChallenge:
+                if (onRefusal(link, p[0], p + 1, n - 1)) return false;
+                if (p[0] != kChallenge) break;
+                onChallenge(link, p + 1, n - 1);
+                return l.phase == Link::Phase::AwaitWelcome;
+            case Link::Phase::AwaitWelcome:
+                if (onRefusal(link, p[0], p + 1, n - 1)) return false;
+                return onSealedFrame(link, p, n);
             case Link::Phase::Joined:
-                if (kind == kData) {
-                    onData(link, p, n);
-                    return true;
-                }
-                if (kind == kBeat && n == 0) return true;
-                if (kind == kLeave && n == 0) {
-                    memberGone(l, kMemberLeft);
-                    if (!sessionInUse(l)) {
-                        removeLink(link);
-                        return false;
-                    }
-                    return true;
-                }
-                if (kind == kClose && n == 0) {
-                    l.remoteClosed = true;
-                    l.sessionRequested = false;
-                    l.held.clear();
-                    if (!l.inLobby) {
-                        removeLink(link);
-                        return false;
-                    }
-                    return true;
-                }
-                rejected.fetch_add(1);
-                linkLost(link);
-                return false;
+                return onSealedFrame(link, p, n);
             case Link::Phase::Connecting:
                 break;
         }
+        linkLost(link);
+        return false;
+    }
+
+    // A sealed frame: one that does not open (changed on the way, sent twice, out of order, or
+    // sealed with another key) ends the connection as a lost one.
+    bool onSealedFrame(const std::shared_ptr<Link>& link, const uint8_t* sealed, size_t size) {
+        Link& l = *link;
+        if (!l.receiveSeal.open(sealed, size, opened) || opened.empty()) {
+            rejected.fetch_add(1);
+            Sim68k::logMessage("lobby %llu: a frame from the other player did not open: the connection is ended",
+                               static_cast<unsigned long long>(l.lobby));
+            linkLost(link);
+            return false;
+        }
+        const uint8_t kind = opened[0];
+        const uint8_t* p = opened.data() + 1;
+        const size_t n = opened.size() - 1;
+        if (l.phase == Link::Phase::AwaitWelcome) {
+            if (kind != kWelcome) {
+                linkLost(link);
+                return false;
+            }
+            onWelcome(link, p, n);
+            return l.phase == Link::Phase::Joined;
+        }
+        if (kind == kData && n > 0) {
+            onData(link, p, n);
+            return true;
+        }
+        if (kind == kBeat && n == 0) return true;
+        if (kind == kLeave && n == 0) {
+            memberGone(l, kMemberLeft);
+            if (!sessionInUse(l)) {
+                removeLink(link);
+                return false;
+            }
+            return true;
+        }
+        if (kind == kClose && n == 0) {
+            l.remoteClosed = true;
+            l.sessionRequested = false;
+            l.held.clear();
+            if (!l.inLobby) {
+                removeLink(link);
+                return false;
+            }
+            return true;
+        }
+        rejected.fetch_add(1);
         linkLost(link);
         return false;
     }
@@ -675,7 +760,11 @@ struct LocalNetwork::Impl {
         const ssize_t r = ::recv(l.fd, chunk, sizeof chunk, 0);
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
         if (r <= 0) {
-            linkLost(link);
+            if (l.phase == Link::Phase::AwaitJoin || l.phase == Link::Phase::AwaitProof) {
+                removeLink(link);  // gone before it was let in: nobody heard of it
+            } else {
+                linkLost(link);
+            }
             return false;
         }
         l.lastHeard = Clock::now();
@@ -703,11 +792,13 @@ struct LocalNetwork::Impl {
         int error = 0;
         socklen_t length = sizeof error;
         if (::getsockopt(l.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return linkLost(link);
+        l.joinerNonce = newJoinNonce();
         std::vector<uint8_t> join{kJoin, kMagic[0], kMagic[1], kMagic[2], kMagic[3], kProtocolVersion};
         putU64(join, l.lobby);
         putU64(join, config.userId);
+        join.insert(join.end(), l.joinerNonce.begin(), l.joinerNonce.end());
         putName(join, config.userName);
-        l.phase = Link::Phase::AwaitWelcome;
+        l.phase = Link::Phase::AwaitChallenge;
         if (!writeFrame(l, join)) linkLost(link);
     }
 
@@ -715,8 +806,9 @@ struct LocalNetwork::Impl {
         for (int i = 0; i < 8; ++i) {
             const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) return;
-            const size_t unjoined = static_cast<size_t>(std::count_if(
-                links.begin(), links.end(), [](const auto& l) { return l->phase == Link::Phase::AwaitJoin; }));
+            const size_t unjoined = static_cast<size_t>(std::count_if(links.begin(), links.end(), [](const auto& l) {
+                return l->phase == Link::Phase::AwaitJoin || l->phase == Link::Phase::AwaitProof;
+            }));
             if (unjoined >= kMaxUnjoined) {
                 ::close(fd);
                 continue;
@@ -725,7 +817,7 @@ struct LocalNetwork::Impl {
             auto link = std::make_shared<Link>(fd);
             link->phase = Link::Phase::AwaitJoin;
             link->lobby = ownedLobby;
-            link->deadline = Clock::now() + std::chrono::milliseconds(kUnjoinedMilliseconds);
+            link->deadline = Clock::now() + std::chrono::milliseconds(config.joinStepMilliseconds);
             links.push_back(std::move(link));
         }
     }
@@ -738,7 +830,9 @@ struct LocalNetwork::Impl {
         Link& l = *link;
         if (l.phase != Link::Phase::Joined) {
             if (now < l.deadline) return;
-            if (l.phase == Link::Phase::AwaitJoin) return removeLink(link);
+            // A step of the join not taken in time: the one who did not take it is dropped, and
+            // the way is free for the next.
+            if (l.phase == Link::Phase::AwaitJoin || l.phase == Link::Phase::AwaitProof) return removeLink(link);
             return linkLost(link);
         }
         {
@@ -899,15 +993,19 @@ void LocalNetwork::setSessionEvents(ISessionEvents* events) { impl_->sessionEven
 void LocalNetwork::requestLobbyList() {
     Impl& d = *impl_;
     std::vector<uint64_t> found;
+    std::vector<LobbySecret> secrets;
     if (!d.config.registry.empty()) {
         std::filesystem::path lockPath = d.config.registry;
         lockPath += ".lock";
         FileLock lock(lockPath);
         for (const RegistryEntry& e : readRegistry(d.config.registry)) {
-            if (processAlive(e.pid)) found.push_back(e.lobby);
+            if (!processAlive(e.pid)) continue;
+            found.push_back(e.lobby);
+            secrets.push_back(e.secret);
         }
     }
     std::lock_guard<std::mutex> guard(d.lock);
+    for (size_t i = 0; i < found.size(); ++i) d.secrets[found[i]] = secrets[i];
     std::erase_if(found, [&](uint64_t lobby) { return lobby == d.ownedLobby; });
     d.matchList = found;
     const auto count = static_cast<int32_t>(found.size());
@@ -935,9 +1033,10 @@ void LocalNetwork::createLobby(int32_t type, int32_t) {
     d.listenFd = fd;
     d.ownedLobby = makeLobbyId(d.config.address, port);
     d.ownedType = type;
-    d.ownedToken = randomToken();
+    d.ownedSecret = newLobbySecret();
+    d.secrets[d.ownedLobby] = d.ownedSecret;
     d.lobbyOwners[d.ownedLobby] = d.config.userId;
-    if (type == kLobbyPublic && !changeRegistry(d.config.registry, d.ownedLobby, true)) {
+    if (type == kLobbyPublic && !changeRegistry(d.config.registry, d.ownedLobby, d.ownedSecret, true)) {
         // Nobody could find a public lobby that is not listed: it is not created.
         d.closeOwnedLobby();
         d.postLobby([](ILobbyEvents& e) { e.onLobbyCreated(kResultFail, 0); });
@@ -964,6 +1063,14 @@ void LocalNetwork::joinLobby(uint64_t lobby) {
         d.postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterDoesntExist); });
         return;
     }
+    const auto known = d.secrets.find(lobby);
+    if (known == d.secrets.end()) {
+        // Without the secret the owner would only refuse: nothing is sent.
+        Sim68k::logMessage("cannot join lobby %llu: its secret is not known (it comes with the invitation)",
+                           static_cast<unsigned long long>(lobby));
+        d.postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterNotAllowed); });
+        return;
+    }
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const sockaddr_in to = endpoint(ipv4, port);
     if (fd < 0 || (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
@@ -975,6 +1082,7 @@ void LocalNetwork::joinLobby(uint64_t lobby) {
     auto link = std::make_shared<Link>(fd);
     link->phase = Link::Phase::Connecting;
     link->lobby = lobby;
+    link->secret = known->second;
     link->deadline = Clock::now() + std::chrono::milliseconds(d.config.joinTimeoutMilliseconds);
     d.links.push_back(std::move(link));
     d.wake();
@@ -1019,8 +1127,20 @@ std::string LocalNetwork::personaName(uint64_t user) const {
     return {};
 }
 
+std::string LocalNetwork::invitationText(uint64_t lobby) const {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    const auto known = impl_->secrets.find(lobby);
+    return known == impl_->secrets.end() ? std::string() : online::invitationText(lobby, known->second);
+}
+
+void LocalNetwork::rememberInvitation(uint64_t lobby, const LobbySecret& secret) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    impl_->secrets[lobby] = secret;
+}
+
 void LocalNetwork::activateInviteDialog(uint64_t lobby) {
-    const std::string line = "+connect_lobby " + std::to_string(lobby);
+    const std::string invitation = invitationText(lobby);
+    const std::string line = "+connect_lobby " + invitation;
     std::printf("To invite a friend, start the game on their machine with: %s\n", line.c_str());
     std::fflush(stdout);
     InviteDialog dialog;
@@ -1028,7 +1148,7 @@ void LocalNetwork::activateInviteDialog(uint64_t lobby) {
         std::lock_guard<std::mutex> guard(inviteLock);
         dialog = inviteDialog;
     }
-    if (dialog) dialog(lobby, line);
+    if (dialog) dialog(lobby, invitation, line);
 }
 
 void LocalNetwork::raiseJoinRequest(uint64_t lobby, uint64_t friendId) {
@@ -1053,10 +1173,9 @@ bool LocalNetwork::sendP2PPacket(uint64_t remote, const void* data, size_t size)
             link->held.clear();
         }
     }
-    std::vector<uint8_t> body(kDataHeader + size);
+    std::vector<uint8_t> body(1 + size);
     body[0] = kData;
-    std::memcpy(body.data() + 1, link->token.data(), link->token.size());
-    std::memcpy(body.data() + kDataHeader, data, size);
+    std::memcpy(body.data() + 1, data, size);
     return d.writeFrame(*link, std::move(body));
 }
 

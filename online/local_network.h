@@ -1,10 +1,12 @@
 // The local stand-in for matchmaking and peer-to-peer networking. A lobby is a TCP socket that
 // listens on every address of this machine, on a fixed port that a person can open or forward;
 // its id (online/steam_id.h) carries the one address it is reached at and the port, so another
-// process, here or on another machine, joins it by id. The member's connection then carries the
-// lobby's messages and the peer channel: length-prefixed frames, reliable and ordered, each data
-// frame carrying the lobby's random token, which the owner hands to the member when it joins. A
-// connection that has not joined, or a frame without the token, never reaches the packet queue.
+// process, here or on another machine, finds it by id. Only one that also knows the lobby's
+// secret gets in: the invitation carries it beside the id ("<id>-<secret>"), and the registry of
+// public lobbies keeps it for FIND GAME. The member's connection then carries the lobby's
+// messages and the peer channel: length-prefixed frames, reliable and ordered, each sealed with
+// keys of that connection alone (online/lobby_seal.h). A connection that has not proven the
+// secret, or a frame that does not open, never reaches the packet queue.
 //
 // Sending never waits for the network: what the socket cannot take at once waits in the
 // connection's own outgoing queue, which the socket thread empties. A queue that outgrows its
@@ -22,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "online/lobby_seal.h"
 #include "online/service.h"
 
 namespace online {
@@ -97,7 +100,11 @@ struct NetworkConfig {
     std::string userName;
     // Where results are queued; null: the service in use at construction.
     IOnlineService* callbacks = nullptr;
+    // The joiner's bound on the whole join.
     int joinTimeoutMilliseconds = 5000;
+    // The owner's bound on each step a joiner takes (saying who it is, proving the secret): one
+    // that does not take it in time is dropped, and its place goes to the next.
+    int joinStepMilliseconds = 3000;
     // Output that waits this long without any of it going out ends the connection.
     int sendTimeoutMilliseconds = 10000;
     // A joined connection that brings nothing for this long, not even the heartbeat the other
@@ -129,16 +136,23 @@ public:
     // A lobby for two: onLobbyCreated, then onLobbyEnter for the creator. Public lobbies are
     // entered in the registry while they wait for their member.
     void createLobby(int32_t type, int32_t maxMembers);
-    // Connects to the lobby the id names: onLobbyEnter with the response.
+    // Connects to the lobby the id names, proving the secret this process knows of it:
+    // onLobbyEnter with the response (kEnterNotAllowed at once when no secret is known, and from
+    // the owner for a wrong one).
     void joinLobby(uint64_t lobby);
     // Leaves an owned or joined lobby, or abandons a join under way. A peer session with the
     // other member stays open.
     void leaveLobby(uint64_t lobby);
     uint64_t getLobbyOwner(uint64_t lobby) const;
     std::string personaName(uint64_t user) const;
-    // The invitation overlay: prints "+connect_lobby <id>" on standard output and hands the line
-    // to the dialog set with setInviteDialog.
+    // The invitation overlay: prints "+connect_lobby <invitation>" on standard output and hands
+    // the invitation and the line to the dialog set with setInviteDialog.
     void activateInviteDialog(uint64_t lobby);
+    // The invitation to a lobby this process knows the secret of ("<id>-<secret>"); empty for
+    // another.
+    std::string invitationText(uint64_t lobby) const;
+    // What an invitation brought: joinLobby(lobby) proves this secret.
+    void rememberInvitation(uint64_t lobby, const LobbySecret& secret);
     // What the program was given to join, as an accepted invitation: onJoinRequested.
     void raiseJoinRequest(uint64_t lobby, uint64_t friendId);
 
@@ -158,7 +172,7 @@ public:
     // The user sent packets that wait for the session to be accepted.
     bool sessionRequestPending(uint64_t remote) const;
 
-    // Tests: frames dropped because they came without the lobby's token.
+    // Tests: frames dropped because they came before or without a proven join, or did not open.
     uint64_t rejectedFrames() const;
 
     struct Impl;
@@ -168,7 +182,8 @@ private:
 };
 
 // The invitation dialog the application draws; null: only the printed line.
-using InviteDialog = std::function<void(uint64_t lobby, const std::string& connectLine)>;
+using InviteDialog =
+    std::function<void(uint64_t lobby, const std::string& invitation, const std::string& connectLine)>;
 void setInviteDialog(InviteDialog dialog);
 
 }  // namespace online

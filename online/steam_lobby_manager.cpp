@@ -58,8 +58,15 @@ bool SteamLobbyManager::isLobbyOwner() const {
 }
 
 void SteamLobbyManager::setCommandLineLobby(std::string_view text) {
-    const uint64_t id = online::parseUInt64(text);
-    if (online::isValidSteamId(id)) pendingJoin = id;
+    std::string_view idText;
+    std::string_view secretText;
+    bool hasSecret = false;
+    online::splitInvitationText(text, idText, secretText, hasSecret);
+    const uint64_t id = online::parseUInt64(idText);
+    if (!online::isValidSteamId(id)) return;
+    online::LobbySecret secret{};
+    if (hasSecret && online::readSecretText(secretText, secret)) network_.rememberInvitation(id, secret);
+    pendingJoin = id;
 }
 
 void SteamLobbyManager::onLobbyCreated(int32_t result, uint64_t lobby) {

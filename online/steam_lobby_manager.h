@@ -45,7 +45,8 @@ public:
     void joinLobby(uint64_t id);
     void leaveLobby();
     bool isLobbyOwner() const;
-    // The id typed after "+connect_lobby": becomes `pendingJoin` when it is a valid id.
+    // The invitation typed after "+connect_lobby" ("<id>-<secret>"): the id becomes `pendingJoin`
+    // when it is a valid id, and the secret is what the join proves.
     void setCommandLineLobby(std::string_view text);
 
     void onLobbyCreated(int32_t result, uint64_t lobby) override;

@@ -144,9 +144,9 @@ void ShareDialog::draw() {
     endDialog();
 }
 
-void InviteDialog::show(uint64_t lobby, const std::string& connectLine) {
+void InviteDialog::show(uint64_t lobby, const std::string& invitation, const std::string& connectLine) {
     lobby_ = lobby;
-    idText_ = std::to_string(lobby);
+    idText_ = invitation;
     connectLine_ = connectLine;
     copied_ = false;
     openRequested_ = true;
@@ -171,7 +171,7 @@ void InviteDialog::draw() {
         openRequested_ = false;
     }
     if (!beginDialog(kInviteCaption)) return;
-    ImGui::TextUnformatted("Your friend joins this game with its lobby id:");
+    ImGui::TextUnformatted("Your friend joins this game with this invitation (good for this game only):");
     ImGui::TextUnformatted(idText_.c_str());
     ImGui::Spacing();
     ImGui::TextUnformatted("In their game they choose File > Accept Invite and paste it,");
@@ -185,7 +185,7 @@ void InviteDialog::draw() {
     closeRect_ = lastItemRect();
     if (copy || ctrlPressed(ImGuiKey_C)) command(kButtonCopy);
     if (close || keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
-    if (copied_) ImGui::TextUnformatted("The id is on the clipboard.");
+    if (copied_) ImGui::TextUnformatted("The invitation is on the clipboard.");
     if (!visible_) ImGui::CloseCurrentPopup();
     endDialog();
 }
@@ -227,7 +227,7 @@ void AcceptInviteDialog::draw() {
         openRequested_ = false;
     }
     if (!beginDialog(kAcceptInviteCaption)) return;
-    ImGui::TextUnformatted("Paste the lobby id of your friend's invitation:");
+    ImGui::TextUnformatted("Paste your friend's invitation:");
     if (focusField_) {
         ImGui::SetKeyboardFocusHere();
         focusField_ = false;
@@ -235,6 +235,15 @@ void AcceptInviteDialog::draw() {
     ImGui::SetNextItemWidth(dialogContentWidth(ImGui::GetFontSize() * 24.0f));
     const bool entered = ImGui::InputText("##lobby", text_, sizeof text_, ImGuiInputTextFlags_EnterReturnsTrue);
     fieldRect_ = lastItemRect();
+    // The field takes no paste longer than its room, and would leave it at that without a word.
+    if (ImGui::IsItemActive() && (ctrlPressed(ImGuiKey_V) || (ImGui::GetIO().KeyShift && keyPressed(ImGuiKey_Insert)))) {
+        const char* clipboard = ImGui::GetClipboardText();
+        const size_t length = clipboard != nullptr ? std::strlen(clipboard) : 0;
+        if (length > sizeof text_ - 1 - std::strlen(text_)) {
+            problem_ = "The pasted text (" + std::to_string(length) +
+                       " characters) is too long to be an invitation: copy the invitation your friend's game shows.";
+        }
+    }
     if (!problem_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.4f, 1.0f), "%s", problem_.c_str());
     ImGui::Spacing();
     const bool join = ImGui::Button("Join");

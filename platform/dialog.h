@@ -101,17 +101,17 @@ private:
     UiRect dismissRect_;
 };
 
-// The invitation to this program's lobby: the lobby's id, what the friend does with it, the line
-// that starts the game straight into the lobby, and "Copy Id", which puts the id on the system's
-// clipboard. Modal: the main window takes no input while it shows.
+// The invitation to this program's lobby: its text (the lobby's id and secret), what the friend
+// does with it, the line that starts the game straight into the lobby, and "Copy Id", which puts
+// the invitation on the system's clipboard. Modal: the main window takes no input while it shows.
 class InviteDialog {
 public:
     explicit InviteDialog(IDialogOwner& owner) : owner_(owner) {}
 
     // Shows the invitation to `lobby`, in place of any shown before; the cursor shows one step
     // more while it is up.
-    void show(uint64_t lobby, const std::string& connectLine);
-    // "Copy Id" copies the id; "Close" (id 2) or Escape hides the dialog; other ids do nothing.
+    void show(uint64_t lobby, const std::string& invitation, const std::string& connectLine);
+    // "Copy Id" copies the invitation; "Close" (id 2) or Escape hides the dialog; other ids do nothing.
     void command(int id);
     // Hides it without a button: the invitation is over.
     void hide() { command(kButtonCancel); }
@@ -121,7 +121,7 @@ public:
     uint64_t lobby() const { return lobby_; }
     const std::string& idText() const { return idText_; }
     const std::string& connectLine() const { return connectLine_; }
-    // Whether the clipboard took the id the last time it was copied; false until then.
+    // Whether the clipboard took the invitation the last time it was copied; false until then.
     bool copied() const { return copied_; }
     // Where the last draw put the buttons.
     const UiRect& copyRect() const { return copyRect_; }
@@ -143,9 +143,9 @@ private:
 // asked for, else why nothing was joined (named in the dialog).
 using JoinByText = std::function<std::string(const std::string& text)>;
 
-// Where a friend's invitation is accepted: the id (or the whole "+connect_lobby" line) is pasted
-// or typed, and "Join" (or Enter) hands it on. A text that names no game keeps the dialog up with
-// the reason. Modal like the invitation.
+// Where a friend's invitation is accepted: the invitation (or the whole "+connect_lobby" line) is
+// pasted or typed, and "Join" (or Enter) hands it on. A text that names no game keeps the dialog
+// up with the reason, and so does a paste longer than the field takes. Modal like the invitation.
 class AcceptInviteDialog {
 public:
     AcceptInviteDialog(IDialogOwner& owner, JoinByText join) : owner_(owner), join_(std::move(join)) {}

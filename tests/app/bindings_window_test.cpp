@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "online/steam_id.h"
+#include "tests/app/clipboard_owner.h"
 #include "tests/app/menu_screen.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
@@ -590,17 +591,21 @@ TEST_F(DialogKeys, AboutTwiceEachClosedWithOneEnter) {
 TEST_F(DialogKeys, AJoinMadeWithEnterThenAltITakesTypedText) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(openWith("alt+i", acceptShown)) << "the accept dialog did not show";
-    // A lobby on a port nobody listens on: the join is asked for, and then fails.
+    // An invitation to a lobby on a port nobody listens on: the join is asked for, and then fails.
     const std::string id = std::to_string(online::makeLobbyId(0x7F000001, 1));
-    std::string typed;
-    for (const char digit : id) {
-        typed.push_back(digit);
-        x_->tap(std::string(1, digit));
-        // Typed text waits in the window's queue: it is not lost to a slow frame.
-        ASSERT_TRUE(waitFor([&](const Picture& p) { return shows(p, typed); })) << "the field does not show " << typed;
+    vxtest::ClipboardOwner clipboard(x_->display(), id + "-0123456789abcdef0123456789abcdef");
+    ASSERT_TRUE(clipboard.owned());
+    // A whole invitation scrolls out of the field's view, so the join is what shows the paste
+    // took: Enter on a field the paste did not reach shows a reason and keeps the dialog up, and
+    // then the field is emptied and both are sent again.
+    bool joined = false;
+    for (int attempt = 0; attempt < 4 && !joined; ++attempt) {
+        x_->tap("ctrl+a");
+        x_->tap("BackSpace");
+        x_->tap("ctrl+v");
+        joined = pressUntil("Return", [](const Picture& p) { return !acceptShown(p); });
     }
-    ASSERT_TRUE(pressUntil("Return", [](const Picture& p) { return !acceptShown(p); }))
-        << "Enter did not join";
+    ASSERT_TRUE(joined) << "Enter did not join";
 
     ASSERT_TRUE(openWith("alt+i", acceptShown)) << "the accept dialog did not show again";
     EXPECT_FALSE(shows(picture(), id)) << "it opens with the last text";

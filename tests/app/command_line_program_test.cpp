@@ -82,18 +82,32 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
     };
     const std::string pointer = "(vexmoor --help lists what the program takes)";
     const std::string lobby = std::to_string(online::makeLobbyId(0x7F000001, 1));
+    const std::string invitation = lobby + "-00112233445566778899aabbccddeeff";
+    const std::string tooLong(10000, '7');
+    const std::string howTo = "(it takes the invitation the host's game shows: the lobby id, a dash and the secret)";
     const Case cases[] = {
         // Without a data folder too: asking for help is no start.
-        {{"--help"}, false, {version, "Usage: vexmoor [+connect_lobby ID]", "+connect_lobby ID", dataFolder, userFolder},
+        {{"--help"}, false, {version, "Usage: vexmoor [+connect_lobby INVITATION]", "+connect_lobby INVITATION", dataFolder, userFolder},
          "", {}, {"Game.bin"}, false},
         {{"-h"}, true, {"Usage: vexmoor", dataFolder, userFolder}, "", {}, {}, false},
         {{"--version"}, false, {}, version + "\n", {}, {"Game.bin"}, false},
         {{"--version", "--help"}, true, {}, version + "\n", {}, {}, false},
         {{"--frobnicate"}, true, {}, "", {"unknown argument \"--frobnicate\" ignored " + pointer}, {}, true},
-        // A launcher's own argument after the lobby option: the id is the option's, the rest named.
-        // (A lobby on a port nobody listens on: the join fails without a word on the command line.)
-        {{"+connect_lobby", lobby, "-windowed"}, true, {}, "",
-         {"unknown argument \"-windowed\" ignored"}, {"\"" + lobby + "\"", "lobby id"}, true},
+        // A launcher's own argument after the lobby option: the invitation is the option's, the
+        // rest named. (A lobby on a port nobody listens on: the join fails without a word on the
+        // command line.)
+        {{"+connect_lobby", invitation, "-windowed"}, true, {}, "",
+         {"unknown argument \"-windowed\" ignored"}, {lobby, "lobby id", "+connect_lobby"}, true},
+        // What is no invitation is said: nothing after the option, more than an invitation holds,
+        // a lobby's id without its secret.
+        {{"+connect_lobby"}, true, {}, "", {"Ignoring \"+connect_lobby\": no invitation follows it " + howTo}, {}, true},
+        {{"+connect_lobby", ""}, true, {}, "", {"Ignoring \"+connect_lobby\": no invitation follows it"}, {}, true},
+        {{"+connect_lobby", tooLong}, true, {}, "",
+         {"Ignoring the invitation on the command line: its 10000 characters are more than an invitation has "
+          "(at most 53) " + howTo},
+         {tooLong.substr(0, 60)}, true},
+        {{"+connect_lobby", lobby}, true, {}, "",
+         {"Cannot join the lobby on the command line: \"" + lobby + "\" lacks the lobby's secret"}, {}, true},
         // An id that is no lobby's is named, not taken for an unknown argument.
         {{"+connect_lobby", "123"}, true, {}, "", {"\"123\" is not a lobby id"}, {"unknown argument"}, true},
         {{"-v"}, true, {}, "", {"unknown argument \"-v\" ignored"}, {}, true},

@@ -29,8 +29,14 @@ TEST(CommandLine, LobbyIdTextAndNumber) {
         {"+connect_lobby 18446744073709551616", "18446744073709551616", std::nullopt},
         // 21 digits: too long for any 64-bit id.
         {"+connect_lobby 100000000000000000000", "100000000000000000000", std::nullopt},
-        // Longer than the id text holds: refused whole rather than cut.
-        {"+connect_lobby 12345678901234567890123456789012", "", std::nullopt},
+        // An invitation: the id before its secret.
+        {"+connect_lobby 109775241067560000-0123456789abcdef0123456789ABCDEF x",
+         "109775241067560000-0123456789abcdef0123456789ABCDEF", 109775241067560000u},
+        {"+connect_lobby 18446744073709551615-0123456789abcdef0123456789abcdef",
+         "18446744073709551615-0123456789abcdef0123456789abcdef", UINT64_MAX},
+        {"+connect_lobby -0123456789abcdef0123456789abcdef", "-0123456789abcdef0123456789abcdef", std::nullopt},
+        // One longer than the longest invitation: refused whole rather than cut.
+        {"+connect_lobby 18446744073709551615-0123456789abcdef0123456789abcdef0", "", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::lobbyIdText(c.line), c.text) << c.line;
@@ -100,7 +106,7 @@ TEST(CommandLine, HelpVersionAndUnknownArguments) {
 
 TEST(CommandLine, HelpSaysWhereTheFilesAreLookedFor) {
     const std::string help = app::helpText("/games/vexmoor/./Data/", "/home/ann/.local/share/The Vexmoor Engine - Remastered");
-    for (const char* expected : {"Usage: vexmoor [+connect_lobby ID]", "+connect_lobby ID", "--help", "--version",
+    for (const char* expected : {"Usage: vexmoor [+connect_lobby INVITATION]", "+connect_lobby INVITATION", "--help", "--version",
                                  "\n  /games/vexmoor/Data/\n",
                                  "\n  /home/ann/.local/share/The Vexmoor Engine - Remastered\n", "XDG_DATA_HOME"}) {
         EXPECT_NE(help.find(expected), std::string::npos) << expected << " in\n" << help;

@@ -3,7 +3,7 @@
 // from standard input and reporting what it shows on standard output, one line per change.
 //
 //   duo_player                       plays the side that invites (hosts)
-//   duo_player +connect_lobby <id>   joins that lobby at start, as the program does
+//   duo_player +connect_lobby <invitation>   joins that lobby at start, as the program does
 //
 // Commands, one a line:
 //   invite      from the game's title or the main menu: PLAY, TWO PLAYER STEAM, INVITE FRIEND
@@ -28,7 +28,7 @@
 //   sound sent|got BYTES   a music or effect packet the host sent or the viewer received, in hex
 //   unsent TYPE     a packet the network did not take
 //   fail TEXT       a command could not be carried out; the program then ends with status 3
-// and the invitation line the lobby prints itself ("... +connect_lobby <id>").
+// and the invitation line the lobby prints itself ("... +connect_lobby <invitation>").
 #include <poll.h>
 #include <unistd.h>
 
@@ -438,7 +438,7 @@ int main(int argc, char** argv) {
         auto application = std::make_unique<Application>();
         // As the program does once the services stand.
         if (lobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
-            steamManager->lobbyManager->setCommandLineLobby(std::to_string(*lobby));
+            steamManager->lobbyManager->setCommandLineLobby(app::lobbyIdText(app::joinArguments(argc, argv)));
         }
         Receiver receiver;
         installRecorders(receiver);

@@ -4,6 +4,8 @@ target_link_libraries(app_tests PRIVATE vx_fixtures vx_synthetic_game vx_xsessio
 # A window sent away and brought back on the X server, as a person does it; the menus read back
 # from a window and driven with keys.
 target_sources(app_tests PRIVATE ${dir}/window_away.cpp ${dir}/menu_screen.cpp)
+# Text of another program's on the X server's clipboard, for the accept dialog to paste.
+target_sources(app_tests PRIVATE ${dir}/clipboard_owner.cpp)
 add_dependencies(app_tests vexmoor)
 target_compile_definitions(app_tests PRIVATE VX_PROGRAM_PATH="$<TARGET_FILE:vexmoor>")
 # The two-process online test runs two drivers of the real application that talk over loopback.

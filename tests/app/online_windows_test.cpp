@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "online/local_service.h"
 #include "online/steam_id.h"
+#include "tests/app/clipboard_owner.h"
 #include "tests/app/menu_screen.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
@@ -107,6 +109,13 @@ Dialog findDialog(const Picture& p) {
         }
     }
     return d;
+}
+
+// The accept dialog's reason for a refused text: its only reddish text (255, 115, 102), counted.
+int problemPixels(const Picture& p) {
+    return static_cast<int>(std::count_if(p.pixels.begin(), p.pixels.end(), [](uint32_t c) {
+        return red(c) >= 200 && green(c) >= 80 && green(c) <= 150 && blue(c) >= 70 && blue(c) <= 135;
+    }));
 }
 
 // The UI's white text in a picture, counted.
@@ -323,6 +332,30 @@ TEST_F(OnlineWindows, APlayersOwnIdOnTheCommandLineEndsOnTheErrorScreen) {
         << screen(guest).describe() << keep(guest, "error");
     EXPECT_NE(guest.program->errors().find("\"" + std::to_string(own) + "\" is not a lobby id"), std::string::npos)
         << guest.program->errors();
+}
+
+// Ten thousand characters pasted into the accept dialog, more than its field takes: the dialog
+// says that the text is too long to be an invitation, rather than pasting nothing without a word.
+TEST_F(OnlineWindows, AnOverlongPasteIntoTheAcceptDialogIsSaidTooLong) {
+    Side& guest = start("guest", {});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
+    hold(guest, "alt+i");
+    ASSERT_TRUE(waitFor(guest, [&](const Screen& s) { return findDialog(s.picture).found; }))
+        << keep(guest, "accept-dialog");
+    vxtest::ClipboardOwner clipboard(x_->display(), std::string(10000, '7'));
+    ASSERT_TRUE(clipboard.owned());
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
+    ASSERT_EQ(problemPixels(screen(guest).picture), 0) << "no reason shown before the paste";
+    // Tried again when a frame too slow to see the keys down let them pass.
+    const auto end = Clock::now() + kStepLimit;
+    bool said = false;
+    while (!said && Clock::now() < end) {
+        hold(guest, "ctrl+v", std::chrono::milliseconds(50));
+        said = waitFor(guest, [&](const Screen& now) { return problemPixels(now.picture) > 60; },
+                       std::chrono::seconds(3));
+    }
+    EXPECT_TRUE(said) << keep(guest, "too-long");
 }
 
 }  // namespace

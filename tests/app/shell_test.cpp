@@ -493,7 +493,8 @@ TEST_F(ShellKeysTest, UnderAModalDialogKeysStayWithItButReleasesReachTheInput) {
             {"the invitation",
                     [&] {
                         key(SDL_SCANCODE_LALT, true, KMOD_LALT);
-                        shell.invitation().show(109775240917401600ull, "+connect_lobby 109775240917401600");
+                        shell.invitation().show(109775240917401600ull, "109775240917401600-00112233445566778899aabbccddeeff",
+                                                "+connect_lobby 109775240917401600-00112233445566778899aabbccddeeff");
                     },
                     [&] { return shell.invitation().visible(); }},
             {"the accept dialog",
@@ -613,16 +614,16 @@ TEST_F(ShellUiTest, OkClosesTheAboutDialog) {
     EXPECT_EQ(shell.about().result(), kButtonOk);
 }
 
-// The host's side of an invitation: the id and the line the friend starts with, a button that
-// puts the id on the clipboard, and the main window held until it is closed.
+// The host's side of an invitation: the invitation and the line the friend starts with, a button
+// that puts the invitation on the clipboard, and the main window held until it is closed.
 TEST_F(ShellUiTest, TheInvitationShowsItsIdCopiesItToTheClipboardAndHoldsTheWindow) {
     // The clipboard belongs to the video subsystem.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_SetClipboardText("something else");
     const uint64_t lobby = online::makeLobbyId(0x7F000001, 47630);
-    const std::string id = std::to_string(lobby);
-    shell.invitation().show(lobby, "+connect_lobby " + id);
+    const std::string id = std::to_string(lobby) + "-00112233445566778899aabbccddeeff";
+    shell.invitation().show(lobby, id, "+connect_lobby " + id);
     EXPECT_EQ(shell.invitation().idText(), id);
     EXPECT_FALSE(shell.mainWindowEnabled());
     EXPECT_EQ(window.cursor, 1);
@@ -645,8 +646,8 @@ TEST_F(ShellUiTest, TheInvitationShowsItsIdCopiesItToTheClipboardAndHoldsTheWind
     EXPECT_EQ(window.cursor, 0);
 
     // A second lobby's invitation replaces the first; Escape closes it.
-    shell.invitation().show(lobby + 1, "+connect_lobby " + std::to_string(lobby + 1));
-    shell.invitation().show(lobby + 2, "+connect_lobby " + std::to_string(lobby + 2));
+    shell.invitation().show(lobby + 1, std::to_string(lobby + 1), "+connect_lobby " + std::to_string(lobby + 1));
+    shell.invitation().show(lobby + 2, std::to_string(lobby + 2), "+connect_lobby " + std::to_string(lobby + 2));
     EXPECT_EQ(shell.invitation().lobby(), lobby + 2);
     EXPECT_EQ(window.cursor, 1) << "shown once, counted once";
     frame();
@@ -715,7 +716,8 @@ TEST_F(ShellUiTest, AtScaleOneEveryDialogAndItsTextsFitTheWindow) {
          [&] { shell.share().command(kButtonCancel); }, {kShareCaption}},
         {"the invitation", kInviteCaption,
          [&] {
-             shell.invitation().show(lobby, "+connect_lobby " + std::to_string(lobby));
+             const std::string invitation = std::to_string(lobby) + "-00112233445566778899aabbccddeeff";
+             shell.invitation().show(lobby, invitation, "+connect_lobby " + invitation);
              frame();
              shell.invitation().command(kButtonCopy);  // one line more
          },
@@ -724,8 +726,8 @@ TEST_F(ShellUiTest, AtScaleOneEveryDialogAndItsTextsFitTheWindow) {
          [&] {
              shell.command(kCommandAcceptInvite);
              shell.acceptInvite().setText("1234567890123456789012345");
-             refusal = "\"1234567890123456789012345\" is not a lobby id: paste the id your friend's "
-                       "invitation shows.";
+             refusal = "\"1234567890123456789012345\" is not a lobby id: paste the invitation your "
+                       "friend's game shows.";
              shell.acceptInvite().command(kButtonOk);
          },
          [&] { shell.acceptInvite().command(kButtonCancel); }, {kAcceptInviteCaption}},

@@ -46,7 +46,7 @@ void checkCommandLine(std::string_view text) {
     if (online::lobbyEndpoint(*lobby, ipv4, port) && online::makeLobbyId(ipv4, port) != *lobby) std::abort();
 }
 
-// The lobbies a registry text may list: those on lines "<id> <pid>" whose process id is one and
+// The lobbies a registry text may list: those on lines "<id> <pid> ..." whose process id is one and
 // names a live process.
 std::set<uint64_t> listable(const std::string& text) {
     std::set<uint64_t> lobbies;

@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "audio/sound_bank.h"
 #include "input/bindings.h"
+#include "online/lobby_seal.h"
 #include "online/local_leaderboards.h"
 #include "online/local_service.h"
 #include "online/local_user_stats.h"
@@ -23,6 +24,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/snapshot.h"
 #include "tests/audio/audio_fixtures.h"
+#include "tests/fuzz/sealed_session.h"
 #include "tests/game/rnc_packer.h"
 #include "tools/fixtures/fixture_table.h"
 
@@ -184,10 +186,26 @@ void onlineSeeds(const fs::path& scratch) {
     add("peer_packets", "host_fixed_sizes", packetRun(1, fixed));
 
     const uint64_t lobby = online::makeLobbyId(0x7F000001, 27015);
-    add("lobby", "command_line", concat({{0}, bytesOf("+connect_lobby " + std::to_string(lobby))}));
+    const std::string secret = " 00112233445566778899aabbccddeeff";
+    add("lobby", "command_line",
+        concat({{0}, bytesOf("+connect_lobby " + std::to_string(lobby) + "-00112233445566778899aabbccddeeff")}));
     add("lobby", "registry",
-        concat({{1}, bytesOf(std::to_string(lobby) + " 1\n" + std::to_string(lobby + 1) + " 99999999\n")}));
-    add("lobby", "registry_then_create", concat({{3}, bytesOf(std::to_string(lobby) + " 1\n")}));
+        concat({{1}, bytesOf(std::to_string(lobby) + " 1" + secret + "\n" + std::to_string(lobby + 1) + " 99999999" +
+                             secret + "\n")}));
+    add("lobby", "registry_then_create", concat({{3}, bytesOf(std::to_string(lobby) + " 1" + secret + "\n")}));
+
+    // Sealed frames as each side sends them: a data packet, a heartbeat, a leave; read by the other.
+    for (const bool ownerReads : {true, false}) {
+        online::SealedStream send;
+        online::SealedStream receive;
+        fuzz::keyFuzzSession(!ownerReads, send, receive);
+        Bytes stream{static_cast<uint8_t>(ownerReads ? 1 : 0)};
+        for (const Bytes& plain : std::vector<Bytes>{{5, online::kRemoteInputPacket, 1, 2, 3}, {7}, {4}}) {
+            const std::vector<uint8_t> sealed = send.seal(plain.data(), plain.size());
+            stream = concat({stream, little32(static_cast<uint32_t>(sealed.size())), sealed});
+        }
+        add("sealed_frames", ownerReads ? "to_owner" : "to_joiner", stream);
+    }
 
     // Leaderboard, statistics and profile files as the services write them.
     const fs::path folder = scratch / "user";

@@ -84,13 +84,31 @@ inline void pumpFor(const std::vector<Machine*>& machines, double seconds) {
     pumpUntil(machines, [] { return false; }, seconds);
 }
 
-// Puts the viewer into a private lobby of the host's, joined by the invitation id, and completes
+// The lobby `owner` holds, as its invitation reaches `guest`: the guest learns the lobby's secret
+// and is given the id to join: the lobby's own, or `as` (a relay's, which leads to the lobby).
+inline uint64_t invitationTo(uint64_t lobby, Machine& owner, Machine& guest, uint64_t as = 0) {
+    const std::string text = owner.network->invitationText(lobby);
+    std::string_view id;
+    std::string_view secretText;
+    bool hasSecret = false;
+    online::splitInvitationText(text, id, secretText, hasSecret);
+    online::LobbySecret secret{};
+    EXPECT_TRUE(hasSecret && online::readSecretText(secretText, secret)) << "no invitation to lobby " << lobby;
+    const uint64_t joined = as != 0 ? as : lobby;
+    guest.network->rememberInvitation(joined, secret);
+    return joined;
+}
+inline uint64_t invitation(Machine& owner, Machine& guest, uint64_t as = 0) {
+    return invitationTo(owner.lobbies->lobbyId, owner, guest, as);
+}
+
+// Puts the viewer into a private lobby of the host's, joined by the invitation, and completes
 // the hello handshake. `route`, when given, makes the lobby's id into the one the viewer joins.
 inline void connectPair(Machine& host, Machine& viewer, const std::function<uint64_t(uint64_t)>& route = {}) {
     const std::vector<Machine*> both{&host, &viewer};
     host.lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil(both, [&] { return host.lobbies->lobbyId != 0; }));
-    viewer.lobbies->joinLobby(route ? route(host.lobbies->lobbyId) : host.lobbies->lobbyId);
+    viewer.lobbies->joinLobby(invitation(host, viewer, route ? route(host.lobbies->lobbyId) : 0));
     ASSERT_TRUE(pumpUntil(both, [&] { return viewer.lobbies->peerFound && host.lobbies->peerFound; }));
     host.p2p->startHandshake(host.lobbies->peer, true);
     viewer.p2p->startHandshake(viewer.lobbies->peer, false);

@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <thread>
 
+#include "online/lobby_seal.h"
 #include "online/packets.h"
 #include "online/steam_id.h"
 #include "tests/online/online_fixture.h"
@@ -99,8 +101,8 @@ protected:
     std::unique_ptr<Machine> machine(const std::string& name) {
         return std::make_unique<Machine>(folder_, registry_, name);
     }
-    // The id of a lobby that nobody listens on any more.
-    uint64_t deadLobby() {
+    // The id of a lobby that nobody listens on any more; `invited`, when given, knows its secret.
+    uint64_t deadLobby(Machine* invited = nullptr) {
         auto m = machine("dead" + std::to_string(dead_++));
         m->network->createLobby(online::kLobbyPrivate, 2);
         uint64_t id = 0;
@@ -116,31 +118,52 @@ protected:
         m->network->setLobbyEvents(&events);
         m->service->runCallbacks();
         m->network->setLobbyEvents(nullptr);
+        secrets_[id] = m->network->invitationText(id).substr(std::to_string(id).size() + 1);
+        if (invited != nullptr) invitationTo(id, *m, *invited);
         return id;
     }
+    // The registry's lines for the lobbies, each with its secret where this test knows it.
     void writeRegistry(const std::vector<uint64_t>& lobbies) {
         std::string text;
-        for (uint64_t id : lobbies) text += std::to_string(id) + " " + std::to_string(::getpid()) + "\n";
+        for (uint64_t id : lobbies) {
+            const std::string secret = secrets_.count(id) != 0 ? secrets_[id] : online::secretText(online::newLobbySecret());
+            text += std::to_string(id) + " " + std::to_string(::getpid()) + " " + secret + "\n";
+        }
         std::ofstream(registry_) << text;
+    }
+    // Keeps the secret of a lobby this test writes into the registry.
+    void knowSecret(Machine& owner) {
+        const uint64_t id = owner.lobbies->lobbyId;
+        secrets_[id] = owner.network->invitationText(id).substr(std::to_string(id).size() + 1);
     }
 
     fs::path folder_;
     fs::path registry_;
     int dead_ = 0;
+    std::map<uint64_t, std::string> secrets_;
 };
 
-TEST_F(Lobbies, AnInvitationIdJoinsTheOwnersLobbyAndBothFindTheirPeer) {
+TEST_F(Lobbies, AnInvitationJoinsTheOwnersLobbyAndBothFindTheirPeer) {
     auto owner = machine("owner");
     auto guest = machine("guest");
     std::string shown;
-    online::setInviteDialog([&](uint64_t, const std::string& line) { shown = line; });
+    std::string invitationShown;
+    online::setInviteDialog([&](uint64_t, const std::string& text, const std::string& line) {
+        invitationShown = text;
+        shown = line;
+    });
     owner->lobbies->createLobby(online::kLobbyPrivate);
     EXPECT_EQ(owner->lobbies->state, LobbyState::Creating);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
     online::setInviteDialog(nullptr);
     EXPECT_EQ(owner->lobbies->state, LobbyState::Owner);
     EXPECT_TRUE(owner->lobbies->isLobbyOwner());
-    EXPECT_EQ(shown, "+connect_lobby " + std::to_string(owner->lobbies->lobbyId));
+    // The id, a dash and 128 bits of secret in hexadecimal.
+    const std::string id = std::to_string(owner->lobbies->lobbyId);
+    ASSERT_EQ(invitationShown.size(), id.size() + 1 + 32) << invitationShown;
+    EXPECT_EQ(invitationShown.substr(0, id.size() + 1), id + "-");
+    EXPECT_EQ(invitationShown.find_first_not_of("0123456789abcdef", id.size() + 1), std::string::npos);
+    EXPECT_EQ(shown, "+connect_lobby " + invitationShown);
     EXPECT_FALSE(fs::exists(registry_) && fs::file_size(registry_) > 0) << "a private lobby is not listed";
 
     guest->lobbies->setCommandLineLobby(shown.substr(std::strlen("+connect_lobby ")));
@@ -160,6 +183,7 @@ TEST_F(Lobbies, FindGameFallsThroughDeadLobbiesToTheFirstThatAnswers) {
     auto waiting = machine("waiting");
     waiting->lobbies->createLobby(online::kLobbyPublic);
     ASSERT_TRUE(pumpUntil({waiting.get()}, [&] { return waiting->lobbies->lobbyId != 0; }));
+    knowSecret(*waiting);
     writeRegistry({deadLobby(), deadLobby(), waiting->lobbies->lobbyId});
 
     auto seeker = machine("seeker");
@@ -226,7 +250,7 @@ TEST_F(Lobbies, CreationFailuresBecomeErrorCodesAndCreationWaitsForAJoin) {
         EXPECT_EQ(m->lobbies->state, LobbyState::None);
     }
 
-    m->lobbies->joinLobby(deadLobby());
+    m->lobbies->joinLobby(deadLobby(m.get()));
     ASSERT_EQ(m->lobbies->state, LobbyState::Joining);
     m->lobbies->createLobby(online::kLobbyPublic);
     EXPECT_EQ(m->lobbies->state, LobbyState::Joining) << "creating while joining does nothing";
@@ -241,7 +265,6 @@ TEST_F(Lobbies, AnswersAboutOtherLobbiesOrStaleRequestsChangeNothing) {
     auto guest = machine("guest");
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
-    const uint64_t lobby = owner->lobbies->lobbyId;
     const uint64_t other = online::makeLobbyId(0x7F000001, 9);
 
     owner->lobbies->onChatUpdate(other, guest->user(), guest->user(), online::kMemberEntered);
@@ -254,7 +277,7 @@ TEST_F(Lobbies, AnswersAboutOtherLobbiesOrStaleRequestsChangeNothing) {
     EXPECT_EQ(owner->lobbies->state, LobbyState::Owner) << "a match list nobody asked for";
 
     // A join abandoned before its answer: the late answer does not make it a member.
-    guest->lobbies->joinLobby(lobby);
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
     guest->lobbies->leaveLobby();
     pumpFor({owner.get(), guest.get()}, 0.3);
     EXPECT_EQ(guest->lobbies->state, LobbyState::None);
@@ -277,7 +300,7 @@ TEST_F(Lobbies, AJoinThatCannotStartFailsWithPeerLeft) {
         {"the player's own id", guest->service->userId()},
         {"another player's id", online::kIndividualAccountBase | 77},
         {"a chat room, no lobby", chatRoom},
-        {"a lobby whose owner has gone", deadLobby()},
+        {"a lobby whose owner has gone", deadLobby(guest.get())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,7 +321,7 @@ TEST_F(Lobbies, TheOwnerLeavingBeforeTheGameTellsTheMemberPeerLeft) {
     auto guest = machine("guest");
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
-    guest->lobbies->joinLobby(owner->lobbies->lobbyId);
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
     owner->lobbies->leaveLobby();
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return guest->lobbies->errorCode != 0; }));
@@ -312,9 +335,9 @@ TEST_F(Lobbies, AThirdMachineIsRefusedAFullLobby) {
     auto third = machine("third");
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
-    guest->lobbies->joinLobby(owner->lobbies->lobbyId);
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
-    third->lobbies->joinLobby(owner->lobbies->lobbyId);
+    third->lobbies->joinLobby(invitation(*owner, *third));
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get(), third.get()}, [&] { return third->lobbies->errorCode != 0; }));
     EXPECT_EQ(third->lobbies->state, LobbyState::None);
     EXPECT_EQ(owner->lobbies->peer, guest->user()) << "the member stays the owner's peer";
@@ -388,7 +411,7 @@ TEST_F(Lobbies, TheOwnerForgetsAMemberThatLeftOrWasCutOffAndTakesTheNext) {
         owner->lobbies->createLobby(online::kLobbyPrivate);
         ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
         Relay relay(owner->lobbies->lobbyId);
-        guest->lobbies->joinLobby(relay.lobbyId());
+        guest->lobbies->joinLobby(invitation(*owner, *guest, relay.lobbyId()));
         ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (cut) {
@@ -402,7 +425,7 @@ TEST_F(Lobbies, TheOwnerForgetsAMemberThatLeftOrWasCutOffAndTakesTheNext) {
         EXPECT_EQ(owner->lobbies->errorCode, 0);
 
         auto next = machine("next");
-        next->lobbies->joinLobby(owner->lobbies->lobbyId);
+        next->lobbies->joinLobby(invitation(*owner, *next));
         ASSERT_TRUE(pumpUntil({owner.get(), next.get()}, [&] { return owner->lobbies->peerFound; }));
         EXPECT_EQ(owner->lobbies->peer, next->user());
     }
@@ -648,7 +671,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
     const uint64_t lobby = owner->lobbies->lobbyId;
-    for (const uint8_t version : {uint8_t{1}, uint8_t{3}}) {
+    for (const uint8_t version : {uint8_t{2}, uint8_t{4}}) {
         SCOPED_TRACE("joiner of protocol " + std::to_string(version));
         const int fd = rawConnection(lobby);
         ASSERT_GE(fd, 0);
@@ -661,7 +684,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
         EXPECT_EQ(refusal, (std::vector<uint8_t>{3, static_cast<uint8_t>(online::kEnterDifferentVersion)}));
         EXPECT_NE(said.find("lobby " + std::to_string(lobby) +
                             ": a player was refused: the other player runs a different version (its protocol " +
-                            std::to_string(version) + ", this program's 2)"),
+                            std::to_string(version) + ", this program's 3)"),
                   std::string::npos)
             << said;
         ::close(fd);
@@ -669,7 +692,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     EXPECT_EQ(owner->lobbies->state, LobbyState::Owner);
     EXPECT_FALSE(owner->lobbies->peerFound);
     auto guest = machine("guest");
-    guest->lobbies->joinLobby(lobby);
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
     EXPECT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }))
         << "a player of this version still gets in";
 
@@ -685,6 +708,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
     const uint64_t other = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
     auto joiner = machine("joiner");
+    joiner->network->rememberInvitation(other, online::newLobbySecret());
     ::testing::internal::CaptureStderr();
     joiner->lobbies->joinLobby(other);
     int accepted = -1;
@@ -699,7 +723,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(answered);
     ASSERT_GE(join.size(), 6u);
-    EXPECT_EQ(join[5], 2) << "the join names this program's protocol";
+    EXPECT_EQ(join[5], 3) << "the join names this program's protocol";
     EXPECT_EQ(joiner->lobbies->errorCode, kLobbyErrorDifferentVersion);
     EXPECT_EQ(joiner->lobbies->state, LobbyState::None);
     EXPECT_NE(said.find("cannot join lobby " + std::to_string(other) + ": the other player runs a different version"),
@@ -707,6 +731,325 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
         << said;
     if (accepted >= 0) ::close(accepted);
     ::close(listener);
+}
+
+// ---- Who gets in ----------------------------------------------------------------------------
+
+// A join as a script on the network writes it: protocol 3, the lobby, a user, a nonce, a name.
+std::vector<uint8_t> joinFrame(uint64_t lobby, uint64_t user, const online::JoinNonce& nonce) {
+    std::vector<uint8_t> join{1, 'V', 'X', 'L', 'B', 3};
+    for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(lobby >> (8 * i)));
+    for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(user >> (8 * i)));
+    join.insert(join.end(), nonce.begin(), nonce.end());
+    const std::string name = "script";
+    join.push_back(static_cast<uint8_t>(name.size()));
+    join.insert(join.end(), name.begin(), name.end());
+    return join;
+}
+
+// The owner's challenge read from `fd`: its nonce; false when something else came.
+bool readChallenge(int fd, online::JoinNonce& nonce) {
+    const std::vector<uint8_t> frame = readRawFrame(fd);
+    if (frame.size() != 1 + nonce.size() || frame[0] != 8) return false;
+    std::copy(frame.begin() + 1, frame.end(), nonce.begin());
+    return true;
+}
+
+std::vector<uint8_t> proofFrame(const online::LobbySecret& secret, const online::JoinNonce& joiner,
+                                const online::JoinNonce& owner, uint64_t user) {
+    const online::JoinProof proof = online::joinProof(secret, joiner, owner, user);
+    std::vector<uint8_t> frame{9};
+    frame.insert(frame.end(), proof.begin(), proof.end());
+    return frame;
+}
+
+// Every whole frame that comes on `fd` until the other side closes it, which it must within
+// `seconds` while `machines` tick; `closed` says whether it did.
+std::vector<std::vector<uint8_t>> framesUntilClosed(int fd, const std::vector<Machine*>& machines, bool& closed,
+                                                    double seconds = 20) {
+    std::vector<uint8_t> bytes;
+    closed = false;
+    pumpUntil(
+        machines,
+        [&] {
+            pollfd p{fd, POLLIN, 0};
+            while (::poll(&p, 1, 0) == 1) {
+                uint8_t chunk[4096];
+                const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+                if (n <= 0) {
+                    closed = true;
+                    break;
+                }
+                bytes.insert(bytes.end(), chunk, chunk + n);
+            }
+            return closed;
+        },
+        seconds);
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t at = 0; bytes.size() - at >= 4;) {
+        const size_t n = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<size_t>(bytes[at + 3]) << 24;
+        if (bytes.size() - at - 4 < n) break;
+        frames.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(at + 4 + n));
+        at += 4 + n;
+    }
+    return frames;
+}
+
+online::LobbySecret secretOf(Machine& owner) {
+    const uint64_t lobby = owner.lobbies->lobbyId;
+    const std::string text = owner.network->invitationText(lobby);
+    online::LobbySecret secret{};
+    EXPECT_TRUE(online::readSecretText(text.substr(std::min(text.size(), std::to_string(lobby).size() + 1)), secret));
+    return secret;
+}
+
+// A stranger who knows the lobby's id (its address and port) but not its secret: without one,
+// with a wrong one, and with a good guest's join recorded on the way and sent again. The owner
+// answers its nonce and then "not allowed", and nothing else: no welcome, no member, nothing of
+// the game. A real guest then joins at once.
+TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+
+    std::vector<uint8_t> recorded;
+    {
+        auto first = machine("first");
+        Relay relay(lobby);
+        first->lobbies->joinLobby(invitation(*owner, *first, relay.lobbyId()));
+        ASSERT_TRUE(pumpUntil({owner.get(), first.get()},
+                              [&] { return owner->lobbies->peerFound && first->lobbies->peerFound; }));
+        recorded = relay.joinerBytes();
+        first->lobbies->leaveLobby();
+        ASSERT_TRUE(pumpUntil({owner.get(), first.get()}, [&] { return !owner->lobbies->peerFound; }));
+    }
+    ASSERT_GT(recorded.size(), 4u + 54 + 4 + 33) << "the join and the proof";
+
+    const uint64_t stranger = online::kIndividualAccountBase | 0x5150;
+    const struct {
+        const char* what;
+        std::function<void(int fd)> script;
+        size_t challenges;  // read by the script
+    } cases[] = {
+        {"without a secret",
+         [&](int fd) {
+             const online::JoinNonce mine = online::newJoinNonce();
+             sendRawFrame(fd, joinFrame(lobby, stranger, mine));
+             online::JoinNonce theirs{};
+             EXPECT_TRUE(readChallenge(fd, theirs));
+             sendRawFrame(fd, {9});
+         },
+         1},
+        {"with a wrong secret",
+         [&](int fd) {
+             const online::JoinNonce mine = online::newJoinNonce();
+             sendRawFrame(fd, joinFrame(lobby, stranger, mine));
+             online::JoinNonce theirs{};
+             EXPECT_TRUE(readChallenge(fd, theirs));
+             sendRawFrame(fd, proofFrame(online::newLobbySecret(), mine, theirs, stranger));
+         },
+         1},
+        {"with a good guest's join sent again",
+         [&](int fd) { ASSERT_EQ(::send(fd, recorded.data(), recorded.size(), MSG_NOSIGNAL), static_cast<ssize_t>(recorded.size())); },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = rawConnection(lobby);
+        ASSERT_GE(fd, 0);
+        c.script(fd);
+        bool closed = false;
+        const std::vector<std::vector<uint8_t>> heard = framesUntilClosed(fd, {owner.get()}, closed);
+        ::close(fd);
+        EXPECT_TRUE(closed) << "the owner ends the connection";
+        ASSERT_EQ(heard.size() + c.challenges, 2u) << "the challenge and the refusal, nothing more";
+        if (c.challenges == 0) {
+            EXPECT_EQ(heard.front().size(), 33u);
+            EXPECT_EQ(heard.front()[0], 8);
+        }
+        EXPECT_EQ(heard.back(), (std::vector<uint8_t>{3, static_cast<uint8_t>(online::kEnterNotAllowed)}));
+        pumpFor({owner.get()}, 0.1);
+        EXPECT_FALSE(owner->lobbies->peerFound);
+        EXPECT_EQ(owner->lobbies->peer, 0u);
+    }
+
+    auto guest = machine("guest");
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
+    ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
+                          [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+    EXPECT_EQ(owner->lobbies->peer, guest->user());
+}
+
+// One who knows the secret and stops at a step of the join, by going silent or going away, holds
+// no place for long: the owner ends its connection within a few seconds and the next guest joins.
+// Those silent before they are let in come as many as the owner waits on at once, which would
+// shut out everyone else for as long as they stayed.
+TEST_F(Lobbies, AJoinerThatStopsAtAnyStepFreesItsPlaceWithinSeconds) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    const online::LobbySecret secret = secretOf(*owner);
+    enum Step { kConnected, kJoinSent, kLetIn };
+    const struct {
+        const char* what;
+        Step step;
+        bool goes;
+        int count;
+    } cases[] = {
+        {"connects and says nothing", kConnected, false, 4}, {"connects and goes", kConnected, true, 1},
+        {"joins and never proves", kJoinSent, false, 4},     {"joins and goes", kJoinSent, true, 1},
+        {"is let in and says nothing", kLetIn, false, 1},    {"is let in and goes", kLetIn, true, 1},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> fds;
+        for (int i = 0; i < c.count; ++i) {
+            const int fd = rawConnection(lobby);
+            ASSERT_GE(fd, 0);
+            fds.push_back(fd);
+            if (c.step == kConnected) continue;
+            const uint64_t user = online::kIndividualAccountBase | static_cast<uint32_t>(0x6000 + 16 * round + i);
+            const online::JoinNonce mine = online::newJoinNonce();
+            sendRawFrame(fd, joinFrame(lobby, user, mine));
+            online::JoinNonce theirs{};
+            ASSERT_TRUE(readChallenge(fd, theirs));
+            if (c.step == kLetIn) {
+                sendRawFrame(fd, proofFrame(secret, mine, theirs, user));
+                ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->peerFound; }));
+                EXPECT_EQ(owner->lobbies->peer, user);
+            }
+        }
+        const auto stopped = std::chrono::steady_clock::now();
+        if (c.goes) {
+            for (int fd : fds) ::close(fd);
+        } else {
+            for (int fd : fds) {
+                bool closed = false;
+                framesUntilClosed(fd, {owner.get()}, closed);
+                EXPECT_TRUE(closed) << "the owner ends the connection of one that stopped";
+                ::close(fd);
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(10)) << "a few seconds";
+        }
+        ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return !owner->lobbies->peerFound; }));
+
+        auto guest = machine("guest" + std::to_string(round++));
+        guest->lobbies->joinLobby(invitation(*owner, *guest));
+        ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
+                              [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+        EXPECT_EQ(owner->lobbies->peer, guest->user());
+        guest->lobbies->leaveLobby();
+        ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return !owner->lobbies->peerFound; }));
+    }
+}
+
+// Each lobby has a secret of its own: the invitation to the last game, whose lobby had the same
+// port and so the same id, is refused access.
+TEST_F(Lobbies, AnOldInvitationDoesNotJoinTheNextLobbyOnTheSamePort) {
+    auto owner = machine("owner");
+    auto guest = machine("guest");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const online::LobbySecret oldSecret = secretOf(*owner);
+    owner->lobbies->leaveLobby();
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    // On the same port the new lobby has the old one's id (another program may have taken the
+    // port meanwhile: the old invitation is made to name the new lobby all the same).
+    const uint64_t old = owner->lobbies->lobbyId;
+    guest->network->rememberInvitation(old, oldSecret);
+
+    ::testing::internal::CaptureStderr();
+    guest->lobbies->joinLobby(old);
+    const bool refused = pumpUntil({owner.get(), guest.get()}, [&] { return guest->lobbies->errorCode != 0; });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(guest->lobbies->errorCode, kLobbyErrorPeerLeft);
+    EXPECT_EQ(guest->lobbies->state, LobbyState::None);
+    EXPECT_FALSE(owner->lobbies->peerFound);
+    EXPECT_NE(said.find("lobby " + std::to_string(old) + ": a join without the lobby's secret was refused"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("cannot join lobby " + std::to_string(old) + ": its owner did not take the invitation's secret"),
+              std::string::npos)
+        << said;
+
+    guest->lobbies->errorCode = 0;
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
+    EXPECT_TRUE(pumpUntil({owner.get(), guest.get()},
+                          [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+}
+
+// FIND GAME joins by the registry, which so holds each open public lobby's secret: the file is
+// the user's alone, also when an older program left it readable by others.
+TEST_F(Lobbies, TheRegistryKeepsEachPublicLobbysSecretForItsUserAlone) {
+    std::ofstream(registry_) << "";
+    fs::permissions(registry_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                   fs::perms::others_read);
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPublic);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    EXPECT_EQ(fs::status(registry_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    std::ifstream in(registry_);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string invitationText = owner->network->invitationText(owner->lobbies->lobbyId);
+    const std::string secret = invitationText.substr(invitationText.find('-') + 1);
+    EXPECT_EQ(text, std::to_string(owner->lobbies->lobbyId) + " " + std::to_string(::getpid()) + " " + secret + "\n");
+
+    auto seeker = machine("seeker");
+    seeker->lobbies->findLobby();
+    ASSERT_TRUE(pumpUntil({owner.get(), seeker.get()},
+                          [&] { return owner->lobbies->peerFound && seeker->lobbies->peerFound; }));
+}
+
+// After the join every frame is sealed: one changed on the way, or sent twice, does not open, and
+// the connection ends as a lost one on both sides; nothing changed reaches the game.
+TEST(SealedFrames, AFrameChangedOrRepeatedOnTheWayEndsTheConnectionAsALostPeer) {
+    for (const bool flip : {true, false}) {
+        SCOPED_TRACE(flip ? "a bit flipped" : "sent twice");
+        const fs::path folder = freshFolder(flip ? "flip" : "repeat");
+        Machine host(folder, {}, "host");
+        Machine viewer(folder, {}, "viewer");
+        std::unique_ptr<Relay> relay;
+        connectPair(host, viewer, [&](uint64_t lobby) {
+            relay = std::make_unique<Relay>(lobby);
+            return relay->lobbyId();
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        RecordingListener heard;
+        viewer.p2p->addListener(&heard);
+        const std::vector<uint8_t> packet = pattern(1000, 11);
+        if (flip) {
+            relay->flipABit();
+        } else {
+            relay->repeat();
+        }
+        ASSERT_TRUE(host.p2p->send(packet.data(), packet.size()));
+        const bool lost = pumpUntil(
+            {&host, &viewer}, [&] { return host.p2p->connectError != 0 && viewer.p2p->connectError != 0; }, 15);
+        EXPECT_TRUE(relay->meddled());
+        EXPECT_TRUE(lost);
+        for (Machine* m : {&host, &viewer}) {
+            EXPECT_EQ(m->p2p->connectError, online::kSessionErrorTimeout) << m->network->userName();
+            EXPECT_FALSE(m->p2p->connected);
+        }
+        std::vector<std::vector<uint8_t>> game;
+        for (const auto& p : heard.packets) {
+            if (p.size() == packet.size()) game.push_back(p);
+        }
+        // The first of two copies opens, though the end of the session may come before the game
+        // takes it; a changed one never reaches the game.
+        EXPECT_LE(game.size(), flip ? 0u : 1u) << "only what was sent, and once at most";
+        for (const auto& p : game) EXPECT_EQ(p, packet);
+        viewer.p2p->removeListener(&heard);
+        viewer.network->setSessionEvents(nullptr);
+        relay.reset();
+        fs::remove_all(folder);
+    }
 }
 
 TEST_F(PeerChannel, ListenersMayComeAndGoDuringTheFanOut) {

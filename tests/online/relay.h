@@ -3,7 +3,8 @@
 // ways until the test freezes it (it stops reading either side, as a stopped machine or a dead
 // route would) or cuts it (both ends are reset, as when the connection is killed). Given another
 // address of the owner's machine, it reaches the lobby there, as a router that forwards the
-// lobby's port to the machine does.
+// lobby's port to the machine does. It keeps what the joiner sent, for a test to send again, and
+// can change or repeat the next large piece the owner sends, as a meddler on the way would.
 #pragma once
 
 #include <arpa/inet.h>
@@ -14,7 +15,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "online/steam_id.h"
 
@@ -48,9 +51,21 @@ public:
     uint64_t lobbyId() const { return id_; }
     void freeze() { mode_.store(kFrozen); }
     void cut() { mode_.store(kCut); }
+    // The next piece of at least kMeddledSize bytes from the owner reaches the joiner with one bit
+    // of its middle byte flipped, or twice.
+    static constexpr size_t kMeddledSize = 256;
+    void flipABit() { meddle_.store(kFlip); }
+    void repeat() { meddle_.store(kRepeat); }
+    bool meddled() const { return meddle_.load() == kDone; }
+    // The first bytes the joiner sent, as the owner got them.
+    std::vector<uint8_t> joinerBytes() const {
+        std::lock_guard<std::mutex> guard(recordLock_);
+        return recorded_;
+    }
 
 private:
     enum Mode { kPassing, kFrozen, kCut };
+    enum Meddle { kNone, kFlip, kRepeat, kDone };
 
     void run() {
         while (!stop_.load()) {
@@ -104,11 +119,22 @@ private:
             for (ssize_t i = 0; i < r; ++i, ++forwarded_) {
                 if (forwarded_ >= 10 && forwarded_ < 18) chunk[i] = static_cast<uint8_t>(lobby_ >> (8 * (forwarded_ - 10)));
             }
+            std::lock_guard<std::mutex> guard(recordLock_);
+            if (recorded_.size() < 4096) recorded_.insert(recorded_.end(), chunk, chunk + r);
         }
-        for (ssize_t done = 0; done < r;) {
-            const ssize_t w = ::send(to, chunk + done, static_cast<size_t>(r - done), MSG_NOSIGNAL);
-            if (w <= 0) return false;
-            done += w;
+        int copies = 1;
+        if (!joinerToOwner && static_cast<size_t>(r) >= kMeddledSize) {
+            const int meddle = meddle_.load();
+            if (meddle == kFlip) chunk[r / 2] ^= 0x10;
+            if (meddle == kRepeat) copies = 2;
+            if (meddle == kFlip || meddle == kRepeat) meddle_.store(kDone);
+        }
+        for (int copy = 0; copy < copies; ++copy) {
+            for (ssize_t done = 0; done < r;) {
+                const ssize_t w = ::send(to, chunk + done, static_cast<size_t>(r - done), MSG_NOSIGNAL);
+                if (w <= 0) return false;
+                done += w;
+            }
         }
         return true;
     }
@@ -129,6 +155,9 @@ private:
     int owner_ = -1;
     uint64_t forwarded_ = 0;
     std::atomic<int> mode_{kPassing};
+    std::atomic<int> meddle_{kNone};
+    mutable std::mutex recordLock_;
+    std::vector<uint8_t> recorded_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

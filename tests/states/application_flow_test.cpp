@@ -87,6 +87,7 @@ TEST_F(ApplicationFlow, AJoinThatCannotStartEndsOnTheErrorScreen) {
     SteamLobbyManager& lobbies = *steamManager->lobbyManager;
     // A lobby of another network of this machine that is closed at once.
     uint64_t gone = 0;
+    std::string goneInvitation;  // with its secret, as the host's invitation showed it
     {
         struct Created : online::ILobbyEvents {
             uint64_t* lobby;
@@ -104,15 +105,17 @@ TEST_F(ApplicationFlow, AJoinThatCannotStartEndsOnTheErrorScreen) {
         host.createLobby(online::kLobbyPrivate, 2);
         online::service().runCallbacks();
         host.setLobbyEvents(nullptr);
+        goneInvitation = host.invitationText(gone);
     }
     ASSERT_TRUE(online::isValidLobbyId(gone));
     const uint64_t own = online::service().userId();
     ASSERT_TRUE(online::isValidSteamId(own));
 
     application->runFrameAt(now_);
-    for (const uint64_t id : {own, gone}) {
-        SCOPED_TRACE(std::to_string(id));
-        lobbies.setCommandLineLobby(std::to_string(id));
+    const std::pair<uint64_t, std::string> cases[] = {{own, std::to_string(own)}, {gone, goneInvitation}};
+    for (const auto& [id, text] : cases) {
+        SCOPED_TRACE(text);
+        lobbies.setCommandLineLobby(text);
         ASSERT_EQ(lobbies.pendingJoin, id);
         // Its answer comes from the network's own thread: a few seconds of the clock, not frames.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
