@@ -14,7 +14,9 @@
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/main_loop.h"
+#include "app/options.h"
 #include "app/shell.h"
+#include "input/bindings.h"
 #include "input/key_translation.h"
 #include "online/local_network.h"
 #include "online/service.h"
@@ -25,6 +27,7 @@
 #include "platform/user_folder.h"
 #include "platform/window.h"
 #include "runtime/log.h"
+#include "services/game_session.h"
 
 namespace app {
 
@@ -90,6 +93,40 @@ std::string profileUnavailableMessage(const std::string& failure) {
                        "only: what you change or save is gone when the program ends. Online play, statistics "
                        "and leaderboards are off.",
                    kMessageWidth);
+}
+
+std::vector<UnkeptCloudFile> unkeptCloudFiles(const std::filesystem::path& cloudFolder) {
+    // What each file keeps, as the person knows it.
+    struct Kept {
+        const char* name;
+        const char* what;
+    };
+    const Kept kept[] = {
+        {Options::kFileName, "the window scale and the settings"},
+        {kBindingsFileName, "the key bindings"},
+        {services::levelStartNames[services::kPartnerGame], "the saved game of one player with the computer"},
+        {services::levelStartNames[services::kLocalTwoPlayers], "the saved game of two players at this computer"},
+        {services::levelStartNames[services::kOnlineGame], "the saved game of an online game"},
+    };
+    std::vector<UnkeptCloudFile> unkept;
+    if (cloudFolder.empty()) return unkept;
+    for (const Kept& k : kept) {
+        const std::filesystem::path path = cloudFolder / k.name;
+        if (std::string why = platform::whyNotReplaceable(path); !why.empty()) {
+            unkept.push_back({platform::shownWithLinkTarget(path), std::move(why), k.what});
+        }
+    }
+    return unkept;
+}
+
+std::string unkeptCloudFilesMessage(const std::vector<UnkeptCloudFile>& files) {
+    std::string text = files.size() == 1 ? "A file of yours cannot be replaced, so what it holds is not kept for this run:"
+                                         : "Files of yours cannot be replaced, so what they hold is not kept for this run:";
+    for (const UnkeptCloudFile& f : files) text += "\n\n" + f.shown + ": " + f.why + ".\nNot kept: " + f.what + ".";
+    text += files.size() == 1 ? "\n\nIt is left as it is. What you change or save there is gone when the program ends."
+                              : "\n\nThey are left as they are. What you change or save there is gone when the program "
+                                "ends.";
+    return wrapped(text, kMessageWidth);
 }
 
 RunHooks runHooksFromEnvironment() {
@@ -191,6 +228,12 @@ int runProgram(int argc, char** argv) {
             // they set or save now would be lost without a word in the log alone.
             if (const std::string& failure = online::startFailure(); !failure.empty()) {
                 reportStartupProblem(profileUnavailableMessage(failure), false);
+            } else if (const std::filesystem::path profile = online::profileFolder(); !profile.empty()) {
+                // A cloud file that cannot be replaced (a folder, a pipe, a link that leads
+                // nowhere) is left as it is; what it would hold is lost at the end of the run.
+                if (const auto unkept = unkeptCloudFiles(profile / "cloud"); !unkept.empty()) {
+                    reportStartupProblem(unkeptCloudFilesMessage(unkept), false);
+                }
             }
             // A lobby named on the command line is joined by the front end once it runs.
             if (commandLineLobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "online/local_service.h"
+#include "online/memory_service.h"
 #include "online/null_service.h"
 #include "platform/user_folder.h"
 #include "runtime/log.h"
@@ -15,6 +16,8 @@ namespace {
 
 NullOnlineService nullService;
 std::unique_ptr<LocalOnlineService> localService;
+// The run's cloud files while the profile cannot be used.
+std::unique_ptr<MemoryOnlineService> memoryService;
 std::atomic<IOnlineService*> fakeService{nullptr};
 // What service() answers without a fake: read by the game thread's cloud calls.
 std::atomic<IOnlineService*> openService{&nullService};
@@ -34,6 +37,8 @@ bool startService() {
     if (!localService) {
         Sim68k::logMessage("online service unavailable: %s", error.c_str());
         failure = std::move(error);
+        if (!memoryService) memoryService = std::make_unique<MemoryOnlineService>();
+        openService.store(memoryService.get(), std::memory_order_release);
         return false;
     }
     failure.clear();
@@ -44,6 +49,7 @@ bool startService() {
 void stopService() {
     openService.store(&nullService, std::memory_order_release);
     localService.reset();
+    memoryService.reset();
 }
 
 const std::string& startFailure() { return failure; }

@@ -42,8 +42,9 @@ public:
 // the null back-end. Never null.
 IOnlineService& service();
 
-// Opens the local back-end over the user folder; false (the null back-end stays in use) when the
-// folder or the profile cannot be made. Main thread, before other threads use the service.
+// Opens the local back-end over the user folder. False when the folder or the profile cannot be
+// made or read: then a back-end without a user whose cloud files are kept in memory for this run
+// is in use. Main thread, before other threads use the service.
 bool startService();
 // Why the last startService failed ("cannot read <profile>: <reason> (left as it is)"); empty
 // when it succeeded or was never called. Main thread.
