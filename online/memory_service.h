@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "online/service.h"
+#include "runtime/log.h"
 
 namespace online {
 
@@ -40,8 +41,13 @@ public:
         if (name.empty() || (data == nullptr && size != 0)) return false;
         const auto* bytes = static_cast<const unsigned char*>(data);
         std::vector<unsigned char> copy(bytes, bytes + size);
-        std::lock_guard<std::mutex> guard(lock_);
-        files_[name] = std::move(copy);
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            first = files_.count(name) == 0;
+            files_[name] = std::move(copy);
+        }
+        if (first) Sim68k::logMessage("%s is kept in memory for this run only", name.c_str());
         return true;
     }
     void postCallback(std::function<void()>) override {}

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,9 @@ std::atomic<IOnlineService*> fakeService{nullptr};
 // What service() answers without a fake: read by the game thread's cloud calls.
 std::atomic<IOnlineService*> openService{&nullService};
 std::string failure;  // why the last startService failed
+
+std::mutex failedWritesLock;
+std::vector<FailedCloudWrite> failedWrites;
 
 }  // namespace
 
@@ -50,11 +54,25 @@ void stopService() {
     openService.store(&nullService, std::memory_order_release);
     localService.reset();
     memoryService.reset();
+    takeFailedCloudWrites();
 }
 
 const std::string& startFailure() { return failure; }
 
 std::filesystem::path profileFolder() { return localService ? localService->profileFolder() : std::filesystem::path{}; }
+
+void noteFailedCloudWrite(FailedCloudWrite write) {
+    std::lock_guard<std::mutex> guard(failedWritesLock);
+    for (const FailedCloudWrite& w : failedWrites) {
+        if (w.name == write.name) return;
+    }
+    failedWrites.push_back(std::move(write));
+}
+
+std::vector<FailedCloudWrite> takeFailedCloudWrites() {
+    std::lock_guard<std::mutex> guard(failedWritesLock);
+    return std::exchange(failedWrites, {});
+}
 
 void setService(IOnlineService* fake) { fakeService.store(fake, std::memory_order_release); }
 

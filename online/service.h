@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace online {
 
@@ -54,6 +55,18 @@ void stopService();
 
 // The profile folder of the back-end startService opened; empty when none is open.
 std::filesystem::path profileFolder();
+
+// A write of a cloud file that failed: its name, how a message names it, and why. The local
+// back-end notes each one; the program tells the person at the next return to the menus.
+struct FailedCloudWrite {
+    std::string name;
+    std::string shown;
+    std::string why;
+};
+// Any thread.
+void noteFailedCloudWrite(FailedCloudWrite failure);
+// The failed writes noted since the last call, each file once, oldest first. Any thread.
+std::vector<FailedCloudWrite> takeFailedCloudWrites();
 
 // Tests: puts `fake` in front of whatever is open (null removes it). Not owned.
 void setService(IOnlineService* fake);
