@@ -196,6 +196,24 @@ public:
         return window_ != 0;
     }
     vxtest::MenuDriver& menus() { return *menus_; }
+    unsigned long window() const { return window_; }
+    // Closes the message box over the window with Return, sent again while it is still there;
+    // false when none came up.
+    bool closeBox() {
+        bool came = false;
+        for (const auto end = Clock::now() + kStep; Clock::now() < end && program_.running();) {
+            bool shown = false;
+            for (const unsigned long w : x_.windowsTitled(kTitle)) {
+                if (w == window_) continue;
+                shown = came = true;
+                x_.focus(w);
+                x_.tap("Return");
+            }
+            if (came && !shown) return true;
+            std::this_thread::sleep_for(milliseconds(came ? 1000 : 100));
+        }
+        return false;
+    }
     vxtest::RunningProgram& program() { return program_; }
 
     std::string failure(const std::string& what) {
@@ -244,11 +262,14 @@ public:
         return false;
     }
 
+    // Pause and QUIT.
+    bool quit() {
+        vxtest::MenuDriver& m = menus();
+        return pause() && m.markItem("QUIT", "Down", kStep) && m.choose("QUIT", kStep);
+    }
     // Pause, QUIT, and the main menu again.
     bool quitToMenus() {
-        vxtest::MenuDriver& m = menus();
-        return pause() && m.markItem("QUIT", "Down", kStep) && m.choose("QUIT", kStep) &&
-               m.waitFor([](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS"); }, kStep);
+        return quit() && menus().waitFor([](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS"); }, kStep);
     }
 
 private:
@@ -340,6 +361,39 @@ TEST_F(UserFiles, AnotherCopyHoldingTheStatisticsLockStallsNothingAndTheStatisti
     EXPECT_EQ(run.program().wait(seconds(60)), 0) << run.program().errors();
 }
 
+// The saved game's file becomes a folder while the program runs: the level start's save fails,
+// and the person is told so once, in a box at the return to the menus; the folder stays.
+TEST_F(UserFiles, ASaveThatFailsInTheRunIsSaidOnceAtTheReturnToTheMenus) {
+    vxtest::XSession x;
+    ASSERT_TRUE(x.ok()) << x.why();
+    writePlainOptions();
+    PlayedRun run(x, root_);
+    ASSERT_TRUE(run.start()) << run.failure("no window");
+    vxtest::RunningProgram& program = run.program();
+    ASSERT_TRUE(run.menus().drive(
+        [](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS") ? "" : "space"; }, kStep))
+        << run.failure("no main menu");
+    const fs::path saved = cloud_ / "levelstart.bin";
+    fs::create_directories(saved / "the person's");
+    ASSERT_TRUE(run.startGame("START NEW GAME", "Up")) << run.failure("no new game");
+    const std::string failed = "cannot write " + saved.string() + ": Is a directory";
+    ASSERT_TRUE(run.fireUntil([&] { return program.errors().find(failed) != std::string::npos; }))
+        << run.failure("no level start was saved");
+    const std::string told = "A save failed, so what it holds is not kept for this run: " + saved.string() +
+                             ": Is a directory. Not kept: the saved game of one player with the computer. The "
+                             "file is left as it was.";
+    EXPECT_EQ(timesSaid(program.errors(), told), 0u) << "said before the return to the menus";
+    ASSERT_TRUE(run.quit()) << run.failure("no quit");
+    ASSERT_TRUE(run.closeBox()) << run.failure("no box at the return to the menus");
+    EXPECT_EQ(timesSaid(program.errors(), told), 1u) << program.errors();
+    ASSERT_TRUE(run.menus().waitFor([](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS"); }, kStep))
+        << run.failure("no menus after the box");
+    EXPECT_EQ(timesSaid(program.errors(), told), 1u) << "said once\n" << program.errors();
+    EXPECT_TRUE(fs::is_directory(saved / "the person's")) << "the folder was touched";
+    ::kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.wait(seconds(60)), 0) << program.errors();
+}
+
 // A profile that cannot be read: the start says the saved games are kept in memory only for this
 // run, and they are: a level start reached, the game quit, CONTINUE OLD GAME continues it.
 TEST_F(UserFiles, WithAnUnreadableProfileALevelStartOfTheRunCanBeContinued) {
@@ -350,22 +404,8 @@ TEST_F(UserFiles, WithAnUnreadableProfileALevelStartOfTheRunCanBeContinued) {
 
     PlayedRun run(x, root_);
     ASSERT_TRUE(run.start()) << run.failure("no window");
-    // The start's box, closed with Return (sent again while it is there).
     vxtest::RunningProgram& program = run.program();
-    std::vector<unsigned long> shown;
-    for (const auto end = Clock::now() + kStep; Clock::now() < end && program.running();) {
-        shown = x.windowsTitled(kTitle);
-        if (shown.size() >= 2) break;
-        std::this_thread::sleep_for(milliseconds(100));
-    }
-    ASSERT_GE(shown.size(), 2u) << run.failure("no start-up box");
-    for (const auto end = Clock::now() + kStep; Clock::now() < end && x.windowsTitled(kTitle).size() >= 2;) {
-        for (const unsigned long w : x.windowsTitled(kTitle)) {
-            x.focus(w);
-            x.tap("Return");
-        }
-        std::this_thread::sleep_for(milliseconds(1000));
-    }
+    ASSERT_TRUE(run.closeBox()) << run.failure("no start-up box");
     // The run's settings are the defaults: the enhancement pass goes off (Alt+E) so the menus can
     // be read back. Should the menus not be seen for long, the key was lost and is sent again.
     bool readable = false;
