@@ -269,10 +269,8 @@ int runProgram(int argc, char** argv) {
                     for (const UnkeptCloudFile& f : unkept) toldUnsaved.insert(f.name);
                 }
             }
-            // The writes of the start itself (the options and bindings made afresh) are said with
-            // it or not at all; a save that fails from now on is said at the next return to the
-            // menus, once a file.
-            online::takeFailedCloudWrites();
+            // A save that fails (the start's own too: the options and bindings made afresh) is
+            // said at the next return to the menus, in the same kind of box, once a file.
             onMenusEntered = [&toldUnsaved] {
                 if (const auto failed = failedSavesToTell(toldUnsaved); !failed.empty()) {
                     reportStartupProblem(failedSavesMessage(failed), false);
