@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <set>
 
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/data_folder.h"
 #include "app/main_loop.h"
+#include "app/options.h"
 #include "app/shell.h"
+#include "input/bindings.h"
 #include "input/key_translation.h"
 #include "online/local_network.h"
 #include "online/service.h"
@@ -25,6 +28,8 @@
 #include "platform/user_folder.h"
 #include "platform/window.h"
 #include "runtime/log.h"
+#include "services/game_session.h"
+#include "states/front_end.h"
 
 namespace app {
 
@@ -101,6 +106,70 @@ std::string profileUnavailableMessage(const std::string& failure) {
                        "only: what you change or save is gone when the program ends. Online play, statistics "
                        "and leaderboards are off.",
                    kMessageWidth);
+}
+
+namespace {
+
+// What each cloud file keeps, as the person knows it.
+struct Kept {
+    const char* name;
+    const char* what;
+};
+const Kept kKeptInCloudFiles[] = {
+    {Options::kFileName, "the window scale and the settings"},
+    {kBindingsFileName, "the key bindings"},
+    {services::levelStartNames[services::kPartnerGame], "the saved game of one player with the computer"},
+    {services::levelStartNames[services::kLocalTwoPlayers], "the saved game of two players at this computer"},
+    {services::levelStartNames[services::kOnlineGame], "the saved game of an online game"},
+};
+
+std::string keptIn(const std::string& name) {
+    for (const Kept& k : kKeptInCloudFiles) {
+        if (name == k.name) return k.what;
+    }
+    return "a saved game";
+}
+
+}  // namespace
+
+std::vector<UnkeptCloudFile> unkeptCloudFiles(const std::filesystem::path& cloudFolder) {
+    std::vector<UnkeptCloudFile> unkept;
+    if (cloudFolder.empty()) return unkept;
+    for (const Kept& k : kKeptInCloudFiles) {
+        const std::filesystem::path path = cloudFolder / k.name;
+        if (std::string why = platform::whyNotReplaceable(path); !why.empty()) {
+            unkept.push_back({k.name, platform::shownWithLinkTarget(path), std::move(why), k.what});
+        }
+    }
+    return unkept;
+}
+
+std::string unkeptCloudFilesMessage(const std::vector<UnkeptCloudFile>& files) {
+    std::string text = files.size() == 1 ? "A file of yours cannot be replaced, so what it holds is not kept for this run:"
+                                         : "Files of yours cannot be replaced, so what they hold is not kept for this run:";
+    for (const UnkeptCloudFile& f : files) text += "\n\n" + f.shown + ": " + f.why + ".\nNot kept: " + f.what + ".";
+    text += files.size() == 1 ? "\n\nIt is left as it is. What you change or save there is gone when the program ends."
+                              : "\n\nThey are left as they are. What you change or save there is gone when the program "
+                                "ends.";
+    return wrapped(text, kMessageWidth);
+}
+
+std::string failedSavesMessage(const std::vector<UnkeptCloudFile>& files) {
+    std::string text = files.size() == 1 ? "A save failed, so what it holds is not kept for this run:"
+                                         : "Saves failed, so what they hold is not kept for this run:";
+    for (const UnkeptCloudFile& f : files) text += "\n\n" + f.shown + ": " + f.why + ".\nNot kept: " + f.what + ".";
+    text += files.size() == 1 ? "\n\nThe file is left as it was." : "\n\nThe files are left as they were.";
+    return wrapped(text, kMessageWidth);
+}
+
+std::vector<UnkeptCloudFile> failedSavesToTell(std::set<std::string>& told) {
+    std::vector<UnkeptCloudFile> files;
+    for (online::FailedCloudWrite& w : online::takeFailedCloudWrites()) {
+        if (!told.insert(w.name).second) continue;
+        std::string what = keptIn(w.name);
+        files.push_back({std::move(w.name), std::move(w.shown), std::move(w.why), std::move(what)});
+    }
+    return files;
 }
 
 RunHooks runHooksFromEnvironment() {
@@ -202,12 +271,27 @@ int runProgram(int argc, char** argv) {
             shell.invitation().show(lobby, invitation, connectLine);
         });
         {
+            std::set<std::string> toldUnsaved;  // the cloud files the person was told of
             auto application = std::make_unique<Application>(&check.files);
             // The run goes on without the profile (nothing of the person's is replaced), but what
             // they set or save now would be lost without a word in the log alone.
             if (const std::string& failure = online::startFailure(); !failure.empty()) {
                 reportStartupProblem(profileUnavailableMessage(failure), false);
+            } else if (const std::filesystem::path profile = online::profileFolder(); !profile.empty()) {
+                // A cloud file that cannot be replaced (a folder, a pipe, a link that leads
+                // nowhere) is left as it is; what it would hold is lost at the end of the run.
+                if (const auto unkept = unkeptCloudFiles(profile / "cloud"); !unkept.empty()) {
+                    reportStartupProblem(unkeptCloudFilesMessage(unkept), false);
+                    for (const UnkeptCloudFile& f : unkept) toldUnsaved.insert(f.name);
+                }
             }
+            // A save that fails (the start's own too: the options and bindings made afresh) is
+            // said at the next return to the menus, in the same kind of box, once a file.
+            onMenusEntered = [&toldUnsaved] {
+                if (const auto failed = failedSavesToTell(toldUnsaved); !failed.empty()) {
+                    reportStartupProblem(failedSavesMessage(failed), false);
+                }
+            };
             // A lobby named on the command line is joined by the front end once it runs.
             if (commandLineLobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
                 steamManager->lobbyManager->setCommandLineLobby(lobbyText);
@@ -221,6 +305,7 @@ int runProgram(int argc, char** argv) {
             while (loop.turn()) {
             }
             shell.setApplication(nullptr);
+            onMenusEntered = nullptr;
         }
         online::setInviteDialog(nullptr);
         platform::setKeyTranslator(nullptr);

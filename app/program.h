@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,21 @@ void reportStartupProblem(const std::string& text, bool fatal = true);
 // What the person is told when the run goes on without their profile (`failure`, as
 // online::startFailure says it): what cannot be read, and what of theirs is not kept this run.
 std::string profileUnavailableMessage(const std::string& failure);
+
+// A cloud file of the profile that is there but cannot be replaced: how a message names it (with
+// its link's target), why, and what of the person's it would keep.
+struct UnkeptCloudFile {
+    std::string name;
+    std::string shown;
+    std::string why;
+    std::string what;
+};
+// The options, bindings and saved-game files of `cloudFolder` that cannot be replaced.
+std::vector<UnkeptCloudFile> unkeptCloudFiles(const std::filesystem::path& cloudFolder);
+// What the person is told of them at start.
+std::string unkeptCloudFilesMessage(const std::vector<UnkeptCloudFile>& files);
+// What the person is told at the return to the menus of saves that failed in the run.
+std::string failedSavesMessage(const std::vector<UnkeptCloudFile>& files);
 
 // Developer hooks read from the environment, for automated runs:
 // VX_QUIT_AFTER_FRAMES=N ends the program after N frames; VX_PICTURE_DUMP=path writes the

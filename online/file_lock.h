@@ -58,6 +58,9 @@ public:
     // Why the lock is not held: the errno of the open or the lock (EWOULDBLOCK: someone else held
     // it for the whole wait); 0 while it is held.
     int error() const { return error_; }
+    // Whether someone else holds the lock (another running copy of the program), rather than the
+    // lock file failing.
+    bool heldElsewhere() const { return error_ == EWOULDBLOCK; }
     // The reason for a message.
     std::string reason() const {
         if (error_ == EWOULDBLOCK) return "another program holds the lock";

@@ -240,7 +240,10 @@ bool LocalOnlineService::fileWrite(const std::string& name, const void* data, si
     if (!platform::writeFileAtomically(path, data, size)) {
         // The options, the bindings and the snapshots are saved when they change, not retried,
         // so each failure is one line; the file as it was stays.
-        Sim68k::logMessage("cannot write %s: %s", platform::shownWithLinkTarget(path).c_str(), platform::reasonOf(errno).c_str());
+        const std::string why = platform::reasonOf(errno);
+        const std::string shown = platform::shownWithLinkTarget(path);
+        Sim68k::logMessage("cannot write %s: %s", shown.c_str(), why.c_str());
+        noteFailedCloudWrite({name, shown, why});
         return false;
     }
     return true;

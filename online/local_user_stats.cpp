@@ -60,9 +60,11 @@ bool LocalUserStats::load() {
     {
         std::error_code ec;
         std::filesystem::create_directories(folder_, ec);
-        FileLock lock(folder_ / "stats.lock");
+        // Not waited for: the start would stall on another running copy that holds it. Every
+        // write replaces the file whole, so the values read without it are whole too.
+        FileLock lock(folder_ / "stats.lock", FileLock::Clock::duration::zero());
         ok = readFile(file_, stored);
-        if (ok && !lock.held()) {
+        if (ok && !lock.held() && !lock.heldElsewhere()) {
             // A folder that cannot be written (read-only, or another user's) cannot hold the lock
             // file either. Nothing is written there, and every write replaces the file whole, so
             // the values are read without the lock.
@@ -132,7 +134,13 @@ bool LocalUserStats::store() {
 }
 
 bool LocalUserStats::storeUnderLock(std::string& failure) {
-    FileLock lock(folder_ / "stats.lock");
+    // Not waited for: the store runs on the thread that draws the window and answers it. The
+    // caller tries again after a pause.
+    FileLock lock(folder_ / "stats.lock", FileLock::Clock::duration::zero());
+    if (lock.heldElsewhere()) {
+        failure = "another running copy holds " + (folder_ / "stats.lock").string();
+        return false;
+    }
     if (!lock.held()) {
         failure = "cannot lock " + (folder_ / "stats.lock").string() + ": " + reasonOf(lock.error());
         return false;

@@ -19,8 +19,9 @@ public:
     explicit LocalUserStats(std::filesystem::path folder);
 
     // Reads the stored values (none stored: zeros and nothing achieved). False, and logged, when
-    // the file exists but cannot be read. A folder where the lock file cannot be made is read
-    // without it, and said once: the values will not be saved.
+    // the file exists but cannot be read. The lock is not waited for: held by another running
+    // copy, the file is read without it; a folder where the lock file cannot be made is read
+    // without it too, and said once: the values will not be saved.
     bool load();
     // Unknown names answer false, as does everything before load.
     bool getStat(const std::string& name, int32_t& value) const;
@@ -29,8 +30,9 @@ public:
     bool setAchievement(const std::string& apiName);
     // "name": the display name; "desc": the description (none kept here); else empty.
     std::string achievementAttribute(const std::string& apiName, const std::string& key) const;
-    // Writes the values back; a failure is logged when it begins and when stores work again,
-    // however often the caller tries in between.
+    // Writes the values back; false at once, without waiting, while another running copy holds
+    // the lock. A failure is logged when it begins and when stores work again, however often the
+    // caller tries in between.
     bool store();
 
     const std::filesystem::path& file() const { return file_; }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace online {
 
@@ -42,8 +43,9 @@ public:
 // the null back-end. Never null.
 IOnlineService& service();
 
-// Opens the local back-end over the user folder; false (the null back-end stays in use) when the
-// folder or the profile cannot be made. Main thread, before other threads use the service.
+// Opens the local back-end over the user folder. False when the folder or the profile cannot be
+// made or read: then a back-end without a user whose cloud files are kept in memory for this run
+// is in use. Main thread, before other threads use the service.
 bool startService();
 // Why the last startService failed ("cannot read <profile>: <reason> (left as it is)"); empty
 // when it succeeded or was never called. Main thread.
@@ -53,6 +55,18 @@ void stopService();
 
 // The profile folder of the back-end startService opened; empty when none is open.
 std::filesystem::path profileFolder();
+
+// A write of a cloud file that failed: its name, how a message names it, and why. The local
+// back-end notes each one; the program tells the person at the next return to the menus.
+struct FailedCloudWrite {
+    std::string name;
+    std::string shown;
+    std::string why;
+};
+// Any thread.
+void noteFailedCloudWrite(FailedCloudWrite failure);
+// The failed writes noted since the last call, each file once, oldest first. Any thread.
+std::vector<FailedCloudWrite> takeFailedCloudWrites();
 
 // Tests: puts `fake` in front of whatever is open (null removes it). Not owned.
 void setService(IOnlineService* fake);

@@ -74,7 +74,15 @@ void SteamAchievements::storeIfPending() {
         storePending.store(false);
         return;
     }
+    const online::RetryPause::Clock::time_point now = now_();
+    if (!storePause_.due(now)) return;
+    storePause_.tryStarted = now;
     const bool stored = stats_.store();
+    if (stored) {
+        storePause_.worked();
+    } else {
+        storePause_.failed();
+    }
     storePending.store(!stored);
     if (stored) anchor_.post([this] { onUserStatsStored(kThisGameId, online::kResultOK); });
 }

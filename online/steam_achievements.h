@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "online/callback_anchor.h"
 #include "online/local_user_stats.h"
+#include "online/retry_pause.h"
 #include "online/stat_definitions.h"
 
 // The game id results of this program carry (its upper half is 0).
@@ -45,8 +47,11 @@ public:
     void onAchievementStored() {}
 
     // The tick's step after the callbacks: stores what is pending once the values are known;
-    // before that the store is dropped. A failed store stays pending.
+    // before that the store is dropped. A failed store stays pending and is tried again after a
+    // pause that grows with each failure, as the leaderboards' are.
     void storeIfPending();
+    // What the pauses are measured with; the steady clock unless replaced. Main thread.
+    void setClock(std::function<online::RetryPause::Clock::time_point()> now) { now_ = std::move(now); }
 
     online::LocalUserStats& stats() const { return stats_; }
 
@@ -55,4 +60,7 @@ private:
     mutable std::mutex lock_;
     AchievementEntry table_[online::kAchievementCount];
     online::CallbackAnchor anchor_;
+    // Main thread only.
+    std::function<online::RetryPause::Clock::time_point()> now_ = [] { return online::RetryPause::Clock::now(); };
+    online::RetryPause storePause_;
 };

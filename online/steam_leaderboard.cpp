@@ -109,11 +109,6 @@ void SteamLeaderboard::requestUpload(const std::string& board, int32_t score, in
     uploads_.push_back(std::move(r));
 }
 
-void SteamLeaderboard::RetryPause::failed() {
-    delay = delay == Clock::duration::zero() ? kFirstRetryDelay : std::min(2 * delay, kLongestRetryDelay);
-    nextTry = tryStarted + delay;
-}
-
 void SteamLeaderboard::update() {
     if (busy) return;
     std::unique_lock<std::mutex> guard(lock_);

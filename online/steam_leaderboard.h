@@ -27,6 +27,7 @@
 
 #include "online/callback_anchor.h"
 #include "online/local_leaderboards.h"
+#include "online/retry_pause.h"
 
 struct LeaderboardRow {
     std::string playerName;
@@ -62,8 +63,8 @@ struct LeaderboardUploadRequest {
 class SteamLeaderboard {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr Clock::duration kFirstRetryDelay = std::chrono::seconds(1);
-    static constexpr Clock::duration kLongestRetryDelay = std::chrono::seconds(60);
+    static constexpr Clock::duration kFirstRetryDelay = online::RetryPause::kFirstDelay;
+    static constexpr Clock::duration kLongestRetryDelay = online::RetryPause::kLongestDelay;
     // How long the exit may take to try the waiting scores once more, counted from the end of the
     // upload under way; a try under way when it is over ends as every try does.
     static constexpr Clock::duration kExitTryTime = std::chrono::seconds(1);
@@ -135,15 +136,7 @@ private:
     std::deque<LeaderboardDownloadRequest> downloads_;
     online::CallbackAnchor anchor_;
 
-    // A pause after failed tries: none while the last try worked.
-    struct RetryPause {
-        Clock::time_point tryStarted{};
-        Clock::duration delay{0};
-        Clock::time_point nextTry{};
-        bool due(Clock::time_point now) const { return delay == Clock::duration::zero() || now >= nextTry; }
-        void failed();
-        void worked() { delay = Clock::duration::zero(); }
-    };
+    using RetryPause = online::RetryPause;
 
     // Main thread only: the retry pauses.
     std::function<Clock::time_point()> now_ = [] { return Clock::now(); };

@@ -18,8 +18,8 @@ class LocalUserStats;
 
 class SteamManager {
 public:
-    // Starts the service (initFailed when it cannot; the null back-end then answers every call and
-    // no other service exists) and gives the machine snapshots their way to the cloud files.
+    // Starts the service (initFailed when it cannot; a back-end without a user that keeps the
+    // cloud files in memory then answers, and no other service exists) and gives the machine snapshots their way to the cloud files.
     SteamManager();
     // Destroys the services in order, takes the snapshots' cloud access away and stops the service.
     ~SteamManager();

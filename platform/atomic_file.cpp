@@ -94,12 +94,15 @@ bool writeFileAtomically(const std::filesystem::path& named, const void* data, s
     if (!replacedFile(named, path, existing, exists)) return false;
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    // A leading dot keeps the temporary out of listings; the random suffix keeps two writers of
-    // one name (two threads) from sharing a temporary.
+    // A leading dot keeps the temporary out of listings; the marker makes it a name only this
+    // program makes, so the clean-up after a crash can never take a person's own file for one
+    // (".options.txt.backup" beside a linked file); the random suffix keeps two writers of one
+    // name (two threads) from sharing a temporary.
     // Built by appending: GCC 12 at -O3 takes `"." + string` for an overlapping copy (-Wrestrict).
     std::string name = ".";
     name += path.filename().string();
-    name += ".XXXXXX";
+    name += kTemporaryMarker;
+    name += "XXXXXX";
     const std::string pattern = (folder / name).string();
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
@@ -133,29 +136,34 @@ bool writeFileAtomically(const std::filesystem::path& named, const void* data, s
 
 namespace {
 
-constexpr size_t kTemporarySuffix = 7;  // ".XXXXXX", the X from mkostemp's letters and digits
+constexpr size_t kRandomLetters = 6;  // mkostemp's letters and digits
 
-bool isTemporarySuffix(std::string_view suffix) {
-    if (suffix.size() != kTemporarySuffix || suffix.front() != '.') return false;
-    for (const char c : suffix.substr(1)) {
+// "<marker>XXXXXX" at the end of `name`.
+bool endsInTemporarySuffix(std::string_view name) {
+    const std::string_view marker(kTemporaryMarker);
+    if (name.size() < marker.size() + kRandomLetters) return false;
+    const std::string_view suffix = name.substr(name.size() - marker.size() - kRandomLetters);
+    if (suffix.substr(0, marker.size()) != marker) return false;
+    for (const char c : suffix.substr(marker.size())) {
         const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!alphanumeric) return false;
     }
     return true;
 }
 
-// ".<name>.XXXXXX" for any name.
+}  // namespace
+
 bool isTemporaryName(const std::string& name) {
-    return name.size() >= 2 + kTemporarySuffix && name.front() == '.' &&
-           isTemporarySuffix(std::string_view(name).substr(name.size() - kTemporarySuffix));
+    return name.size() >= 2 + std::string_view(kTemporaryMarker).size() + kRandomLetters && name.front() == '.' &&
+           endsInTemporarySuffix(name);
 }
 
-// ".<file>.XXXXXX" for this one file's name.
 bool isTemporaryOf(const std::string& name, const std::string& file) {
-    return name.size() == 1 + file.size() + kTemporarySuffix && name.front() == '.' &&
-           name.compare(1, file.size(), file) == 0 &&
-           isTemporarySuffix(std::string_view(name).substr(1 + file.size()));
+    return !file.empty() && name.size() == 1 + file.size() + std::string_view(kTemporaryMarker).size() + kRandomLetters &&
+           name.front() == '.' && name.compare(1, file.size(), file) == 0 && endsInTemporarySuffix(name);
 }
+
+namespace {
 
 bool removeIfStale(const std::filesystem::directory_entry& entry, std::chrono::seconds age,
                    std::filesystem::file_time_type now) {
@@ -205,6 +213,30 @@ size_t removeStaleTemporaries(const std::filesystem::path& folder, std::chrono::
         }
     }
     return removed;
+}
+
+std::string whyNotReplaceable(const std::filesystem::path& path) {
+    const int saved = errno;
+    std::filesystem::path file;
+    struct stat existing {};
+    bool exists = false;
+    std::string why;
+    if (!replacedFile(path, file, existing, exists)) {
+        const int error = errno;
+        struct stat info {};
+        const bool link = ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        if (link && error == ENOENT) {
+            why = "it is a link that leads nowhere";
+        } else if (error == EISDIR) {
+            why = "it is a folder";
+        } else if (error == kNotARegularFile) {
+            why = "it is not a regular file";
+        } else {
+            why = reasonOf(error);
+        }
+    }
+    errno = saved;
+    return why;
 }
 
 bool nothingNamed(const std::filesystem::path& path) {

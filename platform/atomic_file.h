@@ -33,6 +33,11 @@ std::string reasonOf(int error);
 // user's file, and a fresh default written there would take its place.
 bool nothingNamed(const std::filesystem::path& path);
 
+// Why writeFileAtomically could not replace `path` ("it is a folder", "it is not a regular file",
+// "it is a link that leads nowhere", or the system's reason); empty when it could: nothing is
+// there yet, or a regular file is, itself or where its link leads. errno is left as it was.
+std::string whyNotReplaceable(const std::filesystem::path& path);
+
 // Whether `path`, through its links, is a regular file; false, errno saying why (EISDIR or
 // kNotARegularFile for something else there). Readers of user files ask before they open a
 // stream: opening a pipe put where a file belongs would wait for a writer that never comes.
@@ -43,12 +48,19 @@ bool leadsToARegularFile(const std::filesystem::path& path);
 // the reason is about is the target. errno is left as it was.
 std::string shownWithLinkTarget(const std::filesystem::path& path);
 
+// What writeFileAtomically puts into the name of its temporary, ".<file>.vx-write.XXXXXX", so
+// that nothing but this program makes a name of that form.
+inline constexpr const char* kTemporaryMarker = ".vx-write.";
+// Whether `name` has the form of a temporary of writeFileAtomically, of any file; of `file`.
+bool isTemporaryName(const std::string& name);
+bool isTemporaryOf(const std::string& name, const std::string& file);
+
 // Removes the temporary files that writes interrupted by a crash left behind in `folder` and the
 // folders below it (to three levels): files named as writeFileAtomically names its temporaries
-// and not changed for `age`, so a write under way in another process is left alone. Returns how
-// many were removed. Links are not followed into folders; for a link to a file, the temporaries of
-// that file's own name beside the file it leads to are removed by the same rule, since a write
-// through the link makes them there.
+// (its marker in the name) and not changed for `age`, so a write under way in another process is
+// left alone. Returns how many were removed. Links are not followed into folders; for a link to a
+// file, the temporaries of that one file beside the file it leads to are removed by the same
+// rule, since a write through the link makes them there.
 inline constexpr std::chrono::minutes kStaleTemporaryAge{10};
 size_t removeStaleTemporaries(const std::filesystem::path& folder,
                               std::chrono::seconds age = kStaleTemporaryAge);

@@ -157,13 +157,17 @@ bool continueOldGame(GameSession& session) {
                     present ? "the saved game does not load" : "there is no saved game");
     }
 
+    // A run without its profile keeps the saved game in its own memory, where nothing but this
+    // run wrote it: there is no statistic to check it against, and none is needed. The leaderboards
+    // are off in such a run.
+    const bool memoryOnly = steamManager != nullptr && steamManager->initFailed;
     const uint32_t crc = cloudFileCrc32(name);
     int32_t stat = 0;
     if (steamManager != nullptr && steamManager->achievements != nullptr) {
         steamManager->achievements->stats().getStat(online::kChecksumStatNames[type], stat);
     }
-    const bool unchanged = crc == static_cast<uint32_t>(stat);
-    allowUploads(unchanged);
+    const bool unchanged = memoryOnly || crc == static_cast<uint32_t>(stat);
+    allowUploads(unchanged && !memoryOnly);
     if (statsManager != nullptr) {
         std::lock_guard<std::recursive_mutex> guard(statsManager->lock);
         if (unchanged) {

@@ -101,6 +101,8 @@ FrontEndHooks runningServices() {
 
 }  // namespace
 
+std::function<void()> onMenusEntered;
+
 FrontEndHooks& frontEnd() {
     static FrontEndHooks hooks = runningServices();
     return hooks;

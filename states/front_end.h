@@ -74,6 +74,10 @@ struct FrontEndHooks {
     std::function<void(const void* data, size_t size)> sendPeerPacket;
 };
 
+// Called each time the menus are entered, also on the return from a game: the program tells the
+// person there of saves that failed meanwhile. Null: nothing. Main thread only.
+extern std::function<void()> onMenusEntered;
+
 // The hooks in use (main thread only).
 FrontEndHooks& frontEnd();
 // Puts every hook back to the running services.

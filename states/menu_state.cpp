@@ -54,6 +54,7 @@ void MenuState::backToOwnMenu() {
 }
 
 void MenuState::enter() {
+    if (onMenusEntered) onMenusEntered();
     cacheTextures({kBackgroundImage, kMenuFontImage});
     selectedItem = 0;
     showSubtitleClear(kSubtitles[0]);

@@ -508,9 +508,9 @@ TEST_F(LocalService, OpeningRemovesTemporariesThatCrashesLeftBehind) {
     ASSERT_TRUE(fs::exists(stale));
     fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::minutes(11));
     const fs::path folder = stale.parent_path();
-    const fs::path recent = folder / ".options.bin.a1B2c3";  // a write under way elsewhere
-    const fs::path oldStats = root_ / "user" / ".stats.txt.Zz9Yy8";
-    const fs::path notOurs = folder / ".options.bin.a1B2c";  // five letters: not a temporary
+    const fs::path recent = folder / ".options.bin.vx-write.a1B2c3";  // a write under way elsewhere
+    const fs::path oldStats = root_ / "user" / ".stats.txt.vx-write.Zz9Yy8";
+    const fs::path notOurs = folder / ".options.bin.vx-write.a1B2c";  // five letters: not a temporary
     for (const fs::path& p : {recent, oldStats, notOurs}) writeWhole(p, "x");
     for (const fs::path& p : {oldStats, notOurs}) {
         fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(2));
@@ -631,23 +631,38 @@ TEST_F(LocalService, ManagerStartsTheServiceAndGivesSnapshotsTheCloud) {
     EXPECT_EQ(online::service().userId(), 0u);
 }
 
-TEST_F(LocalService, WithoutAUserFolderTheNullBackEndFailsEveryCall) {
+// Without a usable user folder the run has no user and no callbacks; its cloud files are kept in
+// memory for the run only (so a saved game can be continued in it), and are gone with it.
+TEST_F(LocalService, WithoutAUserFolderTheRunKeepsItsCloudFilesInMemoryOnly) {
     writeWhole(root_ / "plain-file", "x");
     platform::setUserFolderOverride(root_ / "plain-file" / "user");
-    SteamManager manager;
-    EXPECT_TRUE(manager.initFailed);
-    online::IOnlineService& s = online::service();
-    const Bytes data = bytesOf("x");
-    EXPECT_EQ(s.userId(), 0u);
-    EXPECT_FALSE(s.fileWrite("options.bin", data.data(), data.size()));
-    EXPECT_FALSE(s.fileExists("options.bin"));
-    Bytes back;
-    EXPECT_FALSE(readCloudFile("options.bin", back));
-    bool ran = false;
-    s.postCallback([&] { ran = true; });
-    s.runCallbacks();
-    EXPECT_FALSE(ran);
-    EXPECT_FALSE(Sim68k::cloudFileExists("options.bin"));
+    const Bytes data = bytesOf("the run's saved game");
+    {
+        SteamManager manager;
+        EXPECT_TRUE(manager.initFailed);
+        online::IOnlineService& s = online::service();
+        EXPECT_EQ(s.userId(), 0u);
+        EXPECT_FALSE(Sim68k::cloudFileExists("levelstart.bin"));
+        ASSERT_TRUE(s.fileWrite("levelstart.bin", data.data(), data.size()));
+        EXPECT_TRUE(Sim68k::cloudFileExists("levelstart.bin"));
+        Bytes back;
+        ASSERT_TRUE(readCloudFile("levelstart.bin", back));
+        EXPECT_EQ(back, data);
+        const Bytes shorter = bytesOf("again");
+        ASSERT_TRUE(s.fileWrite("levelstart.bin", shorter.data(), shorter.size()));
+        ASSERT_TRUE(readCloudFile("levelstart.bin", back));
+        EXPECT_EQ(back, shorter) << "replaced whole";
+        bool ran = false;
+        s.postCallback([&] { ran = true; });
+        s.runCallbacks();
+        EXPECT_FALSE(ran);
+    }
+    EXPECT_FALSE(Sim68k::cloudFileExists("levelstart.bin")) << "gone with the run";
+    EXPECT_EQ(readWhole(root_ / "plain-file"), "x");
+    {
+        SteamManager again;
+        EXPECT_FALSE(online::service().fileExists("levelstart.bin")) << "a new run starts empty";
+    }
 }
 
 TEST(UserFolder, FollowsTheDataHomeConvention) {

@@ -1011,18 +1011,24 @@ TEST_F(Stats, StatisticsOfTwoProcessesOfOneProfileAddUp) {
 
 // The tick stores while a store fails: said once when it starts failing, once when it works again.
 TEST_F(Stats, AFailingStoreIsSaidOnceAndItsRecoveryOnce) {
+    online::RetryPause::Clock::time_point now{};
+    achievements_->setClock([&] { return now; });
     const fs::path lock = folder_ / "profile" / "stats.lock";
     fs::remove(lock);
     fs::create_directories(lock / "in-the-way");
     achievements_->unlockAchievement(3);
     ::testing::internal::CaptureStderr();
-    for (int i = 0; i < 10; ++i) achievements_->storeIfPending();
+    for (int i = 0; i < 10; ++i) {
+        achievements_->storeIfPending();
+        now += std::chrono::seconds(10);
+    }
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(achievements_->storePending) << "kept for another try";
     EXPECT_EQ(said, "statistics not saved: cannot lock " + lock.string() + ": Is a directory; trying again\n");
 
     fs::remove_all(lock);
     ::testing::internal::CaptureStderr();
+    now += online::RetryPause::kLongestDelay;
     for (int i = 0; i < 3; ++i) achievements_->storeIfPending();
     achievements_->unlockAchievement(4);
     achievements_->storeIfPending();
@@ -1034,6 +1040,60 @@ TEST_F(Stats, AFailingStoreIsSaidOnceAndItsRecoveryOnce) {
     bool achieved = false;
     ASSERT_TRUE(reader.getAchievement(online::kAchievements[3].apiName, achieved));
     EXPECT_TRUE(achieved);
+}
+
+// Another running copy holds the statistics' lock: the tick does not wait for it, names the holder
+// once, and tries again only after the pause the boards take, growing with each failure; once
+// the lock is let go the next try stores.
+TEST_F(Stats, AStoreNeverWaitsOnAnotherCopysLockAndTriesAgainAfterAGrowingPause) {
+    online::RetryPause::Clock::time_point now{};
+    achievements_->setClock([&] { return now; });
+    const fs::path lock = folder_ / "profile" / "stats.lock";
+    LockHeldElsewhere other(lock);
+    stats_->addGold(25);
+    ASSERT_TRUE(achievements_->storePending);
+    ::testing::internal::CaptureStderr();
+    // Tries at 0 s, 1 s (pause 1 s) and 3 s (pause 2 s); the next is due at 7 s (pause 4 s).
+    const bool ended = endsWithin(
+        kHang,
+        [&] {
+            for (int ms = 0; ms <= 6900; ms += 100) {
+                now = online::RetryPause::Clock::time_point{} + std::chrono::milliseconds(ms);
+                achievements_->storeIfPending();
+            }
+        },
+        [&] { other.release(); });
+    std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended) << "a tick waited for the lock";
+    EXPECT_EQ(said, "statistics not saved: another running copy holds " + lock.string() + "; trying again\n");
+    EXPECT_TRUE(achievements_->storePending);
+
+    other.release();
+    ::testing::internal::CaptureStderr();
+    now = online::RetryPause::Clock::time_point{} + std::chrono::milliseconds(6990);
+    achievements_->storeIfPending();
+    EXPECT_TRUE(achievements_->storePending) << "tried again before its pause was over";
+    now = online::RetryPause::Clock::time_point{} + std::chrono::seconds(7);
+    achievements_->storeIfPending();
+    said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(achievements_->storePending);
+    EXPECT_EQ(said, "statistics saved again to " + store_->file().string() + "\n");
+    online::LocalUserStats reader(folder_ / "profile");
+    ASSERT_TRUE(reader.load());
+    int32_t gold = 0;
+    ASSERT_TRUE(reader.getStat("TOTAL_GOLD", gold));
+    EXPECT_EQ(gold, 25);
+
+    // A new start while it is held reads the stored values at once, and says nothing of writing.
+    LockHeldElsewhere again(lock);
+    ::testing::internal::CaptureStderr();
+    online::LocalUserStats starting(folder_ / "profile");
+    const bool started = endsWithin(kHang, [&] { EXPECT_TRUE(starting.load()); }, [&] { again.release(); });
+    said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << "the start waited for the lock";
+    EXPECT_EQ(said, "");
+    ASSERT_TRUE(starting.getStat("TOTAL_GOLD", gold));
+    EXPECT_EQ(gold, 25);
 }
 
 // Runs `body` in a child process as a user who cannot write where root wrote (root, whom no

@@ -222,13 +222,17 @@ TEST_F(AtomicFile, StaleTemporariesBesideTheFilesOfTheUserFoldersLinksAreRemoved
         bool removed;
     };
     const Beside others[] = {
-        {drive / "kept" / ".stats.txt.Qw3Er4", false, false},  // a write under way now
-        {drive / "kept" / ".stats.txt.Qw3Er", true, false},    // five letters: not a temporary
-        {drive / "kept" / ".stats.txt.Qw3E_4", true, false},
-        {drive / "kept" / ".notes.txt.Qw3Er4", true, false},   // another file's, not the program's
-        {drive / "kept" / ".stats.txtx.Qw3Er4", true, false},
-        {drive / "kept" / ".stats.txt.Zx9Cv8", true, true},    // another crash's
-        {drive / "folder" / ".options.bin.Zx9Cv8", true, false},  // behind a link to a folder
+        {drive / "kept" / ".stats.txt.vx-write.Qw3Er4", false, false},  // a write under way now
+        {drive / "kept" / ".stats.txt.vx-write.Qw3Er", true, false},    // five letters: not a temporary
+        {drive / "kept" / ".stats.txt.vx-write.Qw3E_4", true, false},
+        {drive / "kept" / ".notes.txt.vx-write.Qw3Er4", true, false},   // another file's, not the program's
+        {drive / "kept" / ".stats.txtx.vx-write.Qw3Er4", true, false},
+        {drive / "kept" / ".stats.txt.vx-write.Zx9Cv8", true, true},    // another crash's
+        // The person's own files: of the old form of a temporary, without the program's marker.
+        {drive / "kept" / ".stats.txt.backup", true, false},
+        {drive / "kept" / ".stats.txt.Zx9Cv8", true, false},
+        {drive / "kept" / ".stats.txt.vx-writeZx9Cv8", true, false},
+        {drive / "folder" / ".options.bin.vx-write.Zx9Cv8", true, false},  // behind a link to a folder
     };
     for (const Beside& b : others) {
         writeWhole(b.path, "x");
@@ -245,6 +249,29 @@ TEST_F(AtomicFile, StaleTemporariesBesideTheFilesOfTheUserFoldersLinksAreRemoved
     EXPECT_EQ(readWhole(drive / "kept" / "stats.txt"), "stat TOTAL_GOLD 5\n");
     EXPECT_TRUE(fs::is_symlink(user / "profile" / "stats.txt"));
     EXPECT_TRUE(fs::is_symlink(user / "gone.txt"));
+}
+
+// In the user folder itself too, only the program's own form is a temporary: a person's hidden
+// backup of the same shape as the old form stays, however old.
+TEST_F(AtomicFile, OnlyTheProgramsOwnFormOfTemporaryIsRemovedInTheUserFolder) {
+    const fs::path cloud = root_ / "user" / "profile" / "cloud";
+    fs::create_directories(cloud);
+    platform::setAtomicWriteInterruption(&crashBeforeTheRename);
+    EXPECT_FALSE(platform::writeFileAtomically(cloud / "options.bin", "QVOP", 4));
+    platform::setAtomicWriteInterruption(nullptr);
+    const std::string made = interrupted.filename().string();
+    EXPECT_TRUE(made.starts_with(".options.bin.vx-write.")) << made;
+    EXPECT_EQ(made.size(), std::string(".options.bin.vx-write.").size() + 6) << made;
+    EXPECT_TRUE(platform::isTemporaryOf(made, "options.bin"));
+    EXPECT_FALSE(platform::isTemporaryOf(made, "options.bi"));
+    makeOld(interrupted);
+    for (const char* name : {".options.bin.backup", ".options.bin.Zx9Cv8", ".notes.txt.old123"}) {
+        writeWhole(cloud / name, "mine");
+        makeOld(cloud / name);
+    }
+    EXPECT_EQ(platform::removeStaleTemporaries(root_ / "user"), 1u);
+    EXPECT_FALSE(fs::exists(interrupted));
+    EXPECT_EQ(namesIn(cloud), (std::vector<std::string>{".notes.txt.old123", ".options.bin.Zx9Cv8", ".options.bin.backup"}));
 }
 
 }  // namespace

@@ -1,0 +1,434 @@
+// The person's own files as the real program meets them: a file of theirs beside a linked file's
+// target is never taken for a temporary of the program's, a cloud file that cannot be replaced is
+// named in the start-up box, another running copy that holds the statistics' lock stalls nothing,
+// and a run without its profile keeps its saved game for the rest of the run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/menu_screen.h"
+#include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/synthetic_game.h"
+#include "tests/harness/whole_file.h"
+#include "tests/harness/x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using vxtest::readWhole;
+using vxtest::writeWhole;
+
+constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
+// Generous: a sanitized program on a software GL driver, on a machine running every test.
+constexpr auto kStep = seconds(120);
+
+// Runs of spaces and line breaks as one space: a message box's text is broken into lines to fit.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+size_t timesSaid(const std::string& errors, const std::string& text) {
+    const std::string all = oneLine(errors);
+    const std::string part = oneLine(text);
+    size_t n = 0;
+    for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The IEEE CRC-32 the saved game's statistic holds, worked out bit by bit.
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int i = 0; i < 8; ++i) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+class UserFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("vx-user-files-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        vxtest::buildSyntheticGame().writeTo(root_ / "Data");
+        ASSERT_TRUE(syntheticdata::writeMenuFontSheet(root_ / "Data"));
+        userFolder_ = root_ / "home" / kTitle;
+        cloud_ = userFolder_ / "profile" / "cloud";
+        fs::create_directories(cloud_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(userFolder_ / "profile" / "profile.txt", fs::perms::owner_read | fs::perms::owner_write, ec);
+        fs::remove_all(root_, ec);
+    }
+
+    // The settings with the enhancement pass off, so the menus can be read back from the window.
+    void writePlainOptions() {
+        const std::vector<char> options = vxtest::plainOptions();
+        writeWhole(cloud_ / "options.bin", std::string(options.begin(), options.end()));
+    }
+
+    fs::path root_, userFolder_, cloud_;
+};
+
+void makeOld(const fs::path& p) { fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1)); }
+
+// The options kept in a synchronised folder of the person's own, through a link. Beside the
+// file there lie the person's hidden backup, whose name has the shape the program's temporaries
+// once had, and a temporary a crashed write of this program left: the start removes only that.
+TEST_F(UserFiles, TheStartRemovesItsOwnStaleTemporaryBesideALinkedFileAndLeavesThePersonsBackup) {
+    const fs::path synced = root_ / "Sync" / "vexmoor";
+    fs::create_directories(synced);
+    const std::vector<char> options = vxtest::plainOptions();
+    writeWhole(synced / "options.txt", std::string(options.begin(), options.end()));
+    fs::create_symlink(synced / "options.txt", cloud_ / "options.bin");
+    const fs::path backup = synced / ".options.txt.backup";
+    const fs::path oldForm = synced / ".options.txt.Zx9Cv8";
+    const fs::path stale = synced / ".options.txt.vx-write.Qw3Er4";
+    const fs::path otherFiles = synced / ".notes.txt.vx-write.Qw3Er4";  // not the linked file's
+    for (const fs::path& p : {backup, oldForm, stale, otherFiles}) {
+        writeWhole(p, "the person's");
+        makeOld(p);
+    }
+
+    std::vector<std::string> environment = syntheticdata::headlessEnvironment(root_ / "home");
+    environment.push_back("VX_QUIT_AFTER_FRAMES=5");
+    vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, environment, root_);
+    ASSERT_TRUE(program.started());
+    ASSERT_EQ(program.wait(kStep), 0) << program.errors();
+    EXPECT_FALSE(fs::exists(stale)) << "the program's own stale temporary stayed";
+    EXPECT_EQ(readWhole(backup), "the person's");
+    EXPECT_EQ(readWhole(oldForm), "the person's");
+    EXPECT_EQ(readWhole(otherFiles), "the person's");
+    EXPECT_TRUE(fs::is_symlink(cloud_ / "options.bin"));
+    EXPECT_EQ(readWhole(synced / "options.txt"), std::string(options.begin(), options.end()));
+}
+
+// Another window of the program's title than `game`: the message box. 0 when none came.
+unsigned long waitForBox(vxtest::XSession& x, vxtest::RunningProgram& program, unsigned long game) {
+    for (const auto deadline = Clock::now() + kStep; Clock::now() < deadline && program.running();
+         std::this_thread::sleep_for(milliseconds(100))) {
+        for (const unsigned long w : x.windowsTitled(kTitle)) {
+            if (w != game) return w;
+        }
+    }
+    return 0;
+}
+
+// The options' file is a folder: the start names it in its box, with what is not kept, and the
+// game goes on once the box is closed; the folder stays as it is.
+TEST_F(UserFiles, ACloudFileThatIsAFolderIsNamedInTheStartUpBox) {
+    vxtest::XSession x;
+    if (!x.ok()) GTEST_SKIP() << "no X server: " << x.why();
+    fs::create_directories(cloud_ / "options.bin" / "the person's");
+    std::vector<std::string> environment = x.environment(root_ / "home");
+    environment.push_back("VX_QUIT_AFTER_FRAMES=20");
+    vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, environment, root_);
+    ASSERT_TRUE(program.started());
+    const unsigned long game = x.waitForWindow(kTitle, kStep);
+    ASSERT_NE(game, 0u) << program.errors();
+    const unsigned long box = waitForBox(x, program, game);
+    ASSERT_NE(box, 0u) << "no message box came up\n" << program.errors();
+    const vxtest::XSession::Rect area = x.geometry(box);
+    EXPECT_GE(area.x, 0) << "the box is wider than the screen: its lines are not broken";
+
+    const std::string told = "A file of yours cannot be replaced, so what it holds is not kept for this run: " +
+                             (cloud_ / "options.bin").string() +
+                             ": it is a folder. Not kept: the window scale and the settings. It is left as it is.";
+    // The box holds the start until it is closed; the text is on standard error too.
+    for (const auto end = Clock::now() + kStep; Clock::now() < end && timesSaid(program.errors(), told) == 0;) {
+        std::this_thread::sleep_for(milliseconds(200));
+    }
+    EXPECT_EQ(timesSaid(program.errors(), told), 1u) << program.errors();
+    EXPECT_TRUE(program.running());
+    // Closed with Return; sent again while the box is still there.
+    for (const auto end = Clock::now() + kStep; Clock::now() < end && program.running();) {
+        const std::vector<unsigned long> shown = x.windowsTitled(kTitle);
+        if (std::find(shown.begin(), shown.end(), box) == shown.end()) break;
+        x.focus(box);
+        x.tap("Return");
+        program.wait(seconds(2));
+    }
+    EXPECT_EQ(program.wait(kStep), 0) << program.errors();
+    EXPECT_EQ(timesSaid(program.errors(), told), 1u) << "said once\n" << program.errors();
+    EXPECT_TRUE(fs::is_directory(cloud_ / "options.bin" / "the person's")) << "the folder was touched";
+}
+
+// The real program in X on the user folder of the test, driven through the menus.
+class PlayedRun {
+public:
+    PlayedRun(vxtest::XSession& x, const fs::path& root)
+        : x_(x), root_(root), program_(VX_PROGRAM_PATH, {}, x.environment(root / "home"), root) {}
+    ~PlayedRun() {
+        if (program_.running()) program_.stop();
+    }
+
+    bool start() {
+        if (!program_.started()) return false;
+        window_ = x_.waitForWindow(kTitle, kStep);
+        if (window_ != 0) menus_.emplace(x_, window_);
+        return window_ != 0;
+    }
+    vxtest::MenuDriver& menus() { return *menus_; }
+    unsigned long window() const { return window_; }
+    // Closes the message box over the window with Return, sent again while it is still there;
+    // false when none came up.
+    bool closeBox() {
+        bool came = false;
+        for (const auto end = Clock::now() + kStep; Clock::now() < end && program_.running();) {
+            bool shown = false;
+            for (const unsigned long w : x_.windowsTitled(kTitle)) {
+                if (w == window_) continue;
+                shown = came = true;
+                x_.focus(w);
+                x_.tap("Return");
+            }
+            if (came && !shown) return true;
+            std::this_thread::sleep_for(milliseconds(came ? 1000 : 100));
+        }
+        return false;
+    }
+    vxtest::RunningProgram& program() { return program_; }
+
+    std::string failure(const std::string& what) {
+        const fs::path picture = fs::temp_directory_path() / ("vx-user-files-failure-" + std::to_string(::getpid()) + ".ppm");
+        std::string shown = "(no window)";
+        if (menus_) {
+            vxtest::XSession::savePpm(x_.capture(window_), picture);
+            shown = menus_->screen().describe() + " (picture kept in " + picture.string() + ")";
+        }
+        return what + "; the window shows " + shown + "\n" + program_.errors();
+    }
+
+    // From wherever the front end is to the main menu, then PLAY and ONE PLAYER & CPU, and the
+    // start screen's `item`.
+    bool startGame(const std::string& item, const std::string& key, std::chrono::milliseconds markLimit = kStep) {
+        vxtest::MenuDriver& m = menus();
+        return m.drive([](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS") ? "" : "space"; }, kStep) &&
+               m.markItem("PLAY", "Up", kStep) && m.choose("PLAY", kStep) &&
+               m.markItem("ONE PLAYER & CPU", "Up", kStep) && m.choose("ONE PLAYER & CPU", kStep) &&
+               m.markItem(item, key, markLimit) && m.choose(item, kStep);
+    }
+
+    // Fire through the game's own screens (the hire of the characters) until `reached`, fire sent
+    // again while it has not.
+    bool fireUntil(const std::function<bool()>& reached) {
+        for (const auto end = Clock::now() + kStep; Clock::now() < end && program_.running();) {
+            if (reached()) return true;
+            menus().hold("space", milliseconds(200));
+            for (const auto seen = Clock::now() + seconds(3); Clock::now() < seen && !reached();) {
+                std::this_thread::sleep_for(milliseconds(100));
+            }
+        }
+        return reached();
+    }
+
+    // The game's pause key until the pause menu shows. A level begins with a sign that fire
+    // ends, and the game takes no pause while it shows: fire goes between the tries.
+    bool pause() {
+        const auto paused = [](const vxtest::MenuScreen& s) { return s.shows("QUIT"); };
+        for (const auto end = Clock::now() + kStep; Clock::now() < end && program_.running();) {
+            menus().hold("p");
+            if (menus().waitFor(paused, seconds(5))) return true;
+            menus().hold("space", milliseconds(200));
+            if (menus().waitFor(paused, seconds(1))) return true;
+        }
+        return false;
+    }
+
+    // Pause and QUIT.
+    bool quit() {
+        vxtest::MenuDriver& m = menus();
+        return pause() && m.markItem("QUIT", "Down", kStep) && m.choose("QUIT", kStep);
+    }
+    // Pause, QUIT, and the main menu again.
+    bool quitToMenus() {
+        return quit() && menus().waitFor([](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS"); }, kStep);
+    }
+
+private:
+    vxtest::XSession& x_;
+    fs::path root_;
+    vxtest::RunningProgram program_;
+    unsigned long window_ = 0;
+    std::optional<vxtest::MenuDriver> menus_;
+};
+
+// The statistics' lock held as another running copy of the program holds it: by a process of its
+// own, until told to let go.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& lock) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(letGo_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(letGo_[1]);
+            const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+            if (::write(ready[1], &held, 1) != 1) ::_exit(1);
+            char c = 0;
+            while (::read(letGo_[0], &c, 1) < 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(letGo_[0]);
+        char held = 0;
+        held_ = pid_ > 0 && ::read(ready[0], &held, 1) == 1 && held == 1;
+        ::close(ready[0]);
+    }
+    ~LockHolder() { release(); }
+    bool held() const { return held_; }
+    void release() {
+        if (pid_ <= 0) return;
+        ::close(letGo_[1]);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int letGo_[2] = {-1, -1};
+    bool held_ = false;
+};
+
+// A level start is saved while another running copy holds the statistics' lock: the window goes
+// on answering (the game pauses, quits to the menus), the holder is named once, and once it lets
+// go the saved game's checksum is stored in the statistics.
+TEST_F(UserFiles, AnotherCopyHoldingTheStatisticsLockStallsNothingAndTheStatisticsAreStoredOnceItLetsGo) {
+    vxtest::XSession x;
+    ASSERT_TRUE(x.ok()) << x.why();
+    writePlainOptions();
+    const fs::path lock = userFolder_ / "profile" / "stats.lock";
+    LockHolder holder(lock);
+    ASSERT_TRUE(holder.held());
+
+    PlayedRun run(x, root_);
+    ASSERT_TRUE(run.start()) << run.failure("no window");
+    ASSERT_TRUE(run.startGame("START NEW GAME", "Up")) << run.failure("no new game");
+    const fs::path saved = cloud_ / "levelstart.bin";
+    ASSERT_TRUE(run.fireUntil([&] { return fs::exists(saved); })) << run.failure("no level start was saved");
+    const std::string named = "statistics not saved: another running copy holds " + lock.string() + "; trying again";
+    for (const auto end = Clock::now() + kStep; Clock::now() < end && timesSaid(run.program().errors(), named) == 0;) {
+        std::this_thread::sleep_for(milliseconds(200));
+    }
+    ASSERT_EQ(timesSaid(run.program().errors(), named), 1u) << run.program().errors();
+    // The window answers while the lock is held, and the stores tried meanwhile say nothing more.
+    ASSERT_TRUE(run.quitToMenus()) << run.failure("the window did not answer while the lock was held");
+    EXPECT_EQ(timesSaid(run.program().errors(), named), 1u) << "said once\n" << run.program().errors();
+    EXPECT_FALSE(fs::exists(userFolder_ / "profile" / "stats.txt")) << "stored under another copy's lock";
+
+    holder.release();
+    const std::string expected = "stat CRC_LOCAL " + std::to_string(static_cast<int32_t>(crc32(readWhole(saved))));
+    std::string stats;
+    for (const auto end = Clock::now() + kStep; Clock::now() < end && run.program().running();) {
+        stats = readWhole(userFolder_ / "profile" / "stats.txt");
+        if (stats.find(expected) != std::string::npos) break;
+        std::this_thread::sleep_for(milliseconds(200));
+    }
+    EXPECT_NE(stats.find(expected), std::string::npos) << stats << "\n" << run.program().errors();
+    EXPECT_EQ(timesSaid(run.program().errors(), "statistics saved again to"), 1u) << run.program().errors();
+    ::kill(run.program().pid(), SIGTERM);
+    EXPECT_EQ(run.program().wait(seconds(60)), 0) << run.program().errors();
+}
+
+// The saved game's file becomes a folder while the program runs: the level start's save fails,
+// and the person is told so once, in a box at the return to the menus; the folder stays.
+TEST_F(UserFiles, ASaveThatFailsInTheRunIsSaidOnceAtTheReturnToTheMenus) {
+    vxtest::XSession x;
+    ASSERT_TRUE(x.ok()) << x.why();
+    writePlainOptions();
+    PlayedRun run(x, root_);
+    ASSERT_TRUE(run.start()) << run.failure("no window");
+    vxtest::RunningProgram& program = run.program();
+    ASSERT_TRUE(run.menus().drive(
+        [](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS") ? "" : "space"; }, kStep))
+        << run.failure("no main menu");
+    const fs::path saved = cloud_ / "levelstart.bin";
+    fs::create_directories(saved / "the person's");
+    ASSERT_TRUE(run.startGame("START NEW GAME", "Up")) << run.failure("no new game");
+    const std::string failed = "cannot write " + saved.string() + ": Is a directory";
+    ASSERT_TRUE(run.fireUntil([&] { return program.errors().find(failed) != std::string::npos; }))
+        << run.failure("no level start was saved");
+    const std::string told = "A save failed, so what it holds is not kept for this run: " + saved.string() +
+                             ": Is a directory. Not kept: the saved game of one player with the computer. The "
+                             "file is left as it was.";
+    EXPECT_EQ(timesSaid(program.errors(), told), 0u) << "said before the return to the menus";
+    ASSERT_TRUE(run.quit()) << run.failure("no quit");
+    ASSERT_TRUE(run.closeBox()) << run.failure("no box at the return to the menus");
+    EXPECT_EQ(timesSaid(program.errors(), told), 1u) << program.errors();
+    ASSERT_TRUE(run.menus().waitFor([](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS"); }, kStep))
+        << run.failure("no menus after the box");
+    EXPECT_EQ(timesSaid(program.errors(), told), 1u) << "said once\n" << program.errors();
+    EXPECT_TRUE(fs::is_directory(saved / "the person's")) << "the folder was touched";
+    ::kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.wait(seconds(60)), 0) << program.errors();
+}
+
+// A profile that cannot be read: the start says the saved games are kept in memory only for this
+// run, and they are: a level start reached, the game quit, CONTINUE OLD GAME continues it.
+TEST_F(UserFiles, WithAnUnreadableProfileALevelStartOfTheRunCanBeContinued) {
+    vxtest::XSession x;
+    ASSERT_TRUE(x.ok()) << x.why();
+    // A profile on a drive not mounted yet: a link that leads nowhere, which no one may read.
+    fs::create_symlink(root_ / "unmounted" / "profile.txt", userFolder_ / "profile" / "profile.txt");
+
+    PlayedRun run(x, root_);
+    ASSERT_TRUE(run.start()) << run.failure("no window");
+    vxtest::RunningProgram& program = run.program();
+    ASSERT_TRUE(run.closeBox()) << run.failure("no start-up box");
+    // The run's settings are the defaults: the enhancement pass goes off (Alt+E) so the menus can
+    // be read back. Should the menus not be seen for long, the key was lost and is sent again.
+    bool readable = false;
+    for (const auto end = Clock::now() + 3 * kStep; Clock::now() < end && !readable && program.running();) {
+        run.menus().hold("alt+e");
+        readable = run.menus().drive(
+            [](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS") ? "" : "space"; }, seconds(60));
+    }
+    ASSERT_TRUE(readable) << run.failure("the menus were never seen");
+    ASSERT_TRUE(run.startGame("START NEW GAME", "Up")) << run.failure("no new game");
+    const std::string kept = "levelstart.bin is kept in memory for this run only";
+    ASSERT_TRUE(run.fireUntil([&] { return program.errors().find(kept) != std::string::npos; }))
+        << run.failure("no level start was saved");
+    ASSERT_TRUE(run.quitToMenus()) << run.failure("no way back to the menus");
+    // Without the saved game in memory the start screen passes CONTINUE OLD GAME over.
+    ASSERT_TRUE(run.startGame("CONTINUE OLD GAME", "Down", seconds(60))) << run.failure("CONTINUE OLD GAME not there");
+    // The continued game runs: it pauses, and nothing said it could not start.
+    ASSERT_TRUE(run.pause()) << run.failure("no game runs after CONTINUE OLD GAME");
+    EXPECT_EQ(program.errors().find("the game session cannot start"), std::string::npos) << program.errors();
+    EXPECT_EQ(program.errors().find("is not the file the game saved"), std::string::npos) << program.errors();
+    EXPECT_TRUE(fs::is_empty(cloud_)) << "something was written to the profile's cloud folder";
+    ::kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.wait(seconds(60)), 0) << program.errors();
+}
+
+}  // namespace
