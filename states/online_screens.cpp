@@ -149,6 +149,8 @@ void WaitForPlayerState::update(const FrameTimer& timer) {
     SteamLobbyManager* lobbies = frontEnd().lobbies();
     SteamP2P* peers = frontEnd().peers();
     if (lobbies != nullptr && peers != nullptr) {
+        // A member that did not complete the handshake goes; the lobby waits for the next.
+        if (const uint64_t gone = peers->abandonedPeer.exchange(0); gone != 0) lobbies->dropMember(gone);
         if (lobbies->errorCode != 0 || peers->connectError.load() != 0) {
             status = 4;
         } else if (lobbies->peerFound) {
