@@ -229,14 +229,11 @@ protected:
     // From the main menu: PLAY, TWO PLAYER STEAM, INVITE FRIEND; then the invitation's Copy Id,
     // which the dialog confirms with a line more.
     void inviteAndCopy(const Side& host) {
-        bool invited = false;
+        // Done once the invitation shows; INVITE FRIEND is chosen again while its screen still
+        // shows it marked.
         ASSERT_TRUE(drive(host, [&](const Screen& s) -> std::string {
-            if (invited) return "";
-            if (s.line(15) == "TWO PLAYER STEAM") {
-                if (s.line(90) != ">INVITE FRIEND<") return "Down";
-                invited = true;
-                return "space";
-            }
+            if (findDialog(s.picture).found) return "";
+            if (s.line(15) == "TWO PLAYER STEAM") return s.line(90) == ">INVITE FRIEND<" ? "space" : "Down";
             if (s.line(15) == "SELECT PLAYERS") return s.line(120) == ">TWO PLAYER STEAM<" ? "space" : "Down";
             if (s.line(45) == ">PLAY<") return "space";
             return "wait";
@@ -250,18 +247,26 @@ protected:
         })) << "no invitation with two buttons " << keep(host, "invitation");
         const auto [copyX, copyY] = invitation.buttons.front();
         const int textBefore = brightPixels(screen(host).picture);
-        x_->click(host.window, copyX, copyY);
-        ASSERT_TRUE(waitFor(host, [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; },
-                            std::chrono::seconds(30)))
-            << keep(host, "copied");
+        const auto copyEnd = Clock::now() + kStepLimit;
+        bool copied = false;
+        while (!copied && Clock::now() < copyEnd) {
+            x_->click(host.window, copyX, copyY);
+            copied = waitFor(host, [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; },
+                             std::chrono::seconds(5));
+        }
+        ASSERT_TRUE(copied) << keep(host, "copied");
     }
 
     // The guest, at its main menu, opens the accept dialog with its key, pastes the id the host
     // copied and presses Join.
     void pasteAndJoin(const Side& guest) {
-        hold(guest, "alt+i");
-        ASSERT_TRUE(waitFor(guest, [&](const Screen& s) { return findDialog(s.picture).found; }))
-            << keep(guest, "accept-dialog");
+        const auto openEnd = Clock::now() + kStepLimit;
+        bool open = false;
+        while (!open && Clock::now() < openEnd) {
+            hold(guest, "alt+i");
+            open = waitFor(guest, [&](const Screen& s) { return findDialog(s.picture).found; }, std::chrono::seconds(5));
+        }
+        ASSERT_TRUE(open) << keep(guest, "accept-dialog");
         // Held shorter than the UI's key repeat, which would paste twice; tried again when a frame
         // too slow to see it down let it pass.
         std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
