@@ -141,6 +141,11 @@ void WaitForPlayerState::exit() {
     if (SteamLobbyManager* lobbies = frontEnd().lobbies(); lobbies != nullptr) {
         lobbies->leaveLobby();
     }
+    // A handshake still under way (Back pressed) is given up with the lobby, rather than left to
+    // run out and fail the next attempt.
+    if (SteamP2P* peers = frontEnd().peers(); peers != nullptr && !peers->connected.load()) {
+        peers->closeSession();
+    }
     clearFrontEndSubtitles();
 }
 

@@ -228,13 +228,16 @@ TEST_F(OnlineScreens, OneBackHeldOverSeveralUpdatesGoesBackOneScreen) {
     }
 }
 
-TEST_F(OnlineScreens, LeavingTheWaitingScreenLeavesTheLobby) {
+TEST_F(OnlineScreens, LeavingTheWaitingScreenLeavesTheLobbyAndGivesUpTheHandshake) {
     show<WaitForPlayerState>();
     lobbies->peerFound = true;
-    lobbies->peer = 5;
+    lobbies->peer = 0x0110000100000077ull;
+    tick(root);
+    ASSERT_TRUE(peers->handshakeStarted.load());
     exitChildChain(root);
     EXPECT_FALSE(lobbies->peerFound);
     EXPECT_EQ(lobbies->peer, 0u);
+    EXPECT_FALSE(peers->handshakeStarted.load()) << "the next attempt starts its own";
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "clearSubtitles");
 }
