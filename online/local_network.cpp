@@ -1112,6 +1112,28 @@ void LocalNetwork::leaveLobby(uint64_t lobby) {
     d.wake();
 }
 
+void LocalNetwork::removeLobbyMember(uint64_t lobby, uint64_t user) {
+    Impl& d = *impl_;
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (lobby == 0 || lobby != d.ownedLobby) return;
+    for (size_t i = d.links.size(); i-- > 0;) {
+        if (i >= d.links.size()) continue;
+        const std::shared_ptr<Link> link = d.links[i];
+        if (!link->ownerSide || link->lobby != lobby || link->remote != user) continue;
+        for (auto it = d.incoming.begin(); it != d.incoming.end();) {
+            if (it->remote == user) {
+                d.incomingBytes -= it->bytes.size();
+                it = d.incoming.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        d.removeLink(link);
+        if (d.ownedType == kLobbyPublic) changeRegistry(d.config.registry, lobby, d.ownedSecret, true);  // open again
+    }
+    d.wake();
+}
+
 uint64_t LocalNetwork::getLobbyOwner(uint64_t lobby) const {
     std::lock_guard<std::mutex> guard(impl_->lock);
     auto it = impl_->lobbyOwners.find(lobby);

@@ -143,6 +143,8 @@ public:
     // Leaves an owned or joined lobby, or abandons a join under way. A peer session with the
     // other member stays open.
     void leaveLobby(uint64_t lobby);
+    // The owner of `lobby` puts a member out of it: its connection ends, its seat is free.
+    void removeLobbyMember(uint64_t lobby, uint64_t user);
     uint64_t getLobbyOwner(uint64_t lobby) const;
     std::string personaName(uint64_t user) const;
     // The invitation overlay: prints "+connect_lobby <invitation>" on standard output and hands

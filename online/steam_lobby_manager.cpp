@@ -57,6 +57,15 @@ bool SteamLobbyManager::isLobbyOwner() const {
     return lobbyId != 0 && network_.getLobbyOwner(lobbyId) == network_.userId();
 }
 
+void SteamLobbyManager::dropMember(uint64_t user) {
+    if (state != LobbyState::Owner || user == 0) return;
+    network_.removeLobbyMember(lobbyId, user);
+    if (peer == user) {
+        peer = 0;
+        peerFound = false;
+    }
+}
+
 void SteamLobbyManager::setCommandLineLobby(std::string_view text) {
     std::string_view idText;
     std::string_view secretText;

@@ -45,6 +45,9 @@ public:
     void joinLobby(uint64_t id);
     void leaveLobby();
     bool isLobbyOwner() const;
+    // The owner lets a member go that did not complete the way into the game: it leaves the
+    // lobby, whose seat is free for the next one.
+    void dropMember(uint64_t user);
     // The invitation typed after "+connect_lobby" ("<id>-<secret>"): the id becomes `pendingJoin`
     // when it is a valid id, and the secret is what the join proves.
     void setCommandLineLobby(std::string_view text);

@@ -40,6 +40,7 @@ bool SteamP2P::hasListener(INetworkListener* listener) const {
 
 void SteamP2P::startHandshake(uint64_t peerId, bool host) {
     lostPeer_.store(0);
+    stepStarted_ = std::chrono::steady_clock::now();
     peer.store(peerId);
     isHost.store(host);
     connected.store(false);
@@ -63,7 +64,14 @@ void SteamP2P::update() {
         if (!network_.readP2PPacket(receiveBuffer_.data(), receiveBuffer_.size(), size, sender)) continue;
         if (sender == peer.load() && sender != 0) dispatchPacket(receiveBuffer_.data(), static_cast<int>(size));
     }
-    if (connected.load()) {
+    if (handshakeStarted.load() && !connected.load()) {
+        // A member that went, or a step that took too long, ends the handshake: without this
+        // the seat, and the waiting screen, would be held for ever.
+        const uint64_t p = peer.load();
+        bool active = false;
+        const bool gone = p != 0 && (!network_.getP2PSessionState(p, active) || !active);
+        if (gone || std::chrono::steady_clock::now() - stepStarted_ > handshakeStepLimit) failHandshake();
+    } else if (connected.load()) {
         const uint64_t p = peer.load();
         bool active = false;
         if ((!network_.getP2PSessionState(p, active) || !active) && p != 0) {
@@ -84,6 +92,12 @@ bool SteamP2P::send(const void* data, size_t size) {
 
 void SteamP2P::closeSession() {
     const uint64_t p = peer.load();
+    if (!connected.load() && handshakeStarted.load()) {
+        // The peer is kept: the handshake may be started with it again.
+        if (p != 0) network_.closeP2PSessionWithUser(p);
+        handshakeStarted.store(false);
+        return;
+    }
     if (!connected.load() || p == 0) return;
     network_.closeP2PSessionWithUser(p);
     peer.store(0);
@@ -122,12 +136,36 @@ void SteamP2P::onSessionRequest(uint64_t remote) {
     network_.acceptP2PSessionWithUser(remote);
     const uint8_t hello = online::kHelloPacket;
     send(&hello, 1);
+    // The member's answer is out: the host's reply is the next step.
+    stepStarted_ = std::chrono::steady_clock::now();
 }
 
 void SteamP2P::onSessionConnectFail(uint64_t remote, uint8_t error) {
     // A failure of some earlier peer's session says nothing about this one; the session lost
     // last is no earlier peer's, however long its failure took to come.
     if (remote == 0 || (remote != peer.load() && remote != lostPeer_.load())) return;
+    if (handshakeStarted.load() && !connected.load() && remote == peer.load()) {
+        failHandshake();
+        return;
+    }
     if (error >= 1 && error <= 4) connectError.store(error);
     connected.store(false);
+    // A failed session is no handshake under way: the next one starts afresh.
+    handshakeStarted.store(false);
+}
+
+void SteamP2P::failHandshake() {
+    const uint64_t p = peer.load();
+    if (p != 0) network_.closeP2PSessionWithUser(p);
+    handshakeStarted.store(false);
+    connected.store(false);
+    // Its session's late failure, should one still come, is about nobody now.
+    peer.store(0);
+    if (isHost.load()) {
+        // Somebody who joins and then does not play is no failure of the host's game: the seat
+        // is freed for the next guest.
+        abandonedPeer.store(p);
+    } else {
+        connectError.store(online::kSessionErrorTimeout);
+    }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -32,6 +33,13 @@ public:
     std::atomic<bool> isHost{false};
     std::atomic<bool> connected{false};
     std::atomic<bool> handshakeStarted{false};
+    // On the host: the member whose handshake failed (it went, or missed a step's bound). Its
+    // session is closed; the front end takes the id, frees the member's seat in the lobby and
+    // waits on for another. 0 none.
+    std::atomic<uint64_t> abandonedPeer{0};
+    // How long each step of the handshake may take: the host's hello answered, the member's
+    // answer replied to. Main thread; tests shorten it.
+    std::chrono::milliseconds handshakeStepLimit{5000};
 
     // Each listener is present at most once. A listener may add or remove listeners, itself
     // included, from inside its onPacket: one removed meanwhile is not called.
@@ -47,7 +55,7 @@ public:
     void update();
     // Reliable, in order, to `peer`; any thread. Neither the peer nor the session is checked.
     bool send(const void* data, size_t size);
-    // Ends a connected session; before the handshake completes nothing happens.
+    // Ends a connected session, or gives up a handshake under way (the peer is kept).
     void closeSession();
     // The handshake step and the fan-out of one packet. A packet whose size or direction does not
     // fit its type reaches no listener.
@@ -72,4 +80,10 @@ private:
     // The peer whose session the update found gone. Its failure may still wait in the callback
     // queue, delivered in a later tick than the one that dropped the peer, and still counts.
     std::atomic<uint64_t> lostPeer_{0};
+    // When the handshake's current step began; main thread.
+    std::chrono::steady_clock::time_point stepStarted_{};
+
+    // The handshake did not complete: the session with the peer is closed. The host lets the
+    // member go and waits on; the member has lost its way in and says so.
+    void failHandshake();
 };

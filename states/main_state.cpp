@@ -114,6 +114,11 @@ void MainState::checkOnlineSession(bool force) {
         setChild(*this, kError, std::make_unique<ErrorState>());
         frontEnd().stopMusicAndNotify();
         Sim68k::clientMode = false;
+        // The lost game ends here, as when the peer has gone: the keys that dismiss the error
+        // must not play it on beneath the screen, and the menu after the error stands on the
+        // game's own title menu like every other.
+        setMode(SimulatorMode::Suspended);
+        loadSnapshot(kMainMenuSnapshot);
     } else if (peers == nullptr || !peers->connected.load()) {
         frontEnd().stopMusicAndNotify();
         Sim68k::clientMode = false;
@@ -177,6 +182,10 @@ void MainState::stepChild() {
             }
             break;
         case kMenu:
+            // A pause or quit the game asked for before the menu took over is no request of the
+            // game the menu starts next.
+            services::quitToTitleSignal = false;
+            services::pauseMenuSignal = false;
             if (childStatus == 3) {
                 setChild(*this, kGameTitle, nullptr);
                 setMode(SimulatorMode::Suspended);

@@ -141,6 +141,11 @@ void WaitForPlayerState::exit() {
     if (SteamLobbyManager* lobbies = frontEnd().lobbies(); lobbies != nullptr) {
         lobbies->leaveLobby();
     }
+    // A handshake still under way (Back pressed) is given up with the lobby, rather than left to
+    // run out and fail the next attempt.
+    if (SteamP2P* peers = frontEnd().peers(); peers != nullptr && !peers->connected.load()) {
+        peers->closeSession();
+    }
     clearFrontEndSubtitles();
 }
 
@@ -149,6 +154,8 @@ void WaitForPlayerState::update(const FrameTimer& timer) {
     SteamLobbyManager* lobbies = frontEnd().lobbies();
     SteamP2P* peers = frontEnd().peers();
     if (lobbies != nullptr && peers != nullptr) {
+        // A member that did not complete the handshake goes; the lobby waits for the next.
+        if (const uint64_t gone = peers->abandonedPeer.exchange(0); gone != 0) lobbies->dropMember(gone);
         if (lobbies->errorCode != 0 || peers->connectError.load() != 0) {
             status = 4;
         } else if (lobbies->peerFound) {

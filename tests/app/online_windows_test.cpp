@@ -6,6 +6,7 @@
 // A join that cannot start, here the player's own id from the profile on the command line, ends on
 // the error screen and is named on standard error.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -234,6 +235,89 @@ protected:
         return "space";
     }
 
+    // From the main menu: PLAY, TWO PLAYER STEAM, INVITE FRIEND; then the invitation's Copy Id,
+    // which the dialog confirms with a line more.
+    void inviteAndCopy(const Side& host) {
+        // Done once the invitation shows; INVITE FRIEND is chosen again while its screen still
+        // shows it marked.
+        ASSERT_TRUE(drive(host, [&](const Screen& s) -> std::string {
+            if (findDialog(s.picture).found) return "";
+            if (s.line(15) == "TWO PLAYER STEAM") return s.line(90) == ">INVITE FRIEND<" ? "space" : "Down";
+            if (s.line(15) == "SELECT PLAYERS") return s.line(120) == ">TWO PLAYER STEAM<" ? "space" : "Down";
+            if (s.line(45) == ">PLAY<") return "space";
+            return "wait";
+        })) << screen(host).describe() << keep(host, "menus");
+
+        // The invitation shows in the window, over the waiting screen; its first button copies the id.
+        Dialog invitation;
+        ASSERT_TRUE(waitFor(host, [&](const Screen& s) {
+            invitation = findDialog(s.picture);
+            return invitation.buttons.size() == 2;
+        })) << "no invitation with two buttons " << keep(host, "invitation");
+        const auto [copyX, copyY] = invitation.buttons.front();
+        const int textBefore = brightPixels(screen(host).picture);
+        const auto copyEnd = Clock::now() + kStepLimit;
+        bool copied = false;
+        while (!copied && Clock::now() < copyEnd) {
+            x_->click(host.window, copyX, copyY);
+            copied = waitFor(host, [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; },
+                             std::chrono::seconds(5));
+        }
+        ASSERT_TRUE(copied) << keep(host, "copied");
+    }
+
+    // The guest, at its main menu, opens the accept dialog with its key, pastes the id the host
+    // copied and presses Join.
+    void pasteAndJoin(const Side& guest) {
+        const auto openEnd = Clock::now() + kStepLimit;
+        bool open = false;
+        while (!open && Clock::now() < openEnd) {
+            hold(guest, "alt+i");
+            open = waitFor(guest, [&](const Screen& s) { return findDialog(s.picture).found; }, std::chrono::seconds(5));
+        }
+        ASSERT_TRUE(open) << keep(guest, "accept-dialog");
+        // Held shorter than the UI's key repeat, which would paste twice; tried again when a frame
+        // too slow to see it down let it pass.
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
+        const auto pasteEnd = Clock::now() + kStepLimit;
+        bool pasted = false;
+        const int blank = brightPixels(screen(guest).picture);
+        while (!pasted && Clock::now() < pasteEnd) {
+            hold(guest, "ctrl+v", std::chrono::milliseconds(50));
+            // The id's digits, white in the field.
+            pasted = waitFor(guest, [&](const Screen& now) { return brightPixels(now.picture) > blank + 60; },
+                             std::chrono::seconds(3));
+        }
+        ASSERT_TRUE(pasted) << keep(guest, "paste");
+        // Join closes the dialog; pressed again only while it still shows well after the last press.
+        const auto joinEnd = Clock::now() + kStepLimit;
+        bool joined = false;
+        while (!joined && Clock::now() < joinEnd) {
+            hold(guest, "Return", std::chrono::milliseconds(150));
+            joined = waitFor(guest, [&](const Screen& now) { return !findDialog(now.picture).found; },
+                             std::chrono::seconds(5));
+        }
+        ASSERT_TRUE(joined) << keep(guest, "join");
+    }
+
+    // Waits until both play one game: no menu or dialog on either, and the guest shows the host's
+    // picture. The host's picture may change every few frames, so the guest's is taken between
+    // two of the host's.
+    bool waitUntilPlaying(const Side& host, const Side& guest, std::chrono::milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            const Screen before = screen(host);
+            const Screen shown = screen(guest);
+            const Screen after = screen(host);
+            const bool noMenus = shown.line(60).empty() && shown.line(90).empty() && after.line(60).empty() &&
+                                 after.line(15).empty() && !findDialog(after.picture).found &&
+                                 !findDialog(shown.picture).found;
+            if (noMenus && (shown.samePictureAs(before) || shown.samePictureAs(after))) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return false;
+    }
+
     fs::path root_;
     std::unique_ptr<vxtest::XSession> x_;
     std::vector<std::unique_ptr<Side>> sides_;
@@ -246,34 +330,8 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
     // Without the glow, whose flicker each machine draws at random, the guest's picture is the
     // host's to the pixel.
     hold(host, "alt+e");
-
-    // PLAY, TWO PLAYER STEAM, INVITE FRIEND.
-    bool invited = false;
-    ASSERT_TRUE(drive(host, [&](const Screen& s) -> std::string {
-        if (invited) return "";
-        if (s.line(15) == "TWO PLAYER STEAM") {
-            if (s.line(90) != ">INVITE FRIEND<") return "Down";
-            invited = true;
-            return "space";
-        }
-        if (s.line(15) == "SELECT PLAYERS") return s.line(120) == ">TWO PLAYER STEAM<" ? "space" : "Down";
-        if (s.line(45) == ">PLAY<") return "space";
-        return "wait";
-    })) << screen(host).describe() << keep(host, "menus");
-
-    // The invitation shows in the window, over the waiting screen; its first button copies the id.
-    Dialog invitation;
-    ASSERT_TRUE(waitFor(host, [&](const Screen& s) {
-        invitation = findDialog(s.picture);
-        return invitation.buttons.size() == 2;
-    })) << "no invitation with two buttons " << keep(host, "invitation");
-    const auto [copyX, copyY] = invitation.buttons.front();
-    // Clicked, the dialog says the id is on the clipboard: a line more.
-    const int textBefore = brightPixels(screen(host).picture);
-    x_->click(host.window, copyX, copyY);
-    ASSERT_TRUE(waitFor(host, [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; },
-                        std::chrono::seconds(30)))
-        << keep(host, "copied");
+    inviteAndCopy(host);
+    ASSERT_FALSE(HasFailure());
 
     // The guest, at its main menu, opens the accept dialog with its key, pastes and joins.
     Side& guest = start("guest", {});
@@ -281,41 +339,74 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
     ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
     placeAt(guest, 0);
     hold(guest, "alt+e");
-    hold(guest, "alt+i");
-    ASSERT_TRUE(waitFor(guest, [&](const Screen& s) { return findDialog(s.picture).found; }))
-        << keep(guest, "accept-dialog");
-    // Held shorter than the UI's key repeat, which would paste twice; tried again when a frame
-    // too slow to see it down let it pass.
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
-    const auto pasteEnd = Clock::now() + kStepLimit;
-    bool pasted = false;
-    const int blank = brightPixels(screen(guest).picture);
-    while (!pasted && Clock::now() < pasteEnd) {
-        hold(guest, "ctrl+v", std::chrono::milliseconds(50));
-        // The id's digits, white in the field.
-        pasted = waitFor(guest, [&](const Screen& now) { return brightPixels(now.picture) > blank + 60; },
-                         std::chrono::seconds(3));
-    }
-    ASSERT_TRUE(pasted) << keep(guest, "paste");
-    hold(guest, "Return", std::chrono::milliseconds(150));
+    pasteAndJoin(guest);
+    ASSERT_FALSE(HasFailure());
 
     // Both connected: the host's waiting screen and its invitation are gone, the game runs, and
-    // the guest shows the host's picture. The host's intro changes every few frames, so the guest's
-    // picture is taken between two of the host's.
-    bool met = false;
-    const auto end = Clock::now() + kStepLimit;
-    while (!met && Clock::now() < end) {
-        const Screen before = screen(host);
-        const Screen shown = screen(guest);
-        const Screen after = screen(host);
-        const bool noMenus = shown.line(60).empty() && shown.line(90).empty() && after.line(60).empty() &&
-                             after.line(15).empty() && !findDialog(after.picture).found &&
-                             !findDialog(shown.picture).found;
-        met = noMenus && (shown.samePictureAs(before) || shown.samePictureAs(after));
-        if (!met) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // the guest shows the host's picture.
+    EXPECT_TRUE(waitUntilPlaying(host, guest, kStepLimit))
+        << where(host) << where(guest) << "host " << screen(host).describe() << keep(host, "met") << "\nguest "
+        << screen(guest).describe() << keep(guest, "met");
+}
+
+// The connection is lost in the middle of a game: the guest's machine stops for five seconds.
+// Both say so; each player goes back to the menu, the host invites again, the guest joins, and
+// that game plays on as the first did: nothing of the lost session ends it.
+TEST_F(OnlineWindows, AfterAConnectionLostMidGameTheNextGamePlaysOn) {
+    Side& host = start("host", {});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
+    hold(host, "alt+e");
+    inviteAndCopy(host);
+    ASSERT_FALSE(HasFailure());
+    Side& guest = start("guest", {});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
+    placeAt(guest, 0);
+    hold(guest, "alt+e");
+    pasteAndJoin(guest);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(waitUntilPlaying(host, guest, kStepLimit))
+        << "host " << screen(host).describe() << keep(host, "first") << "\nguest " << screen(guest).describe()
+        << keep(guest, "first");
+
+    {
+        // Stopped longer than either side waits for a silent peer; going on again whatever happens.
+        struct Resume {
+            pid_t pid;
+            ~Resume() { ::kill(pid, SIGCONT); }
+        } resume{guest.program->pid()};
+        ASSERT_EQ(::kill(guest.program->pid(), SIGSTOP), 0);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
     }
-    EXPECT_TRUE(met) << where(host) << where(guest) << "host " << screen(host).describe() << keep(host, "met") << "\nguest " << screen(guest).describe()
-                     << keep(guest, "met");
+    auto atError = [](const Screen& s) { return s.line(60) == "ERROR"; };
+    ASSERT_TRUE(waitFor(host, atError)) << "host " << screen(host).describe() << keep(host, "lost");
+    ASSERT_TRUE(waitFor(guest, atError)) << "guest " << screen(guest).describe() << keep(guest, "lost");
+    // Back on each error screen, pressed again while the screen still shows.
+    for (Side* side : {&host, &guest}) {
+        ASSERT_TRUE(drive(*side, [&](const Screen& s) -> std::string {
+            if (s.line(45) == ">PLAY<") return "";
+            return atError(s) ? "Escape" : "wait";
+        })) << side->name << " " << screen(*side).describe() << keep(*side, "back");
+    }
+
+    inviteAndCopy(host);
+    ASSERT_FALSE(HasFailure());
+    pasteAndJoin(guest);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(waitUntilPlaying(host, guest, kStepLimit))
+        << "host " << screen(host).describe() << keep(host, "second") << "\nguest " << screen(guest).describe()
+        << keep(guest, "second");
+
+    // It plays on: for half a minute neither shows a menu, and the guest keeps showing the host's
+    // picture.
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end) {
+        ASSERT_TRUE(waitUntilPlaying(host, guest, std::chrono::seconds(10)))
+            << "host " << screen(host).describe() << keep(host, "later") << "\nguest " << screen(guest).describe()
+            << keep(guest, "later") << "\nhost's errors:\n" << host.program->errors();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
 }
 
 // The player's own id, as profile.txt holds it, given on the command line: it names no lobby. It is

@@ -502,13 +502,80 @@ TEST_F(PeerChannel, ConnectFailuresCountOnlyForTheCurrentPeer) {
     EXPECT_FALSE(host_->p2p->connected);
 }
 
-TEST(PeerChannelAlone, ClosingBeforeTheHandshakeCompletedKeepsThePeer) {
+// A handshake given up keeps the peer, but not the mark of a handshake under way: the waiting
+// screen starts one only while it is clear, and would otherwise wait for ever.
+TEST(PeerChannelAlone, ClosingBeforeTheHandshakeCompletedKeepsThePeerAndEndsTheHandshake) {
     const fs::path folder = freshFolder("alone");
     Machine m(folder, {}, "m");
     m.p2p->startHandshake(online::kIndividualAccountBase | 5, true);
     m.p2p->closeSession();
     EXPECT_EQ(m.p2p->peer, online::kIndividualAccountBase | 5);
-    EXPECT_TRUE(m.p2p->handshakeStarted);
+    EXPECT_FALSE(m.p2p->handshakeStarted);
+    fs::remove_all(folder);
+}
+
+// A connect failure during the handshake ends it on either side. The member shows the failure;
+// the host lets the member go (the front end frees its seat) and shows none, so that a stranger
+// who joins and drops cannot take the host's game down with it.
+TEST(PeerChannelAlone, AConnectFailureEndsTheHandshakeUnderWay) {
+    const fs::path folder = freshFolder("failure");
+    Machine m(folder, {}, "m");
+    const uint64_t other = online::kIndividualAccountBase | 9;
+    for (const bool host : {false, true}) {
+        SCOPED_TRACE(host ? "host" : "member");
+        m.p2p->connectError = 0;
+        m.p2p->abandonedPeer = 0;
+        m.p2p->startHandshake(other, host);
+        m.p2p->onSessionConnectFail(other, online::kSessionErrorTimeout);
+        EXPECT_FALSE(m.p2p->handshakeStarted);
+        EXPECT_FALSE(m.p2p->connected);
+        EXPECT_EQ(m.p2p->peer, 0u);
+        EXPECT_EQ(m.p2p->connectError, host ? 0 : 4);
+        EXPECT_EQ(m.p2p->abandonedPeer, host ? other : 0u);
+    }
+    // After a completed handshake the failure is the game's to show, as before.
+    m.p2p->startHandshake(other, true);
+    m.p2p->connected = true;
+    m.p2p->handshakeStarted = false;
+    m.p2p->onSessionConnectFail(other, online::kSessionErrorTimeout);
+    EXPECT_EQ(m.p2p->connectError, 4);
+    EXPECT_FALSE(m.p2p->handshakeStarted);
+    fs::remove_all(folder);
+}
+
+// Each step of the handshake is bounded. A member that never answers the host's hello is let go
+// by the host; a host that never says hello, or never replies to the member's answer, leaves the
+// member with a time-out. Either way the session between them is closed.
+TEST(PeerChannelAlone, AStepOfTheHandshakeThatTakesTooLongEndsIt) {
+    const fs::path folder = freshFolder("bound");
+    const fs::path registry = folder / "lobbies.txt";
+    enum class Silent { Member, HostsHello, HostsReply };
+    for (const Silent silent : {Silent::Member, Silent::HostsHello, Silent::HostsReply}) {
+        SCOPED_TRACE(static_cast<int>(silent));
+        Machine host(folder, registry, "host");
+        Machine member(folder, registry, "member");
+        host.lobbies->createLobby(online::kLobbyPrivate);
+        ASSERT_TRUE(pumpUntil({&host}, [&] { return host.lobbies->lobbyId != 0; }));
+        member.lobbies->joinLobby(invitation(host, member));
+        ASSERT_TRUE(pumpUntil({&host, &member}, [&] { return member.lobbies->peerFound && host.lobbies->peerFound; }));
+        for (Machine* m : {&host, &member}) m->p2p->handshakeStepLimit = std::chrono::milliseconds(600);
+        // The silent side: a member that starts no handshake never answers; a host that starts
+        // none never says hello; a host whose channel is never updated never replies.
+        if (silent != Silent::Member) member.p2p->startHandshake(host.user(), false);
+        if (silent != Silent::HostsHello) host.p2p->startHandshake(member.user(), true);
+        std::vector<Machine*> ticking{&member};
+        if (silent == Silent::Member) ticking = {&host, &member};
+        if (silent == Silent::Member) {
+            ASSERT_TRUE(pumpUntil(ticking, [&] { return host.p2p->abandonedPeer == member.user(); }));
+            EXPECT_FALSE(host.p2p->handshakeStarted);
+            EXPECT_EQ(host.p2p->connectError, 0);
+        } else {
+            ASSERT_TRUE(pumpUntil(ticking, [&] { return member.p2p->connectError != 0; }));
+            EXPECT_EQ(member.p2p->connectError, online::kSessionErrorTimeout);
+            EXPECT_FALSE(member.p2p->handshakeStarted);
+            EXPECT_FALSE(member.p2p->connected);
+        }
+    }
     fs::remove_all(folder);
 }
 

@@ -464,5 +464,41 @@ TEST_F(Flow, ALostOrFailedPeerEndsTheOnlineGame) {
     EXPECT_NE(std::find(tail.begin(), tail.end(), "endGameSession"), tail.end());
 }
 
+// The host's online game lost with an error (the guest's machine stopped): the lost game ends
+// under the error screen, and what it asked for before the next game began (the Back that
+// dismissed the error reached it as its quit key; a pause) is no request of the next game, which
+// plays on.
+TEST_F(Flow, AGameLostWithAnErrorLeavesNothingThatEndsTheNextOne) {
+    auto toOnlineGame = [&] {
+        toMenu();
+        services::gameSession->gameType = 2;
+        services::gameSession->networked = true;
+        peers->isHost = true;
+        peers->connected = true;
+        menu().status = 4;
+        tick(main);
+        ASSERT_EQ(main.childId, MainState::kGame);
+    };
+    toOnlineGame();
+    simulator.mode = SimulatorMode::ActiveLatched;
+    peers->connected = false;
+    peers->connectError = 4;
+    loads.clear();
+    tick(main);
+    ASSERT_EQ(main.childId, MainState::kError);
+    EXPECT_EQ(static_cast<ErrorState&>(*main.child).message, "TIMEOUT");
+    EXPECT_EQ(loads, (std::vector<std::string>{"mainmenu.bin"})) << "the lost game ends with the error";
+    EXPECT_EQ(simulator.mode.load(), SimulatorMode::Suspended) << "the keys on the error screen are not its";
+
+    quitToTitleSignal = true;
+    pauseMenuSignal = true;
+    tap(main, kActionBack);
+    ASSERT_EQ(main.childId, MainState::kMenu);
+    quitToTitleSignal = true;
+    toOnlineGame();
+    for (int i = 0; i < 5; ++i) tick(main);
+    EXPECT_EQ(main.childId, MainState::kGame) << "the next game plays on";
+}
+
 }  // namespace
 }  // namespace statestest

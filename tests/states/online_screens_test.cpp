@@ -1,6 +1,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
 #include "front_end_fixture.h"
 #include "online/local_network.h"
 #include "online/steam_lobby_manager.h"
@@ -8,6 +13,7 @@
 #include "states/menu_state.h"
 #include "states/online_screens.h"
 #include "states/play_screens.h"
+#include "tests/online/online_fixture.h"
 
 namespace statestest {
 namespace {
@@ -222,15 +228,110 @@ TEST_F(OnlineScreens, OneBackHeldOverSeveralUpdatesGoesBackOneScreen) {
     }
 }
 
-TEST_F(OnlineScreens, LeavingTheWaitingScreenLeavesTheLobby) {
+TEST_F(OnlineScreens, LeavingTheWaitingScreenLeavesTheLobbyAndGivesUpTheHandshake) {
     show<WaitForPlayerState>();
     lobbies->peerFound = true;
-    lobbies->peer = 5;
+    lobbies->peer = 0x0110000100000077ull;
+    tick(root);
+    ASSERT_TRUE(peers->handshakeStarted.load());
     exitChildChain(root);
     EXPECT_FALSE(lobbies->peerFound);
     EXPECT_EQ(lobbies->peer, 0u);
+    EXPECT_FALSE(peers->handshakeStarted.load()) << "the next attempt starts its own";
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "clearSubtitles");
+}
+
+// The host waits in its invitation lobby. Somebody who comes in and does not complete the
+// handshake (leaves at once, goes after the host's hello, or never answers it) is let go within
+// seconds, with no error on the host's screen: its seat is free, and the real guest who joins
+// next with the same id plays.
+class WaitingHost : public OnlineScreens {
+protected:
+    void SetUp() override {
+        OnlineScreens::SetUp();
+        folder_ = onlinetest::freshFolder("waiting");
+        host_ = machine("host");
+        host_->p2p->handshakeStepLimit = std::chrono::milliseconds(1500);
+        frontEnd().lobbies = [this] { return host_->lobbies.get(); };
+        frontEnd().peers = [this] { return host_->p2p.get(); };
+    }
+    void TearDown() override {
+        exitChildChain(root);
+        host_.reset();
+        OnlineScreens::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+    std::unique_ptr<onlinetest::Machine> machine(const std::string& name) {
+        return std::make_unique<onlinetest::Machine>(folder_, folder_ / "lobbies.txt", name);
+    }
+    // The host's tick: its network's callbacks, its peer channel, then the waiting screen.
+    void hostTick() {
+        host_->tick();
+        tick(root);
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<onlinetest::Machine> host_;
+};
+
+TEST_F(WaitingHost, AMemberThatDoesNotCompleteTheHandshakeFreesTheSeatForTheRealGuest) {
+    enum class Stranger { LeavesAtOnce, GoesAfterTheHello, NeverAnswers };
+    for (const Stranger behaviour : {Stranger::LeavesAtOnce, Stranger::GoesAfterTheHello, Stranger::NeverAnswers}) {
+        SCOPED_TRACE(static_cast<int>(behaviour));
+        exitChildChain(root);
+        host_->lobbies->createLobby(online::kLobbyPrivate);
+        WaitForPlayerState& wait = show<WaitForPlayerState>();
+        auto pump = [&](const std::vector<onlinetest::Machine*>& others, const std::function<bool()>& done) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            while (std::chrono::steady_clock::now() < end) {
+                hostTick();
+                for (onlinetest::Machine* m : others) m->tick();
+                if (wait.status > 2 || done()) return done();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return false;
+        };
+        ASSERT_TRUE(pump({}, [&] { return host_->lobbies->lobbyId != 0; }));
+        const uint64_t id = host_->lobbies->lobbyId;
+
+        // The stranger joins with the invitation; as a script would, it never starts a handshake
+        // of its own, so the host's hello goes unanswered.
+        auto stranger = machine("stranger");
+        stranger->lobbies->joinLobby(onlinetest::invitationTo(id, *host_, *stranger));
+        ASSERT_TRUE(pump({stranger.get()}, [&] { return stranger->lobbies->peerFound; }));
+        if (behaviour == Stranger::LeavesAtOnce) {
+            stranger->lobbies->leaveLobby();
+        } else {
+            ASSERT_TRUE(pump({stranger.get()}, [&] {
+                return stranger->network->sessionRequestPending(host_->user());
+            })) << "the host's hello reached the stranger";
+            if (behaviour == Stranger::GoesAfterTheHello) stranger.reset();
+        }
+        std::vector<onlinetest::Machine*> around;
+        if (stranger) around.push_back(stranger.get());
+        ASSERT_TRUE(pump(around, [&] { return !host_->lobbies->peerFound && !host_->p2p->handshakeStarted; }))
+            << "the stranger was let go";
+        EXPECT_EQ(wait.status, 1) << "the host waits on, with nothing to show";
+        EXPECT_EQ(host_->p2p->connectError, 0);
+        EXPECT_EQ(host_->lobbies->errorCode, 0);
+
+        // The real guest joins with the same invitation, and the two play.
+        auto guest = machine("guest");
+        guest->lobbies->joinLobby(onlinetest::invitationTo(id, *host_, *guest));
+        around.push_back(guest.get());
+        ASSERT_TRUE(pump(around, [&] {
+            if (guest->lobbies->peerFound && !guest->p2p->handshakeStarted && !guest->p2p->connected) {
+                guest->p2p->startHandshake(guest->lobbies->peer, false);
+            }
+            return wait.status == 2 && guest->p2p->connected;
+        })) << "host status " << wait.status << ", guest lobby error " << guest->lobbies->errorCode;
+        EXPECT_EQ(guest->lobbies->errorCode, 0) << "no PEER LEFT";
+        EXPECT_EQ(guest->p2p->connectError, 0);
+        EXPECT_EQ(host_->p2p->peer, guest->user());
+        exitChildChain(root);
+        host_->p2p->closeSession();
+    }
 }
 
 }  // namespace
