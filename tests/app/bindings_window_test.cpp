@@ -40,8 +40,9 @@ using uitext::Found;
 constexpr const char* kWindowTitle = "The Vexmoor Engine - Remastered";
 // Generous: the program starts under the sanitizers with a software GL driver.
 constexpr auto kStartLimit = 120s;
-// How long a change asked for by a key or a click may take to show.
-constexpr auto kShowLimit = 20s;
+// How long a change asked for by a key or a click may take to show, the key or click sent again
+// meanwhile while it has not: generous, a loaded machine takes longer.
+constexpr auto kShowLimit = 90s;
 
 // The rows of the dialog as the default bindings show them: the caption of the row's button,
 // the controller label and the key label of "Player #1" (binding set 1, controller 0) and of
@@ -75,6 +76,7 @@ constexpr int32_t kKeyF = 41;
 constexpr int32_t kKeySpace = 4;
 // The options file: the full-screen flag and the window scale.
 constexpr size_t kFullscreenOffset = 12;
+constexpr size_t kEnhancementsOffset = 13;
 constexpr size_t kScaleOffset = 20;
 
 std::vector<uint8_t> readFile(const fs::path& path) {
@@ -178,6 +180,18 @@ protected:
 
     void click(const Found& f) { x_->click(window_, f.centerX(), f.centerY()); }
 
+    // Sends an input, and again while the picture has not passed `test`: a key or click the
+    // program did not take in time is sent again, as a person does (vxtest::sendUntil).
+    bool until(const std::function<void()>& send, const std::function<bool(const Picture&)>& test) {
+        return vxtest::sendUntil(send, [&] { return test(picture()); }, kShowLimit);
+    }
+    bool clickUntil(const Found& f, const std::function<bool(const Picture&)>& test) {
+        return until([&] { click(f); }, test);
+    }
+    bool tapUntil(const std::string& keys, const std::function<bool(const Picture&)>& test) {
+        return until([&] { x_->tap(keys); }, test);
+    }
+
     fs::path cloudFile(const char* name) const {
         return root_ / "home" / kWindowTitle / "profile" / "cloud" / name;
     }
@@ -188,12 +202,14 @@ protected:
     static bool dialogShown(const Picture& p) {
         return shows(p, "Done") || shows(p, "Done", uitext::kDisabledText);
     }
-    void waitForDialog() {
-        ASSERT_TRUE(waitFor(dialogShown)) << "the bindings dialog did not show";
+    static bool dialogGone(const Picture& p) { return !dialogShown(p); }
+    // Alt+J until the dialog shows.
+    void openDialog() {
+        ASSERT_TRUE(tapUntil("alt+j", dialogShown)) << "the bindings dialog did not show";
     }
-    void waitForDialogGone() {
-        ASSERT_TRUE(waitFor([](const Picture& p) { return !dialogShown(p); }))
-            << "the bindings dialog did not close";
+    // A click on `f` (its "Done" or its close box) until the dialog is gone.
+    void closeDialogWith(const Found& f) {
+        ASSERT_TRUE(clickUntil(f, dialogGone)) << "the bindings dialog did not close";
     }
 
     // The row's button caption where the row shows whole: the caption with the row's controller
@@ -319,7 +335,7 @@ protected:
     // both columns take a click (the row's capture starts, and a second click ends it); "Done"
     // closes the dialog, and so does the close box after Alt+J has shown it again.
     void everyPartShowsAndTakesClicks() {
-        ASSERT_NO_FATAL_FAILURE(waitForDialog());
+        ASSERT_TRUE(waitFor(dialogShown)) << "the bindings dialog did not show";
         const Picture first = picture();
         EXPECT_TRUE(closeBox(first).has_value()) << "no title bar";
         EXPECT_TRUE(shows(first, "Press a button")) << "no hint";
@@ -330,26 +346,21 @@ protected:
                          std::to_string(column + 1));
             const auto caption = showRow(column, row);
             ASSERT_TRUE(caption.has_value()) << "the row does not show whole";
-            click(*caption);
-            ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *caption); }))
+            ASSERT_TRUE(clickUntil(*caption, [&](const Picture& p) { return choosing(p, *caption); }))
                 << "the click did not start the row's capture";
             EXPECT_TRUE(shows(picture(), "Done", uitext::kDisabledText));
-            click(*caption);
-            ASSERT_TRUE(waitFor([&](const Picture& p) {
+            ASSERT_TRUE(clickUntil(*caption, [&](const Picture& p) {
                 return rowCaption(p, column, row).has_value() && shows(p, "Done");
             })) << "the second click did not end the capture";
         }
         const std::vector<Found> done = find(picture(), "Done");
         ASSERT_EQ(done.size(), 1u);
-        click(done.front());
-        ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+        ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));
 
-        x_->tap("alt+j");
-        ASSERT_NO_FATAL_FAILURE(waitForDialog());
+        ASSERT_NO_FATAL_FAILURE(openDialog());
         const auto box = closeBox(picture());
         ASSERT_TRUE(box.has_value());
-        click(*box);
-        ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+        ASSERT_NO_FATAL_FAILURE(closeDialogWith(*box));
     }
 
     static std::unique_ptr<XSession> plain_;
@@ -367,15 +378,14 @@ TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
     ASSERT_NO_FATAL_FAILURE(start());
     const std::vector<Found> options = find(picture(), "Options");
     ASSERT_EQ(options.size(), 1u);
-    click(options.front());
-    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Joystick Bindings"); }));
-    click(find(picture(), "Joystick Bindings").front());
-    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    ASSERT_TRUE(clickUntil(options.front(), [](const Picture& p) { return shows(p, "Joystick Bindings"); }));
+    const std::vector<Found> item = find(picture(), "Joystick Bindings");
+    ASSERT_FALSE(item.empty());
+    ASSERT_TRUE(clickUntil(item.front(), dialogShown)) << "the bindings dialog did not show";
 
     const auto fire = showRow(kPlayerOne, kFireRow);
     ASSERT_TRUE(fire.has_value()) << "Fire of Player #1 does not show whole";
-    click(*fire);
-    ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *fire); }));
+    ASSERT_TRUE(clickUntil(*fire, [&](const Picture& p) { return choosing(p, *fire); }));
     // Held until the row shows it, as a person holds a key: the capture takes the keys held at
     // a tick, and a loaded machine may draw its ticks farther apart than a quick tap.
     x_->press("f");
@@ -394,17 +404,22 @@ TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
     EXPECT_EQ(littleLong(bindings, keyOffset(1, kFireAction)), kKeyF);
     const std::vector<Found> done = find(picture(), "Done");
     ASSERT_EQ(done.size(), 1u);
-    click(done.front());
-    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+    ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));
 }
 
 // Alt of Alt+J is let go while the dialog shows: it must not be taken as the binding of a row
 // clicked afterwards, nor stay held for the game, where it would move the menu by itself.
 TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) {
     ASSERT_NO_FATAL_FAILURE(start());
-    // Square pixels, so that the menu reads back from the picture; then past the logos and the
-    // game's title to the main menu with Fire (space).
-    x_->tap("alt+e");
+    // Square pixels, so that the menu reads back from the picture (the setting is saved at once);
+    // then past the logos and the game's title to the main menu with Fire (space).
+    ASSERT_TRUE(vxtest::sendUntil([&] { x_->tap("alt+e"); },
+                                  [&] {
+                                      const std::vector<uint8_t> o = optionsFile();
+                                      return o.size() == 24 && o[kEnhancementsOffset] == 0;
+                                  },
+                                  kShowLimit))
+        << "the enhancements stayed on";
     // Fire is held until the menu shows (which takes a new press to act on it): the logos let
     // no key through, and the title reads Fire once a tick.
     std::vector<std::string> menu;
@@ -420,12 +435,10 @@ TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) 
     }
     ASSERT_TRUE(shown) << "no main menu with PLAY chosen";
 
-    x_->tap("alt+j");
-    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     const auto fire = showRow(kPlayerOne, kFireRow);
     ASSERT_TRUE(fire.has_value());
-    click(*fire);
-    ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *fire); }));
+    ASSERT_TRUE(clickUntil(*fire, [&](const Picture& p) { return choosing(p, *fire); }));
     // The capture takes what is held at its next tick; a held Alt would show at once.
     ASSERT_TRUE(keeps([&](const Picture& p) { return choosing(p, *fire); }, 1500ms))
         << "something was captured with no key pressed";
@@ -434,10 +447,8 @@ TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) 
     ASSERT_EQ(waiting.size(), 1u);
     click(waiting.front());
     EXPECT_TRUE(keeps(dialogShown, 500ms));
-    click(*fire);
-    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Done"); }));
-    click(find(picture(), "Done").at(0));
-    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+    ASSERT_TRUE(clickUntil(*fire, [](const Picture& p) { return shows(p, "Done"); }));
+    ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
 
     const std::vector<uint8_t> bindings = bindingsFile();
     ASSERT_EQ(bindings.size(), kBindingsFileSize);
@@ -448,31 +459,29 @@ TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) 
 
 TEST_F(BindingsWindow, AtScaleOneEveryPartShowsAndTakesClicks) {
     ASSERT_NO_FATAL_FAILURE(start());
-    x_->tap("alt+1");
-    ASSERT_TRUE(waitFor([&](const Picture& p) { return p.width == 320; }))
+    ASSERT_TRUE(tapUntil("alt+1", [&](const Picture& p) { return p.width == 320; }))
         << "the window did not go to scale 1";
     ASSERT_EQ(optionsFile().size(), 24u);
     EXPECT_EQ(optionsFile()[kScaleOffset], 1);
-    x_->tap("alt+j");
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     everyPartShowsAndTakesClicks();
 }
 
 TEST_F(BindingsWindow, AtScaleTwoEveryPartShowsAndTakesClicks) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_EQ(picture().width, 640) << "the program starts at scale 2";
-    x_->tap("alt+j");
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     everyPartShowsAndTakesClicks();
 }
 
 TEST_F(BindingsWindow, InFullScreenEveryPartShowsAndTakesClicks) {
     ASSERT_NO_FATAL_FAILURE(start(true));
-    x_->tap("alt+Return");
-    ASSERT_TRUE(waitFor([&](const Picture& p) { return p.width == 1280 && p.height == 1024; }))
+    ASSERT_TRUE(tapUntil("alt+Return", [&](const Picture& p) { return p.width == 1280 && p.height == 1024; }))
         << "the window did not fill the screen";
     ASSERT_EQ(optionsFile().size(), 24u);
     EXPECT_EQ(optionsFile()[kFullscreenOffset], 1);
     // The menu bar is hidden: the accelerator is the way in.
-    x_->tap("alt+j");
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     everyPartShowsAndTakesClicks();
 }
 
@@ -480,30 +489,24 @@ TEST_F(BindingsWindow, InFullScreenEveryPartShowsAndTakesClicks) {
 // capturing row: the others and "Done" stay disabled until that row's button is pressed.
 TEST_F(BindingsWindow, ClosedDuringACaptureItComesBackWaitingForTheCapturingRow) {
     ASSERT_NO_FATAL_FAILURE(start());
-    x_->tap("alt+j");
-    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     const auto fire = showRow(kPlayerOne, kFireRow);
     ASSERT_TRUE(fire.has_value());
-    click(*fire);
-    ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *fire); }));
+    ASSERT_TRUE(clickUntil(*fire, [&](const Picture& p) { return choosing(p, *fire); }));
     const auto box = closeBox(picture());
     ASSERT_TRUE(box.has_value()) << "no title bar";
-    click(*box);
-    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+    ASSERT_NO_FATAL_FAILURE(closeDialogWith(*box));
 
-    x_->tap("alt+j");
-    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     const Picture again = picture();
     EXPECT_TRUE(shows(again, "Done", uitext::kDisabledText));
     EXPECT_TRUE(shows(again, "Right", uitext::kDisabledText));
     EXPECT_TRUE(shows(again, kRows[0].controller[kPlayerOne])) << "the labels show again";
     const auto fireAgain = rowCaption(again, kPlayerOne, kFireRow);
     ASSERT_TRUE(fireAgain.has_value());
-    click(*fireAgain);
-    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Done") && shows(p, "Right"); }))
+    ASSERT_TRUE(clickUntil(*fireAgain, [](const Picture& p) { return shows(p, "Done") && shows(p, "Right"); }))
         << "the capturing row's button did not end the capture";
-    click(find(picture(), "Done").at(0));
-    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+    ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
     const std::vector<uint8_t> bindings = bindingsFile();
     ASSERT_EQ(bindings.size(), kBindingsFileSize);
     EXPECT_EQ(littleLong(bindings, keyOffset(1, kFireAction)), kKeySpace);

@@ -21,6 +21,7 @@
 #include "tests/app/menu_screen.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/harness/whole_file.h"
 #include "tests/harness/x_session.h"
 
 namespace {
@@ -217,6 +218,21 @@ protected:
     bool drive(const Side& side, const std::function<std::string(const Screen&)>& step) {
         return menus(side).drive(step, kStepLimit);
     }
+    // Sends an input, and again while the side's picture has not passed `done` (vxtest::sendUntil).
+    bool until(const Side& side, const std::function<void()>& send, const std::function<bool(const Screen&)>& done) {
+        return vxtest::sendUntil(send, [&] { return done(screen(side)); }, kStepLimit);
+    }
+    // Alt+E until the side has saved its enhancements off: without the glow, whose flicker each
+    // machine draws at random, the guest's picture is the host's to the pixel.
+    bool enhancementsOff(const Side& side) {
+        const fs::path options = side.folder / "home" / kTitle / "profile" / "cloud" / "options.bin";
+        return vxtest::sendUntil([&] { hold(side, "alt+e"); },
+                                 [&] {
+                                     const std::string o = vxtest::readWhole(options);
+                                     return o.size() == 24 && o[13] == 0;
+                                 },
+                                 kStepLimit);
+    }
 
     // From the logos and the game's title to the main menu with PLAY marked.
     static std::string toMainMenu(const Screen& s) {
@@ -234,9 +250,7 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
     Side& host = start("host", {});
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
-    // Without the glow, whose flicker each machine draws at random, the guest's picture is the
-    // host's to the pixel.
-    hold(host, "alt+e");
+    ASSERT_TRUE(enhancementsOff(host)) << keep(host, "enhancements");
 
     // PLAY, TWO PLAYER STEAM, INVITE FRIEND.
     bool invited = false;
@@ -261,9 +275,8 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
     const auto [copyX, copyY] = invitation.buttons.front();
     // Clicked, the dialog says the id is on the clipboard: a line more.
     const int textBefore = brightPixels(screen(host).picture);
-    x_->click(host.window, copyX, copyY);
-    ASSERT_TRUE(waitFor(host, [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; },
-                        std::chrono::seconds(30)))
+    ASSERT_TRUE(until(host, [&] { x_->click(host.window, copyX, copyY); },
+                      [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; }))
         << keep(host, "copied");
 
     // The guest, at its main menu, opens the accept dialog with its key, pastes and joins.
@@ -271,9 +284,8 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
     placeAt(guest, 0);
-    hold(guest, "alt+e");
-    hold(guest, "alt+i");
-    ASSERT_TRUE(waitFor(guest, [&](const Screen& s) { return findDialog(s.picture).found; }))
+    ASSERT_TRUE(enhancementsOff(guest)) << keep(guest, "enhancements");
+    ASSERT_TRUE(until(guest, [&] { hold(guest, "alt+i"); }, [&](const Screen& s) { return findDialog(s.picture).found; }))
         << keep(guest, "accept-dialog");
     // Held shorter than the UI's key repeat, which would paste twice; tried again when a frame
     // too slow to see it down let it pass.
@@ -288,7 +300,10 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
                          std::chrono::seconds(3));
     }
     ASSERT_TRUE(pasted) << keep(guest, "paste");
-    hold(guest, "Return", std::chrono::milliseconds(150));
+    // Join: the dialog closes.
+    ASSERT_TRUE(until(guest, [&] { hold(guest, "Return", std::chrono::milliseconds(150)); },
+                      [&](const Screen& s) { return !findDialog(s.picture).found; }))
+        << keep(guest, "join");
 
     // Both connected: the host's waiting screen and its invitation are gone, the game runs, and
     // the guest shows the host's picture. The host's intro changes every few frames, so the guest's
