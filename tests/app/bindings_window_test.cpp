@@ -215,16 +215,23 @@ protected:
     // The row's button caption where the row shows whole: the caption with the row's controller
     // label after it on the same line (the controller label tells the players apart), then its
     // key label.
+    // The columns share their lines: the caption is the nearest one left of the label, not the
+    // other column's of the same name.
     static std::optional<Found> rowCaption(const Picture& p, int column, int row) {
         const DialogRow& r = kRows[row];
         const std::vector<Found> labels = find(p, r.controller[column]);
         const std::vector<Found> keys = find(p, r.key[column]);
-        for (const Found& caption : find(p, r.caption)) {
-            for (const Found& label : labels) {
-                if (!sameLine(caption, label) || label.x <= caption.x) continue;
-                for (const Found& key : keys) {
-                    if (sameLine(key, label) && key.x > label.x) return caption;
+        const std::vector<Found> captions = find(p, r.caption);
+        for (const Found& label : labels) {
+            const Found* nearest = nullptr;
+            for (const Found& caption : captions) {
+                if (sameLine(caption, label) && caption.x < label.x && (nearest == nullptr || caption.x > nearest->x)) {
+                    nearest = &caption;
                 }
+            }
+            if (nearest == nullptr) continue;
+            for (const Found& key : keys) {
+                if (sameLine(key, label) && key.x > label.x) return *nearest;
             }
         }
         return std::nullopt;

@@ -297,9 +297,17 @@ public:
     bool quitRequested() const { return app_->quitRequested(); }
 
     bool invite() {
-        // From the game's title, or from the menu a game that ended went back to.
-        if (!framesUntil([&] { return main().childId == MainState::kGameTitle || main().childId == MainState::kMenu; },
-                         "no title")) {
+        // From the game's title, or from the menu a game that ended went back to; or from the
+        // attract demo either goes to while nobody presses a key (the frames run on while the
+        // test is busy elsewhere, many a second on a loaded machine), which Fire leaves as it
+        // leaves it for a person.
+        int frames = 0;
+        if (!framesUntil(
+                    [&] {
+                        if (main().childId == MainState::kAttractDemo && ++frames % 30 == 0) tapKey(kFireKey);
+                        return main().childId == MainState::kGameTitle || main().childId == MainState::kMenu;
+                    },
+                    "no title")) {
             return false;
         }
         if (main().childId == MainState::kGameTitle) tapKey(kFireKey);

@@ -105,15 +105,21 @@ int endChild(pid_t pid, std::chrono::milliseconds grace) {
 bool sendUntil(const std::function<void()>& send, const std::function<bool()>& seen,
         std::chrono::milliseconds limit) {
     const auto end = Clock::now() + limit;
-    auto wait = std::chrono::milliseconds(1000);
-    while (!seen()) {
-        if (Clock::now() > end) return false;
+    // Long enough that a slow effect is seldom taken for a lost input: a second press of a key
+    // that toggles would undo the first.
+    auto wait = std::chrono::milliseconds(5000);
+    // Sent the first time whatever the picture shows: a picture read just before may still show
+    // the state an earlier input left.
+    do {
         send();
         const auto next = std::min(Clock::now() + wait, end);
-        while (!seen() && Clock::now() < next) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        wait = std::min(wait * 2, std::chrono::milliseconds(8000));
-    }
-    return true;
+        while (Clock::now() < next) {
+            if (seen()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        wait = std::min(wait * 2, std::chrono::milliseconds(20000));
+    } while (Clock::now() < end && !seen());
+    return seen();
 }
 
 RunningProgram::RunningProgram(const fs::path& program, const std::vector<std::string>& arguments,
