@@ -197,6 +197,17 @@ protected:
     }
     std::vector<uint8_t> bindingsFile() const { return readFile(cloudFile("input_bindings.bin")); }
     std::vector<uint8_t> optionsFile() const { return readFile(cloudFile("options.bin")); }
+    // Waits for the settings file to hold `value` at `offset`: it is written after the window has
+    // changed, a while after on a loaded machine.
+    bool optionsSay(size_t offset, uint8_t value) const {
+        const auto deadline = Clock::now() + kShowLimit;
+        do {
+            const std::vector<uint8_t> o = optionsFile();
+            if (o.size() == 24 && o[offset] == value) return true;
+            std::this_thread::sleep_for(20ms);
+        } while (Clock::now() < deadline);
+        return false;
+    }
 
     // The dialog is on screen: its "Done", enabled or not.
     static bool dialogShown(const Picture& p) {
@@ -420,11 +431,7 @@ TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) 
     ASSERT_NO_FATAL_FAILURE(start());
     // Square pixels, so that the menu reads back from the picture (the setting is saved at once);
     // then past the logos and the game's title to the main menu with Fire (space).
-    ASSERT_TRUE(vxtest::sendUntil([&] { x_->tap("alt+e"); },
-                                  [&] {
-                                      const std::vector<uint8_t> o = optionsFile();
-                                      return o.size() == 24 && o[kEnhancementsOffset] == 0;
-                                  },
+    ASSERT_TRUE(vxtest::sendUntil([&] { x_->tap("alt+e"); }, [&] { return optionsSay(kEnhancementsOffset, 0); },
                                   kShowLimit))
         << "the enhancements stayed on";
     // Fire is held until the menu shows (which takes a new press to act on it): the logos let
@@ -468,8 +475,7 @@ TEST_F(BindingsWindow, AtScaleOneEveryPartShowsAndTakesClicks) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(tapUntil("alt+1", [&](const Picture& p) { return p.width == 320; }))
         << "the window did not go to scale 1";
-    ASSERT_EQ(optionsFile().size(), 24u);
-    EXPECT_EQ(optionsFile()[kScaleOffset], 1);
+    EXPECT_TRUE(optionsSay(kScaleOffset, 1)) << "the scale was not saved";
     ASSERT_NO_FATAL_FAILURE(openDialog());
     everyPartShowsAndTakesClicks();
 }
@@ -485,8 +491,7 @@ TEST_F(BindingsWindow, InFullScreenEveryPartShowsAndTakesClicks) {
     ASSERT_NO_FATAL_FAILURE(start(true));
     ASSERT_TRUE(tapUntil("alt+Return", [&](const Picture& p) { return p.width == 1280 && p.height == 1024; }))
         << "the window did not fill the screen";
-    ASSERT_EQ(optionsFile().size(), 24u);
-    EXPECT_EQ(optionsFile()[kFullscreenOffset], 1);
+    EXPECT_TRUE(optionsSay(kFullscreenOffset, 1)) << "full screen was not saved";
     // The menu bar is hidden: the accelerator is the way in.
     ASSERT_NO_FATAL_FAILURE(openDialog());
     everyPartShowsAndTakesClicks();

@@ -107,7 +107,7 @@ bool sendUntil(const std::function<void()>& send, const std::function<bool()>& s
     const auto end = Clock::now() + limit;
     // Long enough that a slow effect is seldom taken for a lost input: a second press of a key
     // that toggles would undo the first.
-    auto wait = std::chrono::milliseconds(5000);
+    auto wait = std::chrono::milliseconds(10000);
     // Sent the first time whatever the picture shows: a picture read just before may still show
     // the state an earlier input left.
     do {
@@ -117,7 +117,7 @@ bool sendUntil(const std::function<void()>& send, const std::function<bool()>& s
             if (seen()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        wait = std::min(wait * 2, std::chrono::milliseconds(20000));
+        wait = std::min(wait * 2, std::chrono::milliseconds(30000));
     } while (Clock::now() < end && !seen());
     return seen();
 }

@@ -42,8 +42,8 @@ pid_t startChild(const ChildSpec& spec);
 // Its exit status, or -1 when a signal ended it.
 int endChild(pid_t pid, std::chrono::milliseconds grace);
 
-// Sends an input until its effect shows: `send`, then up to a wait that grows from 5 seconds to
-// 20 for `seen`, then `send` again, until `limit`. An input lost on a loaded machine (a key
+// Sends an input until its effect shows: `send`, then up to a wait that grows from 10 seconds
+// to 30 for `seen`, then `send` again, until `limit`. An input lost on a loaded machine (a key
 // that came between two frames' reads, a click before the window took it) costs a wait, not the
 // test. Only for inputs whose repeat after the effect came is harmless or cannot happen (the
 // effect is checked before each send but the first). True once `seen` holds.

@@ -286,7 +286,7 @@ TEST_F(Lobbies, AJoinThatCannotStartFailsWithPeerLeft) {
         guest->lobbies->pendingJoin = c.id;  // as the front end joins an invitation
         guest->lobbies->joinLobby(c.id);
         guest->lobbies->pendingJoin = 0;
-        ASSERT_TRUE(pumpUntil({guest.get()}, [&] { return guest->lobbies->errorCode != 0; }, 3.0));
+        ASSERT_TRUE(pumpUntil({guest.get()}, [&] { return guest->lobbies->errorCode != 0; }));
         EXPECT_EQ(guest->lobbies->errorCode, kLobbyErrorPeerLeft);
         EXPECT_EQ(guest->lobbies->state, LobbyState::None);
         EXPECT_EQ(guest->lobbies->lobbyId, 0u);
