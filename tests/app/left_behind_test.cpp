@@ -1,7 +1,9 @@
 // A test that is killed in the middle (the test run's time limit, a person's Ctrl+C or kill) leaves
-// no program behind: not the program it showed in a window, not the X server it showed it on. The
-// test here plays the killed one in a process of its own, this test program run again on the
-// one case below that holds a window open.
+// no program behind: not the program it showed in a window, not the X server it showed it on; and
+// it is killed by SIGTERM also after SDL was started in it. The test here plays the killed one in
+// a process of its own, this test program run again on the one case below that holds a window
+// open.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -88,6 +90,9 @@ bool stillRunning(pid_t pid, const ProcessEntry& was) {
 TEST(LeftBehind, DISABLED_HoldsAProgramInAWindowUntilKilled) {
     const char* ready = std::getenv(kReadyFile);
     if (ready == nullptr) GTEST_SKIP() << "run by LeftBehind.AKilledTestLeavesNoProgramNorXServer";
+    // As the tests that start SDL in the test process do: SDL would take SIGTERM for a request to
+    // quit, and the process would live on.
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     vxtest::XSession x;
     ASSERT_TRUE(x.ok()) << x.why();
     const fs::path root = fs::path(ready).parent_path() / "held";
