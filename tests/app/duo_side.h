@@ -118,8 +118,8 @@ public:
     // Waits until each text has been part of a report line after the mark, in any order; the
     // mark then moves past the last of them. The first line found for a text is returned through
     // `found` (when given). False when the time runs out or the side has ended first.
-    bool sees(std::initializer_list<std::string> texts, std::string* found = nullptr) {
-        const auto end = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+    bool sees(std::initializer_list<std::string> texts, std::string* found = nullptr, double seconds = kStepSeconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (true) {
             size_t last = mark_;
             bool all = true;
@@ -141,6 +141,20 @@ public:
             }
             if (Clock::now() > end || !readMore()) return false;
         }
+    }
+
+    // Sends a key command until its effect is reported (as sees()), as a person presses again a
+    // key a screen did not take: one on its way in, or one that waits for the keys to be let go.
+    // Each try waits long enough for a loaded machine to show a key that was taken.
+    bool sendUntilSeen(const std::string& command, std::initializer_list<std::string> texts) {
+        const auto end = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+        double wait = 10;
+        do {
+            send(command);
+            if (sees(texts, nullptr, wait)) return true;
+            wait = std::min(wait * 2, 30.0);
+        } while (Clock::now() < end);
+        return false;
     }
 
     // Waits until `done` holds for the report lines so far; false when the time runs out or the
