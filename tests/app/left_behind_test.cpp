@@ -124,7 +124,8 @@ TEST(LeftBehind, AKilledTestLeavesNoProgramNorXServer) {
             if (std::string(*e).rfind("GTEST_", 0) != 0) environment.emplace_back(*e);
         }
         environment.push_back(std::string(kReadyFile) + "=" + ready.string());
-        vxtest::RunningProgram killed(fs::read_symlink("/proc/self/exe"),
+        // This very program, also when a rebuild has replaced its file meanwhile.
+        vxtest::RunningProgram killed("/proc/self/exe",
                                       {"--gtest_filter=LeftBehind.DISABLED_HoldsAProgramInAWindowUntilKilled",
                                        "--gtest_also_run_disabled_tests"},
                                       environment, folder);
