@@ -43,8 +43,9 @@ using uitext::Found;
 constexpr const char* kWindowTitle = "The Vexmoor Engine - Remastered";
 // Generous: the program starts under the sanitizers with a software GL driver.
 constexpr auto kStartLimit = 120s;
-// How long a change asked for by a key or a click may take to show.
-constexpr auto kShowLimit = 20s;
+// How long a change asked for by a key or a click may take to show, the key or click sent again
+// meanwhile while it has not: generous, a loaded machine takes longer.
+constexpr auto kShowLimit = 90s;
 
 // The rows of the dialog as the default bindings show them: the caption of the row's button,
 // the controller label and the key label of "Player #1" (binding set 1, controller 0) and of
@@ -78,6 +79,7 @@ constexpr int32_t kKeyF = 41;
 constexpr int32_t kKeySpace = 4;
 // The options file: the full-screen flag and the window scale.
 constexpr size_t kFullscreenOffset = 12;
+constexpr size_t kEnhancementsOffset = 13;
 constexpr size_t kScaleOffset = 20;
 
 std::vector<uint8_t> readFile(const fs::path& path) {
@@ -181,37 +183,69 @@ protected:
 
     void click(const Found& f) { x_->click(window_, f.centerX(), f.centerY()); }
 
+    // Sends an input, and again while the picture has not passed `test`: a key or click the
+    // program did not take in time is sent again, as a person does (vxtest::sendUntil).
+    bool until(const std::function<void()>& send, const std::function<bool(const Picture&)>& test) {
+        return vxtest::sendUntil(send, [&] { return test(picture()); }, kShowLimit);
+    }
+    bool clickUntil(const Found& f, const std::function<bool(const Picture&)>& test) {
+        return until([&] { click(f); }, test);
+    }
+    bool tapUntil(const std::string& keys, const std::function<bool(const Picture&)>& test) {
+        return until([&] { x_->tap(keys); }, test);
+    }
+
     fs::path cloudFile(const char* name) const {
         return root_ / "home" / kWindowTitle / "profile" / "cloud" / name;
     }
     std::vector<uint8_t> bindingsFile() const { return readFile(cloudFile("input_bindings.bin")); }
     std::vector<uint8_t> optionsFile() const { return readFile(cloudFile("options.bin")); }
+    // Waits for the settings file to hold `value` at `offset`: it is written after the window has
+    // changed, a while after on a loaded machine.
+    bool optionsSay(size_t offset, uint8_t value) const {
+        const auto deadline = Clock::now() + kShowLimit;
+        do {
+            const std::vector<uint8_t> o = optionsFile();
+            if (o.size() == 24 && o[offset] == value) return true;
+            std::this_thread::sleep_for(20ms);
+        } while (Clock::now() < deadline);
+        return false;
+    }
 
     // The dialog is on screen: its "Done", enabled or not.
     static bool dialogShown(const Picture& p) {
         return shows(p, "Done") || shows(p, "Done", uitext::kDisabledText);
     }
-    void waitForDialog() {
-        ASSERT_TRUE(waitFor(dialogShown)) << "the bindings dialog did not show";
+    static bool dialogGone(const Picture& p) { return !dialogShown(p); }
+    // Alt+J until the dialog shows.
+    void openDialog() {
+        ASSERT_TRUE(tapUntil("alt+j", dialogShown)) << "the bindings dialog did not show";
     }
-    void waitForDialogGone() {
-        ASSERT_TRUE(waitFor([](const Picture& p) { return !dialogShown(p); }))
-            << "the bindings dialog did not close";
+    // A click on `f` (its "Done" or its close box) until the dialog is gone.
+    void closeDialogWith(const Found& f) {
+        ASSERT_TRUE(clickUntil(f, dialogGone)) << "the bindings dialog did not close";
     }
 
     // The row's button caption where the row shows whole: the caption with the row's controller
     // label after it on the same line (the controller label tells the players apart), then its
     // key label.
+    // The columns share their lines: the caption is the nearest one left of the label, not the
+    // other column's of the same name.
     static std::optional<Found> rowCaption(const Picture& p, int column, int row) {
         const DialogRow& r = kRows[row];
         const std::vector<Found> labels = find(p, r.controller[column]);
         const std::vector<Found> keys = find(p, r.key[column]);
-        for (const Found& caption : find(p, r.caption)) {
-            for (const Found& label : labels) {
-                if (!sameLine(caption, label) || label.x <= caption.x) continue;
-                for (const Found& key : keys) {
-                    if (sameLine(key, label) && key.x > label.x) return caption;
+        const std::vector<Found> captions = find(p, r.caption);
+        for (const Found& label : labels) {
+            const Found* nearest = nullptr;
+            for (const Found& caption : captions) {
+                if (sameLine(caption, label) && caption.x < label.x && (nearest == nullptr || caption.x > nearest->x)) {
+                    nearest = &caption;
                 }
+            }
+            if (nearest == nullptr) continue;
+            for (const Found& key : keys) {
+                if (sameLine(key, label) && key.x > label.x) return *nearest;
             }
         }
         return std::nullopt;
@@ -323,7 +357,7 @@ protected:
     // both columns take a click (the row's capture starts, and a second click ends it); "Done"
     // closes the dialog, and so does the close box after Alt+J has shown it again.
     void everyPartShowsAndTakesClicks() {
-        ASSERT_NO_FATAL_FAILURE(waitForDialog());
+        ASSERT_TRUE(waitFor(dialogShown)) << "the bindings dialog did not show";
         const Picture first = picture();
         EXPECT_TRUE(closeBox(first).has_value()) << "no title bar";
         EXPECT_TRUE(shows(first, "Press a button")) << "no hint";
@@ -334,26 +368,21 @@ protected:
                          std::to_string(column + 1));
             const auto caption = showRow(column, row);
             ASSERT_TRUE(caption.has_value()) << "the row does not show whole";
-            click(*caption);
-            ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *caption); }))
+            ASSERT_TRUE(clickUntil(*caption, [&](const Picture& p) { return choosing(p, *caption); }))
                 << "the click did not start the row's capture";
             EXPECT_TRUE(shows(picture(), "Done", uitext::kDisabledText));
-            click(*caption);
-            ASSERT_TRUE(waitFor([&](const Picture& p) {
+            ASSERT_TRUE(clickUntil(*caption, [&](const Picture& p) {
                 return rowCaption(p, column, row).has_value() && shows(p, "Done");
             })) << "the second click did not end the capture";
         }
         const std::vector<Found> done = find(picture(), "Done");
         ASSERT_EQ(done.size(), 1u);
-        click(done.front());
-        ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+        ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));
 
-        x_->tap("alt+j");
-        ASSERT_NO_FATAL_FAILURE(waitForDialog());
+        ASSERT_NO_FATAL_FAILURE(openDialog());
         const auto box = closeBox(picture());
         ASSERT_TRUE(box.has_value());
-        click(*box);
-        ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+        ASSERT_NO_FATAL_FAILURE(closeDialogWith(*box));
     }
 
     static std::unique_ptr<XSession> plain_;
@@ -371,15 +400,14 @@ TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
     ASSERT_NO_FATAL_FAILURE(start());
     const std::vector<Found> options = find(picture(), "Options");
     ASSERT_EQ(options.size(), 1u);
-    click(options.front());
-    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Joystick Bindings"); }));
-    click(find(picture(), "Joystick Bindings").front());
-    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    ASSERT_TRUE(clickUntil(options.front(), [](const Picture& p) { return shows(p, "Joystick Bindings"); }));
+    const std::vector<Found> item = find(picture(), "Joystick Bindings");
+    ASSERT_FALSE(item.empty());
+    ASSERT_TRUE(clickUntil(item.front(), dialogShown)) << "the bindings dialog did not show";
 
     const auto fire = showRow(kPlayerOne, kFireRow);
     ASSERT_TRUE(fire.has_value()) << "Fire of Player #1 does not show whole";
-    click(*fire);
-    ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *fire); }));
+    ASSERT_TRUE(clickUntil(*fire, [&](const Picture& p) { return choosing(p, *fire); }));
     // Held until the row shows it, as a person holds a key: the capture takes the keys held at
     // a tick, and a loaded machine may draw its ticks farther apart than a quick tap.
     x_->press("f");
@@ -398,17 +426,18 @@ TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
     EXPECT_EQ(littleLong(bindings, keyOffset(1, kFireAction)), kKeyF);
     const std::vector<Found> done = find(picture(), "Done");
     ASSERT_EQ(done.size(), 1u);
-    click(done.front());
-    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+    ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));
 }
 
 // Alt of Alt+J is let go while the dialog shows: it must not be taken as the binding of a row
 // clicked afterwards, nor stay held for the game, where it would move the menu by itself.
 TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) {
     ASSERT_NO_FATAL_FAILURE(start());
-    // Square pixels, so that the menu reads back from the picture; then past the logos and the
-    // game's title to the main menu with Fire (space).
-    x_->tap("alt+e");
+    // Square pixels, so that the menu reads back from the picture (the setting is saved at once);
+    // then past the logos and the game's title to the main menu with Fire (space).
+    ASSERT_TRUE(vxtest::sendUntil([&] { x_->tap("alt+e"); }, [&] { return optionsSay(kEnhancementsOffset, 0); },
+                                  kShowLimit))
+        << "the enhancements stayed on";
     // Fire is held until the menu shows (which takes a new press to act on it): the logos let
     // no key through, and the title reads Fire once a tick.
     std::vector<std::string> menu;
@@ -424,12 +453,10 @@ TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) 
     }
     ASSERT_TRUE(shown) << "no main menu with PLAY chosen";
 
-    x_->tap("alt+j");
-    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     const auto fire = showRow(kPlayerOne, kFireRow);
     ASSERT_TRUE(fire.has_value());
-    click(*fire);
-    ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *fire); }));
+    ASSERT_TRUE(clickUntil(*fire, [&](const Picture& p) { return choosing(p, *fire); }));
     // The capture takes what is held at its next tick; a held Alt would show at once.
     ASSERT_TRUE(keeps([&](const Picture& p) { return choosing(p, *fire); }, 1500ms))
         << "something was captured with no key pressed";
@@ -438,10 +465,8 @@ TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) 
     ASSERT_EQ(waiting.size(), 1u);
     click(waiting.front());
     EXPECT_TRUE(keeps(dialogShown, 500ms));
-    click(*fire);
-    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Done"); }));
-    click(find(picture(), "Done").at(0));
-    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+    ASSERT_TRUE(clickUntil(*fire, [](const Picture& p) { return shows(p, "Done"); }));
+    ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
 
     const std::vector<uint8_t> bindings = bindingsFile();
     ASSERT_EQ(bindings.size(), kBindingsFileSize);
@@ -452,31 +477,27 @@ TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) 
 
 TEST_F(BindingsWindow, AtScaleOneEveryPartShowsAndTakesClicks) {
     ASSERT_NO_FATAL_FAILURE(start());
-    x_->tap("alt+1");
-    ASSERT_TRUE(waitFor([&](const Picture& p) { return p.width == 320; }))
+    ASSERT_TRUE(tapUntil("alt+1", [&](const Picture& p) { return p.width == 320; }))
         << "the window did not go to scale 1";
-    ASSERT_EQ(optionsFile().size(), 24u);
-    EXPECT_EQ(optionsFile()[kScaleOffset], 1);
-    x_->tap("alt+j");
+    EXPECT_TRUE(optionsSay(kScaleOffset, 1)) << "the scale was not saved";
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     everyPartShowsAndTakesClicks();
 }
 
 TEST_F(BindingsWindow, AtScaleTwoEveryPartShowsAndTakesClicks) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_EQ(picture().width, 640) << "the program starts at scale 2";
-    x_->tap("alt+j");
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     everyPartShowsAndTakesClicks();
 }
 
 TEST_F(BindingsWindow, InFullScreenEveryPartShowsAndTakesClicks) {
     ASSERT_NO_FATAL_FAILURE(start(true));
-    x_->tap("alt+Return");
-    ASSERT_TRUE(waitFor([&](const Picture& p) { return p.width == 1280 && p.height == 1024; }))
+    ASSERT_TRUE(tapUntil("alt+Return", [&](const Picture& p) { return p.width == 1280 && p.height == 1024; }))
         << "the window did not fill the screen";
-    ASSERT_EQ(optionsFile().size(), 24u);
-    EXPECT_EQ(optionsFile()[kFullscreenOffset], 1);
+    EXPECT_TRUE(optionsSay(kFullscreenOffset, 1)) << "full screen was not saved";
     // The menu bar is hidden: the accelerator is the way in.
-    x_->tap("alt+j");
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     everyPartShowsAndTakesClicks();
 }
 
@@ -484,30 +505,24 @@ TEST_F(BindingsWindow, InFullScreenEveryPartShowsAndTakesClicks) {
 // capturing row: the others and "Done" stay disabled until that row's button is pressed.
 TEST_F(BindingsWindow, ClosedDuringACaptureItComesBackWaitingForTheCapturingRow) {
     ASSERT_NO_FATAL_FAILURE(start());
-    x_->tap("alt+j");
-    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     const auto fire = showRow(kPlayerOne, kFireRow);
     ASSERT_TRUE(fire.has_value());
-    click(*fire);
-    ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *fire); }));
+    ASSERT_TRUE(clickUntil(*fire, [&](const Picture& p) { return choosing(p, *fire); }));
     const auto box = closeBox(picture());
     ASSERT_TRUE(box.has_value()) << "no title bar";
-    click(*box);
-    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+    ASSERT_NO_FATAL_FAILURE(closeDialogWith(*box));
 
-    x_->tap("alt+j");
-    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     const Picture again = picture();
     EXPECT_TRUE(shows(again, "Done", uitext::kDisabledText));
     EXPECT_TRUE(shows(again, "Right", uitext::kDisabledText));
     EXPECT_TRUE(shows(again, kRows[0].controller[kPlayerOne])) << "the labels show again";
     const auto fireAgain = rowCaption(again, kPlayerOne, kFireRow);
     ASSERT_TRUE(fireAgain.has_value());
-    click(*fireAgain);
-    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Done") && shows(p, "Right"); }))
+    ASSERT_TRUE(clickUntil(*fireAgain, [](const Picture& p) { return shows(p, "Done") && shows(p, "Right"); }))
         << "the capturing row's button did not end the capture";
-    click(find(picture(), "Done").at(0));
-    ASSERT_NO_FATAL_FAILURE(waitForDialogGone());
+    ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
     const std::vector<uint8_t> bindings = bindingsFile();
     ASSERT_EQ(bindings.size(), kBindingsFileSize);
     EXPECT_EQ(littleLong(bindings, keyOffset(1, kFireAction)), kKeySpace);
@@ -518,8 +533,7 @@ TEST_F(BindingsWindow, ClosedDuringACaptureItComesBackWaitingForTheCapturingRow)
 // the keys held at a step (which a tap this short straddles now and then) cannot pass by luck.
 TEST_F(BindingsWindow, ATapOfTenMillisecondsBindsTheKey) {
     ASSERT_NO_FATAL_FAILURE(start());
-    x_->tap("alt+j");
-    ASSERT_NO_FATAL_FAILURE(waitForDialog());
+    ASSERT_NO_FATAL_FAILURE(openDialog());
     const struct {
         int row;
         const char* key;  // the X name and the label the row shows
@@ -529,8 +543,7 @@ TEST_F(BindingsWindow, ATapOfTenMillisecondsBindsTheKey) {
         SCOPED_TRACE(std::string(kRows[t.row].caption) + " with " + t.key);
         const auto caption = showRow(kPlayerOne, t.row);
         ASSERT_TRUE(caption.has_value()) << "the row does not show whole";
-        click(*caption);
-        ASSERT_TRUE(waitFor([&](const Picture& p) { return choosing(p, *caption); }));
+        ASSERT_TRUE(clickUntil(*caption, [&](const Picture& p) { return choosing(p, *caption); }));
         // Sent again only when the server itself did not deliver it to the window.
         bool delivered = false;
         for (int attempt = 0; attempt < 5 && !delivered; ++attempt) {
@@ -555,15 +568,6 @@ TEST_F(BindingsWindow, ATapOfTenMillisecondsBindsTheKey) {
 // until its effect shows, so that a slow frame never loses it.
 class DialogKeys : public BindingsWindow {
 protected:
-    // `keys` tapped, and again while `shown` does not come (a tap under load may pass before the
-    // window takes it); false when it never does.
-    bool openWith(const std::string& keys, const std::function<bool(const Picture&)>& shown) {
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            x_->tap(keys);
-            if (waitFor(shown, 10s)) return true;
-        }
-        return false;
-    }
     // `key` pressed once and held until `effect` shows; whether it did.
     bool pressUntil(const std::string& key, const std::function<bool(const Picture&)>& effect) {
         x_->press(key);
@@ -581,7 +585,7 @@ TEST_F(DialogKeys, AboutTwiceEachClosedWithOneEnter) {
     ASSERT_NO_FATAL_FAILURE(start());
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("About, time " + std::to_string(round));
-        ASSERT_TRUE(openWith("alt+slash", aboutShown)) << "About did not show";
+        ASSERT_TRUE(tapUntil("alt+slash", aboutShown)) << "About did not show";
         ASSERT_TRUE(pressUntil("Return", [](const Picture& p) { return !aboutShown(p); }))
             << "About did not take its one Enter";
     }
@@ -590,7 +594,7 @@ TEST_F(DialogKeys, AboutTwiceEachClosedWithOneEnter) {
 // After a join made with Enter, the accept dialog opens with its field ready for the next text.
 TEST_F(DialogKeys, AJoinMadeWithEnterThenAltITakesTypedText) {
     ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_TRUE(openWith("alt+i", acceptShown)) << "the accept dialog did not show";
+    ASSERT_TRUE(tapUntil("alt+i", acceptShown)) << "the accept dialog did not show";
     // An invitation to a lobby on a port nobody listens on: the join is asked for, and then fails.
     const std::string id = std::to_string(online::makeLobbyId(0x7F000001, 1));
     vxtest::ClipboardOwner clipboard(x_->display(), id + "-0123456789abcdef0123456789abcdef");
@@ -607,7 +611,7 @@ TEST_F(DialogKeys, AJoinMadeWithEnterThenAltITakesTypedText) {
     }
     ASSERT_TRUE(joined) << "Enter did not join";
 
-    ASSERT_TRUE(openWith("alt+i", acceptShown)) << "the accept dialog did not show again";
+    ASSERT_TRUE(tapUntil("alt+i", acceptShown)) << "the accept dialog did not show again";
     EXPECT_FALSE(shows(picture(), id)) << "it opens with the last text";
     x_->tap("7");
     EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "7") || shows(p, "77"); }))

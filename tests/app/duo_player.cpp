@@ -296,23 +296,35 @@ public:
     bool deepestIs(const char* name) { return std::string(stateName(deepest())) == name; }
     bool quitRequested() const { return app_->quitRequested(); }
 
+    // Taps `key` until `done` holds, as a person presses again a key a screen did not take (one
+    // on its way in, or one that waits for the keys to be let go first): each tap is given two
+    // seconds of frames to show before the next.
+    bool tapUntil(int key, const std::function<bool()>& done, const std::string& what) {
+        for (int i = 0; i < kCommandFrames; i += 60) {
+            if (done()) return true;
+            tapKey(key);
+            for (int f = 0; f < 60 && !done(); ++f) frame();
+        }
+        std::printf("fail %s\n", what.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+    bool shows(const std::string& text) const { return screen_.find(text) != std::string::npos; }
+
     bool invite() {
-        // From the game's title, or from the menu a game that ended went back to.
-        if (!framesUntil([&] { return main().childId == MainState::kGameTitle || main().childId == MainState::kMenu; },
-                         "no title")) {
+        // From the game's title, or from the menu a game that ended went back to; or from the
+        // attract demo either goes to while nobody presses a key (the frames run on while the
+        // test is busy elsewhere, many a second on a loaded machine), which Fire leaves as it
+        // leaves it for a person.
+        if (!tapUntil(kFireKey, [&] { return main().childId == MainState::kMenu; }, "no menu")) return false;
+        if (!tapUntil(kFireKey, [&] { return deepestIs("GameType"); }, "no game type screen")) return false;
+        // Down until the mark is on the item, each move seen before the next.
+        if (!tapUntil(kDownKey, [&] { return shows(">TWO PLAYER STEAM<"); }, "TWO PLAYER STEAM not marked")) {
             return false;
         }
-        if (main().childId == MainState::kGameTitle) tapKey(kFireKey);
-        if (!framesUntil([&] { return main().childId == MainState::kMenu; }, "no menu")) return false;
-        tapKey(kFireKey);  // PLAY
-        if (!framesUntil([&] { return deepestIs("GameType"); }, "no game type screen")) return false;
-        tapKey(kDownKey);
-        tapKey(kDownKey);
-        tapKey(kFireKey);  // TWO PLAYER STEAM
-        if (!framesUntil([&] { return deepestIs("SteamGame"); }, "no online game screen")) return false;
-        tapKey(kDownKey);
-        tapKey(kFireKey);  // INVITE FRIEND
-        return framesUntil([&] { return deepestIs("WaitForPlayer"); }, "no waiting screen");
+        if (!tapUntil(kFireKey, [&] { return deepestIs("SteamGame"); }, "no online game screen")) return false;
+        if (!tapUntil(kDownKey, [&] { return shows(">INVITE FRIEND<"); }, "INVITE FRIEND not marked")) return false;
+        return tapUntil(kFireKey, [&] { return deepestIs("WaitForPlayer"); }, "no waiting screen");
     }
 
     bool pause() {

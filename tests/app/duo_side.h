@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/running_program.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace duotest {
@@ -66,10 +66,6 @@ public:
         std::vector<std::string> environment = syntheticdata::headlessEnvironment(folder / "home");
         // Lobby ids name the loopback address.
         environment.push_back("VX_LOBBY_ADDRESS=127.0.0.1");
-        std::vector<char*> envp;
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
         int in[2];
         int out[2];
         if (::pipe2(in, O_CLOEXEC) != 0) return;
@@ -78,36 +74,28 @@ public:
             ::close(in[1]);
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        const std::string errors = (folder / "stderr.txt").string();
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        vxtest::ChildSpec side;
+        side.argv = {VX_DUO_PLAYER};
+        side.argv.insert(side.argv.end(), arguments.begin(), arguments.end());
+        side.environment = &environment;
         // The application looks for Data/ below its working directory.
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        std::string program = VX_DUO_PLAYER;
-        std::vector<std::string> args = arguments;
-        std::vector<char*> argv{program.data()};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
+        side.folder = folder;
+        side.input = in[0];
+        side.output = out[1];
+        side.errorFile = folder / "stderr.txt";
+        pid_ = vxtest::startChild(side);
         ::close(in[0]);
         ::close(out[1]);
         commands_ = in[1];
         reports_ = out[0];
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+        if (pid_ <= 0) {
+            ADD_FAILURE() << "cannot start " << VX_DUO_PLAYER << ": " << std::strerror(errno);
             pid_ = -1;
         }
         reader_ = std::thread([this] { readReports(); });
     }
     ~Side() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
+        vxtest::endChild(pid_, std::chrono::milliseconds(0));
         if (commands_ >= 0) ::close(commands_);
         // The side's end of the pipe closed with it: the reader has met the end of its output.
         if (reader_.joinable()) reader_.join();
@@ -130,8 +118,8 @@ public:
     // Waits until each text has been part of a report line after the mark, in any order; the
     // mark then moves past the last of them. The first line found for a text is returned through
     // `found` (when given). False when the time runs out or the side has ended first.
-    bool sees(std::initializer_list<std::string> texts, std::string* found = nullptr) {
-        const auto end = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+    bool sees(std::initializer_list<std::string> texts, std::string* found = nullptr, double seconds = kStepSeconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (true) {
             size_t last = mark_;
             bool all = true;
@@ -153,6 +141,20 @@ public:
             }
             if (Clock::now() > end || !readMore()) return false;
         }
+    }
+
+    // Sends a key command until its effect is reported (as sees()), as a person presses again a
+    // key a screen did not take: one on its way in, or one that waits for the keys to be let go.
+    // Each try waits long enough for a loaded machine to show a key that was taken.
+    bool sendUntilSeen(const std::string& command, std::initializer_list<std::string> texts) {
+        const auto end = Clock::now() + std::chrono::duration<double>(kStepSeconds);
+        double wait = 10;
+        do {
+            send(command);
+            if (sees(texts, nullptr, wait)) return true;
+            wait = std::min(wait * 2, 30.0);
+        } while (Clock::now() < end);
+        return false;
     }
 
     // Waits until `done` holds for the report lines so far; false when the time runs out or the

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/running_program.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace {
@@ -59,45 +59,26 @@ protected:
             const std::function<void(pid_t)>& whileRunning = {}) {
         std::vector<std::string> environment = syntheticdata::headlessEnvironment(root_ / "home");
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-        std::vector<char*> envp;
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        const fs::path errors = root_ / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        // The program looks for Data/ below its working directory.
-        posix_spawn_file_actions_addchdir_np(&actions, root_.c_str());
-        std::string program = VX_PROGRAM_PATH;
-        char* argv[] = {program.data(), nullptr};
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
         ProgramRun result;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+        // The program looks for Data/ below its working directory.
+        vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, environment, root_);
+        if (!program.started()) {
+            ADD_FAILURE() << "cannot start " << VX_PROGRAM_PATH;
             return result;
         }
         const auto deadline = Clock::now() + limit_;
-        int status = 0;
-        while (true) {
-            const pid_t done = waitpid(pid, &status, WNOHANG);
-            if (done == pid) break;
+        while (program.running()) {
             if (Clock::now() > deadline) {
                 result.timedOut = true;
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
+                program.kill();
                 break;
             }
-            if (whileRunning) whileRunning(pid);
+            if (whileRunning) whileRunning(program.pid());
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-        if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-        std::ifstream in(errors);
-        result.errors.assign(std::istreambuf_iterator<char>(in), {});
+        result.status = program.wait(std::chrono::milliseconds(0));
+        result.signal = program.signal();
+        result.errors = program.errors();
         return result;
     }
 

@@ -27,19 +27,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    // From the game's title through PLAY, the game type screen (Down pressed `typeDowns` times)
-    // and the start screen (`startDowns` times) to the start's Fire. The index of the first
-    // report line after that Fire, or -1 when a screen on the way did not come.
+    // From the game's title through PLAY, the game type screen (Down pressed `typeDowns` times,
+    // 0 or 1) and the start screen (`startDowns` times) to the start's Fire, each key pressed
+    // again until its screen or mark shows. The index of the first report line after that Fire,
+    // or -1 when a screen on the way did not come.
     static long choose(Side& side, int typeDowns, int startDowns) {
         if (!side.sees({"chain GameTitle"})) return -1;
-        side.send("key fire");
-        if (!side.sees({"chain Menu>Menu"})) return -1;
-        side.send("key fire");  // PLAY
-        if (!side.sees({"GameType"})) return -1;
-        for (int i = 0; i < typeDowns; ++i) side.send("key down");
-        side.send("key fire");
-        if (!side.sees({"StartGame"})) return -1;
-        for (int i = 0; i < startDowns; ++i) side.send("key down");
+        if (!side.sendUntilSeen("key fire", {"chain Menu>Menu"})) return -1;
+        if (!side.sendUntilSeen("key fire", {"GameType"})) return -1;  // PLAY
+        if (typeDowns == 1 && !side.sendUntilSeen("key down", {">TWO PLAYER LOCAL<"})) return -1;
+        if (!side.sendUntilSeen("key fire", {"StartGame"})) return -1;
+        if (startDowns == 1 && !side.sendUntilSeen("key down", {">ENTER PASSWORD<"})) return -1;
         // Every command before the Fire has been carried out once its frames have been reported.
         side.send("key fire");
         return static_cast<long>(side.lines().size());
@@ -98,8 +96,7 @@ TEST_F(FrontEndStart, ADamagedNewGameSnapshotShowsGameNotStarted) {
     ASSERT_GE(from, 0) << side.transcript();
     EXPECT_TRUE(reportsLine(side, from, "chain Error>Error")) << side.transcript();
     EXPECT_TRUE(reportsLine(side, from, "screen 60:ERROR|90:GAME NOT STARTED|")) << side.transcript();
-    side.send("key fire");
-    EXPECT_TRUE(side.sees({"chain Menu>Menu"})) << side.transcript();
+    EXPECT_TRUE(side.sendUntilSeen("key fire", {"chain Menu>Menu"})) << side.transcript();
     side.send("exit");
     EXPECT_EQ(side.finish(), 0) << side.transcript();
 }

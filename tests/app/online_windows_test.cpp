@@ -24,6 +24,7 @@
 #include "tests/app/menu_screen.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/harness/whole_file.h"
 #include "tests/harness/x_session.h"
 
 namespace {
@@ -227,6 +228,21 @@ protected:
     bool drive(const Side& side, const std::function<std::string(const Screen&)>& step) {
         return menus(side).drive(step, kStepLimit);
     }
+    // Sends an input, and again while the side's picture has not passed `done` (vxtest::sendUntil).
+    bool until(const Side& side, const std::function<void()>& send, const std::function<bool(const Screen&)>& done) {
+        return vxtest::sendUntil(send, [&] { return done(screen(side)); }, kStepLimit);
+    }
+    // Alt+E until the side has saved its enhancements off: without the glow, whose flicker each
+    // machine draws at random, the guest's picture is the host's to the pixel.
+    bool enhancementsOff(const Side& side) {
+        const fs::path options = side.folder / "home" / kTitle / "profile" / "cloud" / "options.bin";
+        return vxtest::sendUntil([&] { hold(side, "alt+e"); },
+                                 [&] {
+                                     const std::string o = vxtest::readWhole(options);
+                                     return o.size() == 24 && o[13] == 0;
+                                 },
+                                 kStepLimit);
+    }
 
     // From the logos and the game's title to the main menu with PLAY marked.
     static std::string toMainMenu(const Screen& s) {
@@ -256,26 +272,16 @@ protected:
         })) << "no invitation with two buttons " << keep(host, "invitation");
         const auto [copyX, copyY] = invitation.buttons.front();
         const int textBefore = brightPixels(screen(host).picture);
-        const auto copyEnd = Clock::now() + kStepLimit;
-        bool copied = false;
-        while (!copied && Clock::now() < copyEnd) {
-            x_->click(host.window, copyX, copyY);
-            copied = waitFor(host, [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; },
-                             std::chrono::seconds(5));
-        }
-        ASSERT_TRUE(copied) << keep(host, "copied");
+        ASSERT_TRUE(until(host, [&] { x_->click(host.window, copyX, copyY); },
+                          [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; }))
+            << keep(host, "copied");
     }
 
     // The guest, at its main menu, opens the accept dialog with its key, pastes the id the host
     // copied and presses Join.
     void pasteAndJoin(const Side& guest) {
-        const auto openEnd = Clock::now() + kStepLimit;
-        bool open = false;
-        while (!open && Clock::now() < openEnd) {
-            hold(guest, "alt+i");
-            open = waitFor(guest, [&](const Screen& s) { return findDialog(s.picture).found; }, std::chrono::seconds(5));
-        }
-        ASSERT_TRUE(open) << keep(guest, "accept-dialog");
+        ASSERT_TRUE(until(guest, [&] { hold(guest, "alt+i"); }, [&](const Screen& s) { return findDialog(s.picture).found; }))
+            << keep(guest, "accept-dialog");
         // Held shorter than the UI's key repeat, which would paste twice; tried again when a frame
         // too slow to see it down let it pass.
         std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
@@ -290,14 +296,9 @@ protected:
         }
         ASSERT_TRUE(pasted) << keep(guest, "paste");
         // Join closes the dialog; pressed again only while it still shows well after the last press.
-        const auto joinEnd = Clock::now() + kStepLimit;
-        bool joined = false;
-        while (!joined && Clock::now() < joinEnd) {
-            hold(guest, "Return", std::chrono::milliseconds(150));
-            joined = waitFor(guest, [&](const Screen& now) { return !findDialog(now.picture).found; },
-                             std::chrono::seconds(5));
-        }
-        ASSERT_TRUE(joined) << keep(guest, "join");
+        ASSERT_TRUE(until(guest, [&] { hold(guest, "Return", std::chrono::milliseconds(150)); },
+                          [&](const Screen& s) { return !findDialog(s.picture).found; }))
+            << keep(guest, "join");
     }
 
     // Waits until both play one game: no menu or dialog on either, and the guest shows the host's
@@ -329,7 +330,7 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
     ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
     // Without the glow, whose flicker each machine draws at random, the guest's picture is the
     // host's to the pixel.
-    hold(host, "alt+e");
+    ASSERT_TRUE(enhancementsOff(host)) << keep(host, "enhancements");
     inviteAndCopy(host);
     ASSERT_FALSE(HasFailure());
 
@@ -338,7 +339,7 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
     placeAt(guest, 0);
-    hold(guest, "alt+e");
+    ASSERT_TRUE(enhancementsOff(guest)) << keep(guest, "enhancements");
     pasteAndJoin(guest);
     ASSERT_FALSE(HasFailure());
 
@@ -356,14 +357,14 @@ TEST_F(OnlineWindows, AfterAConnectionLostMidGameTheNextGamePlaysOn) {
     Side& host = start("host", {});
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
-    hold(host, "alt+e");
+    ASSERT_TRUE(enhancementsOff(host)) << keep(host, "enhancements");
     inviteAndCopy(host);
     ASSERT_FALSE(HasFailure());
     Side& guest = start("guest", {});
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
     placeAt(guest, 0);
-    hold(guest, "alt+e");
+    ASSERT_TRUE(enhancementsOff(guest)) << keep(guest, "enhancements");
     pasteAndJoin(guest);
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(waitUntilPlaying(host, guest, kStepLimit))

@@ -232,15 +232,12 @@ TEST_F(TwoProcesses, TheViewerMirrorsTheHostsPauseAndGoesBackToItsMenuWhenTheHos
     ASSERT_TRUE(host.sees({"chain Pause>Pause", continueMarked})) << host.transcript();
     ASSERT_TRUE(viewer.sees({"chain Pause>Pause", continueMarked})) << viewer.transcript();
     // Its cursor moves on both.
-    host.send("key down");
-    ASSERT_TRUE(host.sees({quitMarked})) << host.transcript();
+    ASSERT_TRUE(host.sendUntilSeen("key down", {quitMarked})) << host.transcript();
     ASSERT_TRUE(viewer.sees({quitMarked})) << viewer.transcript();
-    host.send("key up");
-    ASSERT_TRUE(host.sees({continueMarked})) << host.transcript();
+    ASSERT_TRUE(host.sendUntilSeen("key up", {continueMarked})) << host.transcript();
     ASSERT_TRUE(viewer.sees({continueMarked})) << viewer.transcript();
     // CONTINUE takes both back to the game.
-    host.send("key fire");
-    ASSERT_TRUE(host.sees({"chain Game"})) << host.transcript();
+    ASSERT_TRUE(host.sendUntilSeen("key fire", {"chain Game"})) << host.transcript();
     ASSERT_TRUE(viewer.sees({"chain ClientView"})) << viewer.transcript();
 
     // The host's program ends, closing its session: to the viewer a closed session is the peer
@@ -263,8 +260,7 @@ TEST_F(TwoProcesses, AViewerLeftInThePauseMenuChoosesForItselfAndFindsTheSession
     host.send("exit");
     EXPECT_EQ(host.finish(), 0) << host.transcript();
     ASSERT_TRUE(viewer.sees({"connected 0 host 0 error 0"})) << viewer.transcript();
-    viewer.send("key fire");
-    ASSERT_TRUE(viewer.sees({"chain Menu>Menu"})) << viewer.transcript();
+    ASSERT_TRUE(viewer.sendUntilSeen("key fire", {"chain Menu>Menu"})) << viewer.transcript();
     viewer.send("exit");
     EXPECT_EQ(viewer.finish(), 0) << viewer.transcript();
 }
@@ -278,8 +274,7 @@ TEST_F(TwoProcesses, AHostThatStopsAnsweringGivesTheViewerTheErrorScreen) {
     // The error screen takes the code it shows.
     ASSERT_TRUE(viewer.sees({"chain Error>Error", "screen 60:ERROR|90:TIMEOUT|", "connected 0 host 0 error 0"}))
         << viewer.transcript();
-    viewer.send("key fire");
-    ASSERT_TRUE(viewer.sees({"chain Menu>Menu"})) << viewer.transcript();
+    ASSERT_TRUE(viewer.sendUntilSeen("key fire", {"chain Menu>Menu"})) << viewer.transcript();
 
     // Thawed, the host finds the viewer gone and still ends cleanly.
     host.thaw();

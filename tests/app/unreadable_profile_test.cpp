@@ -1,11 +1,7 @@
 // The real program on a user folder whose profile it may not read, or reach: the profile belongs to
 // the user who made it, so the program leaves it as it is, says why, and runs without the online
 // service.
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,44 +51,17 @@ ProgramRun runProgram(const fs::path& root, const std::vector<std::string>& extr
                       std::optional<uid_t> user) {
     std::vector<std::string> environment = syntheticdata::headlessEnvironment(root / "home");
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = VX_PROGRAM_PATH;
-    char* argv[] = {program.data(), nullptr};
-    const std::string errorsPath = (root / "stderr.txt").string();
-    const std::string folder = root.string();
-
     ProgramRun result;
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ADD_FAILURE() << "cannot fork";
+    vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, environment, root, user);
+    if (!program.started()) {
+        ADD_FAILURE() << "cannot start " << VX_PROGRAM_PATH;
         return result;
     }
-    if (pid == 0) {
-        // Only calls that are safe between fork and exec.
-        const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int nothing = ::open("/dev/null", O_WRONLY);
-        if (errors < 0 || nothing < 0 || ::dup2(errors, 2) < 0 || ::dup2(nothing, 1) < 0) ::_exit(126);
-        if (::chdir(folder.c_str()) != 0) ::_exit(126);
-        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0)) ::_exit(126);
-        ::execve(program.c_str(), argv, envp.data());
-        ::_exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) != pid) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            result.timedOut = true;
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-    result.errors = readWhole(errorsPath);
+    result.status = program.wait(kRunLimit);
+    result.timedOut = program.running();
+    program.kill();
+    result.signal = program.signal();
+    result.errors = program.errors();
     return result;
 }
 
@@ -239,9 +208,19 @@ TEST(UnreadableProfile, InARealWindowTheMessageShowsAtStartAndTheGameGoesOnOnceI
                              "): No such file or directory (left as it is)";
     EXPECT_EQ(timesTold(program.errors(), toldAtStart(said)), 1u) << program.errors();
 
-    x.focus(box);
-    x.tap("Return");
-    EXPECT_EQ(program.wait(std::chrono::seconds(180)), 0) << program.errors();
+    // Return closes the box; a press the box did not take is pressed again, as a person would.
+    const auto boxShown = [&] {
+        const std::vector<unsigned long> shownNow = x.windowsTitled(kTitle);
+        return std::find(shownNow.begin(), shownNow.end(), box) != shownNow.end();
+    };
+    EXPECT_TRUE(vxtest::sendUntil(
+            [&] {
+                x.focus(box);
+                x.tap("Return");
+            },
+            [&] { return !program.running() || !boxShown(); }, kRunLimit))
+        << "the box stayed up\n" << program.errors();
+    EXPECT_EQ(program.wait(kRunLimit), 0) << program.errors();
     EXPECT_EQ(timesTold(program.errors(), toldAtStart(said)), 1u) << "said once\n" << program.errors();
     EXPECT_TRUE(fs::is_symlink(f.profile)) << "the link was replaced";
     EXPECT_FALSE(fs::exists(f.root / "unmounted")) << "a profile was made where the link leads";

@@ -211,6 +211,9 @@ protected:
         return static_cast<uint16_t>(tallyVars_.at(at) << 8 | tallyVars_.at(at + 1));
     }
     uint8_t tallyByte(int32_t offset) const { return tallyVars_.at(static_cast<size_t>(offset - kTallyVars)); }
+    uint32_t tallyLong(int32_t offset) const {
+        return static_cast<uint32_t>(tallyWord(offset)) << 16 | tallyWord(offset + 2);
+    }
 
     std::map<uint64_t, Frame> frames_;
     std::vector<uint8_t> tallyVars_;
@@ -220,9 +223,9 @@ protected:
     uint64_t end_ = 0;
 
 private:
-    // From the players' profiles to past the tally's scratch.
-    static constexpr int32_t kTallyVars = 0x1100;
-    static constexpr uint32_t kTallyVarsSize = 0x1500;
+    // From the shop's scratch pointer and the players' profiles to past the tally's scratch.
+    static constexpr int32_t kTallyVars = 0x10E0;
+    static constexpr uint32_t kTallyVarsSize = 0x1520;
 
     static void record(vxtest::GameRun& run, uint64_t end, CampaignRecord& r) {
         run.onFrame = [&](uint64_t frame) {
@@ -287,7 +290,7 @@ TEST_F(WholeGameCampaign, TheTallyPaysTheFundsIntoTheProfiles) {
     }
     // The counters' digits, glyph offsets 16 a digit: N target words, then N shown words that
     // have rolled to them; "0007" and "01".
-    ASSERT_EQ(readLong(var(party::kShopScratchBase)), var(game::vars::kScratchArea + 0x198));
+    ASSERT_EQ(tallyLong(party::kShopScratchBase), var(game::vars::kScratchArea + 0x198));
     const int32_t scratch = game::vars::kScratchArea + 0x198;
     const std::vector<uint16_t> digits = {0, 0, 0, 0x70, 0, 0, 0, 0x70, 0, 0x10, 0, 0x10};
     for (size_t i = 0; i < digits.size(); ++i) {

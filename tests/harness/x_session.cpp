@@ -7,8 +7,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,64 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 // Long enough for a sanitized program on software GL to take an event into one of its frames.
 constexpr auto kSettle = std::chrono::milliseconds(120);
-
-// Starts `argv` as a child that dies with this process; standard output and error go to the
-// given files (or /dev/null when empty), `keep` stays open in the child. -1 when it cannot start.
-pid_t startChild(const std::vector<std::string>& argv, const std::vector<std::string>* environment,
-        const fs::path& folder, const fs::path& out, const fs::path& err, int keep = -1) {
-    // Everything the child touches is made before the fork: after it, only calls that are safe in
-    // a copy of a threaded process.
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> envp;
-    if (environment != nullptr) {
-        for (const std::string& e : *environment) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-    }
-    const std::string outPath = out.empty() ? "/dev/null" : out.string();
-    const std::string errPath = err.empty() ? "/dev/null" : err.string();
-    const std::string where = folder.string();
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    if (!where.empty() && ::chdir(where.c_str()) != 0) ::_exit(127);
-    const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int in = ::open("/dev/null", O_RDONLY);
-    if (o < 0 || e < 0 || in < 0) ::_exit(127);
-    ::dup2(in, 0);
-    ::dup2(o, 1);
-    ::dup2(e, 2);
-    for (int fd = 3; fd < 1024; ++fd) {
-        if (fd != keep) ::close(fd);
-    }
-    if (environment != nullptr) {
-        ::execve(args[0], args.data(), envp.data());
-    } else {
-        ::execvp(args[0], args.data());
-    }
-    ::_exit(127);
-}
-
-// Ends a child: SIGTERM, then SIGKILL after `grace`; reaps it. Its exit status, or -1.
-int endChild(pid_t pid, std::chrono::milliseconds grace) {
-    if (pid <= 0) return -1;
-    ::kill(pid, SIGTERM);
-    const auto deadline = Clock::now() + grace;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Windows come and go while we look at them; an error about one that went is no error of ours.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
@@ -162,9 +102,11 @@ XSession::XSession(bool withWindowManager, int width, int height) {
     // The child must keep the write end: take it out of close-on-exec there by duplicating it.
     const int writeEnd = ::fcntl(pipeFds[1], F_DUPFD, 3);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    server_ = startChild({"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", screen,
-                                 "-nolisten", "tcp", "-noreset"},
-            nullptr, {}, {}, {}, writeEnd);
+    ChildSpec xvfb;
+    xvfb.argv = {"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", screen, "-nolisten", "tcp",
+            "-noreset"};
+    xvfb.keep = writeEnd;
+    server_ = startChild(xvfb);
     ::close(writeEnd);
     ::close(pipeFds[1]);
     std::string number;
@@ -206,7 +148,10 @@ XSession::XSession(bool withWindowManager, int width, int height) {
         }
         environment.push_back("DISPLAY=" + name_);
         std::string openbox = "/usr/bin/openbox";
-        windowManager_ = startChild({openbox, "--sm-disable"}, &environment, {}, {}, {});
+        ChildSpec manager;
+        manager.argv = {openbox, "--sm-disable"};
+        manager.environment = &environment;
+        windowManager_ = startChild(manager);
         // The manager announces itself on the root window once it manages the screen.
         const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
         const auto until = Clock::now() + std::chrono::seconds(20);
@@ -416,58 +361,6 @@ bool XSession::savePpm(const Picture& picture, const fs::path& path) {
         out.write(rgb, 3);
     }
     return static_cast<bool>(out);
-}
-
-RunningProgram::RunningProgram(const fs::path& program, const std::vector<std::string>& arguments,
-        const std::vector<std::string>& environment, const fs::path& folder)
-    : folder_(folder) {
-    std::vector<std::string> argv{program.string()};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    pid_ = startChild(argv, &environment, folder, folder / "stdout.txt", folder / "stderr.txt");
-}
-
-RunningProgram::~RunningProgram() { stop(); }
-
-bool RunningProgram::reap(bool block) {
-    if (ended_ || pid_ <= 0) return true;
-    int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
-    if (done != pid_) return false;
-    ended_ = true;
-    if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) signal_ = WTERMSIG(status);
-    return true;
-}
-
-bool RunningProgram::running() { return !reap(false); }
-
-int RunningProgram::wait(std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!reap(false)) {
-        if (Clock::now() > deadline) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return status_;
-}
-
-void RunningProgram::stop() {
-    if (pid_ <= 0 || ended_) return;
-    ::kill(pid_, SIGTERM);
-    // A sanitized program writes its settings and leak report on the way out.
-    if (wait(std::chrono::seconds(20)) == -1 && !ended_) {
-        ::kill(pid_, SIGKILL);
-        reap(true);
-    }
-}
-
-std::string RunningProgram::errors() const {
-    std::ifstream in(folder_ / "stderr.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string RunningProgram::output() const {
-    std::ifstream in(folder_ / "stdout.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace vxtest

@@ -1,8 +1,8 @@
 // A real X window driven as a person drives it: an X server with no screen of its own (Xvfb) on a
 // display number it picks itself, keys and clicks sent through the server (XTEST) so that they
 // reach the program by the same road as a keyboard's and a mouse's, and the window's picture read
-// back from the server. And the program itself, started as a separate process that never outlives
-// the test.
+// back from the server. The programs shown on it are started through running_program.h, and never
+// outlive the test.
 #pragma once
 
 #include <sys/types.h>
@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/harness/running_program.h"
 
 struct _XDisplay;  // Xlib's Display, kept out of the tests that include this
 
@@ -81,39 +83,6 @@ private:
     pid_t windowManager_ = -1;
     std::string name_;
     std::string why_;
-};
-
-// A program started in `folder` with `arguments` and `environment`; its standard error goes to
-// `folder`/stderr.txt and its standard output to `folder`/stdout.txt. It is stopped when this goes,
-// and when the test's process dies first.
-class RunningProgram {
-public:
-    RunningProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-            const std::vector<std::string>& environment, const std::filesystem::path& folder);
-    ~RunningProgram();
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
-    bool running();
-    // Waits for the end up to `limit`: the exit status, or -1 when a signal ended it or it still runs.
-    int wait(std::chrono::milliseconds limit);
-    // SIGTERM, then SIGKILL when it has not ended after a grace time.
-    void stop();
-    std::string errors() const;
-    std::string output() const;
-    // The signal that ended it, or 0.
-    int signal() const { return signal_; }
-
-private:
-    bool reap(bool block);
-
-    pid_t pid_ = -1;
-    bool ended_ = false;
-    int status_ = -1;
-    int signal_ = 0;
-    std::filesystem::path folder_;
 };
 
 }  // namespace vxtest

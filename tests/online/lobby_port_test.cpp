@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "online/steam_id.h"
 #include "online/steam_lobby_manager.h"
 #include "platform/log_line.h"
+#include "tests/harness/logged_lines.h"
 #include "tests/online/online_fixture.h"
 #include "tests/online/relay.h"
 
@@ -106,21 +106,12 @@ struct Opened {
     std::vector<std::string> log;
 };
 
-std::mutex logLock;
-std::vector<std::string> logged;
-void keepLogLine(const std::string& line) {
-    std::lock_guard<std::mutex> guard(logLock);
-    logged.push_back(line);
-}
-
 class LobbyPorts : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = freshFolder("ports");
-        platform::setLogObserver(&keepLogLine);
     }
     void TearDown() override {
-        platform::setLogObserver(nullptr);
         machines_.clear();
         fs::remove_all(folder_);
     }
@@ -128,23 +119,20 @@ protected:
     // A machine with a private lobby opened (or failed); it stays until the test ends or
     // closeFirst() closes it, the oldest first.
     Opened openLobby(const std::string& name) {
-        {
-            std::lock_guard<std::mutex> guard(logLock);
-            logged.clear();
-        }
+        logged_.clear();
         machines_.push_back(std::make_unique<Machine>(folder_, folder_ / "lobbies.txt", name));
         Machine& m = *machines_.back();
         m.lobbies->createLobby(online::kLobbyPrivate);
         pumpUntil({&m}, [&] { return m.lobbies->lobbyId != 0 || m.lobbies->errorCode != 0; });
         Opened result{portOf(m.lobbies->lobbyId), m.lobbies->errorCode, {}};
-        std::lock_guard<std::mutex> guard(logLock);
-        result.log = logged;
+        result.log = logged_.lines();
         return result;
     }
     void closeFirst() { machines_.erase(machines_.begin()); }
 
     fs::path folder_;
     std::vector<std::unique_ptr<Machine>> machines_;
+    vxtest::LoggedLines logged_;
 };
 
 std::string joined(const std::vector<std::string>& lines) {

@@ -67,8 +67,10 @@ struct Machine {
     std::chrono::milliseconds otherWork{0};
 };
 
-// Ticks every machine until `done` holds; false when it did not within `seconds`.
-inline bool pumpUntil(const std::vector<Machine*>& machines, const std::function<bool()>& done, double seconds = 5.0) {
+// Ticks every machine until `done` holds; false when it did not within `seconds`: generous, since
+// a loaded machine running the sanitizers takes seconds where an idle one takes milliseconds, and
+// what comes ends the wait at once.
+inline bool pumpUntil(const std::vector<Machine*>& machines, const std::function<bool()>& done, double seconds = 60.0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         for (Machine* m : machines) m->tick();

@@ -14,6 +14,7 @@
 #include "online/lobby_seal.h"
 #include "online/packets.h"
 #include "online/steam_id.h"
+#include "tests/harness/logged_lines.h"
 #include "tests/online/online_fixture.h"
 #include "tests/online/relay.h"
 
@@ -308,7 +309,7 @@ TEST_F(Lobbies, AJoinThatCannotStartFailsWithPeerLeft) {
         guest->lobbies->pendingJoin = c.id;  // as the front end joins an invitation
         guest->lobbies->joinLobby(c.id);
         guest->lobbies->pendingJoin = 0;
-        ASSERT_TRUE(pumpUntil({guest.get()}, [&] { return guest->lobbies->errorCode != 0; }, 3.0));
+        ASSERT_TRUE(pumpUntil({guest.get()}, [&] { return guest->lobbies->errorCode != 0; }));
         EXPECT_EQ(guest->lobbies->errorCode, kLobbyErrorPeerLeft);
         EXPECT_EQ(guest->lobbies->state, LobbyState::None);
         EXPECT_EQ(guest->lobbies->lobbyId, 0u);
@@ -389,9 +390,9 @@ TEST_F(Lobbies, RegistryLinesWhoseProcessIdDoesNotFitAreNotLive) {
 TEST_F(Lobbies, APublicLobbyThatCannotBeListedIsNotReportedCreated) {
     registry_ = folder_ / "no such folder" / "lobbies.txt";
     auto owner = machine("owner");
-    ::testing::internal::CaptureStderr();
+    vxtest::LoggedLines logged;
     const LobbyAnswers refused = answersTo(*owner, [&] { owner->network->createLobby(online::kLobbyPublic, 2); });
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = logged.text();
     EXPECT_EQ(refused.created, online::kResultFail);
     EXPECT_EQ(refused.lobby, 0u);
     EXPECT_NE(log.find("lobby registry"), std::string::npos) << log;
@@ -743,11 +744,11 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
         const int fd = rawConnection(lobby);
         ASSERT_GE(fd, 0);
         // What follows the version is not this version's layout.
-        ::testing::internal::CaptureStderr();
+        vxtest::LoggedLines logged;
         sendRawFrame(fd, {1, 'V', 'X', 'L', 'B', version, 0xEE});
         pumpFor({owner.get()}, 0.2);
         const std::vector<uint8_t> refusal = readRawFrame(fd);
-        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string said = logged.text();
         EXPECT_EQ(refusal, (std::vector<uint8_t>{3, static_cast<uint8_t>(online::kEnterDifferentVersion)}));
         EXPECT_NE(said.find("lobby " + std::to_string(lobby) +
                             ": a player was refused: the other player runs a different version (its protocol " +
@@ -776,7 +777,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     const uint64_t other = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
     auto joiner = machine("joiner");
     joiner->network->rememberInvitation(other, online::newLobbySecret());
-    ::testing::internal::CaptureStderr();
+    vxtest::LoggedLines logged;
     joiner->lobbies->joinLobby(other);
     int accepted = -1;
     std::vector<uint8_t> join;
@@ -787,7 +788,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
         sendRawFrame(accepted, {3, static_cast<uint8_t>(online::kEnterDifferentVersion)});
         return false;
     });
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string said = logged.text();
     EXPECT_TRUE(answered);
     ASSERT_GE(join.size(), 6u);
     EXPECT_EQ(join[5], 3) << "the join names this program's protocol";

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1102,11 +1104,16 @@ std::pair<int, std::string> runUnprivileged(const std::function<int()>& body) {
     int out[2];
     if (::pipe(out) != 0) return {-1, ""};
     std::fflush(stderr);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(out[0]);
         ::dup2(out[1], 2);
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+        // It goes with the test's process, however that ends (set after the change of user,
+        // which clears it).
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(91);
         ::_exit(body());
     }
     ::close(out[1]);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "online/packets.h"
+#include "tests/harness/running_program.h"
 #include "tests/online/online_fixture.h"
 
 namespace {
@@ -19,15 +21,12 @@ class PeerProcess {
 public:
     explicit PeerProcess(const fs::path& folder) {
         int out[2];
-        if (::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(VX_ONLINE_PEER, VX_ONLINE_PEER, "host", folder.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        if (::pipe2(out, O_CLOEXEC) != 0) return;
+        vxtest::ChildSpec peer;
+        peer.argv = {VX_ONLINE_PEER, "host", folder.string()};
+        peer.output = out[1];
+        peer.error = STDERR_FILENO;
+        pid_ = vxtest::startChild(peer);
         ::close(out[1]);
         out_ = out[0];
     }
@@ -36,11 +35,8 @@ public:
         if (out_ >= 0) ::close(out_);
     }
     void kill() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
+        vxtest::endChild(pid_, std::chrono::milliseconds(0));
+        pid_ = -1;
     }
     // The next line that contains `text`, while `between` runs between reads; empty after the
     // time limit.

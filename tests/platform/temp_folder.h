@@ -21,9 +21,12 @@ class TempFolders {
 public:
     TempFolders() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // A path of its own each time, also when the test runs again in this process: what the
+        // loader remembers of a folder by its path (its listing) must not be taken for this one.
+        static int made = 0;
         root_ = std::filesystem::temp_directory_path() /
                 ("vx-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                 std::to_string(::getpid()));
+                 std::to_string(::getpid()) + "-" + std::to_string(++made));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(data());
         overrideDataFolder(data());

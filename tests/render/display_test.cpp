@@ -43,6 +43,11 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(fixtures::ensureGlContext());
+        // The window as a new one shows it, whatever an earlier test drew there: a picture not
+        // quite opaque lets a little of it through.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
         display = std::make_unique<Display>();
         display->init(320, 200);
         display->resize(kWindowWidth, kWindowHeight);
