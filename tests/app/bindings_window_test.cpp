@@ -212,6 +212,27 @@ protected:
         return false;
     }
 
+    // Square pixels, so that the menu reads back from the picture (the setting is saved at once);
+    // then past the logos and the game's title to the main menu with Fire (space), whose lines
+    // `menu` gets. Fire is held until the menu shows (which takes a new press to act on it): the
+    // logos let no key through, and the title reads Fire once a tick.
+    void toMainMenu(std::vector<std::string>& menu) {
+        ASSERT_TRUE(vxtest::sendUntil([&] { x_->tap("alt+e"); }, [&] { return optionsSay(kEnhancementsOffset, 0); },
+                                      kShowLimit))
+            << "the enhancements stayed on";
+        const auto mainMenu = [&](const Picture& p) {
+            menu = menuLines(p);
+            return menu.size() >= 2 && menu[1] == ">PLAY<";
+        };
+        bool shown = false;
+        for (int i = 0; i < 12 && !shown; ++i) {
+            x_->press("space");
+            shown = waitFor(mainMenu, 5s);
+            x_->release("space");
+        }
+        ASSERT_TRUE(shown) << "no main menu with PLAY chosen";
+    }
+
     // The dialog is on screen: its "Done", enabled or not.
     static bool dialogShown(const Picture& p) {
         return shows(p, "Done") || shows(p, "Done", uitext::kDisabledText);
@@ -433,25 +454,8 @@ TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
 // clicked afterwards, nor stay held for the game, where it would move the menu by itself.
 TEST_F(BindingsWindow, AfterAltJAClickWithNoKeyBindsNothingAndNothingStaysHeld) {
     ASSERT_NO_FATAL_FAILURE(start());
-    // Square pixels, so that the menu reads back from the picture (the setting is saved at once);
-    // then past the logos and the game's title to the main menu with Fire (space).
-    ASSERT_TRUE(vxtest::sendUntil([&] { x_->tap("alt+e"); }, [&] { return optionsSay(kEnhancementsOffset, 0); },
-                                  kShowLimit))
-        << "the enhancements stayed on";
-    // Fire is held until the menu shows (which takes a new press to act on it): the logos let
-    // no key through, and the title reads Fire once a tick.
     std::vector<std::string> menu;
-    const auto mainMenu = [&](const Picture& p) {
-        menu = menuLines(p);
-        return menu.size() >= 2 && menu[1] == ">PLAY<";
-    };
-    bool shown = false;
-    for (int i = 0; i < 12 && !shown; ++i) {
-        x_->press("space");
-        shown = waitFor(mainMenu, 5s);
-        x_->release("space");
-    }
-    ASSERT_TRUE(shown) << "no main menu with PLAY chosen";
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(menu));
 
     ASSERT_NO_FATAL_FAILURE(openDialog());
     const auto fire = showRow(kPlayerOne, kFireRow);
@@ -621,21 +625,8 @@ TEST_F(DialogKeys, AJoinMadeWithEnterThenAltITakesTypedText) {
 // With a dropdown of the menu bar open, Esc closes it; the game does not see the key.
 TEST_F(DialogKeys, EscWithADropdownOpenLeavesTheGamesMenuWhereItWas) {
     ASSERT_NO_FATAL_FAILURE(start());
-    // Square pixels, so that the menu reads back from the picture; then past the logos and the
-    // game's title to the main menu with Fire, held until it shows.
-    x_->tap("alt+e");
     std::vector<std::string> menu;
-    const auto mainMenu = [&](const Picture& p) {
-        menu = menuLines(p);
-        return menu.size() >= 2 && menu[1] == ">PLAY<";
-    };
-    bool shown = false;
-    for (int i = 0; i < 12 && !shown; ++i) {
-        x_->press("space");
-        shown = waitFor(mainMenu, 5s);
-        x_->release("space");
-    }
-    ASSERT_TRUE(shown) << "no main menu with PLAY chosen";
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(menu));
     ASSERT_TRUE(keeps([&](const Picture& p) { return menuLines(p) == menu; }, 1000ms)) << "the menu does not stay";
 
     const std::vector<Found> file = find(picture(), "File");

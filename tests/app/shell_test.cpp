@@ -122,6 +122,34 @@ SDL_Event altKey(SDL_Keycode key) {
     return event;
 }
 
+// The key the UI frames below give Escape.
+constexpr int kUiEscapeKey = 27;
+
+// An ImGui context without a renderer, the size of the window at scale 2 below its menu bar.
+void createUiContext() {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(640.0f, 419.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.KeyMap[ImGuiKey_Escape] = kUiEscapeKey;
+    unsigned char* pixels = nullptr;
+    int w = 0;
+    int h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+}
+
+// One frame of the shell's UI, then the commands chosen in it.
+void uiFrame(app::Shell& shell, bool mouseDown, bool escape) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MouseDown[0] = mouseDown;
+    io.KeysDown[kUiEscapeKey] = escape;
+    ImGui::NewFrame();
+    shell.drawUi();
+    ImGui::Render();
+    shell.runChosenCommands();
+}
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -531,16 +559,7 @@ class ShellUiTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(640.0f, 419.0f);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
-        unsigned char* pixels = nullptr;
-        int w = 0;
-        int h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        createUiContext();
         for (int i = 0; i < 3; ++i) frame();
     }
     void TearDown() override {
@@ -549,15 +568,7 @@ protected:
     }
 
     // One frame of the shell's UI, then the commands chosen in it.
-    void frame(bool mouseDown = false, bool escape = false) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MouseDown[0] = mouseDown;
-        io.KeysDown[kEscapeKey] = escape;
-        ImGui::NewFrame();
-        shell.drawUi();
-        ImGui::Render();
-        shell.runChosenCommands();
-    }
+    void frame(bool mouseDown = false, bool escape = false) { uiFrame(shell, mouseDown, escape); }
     // Presses and releases the mouse over a rectangle, then lets the UI settle.
     void click(const UiRect& rect) {
         ASSERT_LT(rect.x0, rect.x1) << "not drawn";
@@ -573,7 +584,6 @@ protected:
         click(at->second);
     }
 
-    static constexpr int kEscapeKey = 27;
 };
 
 TEST_F(ShellUiTest, MenuItemsRunTheirCommands) {
@@ -765,31 +775,14 @@ class ShellMenuKeysTest : public ShellKeysTest {
 protected:
     void SetUp() override {
         ShellKeysTest::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(640.0f, 419.0f);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.KeyMap[ImGuiKey_Escape] = kEscapeKey;
-        unsigned char* pixels = nullptr;
-        int w = 0;
-        int h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        createUiContext();
         for (int i = 0; i < 3; ++i) frame();
     }
     void TearDown() override {
         ImGui::DestroyContext();
         ShellKeysTest::TearDown();
     }
-    void frame(bool mouseDown = false, bool escape = false) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MouseDown[0] = mouseDown;
-        io.KeysDown[kEscapeKey] = escape;
-        ImGui::NewFrame();
-        shell.drawUi();
-        ImGui::Render();
-        shell.runChosenCommands();
-    }
+    void frame(bool mouseDown = false, bool escape = false) { uiFrame(shell, mouseDown, escape); }
     void clickMenu(const char* label) {
         const auto at = shell.menu().rects().find(label);
         ASSERT_NE(at, shell.menu().rects().end()) << label << " was not drawn";
@@ -799,7 +792,6 @@ protected:
         frame(false);
         frame(false);
     }
-    static constexpr int kEscapeKey = 27;
 };
 
 // With a menu of the bar open the presses are its own, and so are their repeats after Esc has

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/message_box.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/whole_file.h"
@@ -90,26 +91,6 @@ std::string toldAtStart(const std::string& said) {
            "leaderboards are off.";
 }
 
-// Runs of spaces and line breaks as one space: the message box's text is broken into lines to fit.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const bool blank = c == ' ' || c == '\n';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
-
-// How often `message` was told in `errors`, however its lines were broken.
-size_t timesTold(const std::string& errors, const std::string& message) {
-    const std::string text = oneLine(errors);
-    const std::string part = oneLine(message);
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 // The program ran to its end, said `said` in its log and told the person once, and went on
 // without the online service.
 void expectRanWithoutTheService(const ProgramRun& result, const std::string& said, const Folders& f) {
@@ -117,7 +98,7 @@ void expectRanWithoutTheService(const ProgramRun& result, const std::string& sai
     EXPECT_EQ(result.signal, 0) << result.errors;
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_NE(result.errors.find("online service unavailable: " + said), std::string::npos) << result.errors;
-    EXPECT_EQ(timesTold(result.errors, toldAtStart(said)), 1u) << result.errors;
+    EXPECT_EQ(vxtest::timesSaid(result.errors, toldAtStart(said)), 1u) << result.errors;
     EXPECT_FALSE(fs::exists(f.userFolder / "profile" / "cloud" / "options.bin"))
         << "the program went on with a profile of its own";
 }
@@ -184,14 +165,7 @@ TEST(UnreadableProfile, InARealWindowTheMessageShowsAtStartAndTheGameGoesOnOnceI
     ASSERT_TRUE(program.started());
     const unsigned long game = x.waitForWindow(kTitle, std::chrono::seconds(120));
     ASSERT_NE(game, 0u) << program.errors();
-    unsigned long box = 0;
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-         box == 0 && std::chrono::steady_clock::now() < deadline && program.running();
-         std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
-        for (const unsigned long w : x.windowsTitled(kTitle)) {
-            if (w != game) box = w;
-        }
-    }
+    const unsigned long box = vxtest::waitForMessageBox(x, program, kTitle, game, std::chrono::seconds(120));
     ASSERT_NE(box, 0u) << "no message box came up\n" << program.errors();
     const vxtest::XSession::Rect boxArea = x.geometry(box);
     EXPECT_GT(boxArea.width, 0);
@@ -206,22 +180,13 @@ TEST(UnreadableProfile, InARealWindowTheMessageShowsAtStartAndTheGameGoesOnOnceI
     EXPECT_TRUE(program.running()) << "the program went on without the message being seen";
     const std::string said = "cannot read " + f.profile.string() + " (a link to " + target.string() +
                              "): No such file or directory (left as it is)";
-    EXPECT_EQ(timesTold(program.errors(), toldAtStart(said)), 1u) << program.errors();
+    EXPECT_EQ(vxtest::timesSaid(program.errors(), toldAtStart(said)), 1u) << program.errors();
 
     // Return closes the box; a press the box did not take is pressed again, as a person would.
-    const auto boxShown = [&] {
-        const std::vector<unsigned long> shownNow = x.windowsTitled(kTitle);
-        return std::find(shownNow.begin(), shownNow.end(), box) != shownNow.end();
-    };
-    EXPECT_TRUE(vxtest::sendUntil(
-            [&] {
-                x.focus(box);
-                x.tap("Return");
-            },
-            [&] { return !program.running() || !boxShown(); }, kRunLimit))
+    EXPECT_TRUE(vxtest::closeMessageBox(x, program, kTitle, box, kRunLimit))
         << "the box stayed up\n" << program.errors();
     EXPECT_EQ(program.wait(kRunLimit), 0) << program.errors();
-    EXPECT_EQ(timesTold(program.errors(), toldAtStart(said)), 1u) << "said once\n" << program.errors();
+    EXPECT_EQ(vxtest::timesSaid(program.errors(), toldAtStart(said)), 1u) << "said once\n" << program.errors();
     EXPECT_TRUE(fs::is_symlink(f.profile)) << "the link was replaced";
     EXPECT_FALSE(fs::exists(f.root / "unmounted")) << "a profile was made where the link leads";
     fs::remove_all(f.root);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/app/menu_screen.h"
+#include "tests/app/message_box.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/whole_file.h"
@@ -40,24 +41,7 @@ constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
 // Generous: a sanitized program on a software GL driver, on a machine running every test.
 constexpr auto kStep = seconds(120);
 
-// Runs of spaces and line breaks as one space: a message box's text is broken into lines to fit.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const bool blank = c == ' ' || c == '\n';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
-
-size_t timesSaid(const std::string& errors, const std::string& text) {
-    const std::string all = oneLine(errors);
-    const std::string part = oneLine(text);
-    size_t n = 0;
-    for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + part.size())) ++n;
-    return n;
-}
+using vxtest::timesSaid;
 
 // The IEEE CRC-32 the saved game's statistic holds, worked out bit by bit.
 uint32_t crc32(const std::string& bytes) {
@@ -132,13 +116,7 @@ TEST_F(UserFiles, TheStartRemovesItsOwnStaleTemporaryBesideALinkedFileAndLeavesT
 
 // Another window of the program's title than `game`: the message box. 0 when none came.
 unsigned long waitForBox(vxtest::XSession& x, vxtest::RunningProgram& program, unsigned long game) {
-    for (const auto deadline = Clock::now() + kStep; Clock::now() < deadline && program.running();
-         std::this_thread::sleep_for(milliseconds(100))) {
-        for (const unsigned long w : x.windowsTitled(kTitle)) {
-            if (w != game) return w;
-        }
-    }
-    return 0;
+    return vxtest::waitForMessageBox(x, program, kTitle, game, kStep);
 }
 
 // The options' file is a folder: the start names it in its box, with what is not kept, and the
@@ -168,13 +146,7 @@ TEST_F(UserFiles, ACloudFileThatIsAFolderIsNamedInTheStartUpBox) {
     EXPECT_EQ(timesSaid(program.errors(), told), 1u) << program.errors();
     EXPECT_TRUE(program.running());
     // Closed with Return; sent again while the box is still there.
-    for (const auto end = Clock::now() + kStep; Clock::now() < end && program.running();) {
-        const std::vector<unsigned long> shown = x.windowsTitled(kTitle);
-        if (std::find(shown.begin(), shown.end(), box) == shown.end()) break;
-        x.focus(box);
-        x.tap("Return");
-        program.wait(seconds(2));
-    }
+    EXPECT_TRUE(vxtest::closeMessageBox(x, program, kTitle, box, kStep)) << "the box stayed up\n" << program.errors();
     EXPECT_EQ(program.wait(kStep), 0) << program.errors();
     EXPECT_EQ(timesSaid(program.errors(), told), 1u) << "said once\n" << program.errors();
     EXPECT_TRUE(fs::is_directory(cloud_ / "options.bin" / "the person's")) << "the folder was touched";
@@ -200,19 +172,8 @@ public:
     // Closes the message box over the window with Return, sent again while it is still there;
     // false when none came up.
     bool closeBox() {
-        bool came = false;
-        for (const auto end = Clock::now() + kStep; Clock::now() < end && program_.running();) {
-            bool shown = false;
-            for (const unsigned long w : x_.windowsTitled(kTitle)) {
-                if (w == window_) continue;
-                shown = came = true;
-                x_.focus(w);
-                x_.tap("Return");
-            }
-            if (came && !shown) return true;
-            std::this_thread::sleep_for(milliseconds(came ? 1000 : 100));
-        }
-        return false;
+        const unsigned long box = vxtest::waitForMessageBox(x_, program_, kTitle, window_, kStep);
+        return box != 0 && vxtest::closeMessageBox(x_, program_, kTitle, box, kStep);
     }
     vxtest::RunningProgram& program() { return program_; }
 

@@ -1,0 +1,66 @@
+// The program's message boxes as a test meets them: a second window of the program's title over
+// its game window, closed with Return, and the text it also writes to standard error.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/harness/running_program.h"
+#include "tests/harness/x_session.h"
+
+namespace vxtest {
+
+// Runs of spaces and line breaks as one space: a message box's text is broken into lines to fit.
+inline std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+// How often `message` was said in `errors`, however its lines were broken.
+inline size_t timesSaid(const std::string& errors, const std::string& message) {
+    const std::string all = oneLine(errors);
+    const std::string part = oneLine(message);
+    size_t n = 0;
+    for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The program's window of `title` that is not `game`: its message box; 0 when none comes up
+// within `limit` or the program ends first.
+inline unsigned long waitForMessageBox(XSession& x, RunningProgram& program, const char* title, unsigned long game,
+                                       std::chrono::milliseconds limit) {
+    for (const auto deadline = std::chrono::steady_clock::now() + limit;
+         std::chrono::steady_clock::now() < deadline && program.running();
+         std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+        for (const unsigned long w : x.windowsTitled(title)) {
+            if (w != game) return w;
+        }
+    }
+    return 0;
+}
+
+// Return on the box, and again while it is still there (a press it did not take, as a person
+// would); whether it went, or the program ended, within `limit`.
+inline bool closeMessageBox(XSession& x, RunningProgram& program, const char* title, unsigned long box,
+                            std::chrono::milliseconds limit) {
+    const auto shown = [&] {
+        const std::vector<unsigned long> now = x.windowsTitled(title);
+        return std::find(now.begin(), now.end(), box) != now.end();
+    };
+    return sendUntil(
+            [&] {
+                x.focus(box);
+                x.tap("Return");
+            },
+            [&] { return !program.running() || !shown(); }, limit);
+}
+
+}  // namespace vxtest
