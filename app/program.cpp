@@ -25,6 +25,7 @@
 #include "online/steam_lobby_manager.h"
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
+#include "platform/message_box.h"
 #include "platform/user_folder.h"
 #include "platform/window.h"
 #include "runtime/log.h"
@@ -96,7 +97,7 @@ std::string wrapped(const std::string& text, size_t width) {
 void reportStartupProblem(const std::string& text, bool fatal) {
     std::cerr << text << std::endl;
     if (displayAvailable()) {
-        SDL_ShowSimpleMessageBox(fatal ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, kTitle, text.c_str(), nullptr);
+        platform::showMessageBox(fatal ? platform::MessageKind::Error : platform::MessageKind::Warning, kTitle, text);
     }
 }
 
@@ -212,6 +213,7 @@ bool writePpm(const std::string& path, int width, int height, const std::vector<
 }
 
 int runProgram(int argc, char** argv) {
+    platform::runAsMessageBoxIfAsked();
     const CommandLineRequest request = readCommandLine(argc, argv);
     switch (request.action) {
     case CommandLineAction::kHelp:

@@ -148,6 +148,28 @@ TEST(UnreadableProfile, ALinkToAProfileNotThereIsNamedKeptAndTheProgramRunsWitho
     fs::remove_all(f.root);
 }
 
+// The threads of the program's children that show a message box, one entry a child: the box is
+// shown by the program started afresh (VX_MESSAGE_BOX in its environment), not by a copy of the
+// running game, whose other threads' locks a copy can hang on for ever.
+std::vector<int> threadsOfBoxPrograms(pid_t program) {
+    std::vector<int> threads;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(program) + "/task", ec)) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t child = 0; children >> child;) {
+            const std::string proc = "/proc/" + std::to_string(child);
+            const std::string environment = vxtest::readWhole(proc + "/environ");
+            const std::string setting = "VX_MESSAGE_BOX=";
+            if (environment.rfind(setting, 0) != 0 && environment.find('\0' + setting) == std::string::npos) continue;
+            std::ifstream status(proc + "/status");
+            for (std::string line; std::getline(status, line);) {
+                if (line.rfind("Threads:", 0) == 0) threads.push_back(std::stoi(line.substr(8)));
+            }
+        }
+    }
+    return threads;
+}
+
 // As the person meets it: a profile on a drive not mounted yet, and the program started in a
 // window. The message box comes up over the game's window at start, holds the start until it is
 // closed, and the game then runs (here for the frames it is given, then ends on its own).
@@ -174,6 +196,10 @@ TEST(UnreadableProfile, InARealWindowTheMessageShowsAtStartAndTheGameGoesOnOnceI
     const vxtest::XSession::Picture shown = x.capture(box);
     EXPECT_FALSE(shown.pixels.empty());
     if (const char* keep = std::getenv("VX_KEEP_PICTURES")) x.savePpm(shown, fs::path(keep) / "profile-message.ppm");
+
+    const std::vector<int> boxThreads = threadsOfBoxPrograms(program.pid());
+    ASSERT_EQ(boxThreads.size(), 1u) << "the box is not shown by a program of its own";
+    EXPECT_EQ(boxThreads[0], 1) << "the program that shows the box runs other threads";
 
     // The start waits for the person: the frames the program was given are not run meanwhile.
     EXPECT_EQ(program.wait(std::chrono::seconds(2)), -1);

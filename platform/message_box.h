@@ -1,0 +1,24 @@
+// A message box over the desktop that holds the caller until the person closes it.
+//
+// The video layer shows its box from a copy of the calling process made by fork. A copy of a
+// process whose other threads run (the game, the music, the network) can hang for ever on a lock
+// one of them held at that moment: the box then shows but takes no key, and the program waits on
+// it until it is killed. So the box is shown by this program started afresh, which has no other
+// thread, and the caller waits for that program to end.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class MessageKind { Error, Warning };
+
+// Shows `text` under `title` and returns once the box is closed. Falls back to showing it from
+// this process when the program cannot be started again.
+void showMessageBox(MessageKind kind, const std::string& title, const std::string& text);
+
+// In the program started to show a box: shows it and ends the program. Returns in every other
+// run. First thing in main.
+void runAsMessageBoxIfAsked();
+
+}  // namespace platform
