@@ -460,6 +460,18 @@ struct LocalNetwork::Impl {
         return (l.sessionOpen || l.sessionRequested) && !l.remoteClosed;
     }
 
+    // The packets of `remote` that wait to be read, dropped: its session is over.
+    void dropIncomingFrom(uint64_t remote) {
+        for (auto it = incoming.begin(); it != incoming.end();) {
+            if (it->remote == remote) {
+                incomingBytes -= it->bytes.size();
+                it = incoming.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void removeLink(const std::shared_ptr<Link>& link) {
         ::shutdown(link->fd, SHUT_RDWR);
         std::erase(links, link);
@@ -1120,14 +1132,7 @@ void LocalNetwork::removeLobbyMember(uint64_t lobby, uint64_t user) {
         if (i >= d.links.size()) continue;
         const std::shared_ptr<Link> link = d.links[i];
         if (!link->ownerSide || link->lobby != lobby || link->remote != user) continue;
-        for (auto it = d.incoming.begin(); it != d.incoming.end();) {
-            if (it->remote == user) {
-                d.incomingBytes -= it->bytes.size();
-                it = d.incoming.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        d.dropIncomingFrom(user);
         d.removeLink(link);
         if (d.ownedType == kLobbyPublic) changeRegistry(d.config.registry, lobby, d.ownedSecret, true);  // open again
     }
@@ -1248,14 +1253,7 @@ bool LocalNetwork::closeP2PSessionWithUser(uint64_t remote) {
     link->sessionRequested = false;
     link->remoteClosed = true;  // this side is done with it too
     link->held.clear();
-    for (auto it = d.incoming.begin(); it != d.incoming.end();) {
-        if (it->remote == remote) {
-            d.incomingBytes -= it->bytes.size();
-            it = d.incoming.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    d.dropIncomingFrom(remote);
     d.dropIfUnused(link);
     d.wake();
     return true;

@@ -319,17 +319,17 @@ protected:
         return false;
     }
 
-    // The host at its main menu invites and copies its invitation; the guest, at its own, opens
-    // the accept dialog with its key, pastes and joins. Without the glow, whose flicker each
-    // machine draws at random, the guest's picture is the host's to the pixel.
-    void inviteAndJoin(Side*& hostSide, Side*& guestSide) {
+    // The host (the first side) at its main menu invites and copies its invitation; the guest (the
+    // second), at its own, opens the accept dialog with its key, pastes and joins. Without the
+    // glow, whose flicker each machine draws at random, the guest's picture is the host's to the
+    // pixel.
+    void inviteAndJoin() {
         Side& host = start("host", {});
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
         ASSERT_TRUE(enhancementsOff(host)) << keep(host, "enhancements");
         inviteAndCopy(host);
         ASSERT_FALSE(HasFailure());
-        hostSide = &host;
         Side& guest = start("guest", {});
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
@@ -337,7 +337,6 @@ protected:
         ASSERT_TRUE(enhancementsOff(guest)) << keep(guest, "enhancements");
         pasteAndJoin(guest);
         ASSERT_FALSE(HasFailure());
-        guestSide = &guest;
     }
 
     fs::path root_;
@@ -346,11 +345,9 @@ protected:
 };
 
 TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsTheGame) {
-    Side* hostSide = nullptr;
-    Side* guestSide = nullptr;
-    ASSERT_NO_FATAL_FAILURE(inviteAndJoin(hostSide, guestSide));
-    Side& host = *hostSide;
-    Side& guest = *guestSide;
+    ASSERT_NO_FATAL_FAILURE(inviteAndJoin());
+    Side& host = *sides_.at(0);
+    Side& guest = *sides_.at(1);
 
     // Both connected: the host's waiting screen and its invitation are gone, the game runs, and
     // the guest shows the host's picture.
@@ -363,11 +360,9 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
 // Both say so; each player goes back to the menu, the host invites again, the guest joins, and
 // that game plays on as the first did: nothing of the lost session ends it.
 TEST_F(OnlineWindows, AfterAConnectionLostMidGameTheNextGamePlaysOn) {
-    Side* hostSide = nullptr;
-    Side* guestSide = nullptr;
-    ASSERT_NO_FATAL_FAILURE(inviteAndJoin(hostSide, guestSide));
-    Side& host = *hostSide;
-    Side& guest = *guestSide;
+    ASSERT_NO_FATAL_FAILURE(inviteAndJoin());
+    Side& host = *sides_.at(0);
+    Side& guest = *sides_.at(1);
     ASSERT_TRUE(waitUntilPlaying(host, guest, kStepLimit))
         << "host " << screen(host).describe() << keep(host, "first") << "\nguest " << screen(guest).describe()
         << keep(guest, "first");
