@@ -80,17 +80,26 @@ private:
 
 // "<user> <score> <d0> <d1> <d2> <name>" per line; lines that do not parse are skipped. Only a
 // regular file is read: a pipe or a device in the board's place would hold the reading thread
-// for as long as nothing writes to it. False with the reason in `why` when the board cannot be
-// read.
+// for as long as nothing writes to it. Its type is looked at before it is opened, since merely
+// opening a pipe wakes whoever waits at its other end; it is looked at again once open, in case
+// the name changed in between. False with the reason in `why` when the board cannot be read.
 bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>& entries, std::string& why) {
     entries.clear();
     if (platform::nothingNamed(path)) return true;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        why = reasonOf(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? reasonOf(EISDIR) : "not a regular file";
+        return false;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         why = reasonOf(errno);
         return false;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         why = S_ISDIR(info.st_mode) ? reasonOf(EISDIR) : "not a regular file";
         ::close(fd);

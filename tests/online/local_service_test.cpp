@@ -30,6 +30,7 @@
 #include "platform/atomic_file.h"
 #include "platform/user_folder.h"
 #include "runtime/snapshot.h"
+#include "tests/harness/logged_lines.h"
 #include "tests/harness/special_files.h"
 #include "tests/harness/whole_file.h"
 
@@ -394,10 +395,9 @@ TEST_F(LocalService, AUserFileLinkedToAPipeOrASocketIsLeftAsItIsAndEachFailedSav
              EXPECT_FALSE(boards.upload(1, online::kIndividualAccountBase | 9, "nine", 4321, details));
              EXPECT_FALSE(boards.upload(1, online::kIndividualAccountBase | 9, "nine", 4321, details));
          },
-         [](const std::string& shown, bool pipe) {
-             // The board's reader opens the name first; a socket cannot be opened at all.
-             return "leaderboard \"Single player\": score not saved: cannot read " + shown + ": " +
-                    (pipe ? "not a regular file" : "No such device or address") + "; trying again\n";
+         [](const std::string& shown, bool) {
+             return "leaderboard \"Single player\": score not saved: cannot read " + shown +
+                    ": not a regular file; trying again\n";
          }},
         {"the statistics", "stats" / fs::path("stats.txt"),
          [](const fs::path& user) {
@@ -425,10 +425,16 @@ TEST_F(LocalService, AUserFileLinkedToAPipeOrASocketIsLeftAsItIsAndEachFailedSav
             fs::create_symlink(thing, link);
 
             std::optional<PipeWatch> watch;
-            if (pipe) watch.emplace(thing);
-            ::testing::internal::CaptureStderr();
-            w.save(user);
-            const std::string said = ::testing::internal::GetCapturedStderr();
+            if (pipe) {
+                watch.emplace(thing);
+                ASSERT_TRUE(watch->watching());
+            }
+            std::string said;
+            {
+                vxtest::LoggedLines logged;
+                w.save(user);
+                said = logged.text();
+            }
             const bool readerCame = watch && watch->readerCame();
             watch.reset();
 
