@@ -1,9 +1,20 @@
 // The synthetic game's shipped snapshots, made as a game's own are made: the game run from its
 // start as a player runs it, through its intro, title and start choice, and each snapshot kept
 // where the game itself asks the host to save that point. The runtime's own save writes them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -152,6 +163,114 @@ Files makeShippedSnapshots(const SyntheticGame& game) {
     return files;
 }
 
+// The snapshots a test program made of a game are kept on disk, beside the program, for the other
+// processes of the same program: a run through the front end took 13 s under the address checker
+// and 55 s under the race checker, and each process of a sharded test program made them again.
+// A kept file serves only the very program file that wrote it (the same inode, size and time of
+// change), so a rebuild makes them afresh; a file that does not read back whole is made again.
+class KeptSnapshots {
+public:
+    explicit KeptSnapshots(uint64_t game) {
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        struct stat info {};
+        if (ec || ::stat(program.c_str(), &info) != 0) return;
+        const std::filesystem::path folder = program.parent_path() / "shipped-snapshots";
+        std::filesystem::create_directories(folder, ec);
+        char name[64];
+        std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(game));
+        path_ = folder / (program.filename().string() + "-" + name);
+        program_ = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                    static_cast<uint64_t>(info.st_size), static_cast<uint64_t>(info.st_mtim.tv_sec),
+                    static_cast<uint64_t>(info.st_mtim.tv_nsec)};
+        // Held while the snapshots are looked for and, when not kept yet, made: the program's
+        // other processes wait for them rather than make them too.
+        lock_ = ::open((path_.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock_ >= 0) {
+            while (::flock(lock_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~KeptSnapshots() {
+        if (lock_ >= 0) ::close(lock_);
+    }
+    KeptSnapshots(const KeptSnapshots&) = delete;
+    KeptSnapshots& operator=(const KeptSnapshots&) = delete;
+
+    bool read(Files& files) const {
+        if (lock_ < 0) return false;
+        std::ifstream in(path_, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = 0;
+        const auto take = [&](void* to, size_t n) {
+            if (bytes.size() - at < n) return false;
+            std::memcpy(to, bytes.data() + at, n);
+            at += n;
+            return true;
+        };
+        Identity wrote{};
+        uint64_t count = 0;
+        if (!take(&wrote, sizeof wrote) || wrote != program_ || !take(&count, sizeof count)) return false;
+        Files read;
+        for (uint64_t i = 0; i < count; ++i) {
+            uint64_t nameSize = 0, size = 0;
+            if (!take(&nameSize, sizeof nameSize) || nameSize > bytes.size() - at) return false;
+            std::string name = bytes.substr(at, nameSize);
+            at += nameSize;
+            if (!take(&size, sizeof size) || size > bytes.size() - at) return false;
+            read[name].assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+            at += size;
+        }
+        uint32_t sum = 0;
+        if (!take(&sum, sizeof sum) || at != bytes.size() ||
+            sum != checksum(bytes.data(), at - sizeof sum)) {
+            return false;
+        }
+        files = std::move(read);
+        return true;
+    }
+
+    void write(const Files& files) const {
+        if (lock_ < 0) return;
+        std::string bytes;
+        const auto put = [&](const void* from, size_t n) { bytes.append(static_cast<const char*>(from), n); };
+        put(&program_, sizeof program_);
+        const uint64_t count = files.size();
+        put(&count, sizeof count);
+        for (const auto& [name, data] : files) {
+            const uint64_t nameSize = name.size(), size = data.size();
+            put(&nameSize, sizeof nameSize);
+            put(name.data(), name.size());
+            put(&size, sizeof size);
+            put(data.data(), data.size());
+        }
+        const uint32_t sum = checksum(bytes.data(), bytes.size());
+        put(&sum, sizeof sum);
+        const std::filesystem::path temporary = path_.string() + ".new";
+        std::ofstream(temporary, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::error_code ec;
+        std::filesystem::rename(temporary, path_, ec);
+    }
+
+private:
+    struct Identity {
+        uint64_t device, inode, size, seconds, nanoseconds;
+        bool operator==(const Identity&) const = default;
+    };
+    static uint32_t checksum(const char* data, size_t size) {
+        return static_cast<uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
+    }
+    std::filesystem::path path_;
+    Identity program_{};
+    int lock_ = -1;
+};
+
+bool allMade(const Files& files) {
+    return std::all_of(std::begin(kHandOvers), std::end(kHandOvers),
+                       [&](const HandOver& h) { return files.count(h.shipped) != 0; });
+}
+
 }  // namespace
 
 const Files& shippedSnapshots(const SyntheticGame& game) {
@@ -162,8 +281,14 @@ const Files& shippedSnapshots(const SyntheticGame& game) {
     std::lock_guard<std::mutex> guard(lock);
     const uint64_t key = fingerprint(game);
     auto it = made.find(key);
-    if (it == made.end()) it = made.emplace(key, makeShippedSnapshots(game)).first;
-    return it->second;
+    if (it != made.end()) return it->second;
+    const KeptSnapshots disk(key);
+    Files files;
+    if (!disk.read(files)) {
+        files = makeShippedSnapshots(game);
+        if (allMade(files)) disk.write(files);
+    }
+    return made.emplace(key, std::move(files)).first->second;
 }
 
 }  // namespace vxtest
