@@ -383,8 +383,10 @@ protected:
         EXPECT_TRUE(closeBox(first).has_value()) << "no title bar";
         EXPECT_TRUE(shows(first, "Press a button")) << "no hint";
         EXPECT_EQ(rowsThatShow().size(), 19u) << "not every row shows whole";
-        for (const auto& [column, row] : {std::pair{kPlayerTwo, 9}, std::pair{kPlayerTwo, 0},
-                                          std::pair{kPlayerOne, 9}, std::pair{kPlayerOne, 0}}) {
+        for (const auto& cell : {std::pair{kPlayerTwo, 9}, std::pair{kPlayerTwo, 0},
+                                 std::pair{kPlayerOne, 9}, std::pair{kPlayerOne, 0}}) {
+            const auto column = cell.first;
+            const int row = cell.second;
             SCOPED_TRACE(std::string(kRows[row].caption) + " of Player #" +
                          std::to_string(column + 1));
             const auto caption = showRow(column, row);

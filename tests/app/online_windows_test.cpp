@@ -270,7 +270,7 @@ protected:
             invitation = findDialog(s.picture);
             return invitation.buttons.size() == 2;
         })) << "no invitation with two buttons " << keep(host, "invitation");
-        const auto [copyX, copyY] = invitation.buttons.front();
+        const int copyX = invitation.buttons.front().first, copyY = invitation.buttons.front().second;
         const int textBefore = brightPixels(screen(host).picture);
         ASSERT_TRUE(until(host, [&] { x_->click(host.window, copyX, copyY); },
                           [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; }))

@@ -32,7 +32,7 @@ protected:
             restore.push_back(peekByte(var(kBobRestoreFlag)));
             setD(0, clipped.count(entity) != 0 ? 0xFFFFFFFFu : 0);
         });
-        fakeRoutine(entry::kDrawBob32x32, [this] { setD(0, 0); });
+        fakeRoutine(entry::kDrawBob32x32, [] { setD(0, 0); });
         fakeRoutine(entry::kPostDrawHook);
         fakeHostService(6);
         fakeHostService(7);

@@ -127,7 +127,7 @@ TEST_F(Parking, RevivalTakesRecordsInsideTheWindowBoundsIncluded) {
     park(4, 1000, 2000);  // its revival fails: stays parked
     pokeWord(var(kParkedListCount), 5);
     setD(3, 0x33333333);
-    fakeRoutine(entry::kReviveParkedEnemy, [this] {
+    fakeRoutine(entry::kReviveParkedEnemy, [] {
         const bool fail = a(6) == parked(4);
         setD(3, 0);
         setD(0, fail ? 0xFFFFFFFFu : 0);

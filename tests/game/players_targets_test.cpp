@@ -71,7 +71,6 @@ TEST_F(NearestEnemy, APartnerOfType29SeesNoEnemy) {
 class ShootTarget : public PlayersTest {
 protected:
     static constexpr uint32_t kRayLists = 0x143000;
-    static constexpr uint32_t kSight = 0x144000;
 
     void SetUp() override {
         PlayersTest::SetUp();

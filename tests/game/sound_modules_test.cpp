@@ -16,7 +16,7 @@ TEST_F(ModuleEntries, EachCallsItsServiceAndLeavesRegistersStackAndFlagsAsTheyWe
         int slot;
     } cases[] = {{0x84B6C, kSvcModuleInit}, {0x84C00, kSvcModuleStop}, {0x84C3E, kSvcModuleTick}};
     for (const auto& c : cases) {
-        fakeHostService(c.slot, [this] { EXPECT_EQ(a(3), kServiceBase3); });
+        fakeHostService(c.slot, [] { EXPECT_EQ(a(3), kServiceBase3); });
         for (int i = 0; i < 8; ++i) setD(i, 0x1000u * static_cast<uint32_t>(i) + 1);
         for (int i = 0; i < 7; ++i) setA(i, 0x2000u * static_cast<uint32_t>(i) + 2);
         for (uint32_t ccr : {0x00u, 0x1Fu, 0x04u}) {

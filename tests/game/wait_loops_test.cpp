@@ -10,7 +10,9 @@
 // as soon as its size is stored, so the bit is clear before the loop's first test.
 
 // GCC 12 takes std::regex's compiled states for uninitialised when it inlines them.
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <gtest/gtest.h>
 

@@ -130,7 +130,7 @@ TEST_F(DestroyAll, GroupMembersLaterInTheTableAreReachedAgain) {
     enemy(5, 0x41);
     pokeByte(field(record(5), kEntityGroupTrigger), 3);
     enemy(11, 0x41);
-    fakeRoutine(entry::kKillGroupMembers, [this] {
+    fakeRoutine(entry::kKillGroupMembers, [] {
         for (int n : {2, 11}) Sim68k::writeByte(field(record(n), kEntityStateFlags), 0x89);
     });
     pokeByte(field(record(2), kEntityStateFlags), 0x00);

@@ -87,7 +87,8 @@ TEST_F(WholeGameSoundedLevels, TheLevelsEffectsTakeTheirChannelsAsTheEffectTable
                h.period == vxtest::soundedPeriod(vxtest::soundedEffectNote(pattern));
     };
     // The start: the sequence's first pair at once, its second when the first has ended.
-    const auto [first, second] = vxtest::kSoundedLevelStartSequence;
+    const vxtest::SoundedVariant first = vxtest::kSoundedLevelStartSequence[0];
+    const vxtest::SoundedVariant second = vxtest::kSoundedLevelStartSequence[1];
     const uint64_t start = firstFrame(frames, 0, [&](const auto& c) {
         return c[2].channelVolume == first.volume && c[3].channelVolume == vxtest::kSoundedLevelStartVolume;
     });

@@ -28,7 +28,6 @@ constexpr uint32_t kCrowdArea = 0x300000;
 constexpr uint32_t kAnimTable = kCrowdArea;            // 128 animations
 constexpr uint32_t kMuzzleOffsets = kCrowdArea + 0x120;  // all 0
 constexpr uint32_t kDefinitions = kCrowdArea + 0x200;
-constexpr uint32_t kAnimations = 128;
 
 // A kind of crowd enemy: its behaviour and what its parked record gives it.
 struct Kind {

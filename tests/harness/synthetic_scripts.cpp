@@ -35,7 +35,6 @@ constexpr uint32_t kCharacterAreaSize = 0x400;
 constexpr uint32_t kPerformerTable = kOwnArea + 0x400;  // 128 animations
 constexpr uint32_t kBossTable = kOwnArea + 0x500;       // 128 animations
 constexpr uint32_t kOwnScripts = kOwnArea + 0x600;
-constexpr uint32_t kOwnAreaEnd = kOwnArea + 0x800;
 
 // The first word written over another table's, or 0: the scripts share the image with the
 // effect scripts and tables the synthetic game writes there.
