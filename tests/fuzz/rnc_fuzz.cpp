@@ -3,6 +3,7 @@
 // little above or below it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "game/loading/loading_vars.h"
 #include "runtime/machine.h"
@@ -17,16 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t mode = in.byte();
     const std::span<const uint8_t> packed = in.rest();
     if (packed.size() > 0x10000) return 0;
-    // A short stream can legitimately promise megabytes of output, which this unoptimised,
-    // instrumented build takes longer than the per-input time-out to write: such a run is slow,
-    // not hung. Outputs up to 256 KB keep every path of the unpacker within reach and every
-    // honest run far inside the budget, so a call that exhausts it is a real hang.
-    if (packed.size() >= 8) {
-        const uint32_t unpacked = static_cast<uint32_t>(packed[4]) << 24 | static_cast<uint32_t>(packed[5]) << 16 |
-                                  static_cast<uint32_t>(packed[6]) << 8 | packed[7];
-        if (unpacked > 0x40000) return 0;
-    }
+    // Every input starts from the same memory: the stream's area and what in-place output can
+    // reach are cleared. Left as an earlier input wrote it, a short stream's header would end in
+    // that input's bytes, and whether a run is slow or hangs would depend on the inputs before it.
+    constexpr uint32_t kBelow = 0x100, kCleared = 0x60000;
+    std::memset(Sim68k::emulatedMemory + kPacked - kBelow, 0, kBelow + kCleared);
     Sim68k::copyToMemory(kPacked, packed.data(), packed.size());
+    // A short stream can legitimately promise megabytes of output, which this instrumented build
+    // takes longer than the per-input time-out to write: such a run is slow, not hung. Outputs up
+    // to 256 KB keep every path of the unpacker within reach and every honest run far inside the
+    // budget, so a call that exhausts it is a real hang. The size is read where the unpacker
+    // reads it, so a stream shorter than its header is held to it too.
+    if (Sim68k::readLong(kPacked + 4) > 0x40000) return 0;
     uint32_t destination = kOut;
     switch (mode & 3) {
         case 1: destination = kPacked; break;
