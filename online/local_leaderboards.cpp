@@ -86,24 +86,24 @@ private:
 bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>& entries, std::string& why) {
     entries.clear();
     if (platform::nothingNamed(path)) return true;
+    const auto notRegular = [&why](const struct stat& found) {
+        why = S_ISDIR(found.st_mode) ? reasonOf(EISDIR) : "not a regular file";
+        return false;
+    };
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         why = reasonOf(errno);
         return false;
     }
-    if (!S_ISREG(info.st_mode)) {
-        why = S_ISDIR(info.st_mode) ? reasonOf(EISDIR) : "not a regular file";
-        return false;
-    }
+    if (!S_ISREG(info.st_mode)) return notRegular(info);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         why = reasonOf(errno);
         return false;
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = S_ISDIR(info.st_mode) ? reasonOf(EISDIR) : "not a regular file";
         ::close(fd);
-        return false;
+        return notRegular(info);
     }
     LineReader in(fd);
     std::string line;

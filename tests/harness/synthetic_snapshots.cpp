@@ -10,12 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <cstdint>
 #include <map>
 #include <mutex>
 #include <span>
@@ -30,6 +29,7 @@
 #include "runtime/snapshot.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/harness/whole_file.h"
 
 namespace vxtest {
 
@@ -199,8 +199,7 @@ public:
 
     bool read(Files& files) const {
         if (lock_ < 0) return false;
-        std::ifstream in(path_, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes = readWhole(path_);
         size_t at = 0;
         const auto take = [&](void* to, size_t n) {
             if (bytes.size() - at < n) return false;
@@ -248,7 +247,7 @@ public:
         const uint32_t sum = checksum(bytes.data(), bytes.size());
         put(&sum, sizeof sum);
         const std::filesystem::path temporary = path_.string() + ".new";
-        std::ofstream(temporary, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        writeWhole(temporary, bytes);
         std::error_code ec;
         std::filesystem::rename(temporary, path_, ec);
     }
