@@ -64,7 +64,7 @@ uint32_t stillPending() {
     return bits;
 }
 
-void instructionHookBody(uint32_t seen);
+void instructionHookBody(uint32_t seen, bool probed);
 
 void sleepMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -116,16 +116,33 @@ void instructionHookFull() {
     // Events are taken now, before their flags are read: one raised from here on is seen by the
     // next instruction. Acquire pairs with the raiser's release.
     const uint32_t seen = attention.fetch_and(kStateBits, std::memory_order_acq_rel);
+    bool probed = false;
+    if (seen == kAttnProbe) {
+        // Only the observer is pending: everything else was settled when the last hook ended
+        // (what was left would have been raised again) and nothing has been raised since. Unless
+        // the observer itself raised something, or started a vertical blank or a stop, which
+        // raise nothing, the rest of the hook would change nothing and the same bit would be
+        // raised again. Tests observe every instruction of whole games this way.
+        if (HookProbe probe = hookProbe) {
+            probe();
+            probed = true;
+            if (attention.load(std::memory_order_relaxed) == kAttnProbe &&
+                !vblankPending.load(std::memory_order_relaxed) && runState == Running &&
+                static_cast<HookProbe>(hookProbe) != nullptr) {
+                return;
+            }
+        }
+    }
     if ((seen & kAttnCustom) != 0) readbacksStale = true;
-    instructionHookBody(seen);
+    instructionHookBody(seen, probed);
     attention.fetch_and(~kStateBits, std::memory_order_acq_rel);
     if (const uint32_t bits = stillPending(); bits != 0) raiseAttention(bits);
 }
 
 namespace {
 
-void instructionHookBody(uint32_t seen) {
-    if (HookProbe probe = hookProbe) probe();
+void instructionHookBody(uint32_t seen, bool probed) {
+    if (HookProbe probe = hookProbe; probe != nullptr && !probed) probe();
     // Every post raises the bit after its value is in place, so a post not taken now is taken
     // by the hook its own raise calls.
     if ((seen & kAttnPorts) != 0) applyPostedPorts();
