@@ -9,6 +9,7 @@
 
 #include "platform/gl.h"
 #include "platform/menu.h"
+#include "platform/ui_event_queue.h"
 
 namespace platform {
 
@@ -18,6 +19,27 @@ KeyTranslator installedTranslator = nullptr;
 bool uiBackendReady = false;
 // Keys whose last press went to the UI alone (a dialog or an open menu had it), by scancode.
 bool pressTakenByUi[SDL_NUM_SCANCODES] = {};
+
+// A key as the UI sees it, with the modifiers its own event carries: the backend would read SDL's
+// present ones, those after every event fetched so far, in which the Ctrl of a quick Ctrl+V is
+// already let go.
+void deliverToUi(const SDL_Event& event) {
+    if (!uiBackendReady) return;
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        ImGuiIO& io = ImGui::GetIO();
+        const int key = event.key.keysym.scancode;
+        if (key < 0 || key >= IM_ARRAYSIZE(io.KeysDown)) return;
+        io.KeysDown[key] = event.type == SDL_KEYDOWN;
+        const Uint16 mod = event.key.keysym.mod;
+        io.KeyShift = (mod & KMOD_SHIFT) != 0;
+        io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+        io.KeyAlt = (mod & KMOD_ALT) != 0;
+        io.KeySuper = (mod & KMOD_GUI) != 0;
+        return;
+    }
+    ImGui_ImplSDL2_ProcessEvent(&event);
+}
+UiEventQueue uiEvents(&deliverToUi);
 
 }  // namespace
 
@@ -68,6 +90,7 @@ bool MainWindow::create(const char* title, int clientWidth, int clientHeight, st
     }
     uiReady_ = true;
     uiBackendReady = true;
+    uiEvents.clear();
     return true;
 }
 
@@ -77,6 +100,7 @@ void MainWindow::destroy() {
         ImGui_ImplSDL2_Shutdown();
         uiReady_ = false;
         uiBackendReady = false;
+        uiEvents.clear();
     }
     if (ImGui::GetCurrentContext() != nullptr) ImGui::DestroyContext();
     if (context_ != nullptr) {
@@ -110,6 +134,7 @@ void MainWindow::endUi() {
     if (!uiReady_) return;
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    uiEvents.frameDone();
 }
 
 void MainWindow::drawableSize(int& width, int& height) const {
@@ -227,7 +252,7 @@ void dispatchEvent(const SDL_Event& event, IMessageHandler& handler) {
     // The UI sees every key, down and up, whatever the translation made of it: a dialog that
     // closed on a press must see its release too, or it keeps the key down and takes no press of
     // it the next time it shows. Nothing but a dialog or an open menu acts on a key.
-    if (uiBackendReady) ImGui_ImplSDL2_ProcessEvent(&event);
+    if (uiBackendReady) uiEvents.send(event);
 }
 
 void pumpMessages(IMessageHandler& handler) {
