@@ -43,6 +43,14 @@ void ClipboardOwner::answer() {
         while (XPending(x.display) > 0) {
             XEvent event;
             XNextEvent(x.display, &event);
+            if (event.type == SelectionClear) {
+                // A program that did not get the text within its wait (SDL waits a second, which a
+                // loaded machine can take) puts an empty text of its own on the clipboard; a
+                // person would copy theirs again, and so does the owner.
+                XSetSelectionOwner(x.display, x.clipboard, x.window, CurrentTime);
+                XFlush(x.display);
+                continue;
+            }
             if (event.type != SelectionRequest) continue;
             const XSelectionRequestEvent& r = event.xselectionrequest;
             XSelectionEvent reply{};

@@ -1,5 +1,6 @@
 // Another program's text on an X server's clipboard, for a test to paste: it owns the CLIPBOARD
-// selection and hands the text to whoever asks, on a connection and a thread of its own.
+// selection and hands the text to whoever asks, on a connection and a thread of its own. It takes
+// the selection back whenever another client takes it.
 #pragma once
 
 #include <atomic>

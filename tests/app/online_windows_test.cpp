@@ -275,6 +275,7 @@ protected:
         ASSERT_TRUE(until(host, [&] { x_->click(host.window, copyX, copyY); },
                           [&](const Screen& s) { return brightPixels(s.picture) > textBefore + 60; }))
             << keep(host, "copied");
+        copyAgain_ = [this, window = host.window, copyX, copyY] { x_->click(window, copyX, copyY); };
     }
 
     // The guest, at its main menu, opens the accept dialog with its key, pastes the id the host
@@ -288,7 +289,11 @@ protected:
         const auto pasteEnd = Clock::now() + kStepLimit;
         bool pasted = false;
         const int blank = brightPixels(screen(guest).picture);
-        while (!pasted && Clock::now() < pasteEnd) {
+        for (int attempt = 0; !pasted && Clock::now() < pasteEnd; ++attempt) {
+            // A paste the host did not answer within SDL's wait of a second leaves the guest
+            // holding an empty clipboard of its own: the host's Copy is clicked again, as a person
+            // whose paste brought nothing would.
+            if (attempt > 0 && copyAgain_) copyAgain_();
             hold(guest, "ctrl+v", std::chrono::milliseconds(50));
             // The id's digits, white in the field.
             pasted = waitFor(guest, [&](const Screen& now) { return brightPixels(now.picture) > blank + 60; },
@@ -342,6 +347,8 @@ protected:
     fs::path root_;
     std::unique_ptr<vxtest::XSession> x_;
     std::vector<std::unique_ptr<Side>> sides_;
+    // Clicks the Copy button of the last invitation the host showed.
+    std::function<void()> copyAgain_;
 };
 
 TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsTheGame) {
