@@ -1,9 +1,17 @@
 # The application tests need a headless GL context; the end-to-end test runs the program itself
 # on the synthetic game.
 target_link_libraries(app_tests PRIVATE vx_fixtures vx_synthetic_game vx_xsession vx_uitext)
-# A window sent away and brought back on the X server, as a person does it; the menus read back
-# from a window and driven with keys.
-target_sources(app_tests PRIVATE ${dir}/window_away.cpp ${dir}/menu_screen.cpp)
+# A window sent away and brought back on the X server, as a person does it.
+target_sources(app_tests PRIVATE ${dir}/window_away.cpp)
+# The menus read back from a window and driven with keys: a library, so that it keeps the build's
+# optimisation (it reads every pixel of the pictures the cases wait on), and the race checker
+# leaves it alone as it does the other picture readers.
+add_library(vx_menu_screen STATIC ${dir}/menu_screen.cpp)
+target_link_libraries(vx_menu_screen PUBLIC vx_xsession)
+if(VX_TSAN)
+  target_compile_options(vx_menu_screen PRIVATE -fno-sanitize=thread)
+endif()
+target_link_libraries(app_tests PRIVATE vx_menu_screen)
 # Text of another program's on the X server's clipboard, for the accept dialog to paste.
 target_sources(app_tests PRIVATE ${dir}/clipboard_owner.cpp)
 add_dependencies(app_tests vexmoor)
