@@ -90,9 +90,12 @@ protected:
 
         auto viewer = std::make_unique<Side>(root_ / name, std::vector<std::string>{"+connect_lobby", id},
                                              std::function<void(const fs::path&)>{}, game());
+        // The viewer's waiting screen and its meeting with the host are awaited together: the
+        // report of what the screen shows can come after the screen has already gone on to the
+        // client's view.
         if (!viewer->started() ||
-            !viewer->sees({"chain Menu>Menu>SteamGame>WaitForPlayer", "screen 60:WAITING|90:FOR PLAYER 2|"}) ||
-            !viewer->sees({"connected 1 host 0 error 0", "chain ClientView"})) {
+            !viewer->sees({"chain Menu>Menu>SteamGame>WaitForPlayer", "screen 60:WAITING|90:FOR PLAYER 2|",
+                           "connected 1 host 0 error 0", "chain ClientView"})) {
             ADD_FAILURE() << viewer->transcript();
             return nullptr;
         }
