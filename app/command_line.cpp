@@ -11,7 +11,6 @@ std::optional<uint64_t> commandLineLobby;
 
 namespace {
 
-constexpr std::string_view kOption = "+connect_lobby";
 constexpr size_t kMaxDigits = 20;
 
 std::string shownFolder(const std::filesystem::path& folder) {
@@ -23,9 +22,9 @@ std::string shownFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::optional<std::string> lobbyOptionText(std::string_view commandLine) {
-    const size_t at = commandLine.find(kOption);
+    const size_t at = commandLine.find(kLobbyOption);
     if (at == std::string_view::npos) return std::nullopt;
-    const size_t start = at + kOption.size() + 1;  // one separator of any kind
+    const size_t start = at + kLobbyOption.size() + 1;  // one separator of any kind
     if (start >= commandLine.size()) return std::string();
     const std::string_view rest = commandLine.substr(start);
     return std::string(rest.substr(0, rest.find(' ')));
@@ -96,9 +95,9 @@ CommandLineRequest readCommandLine(int argc, char** argv) {
                 request.action = argument == "--version" ? CommandLineAction::kVersion : CommandLineAction::kHelp;
                 decided = true;
             }
-        } else if (argument == kOption) {
+        } else if (argument == kLobbyOption) {
             ++i;  // its id
-        } else if (argument.substr(0, kOption.size()) != kOption) {
+        } else if (argument.substr(0, kLobbyOption.size()) != kLobbyOption) {
             request.unknown.emplace_back(argument);
         }
     }

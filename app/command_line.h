@@ -14,6 +14,9 @@
 
 namespace app {
 
+// The option itself.
+inline constexpr std::string_view kLobbyOption = "+connect_lobby";
+
 // The longest id text kept: an invitation.
 inline constexpr size_t kLobbyIdTextMax = online::kInvitationTextMax;
 

@@ -1,5 +1,6 @@
 #include "app/invitation.h"
 
+#include "app/command_line.h"
 #include "online/lobby_seal.h"
 #include "online/local_network.h"
 #include "online/steam_id.h"
@@ -10,7 +11,6 @@ namespace app {
 
 namespace {
 
-constexpr std::string_view kOption = "+connect_lobby";
 // As long as an invitation: the rest of a longer text is not quoted back.
 constexpr size_t kQuotedMax = 56;
 
@@ -43,8 +43,8 @@ std::string tooLongText(size_t length) {
 PastedInvitation readPastedInvitation(std::string_view text) {
     PastedInvitation result;
     std::string_view invitation = trimmed(text);
-    if (invitation.starts_with(kOption) && invitation.size() > kOption.size()) {
-        invitation = trimmed(invitation.substr(kOption.size() + 1));
+    if (invitation.starts_with(kLobbyOption) && invitation.size() > kLobbyOption.size()) {
+        invitation = trimmed(invitation.substr(kLobbyOption.size() + 1));
     }
     if (invitation.empty()) {
         result.problem = "Paste the invitation your friend's game shows: its lobby id and secret.";

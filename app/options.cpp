@@ -6,6 +6,7 @@
 
 #include "online/service.h"
 #include "online/steam_manager.h"
+#include "text/localisation.h"
 
 Options* currentOptions = nullptr;
 
@@ -15,9 +16,8 @@ constexpr char kMagic[4] = {'Q', 'V', 'O', 'P'};
 // The magic and the version: a file shorter than these cannot be a record.
 constexpr size_t kHeaderSize = 8;
 
-constexpr std::u16string_view kLanguageTags[Options::kLanguageCount] = {
-    u"en-GB", u"fr-FR", u"de-DE", u"es-ES", u"pl-PL", u"pt-BR", u"ru-RU",
-};
+// languageTag() reads the localisation's table: one tag per language index.
+static_assert(std::size(kLanguageTags) == Options::kLanguageCount);
 
 void putLittle32(uint8_t* p, int32_t value) {
     const auto v = static_cast<uint32_t>(value);

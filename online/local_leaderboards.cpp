@@ -20,14 +20,12 @@ namespace {
 constexpr const char* kBoards[] = {"Single player", "Multiplayer"};
 constexpr const char* kFiles[] = {"leaderboard-single-player.txt", "leaderboard-multiplayer.txt"};
 constexpr size_t kMaxEntries = 100000;
-constexpr size_t kMaxName = 32;
-
-std::string reasonOf(int error) { return platform::reasonOf(error); }
+constexpr size_t kMaxEntryName = 32;
 
 std::string cleanName(const std::string& raw) {
     std::string name;
     for (char c : raw) {
-        if (c >= 0x20 && c < 0x7F && name.size() < kMaxName) name.push_back(c);
+        if (c >= 0x20 && c < 0x7F && name.size() < kMaxEntryName) name.push_back(c);
     }
     return name;
 }
@@ -87,18 +85,18 @@ bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>&
     entries.clear();
     if (platform::nothingNamed(path)) return true;
     const auto notRegular = [&why](const struct stat& found) {
-        why = S_ISDIR(found.st_mode) ? reasonOf(EISDIR) : "not a regular file";
+        why = S_ISDIR(found.st_mode) ? platform::reasonOf(EISDIR) : "not a regular file";
         return false;
     };
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        why = reasonOf(errno);
+        why = platform::reasonOf(errno);
         return false;
     }
     if (!S_ISREG(info.st_mode)) return notRegular(info);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        why = reasonOf(errno);
+        why = platform::reasonOf(errno);
         return false;
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -133,7 +131,7 @@ bool readBoard(const std::filesystem::path& path, std::vector<LeaderboardEntry>&
     }
     ::close(fd);
     if (in.error != 0) {
-        why = reasonOf(in.error);
+        why = platform::reasonOf(in.error);
         return false;
     }
     // A board edited by hand may be out of order; equal scores keep their order.
@@ -251,7 +249,7 @@ bool LocalLeaderboards::uploadUnderLock(uint64_t handle, uint64_t user, const st
     board.insert(at, std::move(entry));
     if (board.size() > kMaxEntries) board.pop_back();
     if (!writeBoard(fileOf(handle), board)) {
-        failure = "cannot write " + platform::shownWithLinkTarget(fileOf(handle)) + ": " + reasonOf(errno);
+        failure = "cannot write " + platform::shownWithLinkTarget(fileOf(handle)) + ": " + platform::reasonOf(errno);
         return false;
     }
     return true;

@@ -16,8 +16,6 @@ namespace {
 
 constexpr size_t kMaxLines = 1024;
 
-std::string reasonOf(int error) { return platform::reasonOf(error); }
-
 void zeros(std::map<std::string, int32_t>& stats, std::map<std::string, bool>& achievements) {
     for (const char* n : kStatTotalNames) stats[n] = 0;
     for (const char* n : kChecksumStatNames) stats[n] = 0;
@@ -69,7 +67,7 @@ bool LocalUserStats::load() {
             // file either. Nothing is written there, and every write replaces the file whole, so
             // the values are read without the lock.
             Sim68k::logMessage("statistics will not be saved: cannot write in %s (%s)", folder_.c_str(),
-                               reasonOf(lock.error()).c_str());
+                               platform::reasonOf(lock.error()).c_str());
             storeFailure_.alreadyReported();
         }
     }
@@ -142,13 +140,13 @@ bool LocalUserStats::storeUnderLock(std::string& failure) {
         return false;
     }
     if (!lock.held()) {
-        failure = "cannot lock " + (folder_ / "stats.lock").string() + ": " + reasonOf(lock.error());
+        failure = "cannot lock " + (folder_ / "stats.lock").string() + ": " + platform::reasonOf(lock.error());
         return false;
     }
     Stored onDisk;
     errno = 0;
     if (!readFile(file_, onDisk)) {
-        failure = "cannot read " + platform::shownWithLinkTarget(file_) + ": " + reasonOf(errno);
+        failure = "cannot read " + platform::shownWithLinkTarget(file_) + ": " + platform::reasonOf(errno);
         return false;
     }
     std::lock_guard<std::mutex> guard(lock_);
@@ -170,7 +168,7 @@ bool LocalUserStats::storeUnderLock(std::string& failure) {
     for (const auto& [id, achieved] : merged.achievements) out << "achievement " << id << ' ' << (achieved ? 1 : 0) << '\n';
     const std::string text = out.str();
     if (!platform::writeFileAtomically(file_, text.data(), text.size())) {
-        failure = "cannot write " + platform::shownWithLinkTarget(file_) + ": " + reasonOf(errno);
+        failure = "cannot write " + platform::shownWithLinkTarget(file_) + ": " + platform::reasonOf(errno);
         return false;
     }
     baseline_ = current_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/item_rect.h"
 #include "platform/version.h"
 
 namespace platform {
@@ -23,12 +24,6 @@ bool keyPressed(ImGuiKey key) {
 }
 
 bool ctrlPressed(ImGuiKey key) { return ImGui::GetIO().KeyCtrl && keyPressed(key); }
-
-UiRect lastItemRect() {
-    const ImVec2 min = ImGui::GetItemRectMin();
-    const ImVec2 max = ImGui::GetItemRectMax();
-    return {min.x, min.y, max.x, max.y};
-}
 
 // The widest the dialogs' texts run where the window leaves them room, in font sizes.
 constexpr float kPreferredTextEms = 34.0f;

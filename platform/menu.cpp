@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/item_rect.h"
+
 namespace platform {
 
 namespace {
@@ -29,12 +31,6 @@ void splitText(const char* text, std::string& label, std::string& shortcut) {
             label.push_back(*p);
         }
     }
-}
-
-UiRect lastItemRect() {
-    const ImVec2 min = ImGui::GetItemRectMin();
-    const ImVec2 max = ImGui::GetItemRectMax();
-    return {min.x, min.y, max.x, max.y};
 }
 
 }  // namespace

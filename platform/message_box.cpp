@@ -33,7 +33,7 @@ void showHere(MessageKind kind, const std::string& title, const std::string& tex
 }
 
 // The whole of `text` to `fd`; false when the other end went first.
-bool writeAll(int fd, const std::string& text) {
+bool writeText(int fd, const std::string& text) {
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -76,7 +76,7 @@ void showMessageBox(MessageKind kind, const std::string& title, const std::strin
         ::close(fds[1]);
         return showHere(kind, title, text);
     }
-    writeAll(fds[1], text);
+    writeText(fds[1], text);
     ::close(fds[1]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -15,7 +15,7 @@ char upperCase(uint8_t c) {
     return static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
 }
 
-void fail() {
+void loadFailed() {
     Sim68k::D(0).value = -1;
     Sim68k::D(1).value = -1;
 }
@@ -38,13 +38,13 @@ void svcLoadFile(uint32_t) {
     if (!name) {
         Sim68k::logMessage("the game asked to load a file whose name is unusable (path at 0x%06X)",
                            static_cast<uint32_t>(Sim68k::A(0).value) & Sim68k::kAddressMask);
-        fail();
+        loadFailed();
         return;
     }
     IFileLoader* loader = fileLoader();
     std::vector<uint8_t> bytes;
     if (loader == nullptr || !loader->readDataFile(*name, bytes)) {
-        fail();
+        loadFailed();
         return;
     }
     const size_t wanted =

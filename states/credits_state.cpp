@@ -150,12 +150,6 @@ const std::u16string_view creditLines[kCreditLineCount] = {
     u"PALECREST 1994",
 };
 
-namespace {
-
-constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-
-}  // namespace
-
 CreditsState::~CreditsState() { releaseLines(); }
 
 const FontRecord* CreditsState::currentFont() const {
@@ -220,6 +214,6 @@ void CreditsState::renderOverlay() {
         const TextMesh& mesh = *lineMeshes[i];
         const float x = std::trunc(0.5f * static_cast<float>(display->windowWidth) -
                                    0.5f * static_cast<float>(mesh.width));
-        frontEnd().drawTextOutlined(x, std::trunc(static_cast<float>(y) * sy), kWhite, mesh);
+        frontEnd().drawTextOutlined(x, std::trunc(static_cast<float>(y) * sy), kTextWhite, mesh);
     }
 }

@@ -32,6 +32,9 @@ enum MenuAction : int32_t {
     kActionBack = 9,
 };
 
+// Opaque white, the colour of the screens' plain texts (drawText and drawTextOutlined take RGBA).
+inline constexpr float kTextWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
 struct FrontEndHooks {
     std::function<bool(int32_t action)> actionDownEitherPlayer;
     std::function<bool(int32_t set, int32_t action)> actionDown;

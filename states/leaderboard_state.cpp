@@ -25,7 +25,6 @@ constexpr const char* kPortraitNames[] = {"ranger", "gunner", "scholar",
                                           "stoker", "brawler", "alchemist"};
 
 constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kGrey[4] = {129.0f / 255.0f, 129.0f / 255.0f, 129.0f / 255.0f, 1.0f};
 
 LeaderboardState* activeLeaderboardState = nullptr;
@@ -303,7 +302,7 @@ void LeaderboardState::renderOverlay() {
 
     const auto shadowed = [&](float x, float y, const TextMesh& mesh) {
         h.drawText(x + 1.0f, y + 1.0f, kBlack, mesh);
-        h.drawText(x, y, kWhite, mesh);
+        h.drawText(x, y, kTextWhite, mesh);
     };
     for (size_t k = 0; k < rowMeshes.size(); ++k) {
         if (rowTexts[k][0].empty()) continue;

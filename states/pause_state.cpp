@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kItems[] = {"CONTINUE", "QUIT"};
+constexpr const char* kPauseItems[] = {"CONTINUE", "QUIT"};
 constexpr int32_t kFirstSubtitle = 109;
 
 }  // namespace
@@ -36,7 +36,7 @@ bool viewingOnlineGame() {
 }
 
 std::string PauseState::itemText(int32_t index) const {
-    return markedItem(kItems[index], index == selectedItem);
+    return markedItem(kPauseItems[index], index == selectedItem);
 }
 
 void PauseState::enter() {

@@ -3,18 +3,13 @@
 #include "platform/file_loader.h"
 #include "platform/paths.h"
 #include "runtime/log.h"
+#include "text/little_endian.h"
 
 Localisation* localisation = nullptr;
 
 namespace {
 
 constexpr size_t kHeaderBytes = 20;
-
-int32_t readInt32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
-}
 
 // A zero-padded field of `units` UTF-16 units: the units up to the first zero, or all of them.
 std::u16string readField(const uint8_t* p, size_t units) {
@@ -70,11 +65,11 @@ bool Localisation::loadFromBytes(std::span<const uint8_t> bytes, std::string& er
         error = "truncated: " + std::to_string(bytes.size()) + " bytes, shorter than the header";
         return false;
     }
-    const int32_t tagLength = readInt32(bytes.data());
-    const int32_t keyLength = readInt32(bytes.data() + 4);
-    const int32_t textLength = readInt32(bytes.data() + 8);
-    const int32_t languageCount = readInt32(bytes.data() + 12);
-    const int32_t keyCount = readInt32(bytes.data() + 16);
+    const int32_t tagLength = readLittleInt32(bytes.data());
+    const int32_t keyLength = readLittleInt32(bytes.data() + 4);
+    const int32_t textLength = readLittleInt32(bytes.data() + 8);
+    const int32_t languageCount = readLittleInt32(bytes.data() + 12);
+    const int32_t keyCount = readLittleInt32(bytes.data() + 16);
     if (tagLength < 0 || keyLength < 0 || textLength < 0 || languageCount < 0 || keyCount < 0) {
         error = "negative field width or count in the header";
         return false;

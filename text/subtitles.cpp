@@ -9,21 +9,16 @@
 #include "render/font.h"
 #include "render/overlay.h"
 #include "runtime/log.h"
+#include "text/little_endian.h"
 #include "text/localisation.h"
 
 Subtitles* subtitles = nullptr;
 
 namespace {
 
-constexpr size_t kHeaderBytes = 8;
+constexpr size_t kSubtitlesHeaderBytes = 8;
 constexpr int kPictureWidth = 320;
 constexpr int kPictureHeight = 200;
-
-int32_t readInt32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
-}
 
 // A position in window pixels, truncated toward zero; entries hold any int32, so the scaled value
 // is kept within a range that converts safely.
@@ -168,18 +163,18 @@ bool Subtitles::loadFromBytes(std::span<const uint8_t> bytes, std::string& error
                 std::to_string(kMaxSubtitleFileBytes);
         return false;
     }
-    if (bytes.size() < kHeaderBytes) {
+    if (bytes.size() < kSubtitlesHeaderBytes) {
         error = "truncated: " + std::to_string(bytes.size()) + " bytes, shorter than the header";
         return false;
     }
-    const int32_t keyLength = readInt32(bytes.data());
-    const int32_t count = readInt32(bytes.data() + 4);
+    const int32_t keyLength = readLittleInt32(bytes.data());
+    const int32_t count = readLittleInt32(bytes.data() + 4);
     if (keyLength < 0 || count < 0) {
         error = "negative key length or record count in the header";
         return false;
     }
     const uint64_t recordBytes = 16 + 2 * static_cast<uint64_t>(keyLength);
-    const uint64_t totalBytes = kHeaderBytes + recordBytes * static_cast<uint64_t>(count);
+    const uint64_t totalBytes = kSubtitlesHeaderBytes + recordBytes * static_cast<uint64_t>(count);
     if (totalBytes > bytes.size()) {
         error = "truncated: the header promises " + std::to_string(totalBytes) +
                 " bytes, the file has " + std::to_string(bytes.size());
@@ -192,13 +187,13 @@ bool Subtitles::loadFromBytes(std::span<const uint8_t> bytes, std::string& error
     }
 
     std::map<int32_t, SubtitleEntry> entries;
-    const uint8_t* p = bytes.data() + kHeaderBytes;
+    const uint8_t* p = bytes.data() + kSubtitlesHeaderBytes;
     for (int32_t r = 0; r < count; ++r, p += recordBytes) {
         SubtitleEntry entry;
-        const int32_t id = readInt32(p);
-        entry.durationMs = readInt32(p + 4);
-        entry.x = readInt32(p + 8);
-        entry.y = readInt32(p + 12);
+        const int32_t id = readLittleInt32(p);
+        entry.durationMs = readLittleInt32(p + 4);
+        entry.x = readLittleInt32(p + 8);
+        entry.y = readLittleInt32(p + 12);
         for (int32_t u = 0; u < keyLength; ++u) {
             const auto unit = static_cast<char16_t>(p[16 + 2 * u] | p[17 + 2 * u] << 8);
             if (unit == 0) break;

@@ -69,8 +69,18 @@ inline constexpr uint16_t kRightColumnShift = 160;
 // Host services: slot i is called at 0xA80000 + 4 i, through the base at 0xA8000C.
 using game::display::serviceDisplacement;
 inline constexpr int kSvcShowSubtitle = 10;
+inline constexpr int kSvcNoOp19 = 19;
+inline constexpr int kSvcNoOp20 = 20;
 inline constexpr uint32_t kPromptSubtitle = 134;
 inline constexpr uint8_t kEscape = 27;
+
+// The sound effect a menu choice confirmed with fire plays, and its channel.
+inline constexpr uint32_t kFireEffect = 37;
+inline constexpr uint32_t kFireChannel = 3;
+
+// Digits written into the text lists.
+inline constexpr int32_t kDigitByte = 10;                 // the digit's byte in the world and level lists
+inline constexpr uint8_t kDigitZero = 48;                 // '0' in the text lists' codes
 
 // The level password.
 inline constexpr int32_t kPasswordSymbols = kScratchArea; // 12 bytes, symbol 0 first

@@ -29,11 +29,7 @@ constexpr uint8_t kSecondDisk = '2';
 constexpr int32_t kTitleOffsets = 6;         // from [priceAndTitleDataPtr]
 constexpr int32_t kWorldTitleOffsets = 32;   // behind the 16 level titles
 constexpr uint32_t kDigitFontOffset = 6880;
-constexpr int32_t kDigitByte = 10;
-constexpr uint8_t kDigitZero = 48;
 constexpr int kSvcStartLoadingTimer = 26;
-constexpr int kSvcNoOp19 = 19;
-constexpr int kSvcNoOp20 = 20;
 }  // namespace
 
 void showLoadRetryScreen(uint32_t entryAddress) {

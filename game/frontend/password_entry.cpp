@@ -18,8 +18,6 @@ namespace game::frontend {
 using namespace Sim68k;
 
 namespace {
-constexpr uint32_t kFireEffect = 37;
-constexpr uint32_t kFireChannel = 3;
 constexpr uint16_t kTextFull = kPasswordLength;
 constexpr uint8_t kLastRow = 3;
 constexpr uint8_t kLastColumn = 8;

@@ -15,13 +15,6 @@ namespace game::frontend {
 
 using namespace Sim68k;
 
-namespace {
-constexpr int32_t kDigitByte = 10;   // the digit's byte in the world and level lists
-constexpr uint8_t kDigitZero = 48;   // '0' in the text lists' codes
-constexpr int kSvcNoOp19 = 19;
-constexpr int kSvcNoOp20 = 20;
-}  // namespace
-
 void showPasswordScreen(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x8B6BC) { moveBImm(1, var(kPasswordTextValid)); }

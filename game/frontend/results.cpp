@@ -29,7 +29,6 @@ constexpr uint32_t kResultsMusicTrack = 2;
 constexpr uint16_t kLoopMusicTrack = 5;
 constexpr uint16_t kDemoFrames = 150;
 constexpr uint16_t kAttractDemoPlayback = 2;
-constexpr uint8_t kDigitZero = 48;
 }  // namespace
 
 // A score as it is printed: without the panel's redraw request, and at most six digits.

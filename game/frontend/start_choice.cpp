@@ -21,8 +21,6 @@ constexpr uint32_t kStartChoiceTextList = 0x8B3E4;
 constexpr uint32_t kStartChoiceHeadingList = 0x8B40C;
 constexpr uint32_t kNewGameSubtitle = 23;
 constexpr uint32_t kPasswordSubtitle = 29;
-constexpr uint32_t kFireEffect = 37;
-constexpr uint32_t kFireChannel = 3;
 }  // namespace
 
 void runStartChoiceMenu(uint32_t entryAddress) {

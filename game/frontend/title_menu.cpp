@@ -27,8 +27,6 @@ constexpr uint32_t kOnePlayerSubtitle = 27;
 constexpr uint32_t kTwoPlayerSubtitle = 28;
 constexpr uint32_t kTitlePaletteSlot = 11;
 constexpr uint32_t kDemoPaletteSlot = 17;
-constexpr uint32_t kFireEffect = 37;
-constexpr uint32_t kFireChannel = 3;
 constexpr uint32_t kDemoGameMode = 2;
 constexpr uint32_t kDemoBufferBytes = 0x900;
 }  // namespace

@@ -23,7 +23,6 @@ constexpr uint32_t kKill = entry::kKillEnemiesInBox;
 
 RegisterList d1d7a6() { return ranges(D(1), D(7), A(6), A(6)); }
 RegisterList d0d7a6() { return ranges(D(0), D(7), A(6), A(6)); }
-RegisterList everythingButA5() { return ranges(D(0), D(7), A(0), A(4), A(6), A(6)); }
 
 }  // namespace
 

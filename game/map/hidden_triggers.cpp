@@ -23,8 +23,6 @@ constexpr uint32_t kHidden = entry::kTriggerHiddenCell;
 constexpr uint32_t kFireIt = kHidden + 99;
 constexpr uint32_t kLeave = kHidden + 119;
 
-RegisterList everythingButA5() { return ranges(D(0), D(7), A(0), A(4), A(6), A(6)); }
-
 }  // namespace
 
 // A0 + D4.w = the cell met; every register comes back. Conditions: 0 always; 1-8 checkpoint

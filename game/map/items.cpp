@@ -19,7 +19,6 @@ using namespace Sim68k;
 namespace {
 
 RegisterList a4a6() { return ranges(A(4), A(4), A(6), A(6)); }
-RegisterList everythingButA5() { return ranges(D(0), D(7), A(0), A(4), A(6), A(6)); }
 
 // A handler that calls one routine with A6 = the collector and returns.
 template <uint32_t e, uint32_t target>

@@ -35,6 +35,11 @@ inline Sim68k::RegisterList ranges(const Sim68k::Register& a, const Sim68k::Regi
     return RegisterList(
         makeRegisterPair(makeRegisterPair(makeRegisterRange(a, b), makeRegisterRange(c, d)), makeRegisterRange(e, f)));
 }
+// Every register but A5 (the variables) and A7, kept by routines that must leave all of them.
+inline Sim68k::RegisterList everythingButA5() {
+    using namespace Sim68k;
+    return ranges(D(0), D(7), A(0), A(4), A(6), A(6));
+}
 
 }  // namespace game::map
 

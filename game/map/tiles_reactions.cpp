@@ -34,8 +34,8 @@ constexpr uint32_t kVanish = kPlayer + 231;
 constexpr uint32_t kGateEnd = kPlayer + 251;
 constexpr uint32_t kSpecial = kPlayer + 301;
 constexpr uint32_t kLookUpItem = kPlayer + 325;
-constexpr uint32_t kHidden = 0x9A9C7;
-constexpr uint32_t kDone = kHidden + 12;
+constexpr uint32_t kHiddenCheck = 0x9A9C7;
+constexpr uint32_t kDone = kHiddenCheck + 12;
 constexpr uint32_t kCollect = 0x9AA3F;
 constexpr uint32_t kScore = kCollect + 40;
 constexpr uint32_t kFinish = entry::kFinishTilePickup;
@@ -90,7 +90,7 @@ void playerTileCallback(uint32_t entryAddress) {
     VX_STEP(kPlayer + 27) { cmpBImm(kSpecialClass, D(2)); }
     VX_STEP(kPlayer + 29) { if (branchTaken(kEQ)) VX_JUMP(kSpecial); }
     VX_STEP(kPlayer + 31) { moveq(0, D(0)); }
-    VX_STEP(kPlayer + 33) { VX_JUMP(kHidden); }
+    VX_STEP(kPlayer + 33) { VX_JUMP(kHiddenCheck); }
     // Floor: the own layer passes; another layer passes only after a ramp in this pass.
     TILES_CELL_LAYER(kFloor)
     VX_STEP(kFloor + 8) { cmpWEa(eaDisp16(A(6), kEntityLayer), D(2)); }
@@ -104,7 +104,7 @@ void playerTileCallback(uint32_t entryAddress) {
     VX_STEP(kRamp + 8) { moveW(D(2).getWord(), eaDisp16(A(6), kEntityLayer)); }
     VX_STEP(kRamp + 10) { bsetB(game::entities::kRampBit, eaDisp16(A(6), kEntityStateFlags)); }
     VX_STEP(kPass) { moveq(0, D(0)); }
-    VX_STEP(kPass + 2) { VX_JUMP(kHidden); }
+    VX_STEP(kPass + 2) { VX_JUMP(kHiddenCheck); }
     VX_STEP(kBlock) { moveq(0xFFFFFFFFu, D(0)); }
     VX_STEP(kBlock + 2) { VX_JUMP(kDone); }
     // Gate or exit: always a block; an opened exit (or any gate once an exit is taken) takes the
@@ -218,11 +218,11 @@ void playerTileCallback(uint32_t entryAddress) {
     VX_STEP(kLookUpItem + 34) { VX_JUMP(kDone); }
     // Hidden trigger of a cell the player may enter (not for the partner), then the answer.
     VX_STEP(0x9A9C4) { VX_RETURN; }
-    VX_STEP(kHidden) { btstB(kHiddenTriggerBit, probedCell()); }
-    VX_STEP(kHidden + 2) { if (branchTaken(kEQ)) VX_JUMP(kDone); }
-    VX_STEP(kHidden + 4) { btstB(kComputerControlledBit, eaDisp16(A(6), kEntityBehaviourFlags)); }
-    VX_STEP(kHidden + 6) { if (branchTaken(kNE)) VX_JUMP(kDone); }
-    VX_STEP(kHidden + 8) { VX_CALL(entry::kTriggerHiddenCell); }
+    VX_STEP(kHiddenCheck) { btstB(kHiddenTriggerBit, probedCell()); }
+    VX_STEP(kHiddenCheck + 2) { if (branchTaken(kEQ)) VX_JUMP(kDone); }
+    VX_STEP(kHiddenCheck + 4) { btstB(kComputerControlledBit, eaDisp16(A(6), kEntityBehaviourFlags)); }
+    VX_STEP(kHiddenCheck + 6) { if (branchTaken(kNE)) VX_JUMP(kDone); }
+    VX_STEP(kHiddenCheck + 8) { VX_CALL(entry::kTriggerHiddenCell); }
     VX_STEP(kDone) { movemLPostinc(sp(), d1d7a4()); }
     VX_STEP(kDone + 2) { tstW(D(0)); }
     VX_STEP(kDone + 4) { VX_RETURN; }
@@ -297,7 +297,7 @@ void playerTileCallback(uint32_t entryAddress) {
     VX_STEP(kFinish + 43) { moveWEa(popW(), D(4)); }
     VX_STEP(kFinish + 45) { moveaL(popL(), A(0)); }
     VX_STEP(kFinish + 47) { moveq(0, D(0)); }
-    VX_STEP(kFinish + 49) { VX_JUMP(kHidden); }
+    VX_STEP(kFinish + 49) { VX_JUMP(kHiddenCheck); }
     VX_STEP(0x9AB04) { VX_RETURN; }
     VX_END;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/party/party.h"
+#include "game/party/party_ops.h"
 #include "game/party/party_vars.h"
 #include "game/routine_ops.h"
 #include "runtime/ops.h"
@@ -15,12 +16,6 @@
 namespace game::party {
 
 using namespace Sim68k;
-
-namespace {
-
-RegisterList a4AndA6() { return RegisterList(makeRegisterPair(makeSingleRegister(A(4)), makeSingleRegister(A(6)))); }
-
-}  // namespace
 
 // Offered when exactly one player has no lives (a whole lives word of 0; player 2 is looked at
 // first) and the two players' money together covers the revive price. The two items' actions come
@@ -139,7 +134,7 @@ void loadShopScreen(uint32_t entryAddress) {
     VX_STEP(0x891DF) { addLImm(kArtOffset, D(2)); }
     VX_STEP(0x891E1) { moveL(D(2).getLong(), var(kShopArtBuffer)); }
     VX_STEP(0x891E3) { clrW(var(kQueuedSample)); }
-    VX_STEP(0x891E5) { movemLPredec(a4AndA6(), sp()); }
+    VX_STEP(0x891E5) { movemLPredec(a4a6(), sp()); }
     VX_STEP(0x891E7) { moveW(D(0).getWord(), pushW()); }
     VX_STEP(0x891E9) { moveaL(var(kShopArtBuffer), A(0)); }
     VX_STEP(0x891EB) { moveLImm(kPictureFileSize, D(1)); }
@@ -216,7 +211,7 @@ void loadShopScreen(uint32_t entryAddress) {
     VX_STEP(0x89279) { moveL(D(1).getLong(), D(0)); }
     VX_STEP(0x8927B) { VX_CALL(entry::kStartFadeIn); }
     VX_STEP(0x8927D) { VX_CALL(entry::kWaitFrame); }
-    VX_STEP(0x8927F) { movemLPostinc(sp(), a4AndA6()); }
+    VX_STEP(0x8927F) { movemLPostinc(sp(), a4a6()); }
     VX_STEP(0x89281) { VX_RETURN; }
     VX_END;
 }

@@ -94,6 +94,13 @@ inline constexpr int kBlinkBit = 4;
 inline constexpr int kNoPasswordBit = 5;
 inline constexpr int kPromptBlinkBit = 6;
 
+// A shop message shows while menuMessageTimer counts down from this.
+inline constexpr uint8_t kMenuMessageStart = 0xE0;
+// The bytes of one entry of a shop menu list (ItemListEntry).
+inline constexpr uint16_t kShopEntryBytes = 12;
+// gameMode while a demo plays back.
+inline constexpr uint16_t kDemoPlaybackMode = 2;
+
 // ---- Player entity -----------------------------------------------------------------------------
 inline constexpr int kPendingBit = 0;   // drawFlags: down, awaiting respawn
 inline constexpr int kLifeTakenBit = 7;  // drawFlags: the life for this death already taken

@@ -23,10 +23,8 @@ constexpr uint16_t kLivesLimit = 31;
 constexpr uint16_t kRefusedEffect = 40;
 constexpr uint16_t kNoMoneyMessage = 19;
 constexpr uint16_t kRefusedMessage = 20;
-constexpr uint8_t kMessageStart = 0xE0;
 constexpr uint16_t kFirstOfferItem = 12;
 constexpr uint16_t kFirstOwnedItem = 16;
-constexpr uint16_t kEntryBytes = 12;
 }  // namespace
 
 // The price of item D0/4 from the price list into D0 (D7 keeps 4c); a zero price is refused.
@@ -328,7 +326,7 @@ void buySpecialPower(uint32_t entryAddress) {
         moveW(D(7).getWord(), D(1));
         lsrW(2, D(1));
         subWImm(kFirstOfferItem, D(1));
-        muluW(kEntryBytes, D(1));
+        muluW(kShopEntryBytes, D(1));
     }
     VX_STEP(0x88227) {
         lea(eaAbsLong(kShopSpecialOfferFrames), A(0));
@@ -382,7 +380,7 @@ void addLifeWithRevive(uint32_t entryAddress) {
     VX_STEP((pc) + 3) { if (branchTaken(kNE)) VX_RETURN; }                               \
     VX_STEP((pc) + 5) { moveWImm(kRefusedEffect, var(kPresentationScratch)); }           \
     VX_STEP((pc) + 7) { moveWImm(message, var(kMenuMessageNumber)); }                    \
-    VX_STEP((pc) + 9) { moveBImm(kMessageStart, var(kMenuMessageTimer)); }               \
+    VX_STEP((pc) + 9) { moveBImm(kMenuMessageStart, var(kMenuMessageTimer)); }           \
     VX_STEP((pc) + 11) { VX_RETURN; }
 
 void showNoMoneyMessage(uint32_t entryAddress) {
@@ -404,7 +402,7 @@ void selectOwnedSpecial(uint32_t entryAddress) {
         moveW(D(0).getWord(), D(1));
         lsrW(2, D(1));
         subWImm(kFirstOwnedItem, D(1));
-        muluW(kEntryBytes, D(1));
+        muluW(kShopEntryBytes, D(1));
     }
     VX_STEP(0x882D5) {
         lea(eaAbsLong(kShopSpecialSlotFrames), A(0));

@@ -18,8 +18,6 @@ using namespace Sim68k;
 namespace {
 constexpr uint16_t kForcedPosition = 9;
 constexpr uint16_t kChoiceEffect = 37;
-constexpr uint16_t kDemoPlayback = 2;
-constexpr uint16_t kEntryBytes = 12;
 }  // namespace
 
 // D1 = entries - 1: every frame word cleared, then the cursor's set to the cursor style.
@@ -27,11 +25,11 @@ void highlightShopItem(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
     VX_STEP(0x87D7C) { moveaL(var(kMenuItemTable), A(0)); }
     VX_STEP(0x87D7F) { clrW(eaIndirect(A(0))); }
-    VX_STEP(0x87D81) { addaWImm(kEntryBytes, A(0)); }
+    VX_STEP(0x87D81) { addaWImm(kShopEntryBytes, A(0)); }
     VX_STEP(0x87D83) { if (dbcc(kF, D(1))) VX_JUMP(0x87D7F); }
     VX_STEP(0x87D85) { moveaL(var(kMenuItemTable), A(0)); }
     VX_STEP(0x87D87) { moveWEa(var(kMenuCursor), D(0)); }
-    VX_STEP(0x87D89) { muluW(kEntryBytes, D(0)); }
+    VX_STEP(0x87D89) { muluW(kShopEntryBytes, D(0)); }
     VX_STEP(0x87D8B) { moveWEa(var(kMenuCursorStyle), eaIndexLong(A(0), 0, D(0).getLong())); }
     VX_STEP(0x87D8D) { VX_RETURN; }
     VX_END;
@@ -60,7 +58,7 @@ void readShopInput(uint32_t entryAddress) {
     VX_STEP(0x87DBF) { VX_JUMP(0x87DE3); }
     // The demo: playback reads, any other mode records. Neither passes the buffer's last byte:
     // the stream ends there as the level recorder's does, and a playback past it reads no input.
-    VX_STEP(0x87DC3) { cmpWImm(kDemoPlayback, D(1)); }
+    VX_STEP(0x87DC3) { cmpWImm(kDemoPlaybackMode, D(1)); }
     VX_STEP(0x87DC5) { if (branchTaken(kNE)) VX_JUMP(0x87DD5); }
     VX_STEP(0x87DC7) { moveq(0, D(0)); }
     VX_STEP(0x87DC9) { moveWEa(var(kDemoIndex), D(1)); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/party/party.h"
+#include "game/party/party_ops.h"
 #include "game/party/party_vars.h"
 #include "game/routine_ops.h"
 #include "runtime/ops.h"
@@ -17,7 +18,6 @@ using namespace Sim68k;
 
 namespace {
 
-RegisterList a4AndA6() { return RegisterList(makeRegisterPair(makeSingleRegister(A(4)), makeSingleRegister(A(6)))); }
 RegisterList d1AndA4() { return RegisterList(makeRegisterPair(makeSingleRegister(D(1)), makeSingleRegister(A(4)))); }
 
 }  // namespace
@@ -29,7 +29,7 @@ RegisterList d1AndA4() { return RegisterList(makeRegisterPair(makeSingleRegister
 // is not listed.
 void refreshShopItemTables(uint32_t entryAddress) {
     VX_BEGIN(entryAddress);
-    VX_STEP(0x8981E) { movemLPredec(a4AndA6(), sp()); }
+    VX_STEP(0x8981E) { movemLPredec(a4a6(), sp()); }
     VX_STEP(0x89821) { moveLEa(var(kCharacterTables), D(3)); }
     VX_STEP(0x89823) { moveaL(D(3), A(0)); }
     VX_STEP(0x89825) { lea(eaDisp16(A(0), kOfferedSpecialPrices), A(1)); }
@@ -95,7 +95,7 @@ void refreshShopItemTables(uint32_t entryAddress) {
     VX_STEP(0x89899) { addaWImm(kSpecialPrices, A(0)); }
     VX_STEP(0x8989B) { moveLEa(eaIndexWord(A(0), 0, D(2).getWord()), eaPostIncL(A(6))); }
     VX_STEP(0x898A9) { if (dbcc(kF, D(7))) VX_JUMP(0x89873); }
-    VX_STEP(0x898AB) { movemLPostinc(sp(), a4AndA6()); }
+    VX_STEP(0x898AB) { movemLPostinc(sp(), a4a6()); }
     VX_STEP(0x898AD) { VX_RETURN; }
     VX_END;
 }

@@ -19,7 +19,6 @@ namespace {
 constexpr uint16_t kShopScreenFile = 0x500;
 constexpr uint16_t kVisitMessageP1 = 23;
 constexpr uint16_t kVisitMessageP2 = 24;
-constexpr uint8_t kMessageStart = 0xE0;
 constexpr uint16_t kStartCursor = 7;
 constexpr uint16_t kSessionCursor = 2;
 constexpr uint16_t kBlinkPosition = 9;
@@ -27,8 +26,6 @@ constexpr uint16_t kBundlePosition = 7;
 constexpr uint16_t kShopPalette = 43;
 constexpr uint16_t kLastMenuEntry = 18;
 constexpr uint16_t kNoCharacter = 7;
-constexpr uint16_t kDemoPlayback = 2;
-constexpr uint16_t kEntryBytes = 12;
 constexpr uint16_t kMenuEntries = 25;
 constexpr int32_t kFirstPricedItem = 338;   // the price of cursor position 2
 constexpr int32_t kOtherPrices = 342;       // ten more, zero ones skipped
@@ -56,7 +53,7 @@ void runShopScreen(uint32_t entryAddress) {
     VX_STEP(0x87697) { moveWImm(kShopScreenFile, D(0)); }
     VX_STEP(0x87699) { VX_CALL(entry::kLoadShopScreen); }
     VX_STEP(0x8769B) { moveWImm(kVisitMessageP1, var(kMenuMessageNumber)); }
-    VX_STEP(0x8769D) { moveBImm(kMessageStart, var(kMenuMessageTimer)); }
+    VX_STEP(0x8769D) { moveBImm(kMenuMessageStart, var(kMenuMessageTimer)); }
     SHOP_VISIT_START(0x8769F)
     VX_STEP(0x876A9) { bclrB(kPromptBlinkBit, var(kMenuFlags)); }
     // Player 1's visit, skipped with its lives word 0, then the cross-fade.
@@ -71,7 +68,7 @@ void runShopScreen(uint32_t entryAddress) {
     VX_STEP(0x876CD) { VX_CALL(entry::kSelectShopPlayer2); }
     SHOP_VISIT_START(0x876CF)
     VX_STEP(0x876D9) { moveWImm(kVisitMessageP2, var(kMenuMessageNumber)); }
-    VX_STEP(0x876DB) { moveBImm(kMessageStart, var(kMenuMessageTimer)); }
+    VX_STEP(0x876DB) { moveBImm(kMenuMessageStart, var(kMenuMessageTimer)); }
     VX_STEP(0x876DD) { bclrB(kPromptBlinkBit, var(kMenuFlags)); }
     VX_STEP(0x876DF) { tstW(var(kPlayerLives + 2)); }
     VX_STEP(0x876E1) { if (branchTaken(kEQ)) VX_JUMP(0x876E5); }
@@ -90,7 +87,7 @@ void runShopScreen(uint32_t entryAddress) {
     // shopPlayerLoop: one visit, A4/A6 the shopper.
     VX_STEP(0x877A0) { clrB(var(kMenuExitRequest)); }
     // Fire on a real joystick ends a demo playback here.
-    VX_STEP(0x877A3) { cmpWImm(kDemoPlayback, var(kGameMode)); }
+    VX_STEP(0x877A3) { cmpWImm(kDemoPlaybackMode, var(kGameMode)); }
     VX_STEP(0x877A5) { if (branchTaken(kNE)) VX_JUMP(0x877AB); }
     VX_STEP(0x877A7) { btstB(kFireBit, var(kMenuInput)); }
     VX_STEP(0x877A9) { if (branchTaken(kNE)) VX_JUMP(entry::kQuitToTitle); }
@@ -255,7 +252,7 @@ void initShopSession(uint32_t entryAddress) {
     VX_STEP(0x8863D) { tstW(eaIndirect(A(0))); }
     VX_STEP(0x8863F) { if (branchTaken(kMI)) VX_JUMP(0x88647); }
     VX_STEP(0x88641) { clrW(eaDisp16(A(0), 10)); }
-    VX_STEP(0x88643) { addaWImm(kEntryBytes, A(0)); }
+    VX_STEP(0x88643) { addaWImm(kShopEntryBytes, A(0)); }
     VX_STEP(0x88645) { if (dbcc(kF, D(1))) VX_JUMP(0x8863D); }
     // The characters of both players, 7 for one without a character or lives.
     VX_STEP(0x88647) { moveWImm(kNoCharacter, eaAbsLong(kShopP1CharacterFrame)); }

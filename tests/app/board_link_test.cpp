@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
+using syntheticdata::kTitle;
 
 using vxtest::PipeWatch;
 

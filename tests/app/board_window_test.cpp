@@ -35,7 +35,7 @@ using std::chrono::seconds;
 using vxtest::readWhole;
 
 // The IEEE CRC-32 the saved game's statistic holds, worked out bit by bit.
-uint32_t crc32(const std::vector<uint8_t>& bytes) {
+uint32_t crc32BitByBit(const std::vector<uint8_t>& bytes) {
     uint32_t crc = 0xFFFFFFFFu;
     for (uint8_t b : bytes) {
         crc ^= b;
@@ -114,7 +114,7 @@ TEST_F(BoardWindow, AnUnreadableBoardLetsTheOtherBoardsScoreBeStoredWhileTheGame
     fs::create_directories(profile / "cloud");
     std::ofstream(profile / "cloud" / "levelstart.bin", std::ios::binary)
         .write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
-    std::ofstream(profile / "stats.txt") << "stat CRC_LOCAL " << static_cast<int32_t>(crc32(saved)) << "\n";
+    std::ofstream(profile / "stats.txt") << "stat CRC_LOCAL " << static_cast<int32_t>(crc32BitByBit(saved)) << "\n";
     const fs::path boards = userFolder / "leaderboards";
     const fs::path single = boards / "leaderboard-single-player.txt";
     const fs::path multi = boards / "leaderboard-multiplayer.txt";

@@ -19,10 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Generous: the program runs under the sanitizers with a software GL driver.
-constexpr auto kRunLimit = std::chrono::seconds(180);
+using syntheticdata::kRunLimit;
 
-struct ProgramRun {
+struct CommandLineRun {
     int status = -1;  // exit status, or -1 when a signal ended it or it was killed
     std::string output;
     std::string errors;
@@ -41,13 +40,13 @@ protected:
 
     // The program in `root_` with `arguments`; a run that starts the game ends after a few frames.
     // `environment` replaces the headless one when given.
-    ProgramRun run(const std::vector<std::string>& arguments,
-                   std::optional<std::vector<std::string>> given = std::nullopt) {
+    CommandLineRun run(const std::vector<std::string>& arguments,
+                       std::optional<std::vector<std::string>> given = std::nullopt) {
         std::vector<std::string> environment =
             given ? *given : syntheticdata::headlessEnvironment(root_ / "home");
         environment.push_back("VX_QUIT_AFTER_FRAMES=3");
         vxtest::RunningProgram program(VX_PROGRAM_PATH, arguments, environment, root_);
-        ProgramRun result;
+        CommandLineRun result;
         if (!program.started()) {
             ADD_FAILURE() << "cannot start " << VX_PROGRAM_PATH;
             return result;
@@ -121,7 +120,7 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
         fs::remove_all(root_ / "home");
         fs::create_directories(root_ / "home");
         if (c.withData) game.writeTo(root_ / "Data");
-        const ProgramRun r = run(c.arguments);
+        const CommandLineRun r = run(c.arguments);
         EXPECT_EQ(r.status, 0) << r.errors;
         EXPECT_EQ(started(), c.starts) << r.errors;
         if (!c.exactOutput.empty()) {
@@ -159,7 +158,7 @@ TEST_F(CommandLineProgram, WithNoDisplayItSaysSoAndEnds) {
             if (e.rfind("SDL_VIDEODRIVER=", 0) != 0) environment.push_back(e);
         }
         environment.insert(environment.end(), c.display.begin(), c.display.end());
-        const ProgramRun r = run({}, environment);
+        const CommandLineRun r = run({}, environment);
         EXPECT_EQ(r.status, 1) << r.errors;
         EXPECT_FALSE(started()) << "the game started: " << r.errors;
         for (const std::string& s : c.errors) EXPECT_NE(r.errors.find(s), std::string::npos) << s << " in\n" << r.errors;

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Per step, generous: two sanitized programs on a software GL driver share a loaded machine.
-constexpr double kStepSeconds = 120;
+inline constexpr double kStepSeconds = 120;
 
 // The synthetic game whose intro, where a host's game stays, keeps changing its picture a little.
 inline const vxtest::SyntheticGame& changingGame() {

@@ -32,15 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Generous: the program runs under the sanitizers with a software GL driver.
-constexpr auto kRunLimit = std::chrono::seconds(180);
-
-struct ProgramRun {
-    int status = -1;       // exit status, or -1
-    int signal = 0;        // the signal that ended it, or 0
-    bool timedOut = false;
-    std::string errors;    // standard error
-};
+using syntheticdata::kRunLimit;
+using syntheticdata::ProgramRun;
 
 class EndToEnd : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "game/flow/flow_vars.h"
 #include "game/game_vars.h"
 #include "runtime/machine.h"
+#include "tests/app/least_game_image.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
@@ -21,7 +22,7 @@ namespace {
 // The tests name words where the game's code sees them, in its copy of the lists; the image holds
 // them this much lower, from 0x80000.
 constexpr uint32_t kCopyToFile = game::vars::kGameCopperList - game::flow::kCopperListTemplate + 0x80000;
-constexpr size_t kLeastImage = 0x103B02 - 0x80000;
+using vxtest::kLeastImage;
 
 const std::vector<uint8_t>& syntheticImage() {
     static const std::vector<uint8_t> image = vxtest::buildSyntheticGame().image.bytes();

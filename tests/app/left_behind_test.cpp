@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kReadyFile = "VX_LEFT_BEHIND_READY";
 // Generous: the held program starts under the sanitizers with a software GL driver.
-constexpr auto kStartLimit = std::chrono::seconds(180);
+constexpr auto kHeldStartLimit = std::chrono::seconds(180);
 
 // What /proc says of a process: its parent, its state letter and when it started (which tells a
 // process from a later one that got its id).
@@ -100,7 +100,7 @@ TEST(LeftBehind, DISABLED_HoldsAProgramInAWindowUntilKilled) {
     vxtest::buildSyntheticGame().writeTo(root / "Data");
     vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, x.environment(root / "home"), root);
     ASSERT_TRUE(program.started());
-    ASSERT_NE(x.waitForWindow("The Vexmoor Engine", kStartLimit), 0u) << program.errors();
+    ASSERT_NE(x.waitForWindow("The Vexmoor Engine", kHeldStartLimit), 0u) << program.errors();
     vxtest::writeWhole(ready, "ready");
     // Killed long before this.
     std::this_thread::sleep_for(std::chrono::minutes(10));
@@ -130,7 +130,7 @@ TEST(LeftBehind, AKilledTestLeavesNoProgramNorXServer) {
                                        "--gtest_also_run_disabled_tests"},
                                       environment, folder);
         ASSERT_TRUE(killed.started());
-        const auto end = Clock::now() + kStartLimit;
+        const auto end = Clock::now() + kHeldStartLimit;
         while (!fs::exists(ready) && killed.running() && Clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }

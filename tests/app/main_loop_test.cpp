@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // A root state that counts its ticks.
-class CountingRoot final : public State {
+class TickCountingRoot final : public State {
 public:
     void update(const FrameTimer&) override { ++updates; }
     int64_t updates = 0;
@@ -100,7 +100,7 @@ protected:
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         application = std::make_unique<Application>();
-        auto root = std::make_unique<CountingRoot>();
+        auto root = std::make_unique<TickCountingRoot>();
         counting = root.get();
         application->rootState = std::move(root);
     }
@@ -119,7 +119,7 @@ protected:
 
     fs::path root_;
     std::unique_ptr<Application> application;
-    CountingRoot* counting = nullptr;
+    TickCountingRoot* counting = nullptr;
 };
 
 TEST_F(MainLoopTest, AWindowThatShowsNothingGetsNoPictureWhileTheTicksGoOn) {

@@ -35,7 +35,7 @@ using Picture = vxtest::XSession::Picture;
 
 // Generous: two sanitized programs on a software GL driver share a loaded machine.
 constexpr auto kStepLimit = std::chrono::seconds(120);
-constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
+using syntheticdata::kTitle;
 
 using Screen = vxtest::MenuScreen;
 

@@ -10,6 +10,7 @@
 
 #include "app/data_folder.h"
 #include "app/start.h"
+#include "tests/app/least_game_image.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace {
@@ -48,8 +49,7 @@ void writeSized(const fs::path& path, uint64_t size) {
     fs::resize_file(path, size);
 }
 
-// The smallest game image: through its copper list template, which ends at 0x103B02.
-constexpr uint64_t kLeastImage = 0x103B02 - 0x80000;
+using vxtest::kLeastImage;
 
 // The synthetic game's image, cut or lengthened with zeros to `size`: its display lists are the
 // game's, so the start check takes it for the game image.

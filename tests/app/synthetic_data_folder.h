@@ -1,10 +1,12 @@
 // What the programs started by the app tests share: a menu font sheet whose every pixel names its
-// cell, so the menu lines drawn from it can be read back as text, and the headless environment
-// they run in. Their data folder is the synthetic game's (tests/harness/synthetic_game.h).
+// cell, so the menu lines drawn from it can be read back as text, the headless environment they
+// run in, the title they show and name their user folder by, and how a run ended. Their data
+// folder is the synthetic game's (tests/harness/synthetic_game.h).
 #pragma once
 
 #include <png.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -84,5 +86,20 @@ inline std::vector<std::string> headlessEnvironment(const std::filesystem::path&
     environment.push_back("XDG_DATA_HOME=" + home.string());
     return environment;
 }
+
+// The program's window title, which also names its folder in the user folder.
+inline constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
+
+// How long a run of the program may take. Generous: the program runs under the sanitizers with a
+// software GL driver.
+inline constexpr auto kRunLimit = std::chrono::seconds(180);
+
+// How a run of the program ended.
+struct ProgramRun {
+    int status = -1;     // exit status, or -1
+    int signal = 0;      // the signal that ended it, or 0
+    bool timedOut = false;
+    std::string errors;  // standard error
+};
 
 }  // namespace syntheticdata

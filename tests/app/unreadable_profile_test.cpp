@@ -25,8 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Generous: the program runs under the sanitizers with a software GL driver.
-constexpr auto kRunLimit = std::chrono::seconds(180);
+using syntheticdata::kRunLimit;
 // Who the program runs as when the test runs as root, which reads any file whatever its mode.
 constexpr uid_t kOtherUser = 65534;
 
@@ -39,12 +38,7 @@ void chownAll(const fs::path& root, uid_t user) {
     }
 }
 
-struct ProgramRun {
-    int status = -1;  // exit status, or -1
-    int signal = 0;   // the signal that ended it, or 0
-    bool timedOut = false;
-    std::string errors;  // standard error
-};
+using syntheticdata::ProgramRun;
 
 // Runs the program in `root` (its Data/ and home/ the data and user folders), as `user` when
 // given.
@@ -182,7 +176,7 @@ TEST(UnreadableProfile, InARealWindowTheMessageShowsAtStartAndTheGameGoesOnOnceI
     std::vector<std::string> environment = x.environment(f.root / "home");
     environment.push_back("VX_QUIT_AFTER_FRAMES=20");
 
-    constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
+    using syntheticdata::kTitle;
     vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, environment, f.root);
     ASSERT_TRUE(program.started());
     const unsigned long game = x.waitForWindow(kTitle, std::chrono::seconds(120));

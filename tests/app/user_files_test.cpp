@@ -38,7 +38,7 @@ using std::chrono::seconds;
 using vxtest::readWhole;
 using vxtest::writeWhole;
 
-constexpr const char* kTitle = "The Vexmoor Engine - Remastered";
+using syntheticdata::kTitle;
 // Generous: a sanitized program on a software GL driver, on a machine running every test.
 constexpr auto kStep = seconds(120);
 

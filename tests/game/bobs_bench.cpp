@@ -15,10 +15,12 @@
 #include "runtime/flags.h"
 #include "runtime/hook.h"
 #include "runtime/machine.h"
+#include "tests/harness/game_variables.h"
 
 namespace {
 
 using namespace game::bobs;
+namespace bobs_entry = game::bobs::entry;
 using Sim68k::A;
 using Sim68k::D;
 
@@ -26,7 +28,7 @@ constexpr uint32_t kPlayfield = 0x120000;
 constexpr uint32_t kGraphics = 0x150000;
 constexpr int kBobs = 64;
 
-uint32_t at(int32_t offset) { return kVariables + static_cast<uint32_t>(offset); }
+using vxtest::gamevars::at;
 
 // Stands in for the dirty-tile marking while it is not built: with bobRestoreFlag clear it only
 // reports one piece (Z set).
@@ -41,8 +43,8 @@ void prepare() {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::abort();
     }
-    if (Sim68k::routineAt(entry::kMarkBobAreaDirty)->fn == nullptr) {
-        Sim68k::replaceRoutine(entry::kMarkBobAreaDirty, &onePiece);
+    if (Sim68k::routineAt(bobs_entry::kMarkBobAreaDirty)->fn == nullptr) {
+        Sim68k::replaceRoutine(bobs_entry::kMarkBobAreaDirty, &onePiece);
     }
     Sim68k::collectLabels();
     chips::installChipHooks();
@@ -52,9 +54,9 @@ void prepare() {
     for (uint32_t k = 0; k <= 16; ++k) {
         Sim68k::writeLong(kEdgeMaskTable + 4 * k, (((0xFFFFu << (16 - k)) & 0xFFFFu) << 16) | ((1u << (16 - k)) - 1u));
     }
-    const uint32_t bob32[8] = {entry::kBlitBob32NoWords, entry::kBlitBob32RightWord, entry::kBlitBob32NoWords,
-                               entry::kBlitBob32MiddleRight, entry::kBlitBob32LeftWord, entry::kBlitBob32NoWords,
-                               entry::kBlitMaskedBob, entry::kBlitBob32AllWordsAlt};
+    const uint32_t bob32[8] = {bobs_entry::kBlitBob32NoWords, bobs_entry::kBlitBob32RightWord, bobs_entry::kBlitBob32NoWords,
+                               bobs_entry::kBlitBob32MiddleRight, bobs_entry::kBlitBob32LeftWord, bobs_entry::kBlitBob32NoWords,
+                               bobs_entry::kBlitMaskedBob, bobs_entry::kBlitBob32AllWordsAlt};
     for (uint32_t i = 0; i < 8; ++i) Sim68k::writeLong(kBob32VariantTable + 4 * i, bob32[i]);
     Sim68k::writeLong(at(kPlayfieldPlaneStride), 0x2130);
     Sim68k::writeLong(at(kDrawScreen), kPlayfield);
@@ -80,7 +82,7 @@ int drawAll() {
         D(6).setWord(static_cast<uint16_t>(-24 + (i * 53) % 380));
         D(7).setWord(static_cast<uint16_t>(-20 + (i * 29) % 210));
         A(2).value = static_cast<int32_t>(kGraphics);
-        Sim68k::callSubroutine(static_cast<int32_t>(entry::kDrawBob32x32));
+        Sim68k::callSubroutine(static_cast<int32_t>(bobs_entry::kDrawBob32x32));
         if (D(0).getLong() == 0) ++drawn;
     }
     return drawn;

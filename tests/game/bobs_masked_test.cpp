@@ -208,11 +208,11 @@ TEST_F(MaskedBlit, NoVisibleWordDrawsNothing) {
 }
 
 TEST_F(MaskedBlit, FivePlaneGlyphFillsPlanesFiveToSevenOnly) {
-    constexpr uint32_t kScreen = 0x130000;
+    constexpr uint32_t kGlyphScreen = 0x130000;
     const Bob glyph = patternBob(16, 8, 32);
     pokeBob(kGraphics, glyph, 5);
-    pokeBackground(kScreen, 12, kPicturePlaneBytes, 40);
-    std::vector<uint8_t> expected = planesOf(kScreen, 12, kPicturePlaneBytes, 40);
+    pokeBackground(kGlyphScreen, 12, kPicturePlaneBytes, 40);
+    std::vector<uint8_t> expected = planesOf(kGlyphScreen, 12, kPicturePlaneBytes, 40);
     Draw d{&glyph, 3 * 16 + 7, 2, 0, 8, 0, 320};
     d.fill = true;
     d.fillColour = 0xFF;
@@ -220,7 +220,7 @@ TEST_F(MaskedBlit, FivePlaneGlyphFillsPlanesFiveToSevenOnly) {
     d.rowBytes = 40;
     drawReference(expected, 12, d);
     call(entry::kSetupBlit5Planes16);
-    setReg(A(0), kScreen + 2 * 40 + 3 * 2);
+    setReg(A(0), kGlyphScreen + 2 * 40 + 3 * 2);
     setReg(A(1), kGraphics);
     setReg(D(2), 7);
     setReg(D(3), 0x0000FFFF);
@@ -232,7 +232,7 @@ TEST_F(MaskedBlit, FivePlaneGlyphFillsPlanesFiveToSevenOnly) {
     pokeByte(at(kBobFillColour), 0xFE);  // bit 0 unused: planes 5-7 from bits 1-3
     pokeByte(at(kHitFlashDraw), 0);
     call(entry::kBlitMaskedPlanes);
-    EXPECT_EQ(planesOf(kScreen, 12, kPicturePlaneBytes, 40), expected);
+    EXPECT_EQ(planesOf(kGlyphScreen, 12, kPicturePlaneBytes, 40), expected);
     EXPECT_EQ(peekWord(at(kBobFillRequest)), 0);
 }
 

@@ -26,6 +26,7 @@ using namespace vxtest::gamevars;
 
 inline constexpr uint32_t kWorkScreen = 0x120000;  // 40000 bytes, five planes of 8000
 inline constexpr uint32_t kFont = 0x140000;        // glyph sets the tests lay out
+inline constexpr uint32_t kBlock = 0x190000;       // the character block [characterTables]
 inline constexpr unsigned kScreenWidth = 320;
 inline constexpr unsigned kScreenRows = 200;
 inline constexpr unsigned kPlanes = 5;

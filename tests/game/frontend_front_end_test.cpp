@@ -20,7 +20,7 @@
 namespace frontendtest {
 namespace {
 
-namespace flow = game::flow::entry;
+namespace flowentry = game::flow::entry;
 using Journal = std::vector<std::string>;
 
 class FrontEnd : public FrontendTest {
@@ -269,7 +269,7 @@ TEST_F(FrontEnd, WrongPasswordQuitsAndTheNextPassStartsOnTheSavedStack) {
     constexpr uint32_t kKeptA2 = 0x00C02000;
     const uint32_t top = stackPointer();
     pokeLong(at(game::flow::kSavedStackPtr), top - 4);  // the loop runs below the harness's return address
-    for (const uint32_t routine : {flow::kStartFadeOutAlt, flow::kSetClipWindow, flow::kResetForNewGame,
+    for (const uint32_t routine : {flowentry::kStartFadeOutAlt, flowentry::kSetClipWindow, flowentry::kResetForNewGame,
                                    entry::kLoadFrontEndFont, entry::kSetPictureDisplay,
                                    entry::kRestoreBackgroundPicture, entry::kPrintTextList, entry::kStartFadeIn,
                                    entry::kFlipPictureScreens, entry::kBlinkPrompt}) {
@@ -278,7 +278,7 @@ TEST_F(FrontEnd, WrongPasswordQuitsAndTheNextPassStartsOnTheSavedStack) {
     Sim68k::replaceRoutine(kMismatchScreen, &game::frontend::showPlayerModeMismatchScreen);
     fakeHostService(16);
     uint32_t loopStack = 0;  // in the loop, at its call after the front end
-    fakeRoutine(flow::kChooseCameraMode, [&loopStack] {
+    fakeRoutine(flowentry::kChooseCameraMode, [&loopStack] {
         loopStack = stackPointer();
         Sim68k::runState = Sim68k::Stopping;
     });
@@ -321,7 +321,7 @@ TEST_F(FrontEnd, WrongPasswordQuitsAndTheNextPassStartsOnTheSavedStack) {
         setReg(Sim68k::A(2), kKeptA2);
         const size_t quits = serviceCalls(kSvcQuitToTitle).size();
 
-        call(flow::kFrontEndLoop);
+        call(flowentry::kFrontEndLoop);
 
         Journal screens;  // the screens, the message's subtitle and the quit
         for (const std::string& name : journal) {
@@ -375,7 +375,7 @@ private:
 // in the password and new-game snapshots the title's pair is on the stack.
 TEST_F(FrontEnd, RestoredSnapshotsGoOnAfterTheirRequests) {
     const MemoryCloud cloud;
-    for (const uint32_t routine : {flow::kStartFadeOutAlt, flow::kSetClipWindow, flow::kResetForNewGame}) {
+    for (const uint32_t routine : {flowentry::kStartFadeOutAlt, flowentry::kSetClipWindow, flowentry::kResetForNewGame}) {
         fakeRoutine(routine);
     }
     fakeHostService(16);
@@ -413,14 +413,14 @@ TEST_F(FrontEnd, RestoredSnapshotsGoOnAfterTheirRequests) {
             Sim68k::runState = Sim68k::Stopping;
         });
         startChoices.assign(callsOf(entry::kRunStartChoiceMenu).size() + 1, StartChoice{0, c.menuChoice});
-        const Sim68k::RoutineSlot* gameMain = Sim68k::routineAt(flow::kGameMain);
+        const Sim68k::RoutineSlot* gameMain = Sim68k::routineAt(flowentry::kGameMain);
         ASSERT_TRUE(Sim68k::dispatchStack.empty());
         setReg(Sim68k::A(0), 0x00C01000);
         setReg(Sim68k::A(6), 0x00C06000);
 
         // Entered as the game thread enters it, at the front-end loop.
         Sim68k::runState = Sim68k::Running;
-        gameMain->fn(flow::kFrontEndLoop);
+        gameMain->fn(flowentry::kFrontEndLoop);
         ASSERT_EQ(MemoryCloud::files().count("frontend.bin"), 1u);
         EXPECT_EQ(Sim68k::lastSnapshotResult(), Sim68k::SnapshotResult::Succeeded);
 
@@ -437,7 +437,7 @@ TEST_F(FrontEnd, RestoredSnapshotsGoOnAfterTheirRequests) {
         });
         ASSERT_TRUE(Sim68k::requestSnapshotLoad("frontend.bin", true));
         Sim68k::runState = Sim68k::Running;
-        gameMain->fn(flow::kGameMain);
+        gameMain->fn(flowentry::kGameMain);
         Sim68k::runState = Sim68k::Running;
         everyInstructions(0, {});
 

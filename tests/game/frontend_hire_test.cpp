@@ -10,7 +10,6 @@
 namespace frontendtest {
 namespace {
 
-constexpr uint32_t kBlock = 0x190000;
 constexpr int kEntries = 24;
 
 class Hire : public FrontendTest {

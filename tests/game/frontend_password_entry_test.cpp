@@ -33,7 +33,7 @@ struct Cell {
     int row, column;
     bool operator==(const Cell&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Cell& c) { return os << '(' << c.row << ',' << c.column << ')'; }
+void PrintTo(const Cell& c, std::ostream* os) { *os << '(' << c.row << ',' << c.column << ')'; }
 
 // What the player does after a redraw: a key and the joystick bits, met by the poll together.
 struct Input {

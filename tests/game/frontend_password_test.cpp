@@ -12,7 +12,6 @@
 namespace frontendtest {
 namespace {
 
-constexpr uint32_t kBlock = 0x190000;  // the character block [characterTables]
 constexpr uint32_t kRaw = 0x1A0000;    // raw symbols the tests build texts from
 constexpr uint32_t kP1Entity = A5 + kPlayer1Entity;
 constexpr uint32_t kP2Entity = A5 + kPlayer2Entity;
@@ -284,8 +283,8 @@ TEST_F(Password, MoneyBelowTheBaseValueBecomesZero) {
 // The password page: the text the decoder reads back, the world and level digits, and fire only
 // after everything held from the shop was released.
 TEST_F(Password, PageShowsTheTextAndDigitsAndWaitsForANewPress) {
-    constexpr uint32_t kLoadBuffer = 0x1C0000;
-    pokeLong(at(kFileLoadBuffer), kLoadBuffer);
+    constexpr uint32_t kPageLoadBuffer = 0x1C0000;
+    pokeLong(at(kFileLoadBuffer), kPageLoadBuffer);
     pokeLong(at(kPictureScreen), 0x1B0000);
     poke(0x8B804, {0x00, 0x10, 0x00, 0x08, 0x30, 0x00});                                // heading
     poke(kPasswordTextList, {0x00, 0x10, 0x00, 0x40});
@@ -320,7 +319,7 @@ TEST_F(Password, PageShowsTheTextAndDigitsAndWaitsForANewPress) {
         EXPECT_EQ(peekByte(at(kPasswordTextValid)), 1);
         EXPECT_EQ(peekByte(at(kLoadingScreenArmed)), 0xFF);
         EXPECT_EQ(peekByte(at(kScreenFadedOut)) & 1, 1);
-        EXPECT_EQ(peekLong(at(kTextFont)), kLoadBuffer + kFontCopyOffset);
+        EXPECT_EQ(peekLong(at(kTextFont)), kPageLoadBuffer + kFontCopyOffset);
         // The page's text decodes to the party it was made from.
         pokeWord(at(kLevelIndex), 0);
         pokeLong(at(kPlayerCharacter), 0);

@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kTextFontBase = 0x160000;
 constexpr uint32_t kList = 0x170000;
 
-struct Glyph {
+struct ListGlyph {
     uint16_t number;
     uint16_t x;
     uint16_t y;
@@ -27,8 +27,8 @@ protected:
         FrontendTest::SetUp();
         pokeLong(at(kTextFont), kTextFontBase);
     }
-    std::vector<Glyph> glyphsOf(uint32_t routine) {
-        std::vector<Glyph> out;
+    std::vector<ListGlyph> glyphsOf(uint32_t routine) {
+        std::vector<ListGlyph> out;
         for (const auto& r : callsOf(routine)) {
             out.push_back({static_cast<uint16_t>(r.d[0]), static_cast<uint16_t>(r.d[6]), static_cast<uint16_t>(r.d[7]), r.a[2]});
         }
@@ -58,10 +58,10 @@ TEST_F(TextLists, EntriesPadsAndAdvanceOfEveryEntryPoint) {
         setReg(Sim68k::A(0), kList + 1);
         const size_t already = callsOf(c.glyphRoutine).size();
         call(c.entry);
-        std::vector<Glyph> got = glyphsOf(c.glyphRoutine);
+        std::vector<ListGlyph> got = glyphsOf(c.glyphRoutine);
         got.erase(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(already));
         const uint16_t a = c.advance;
-        const std::vector<Glyph> want = {
+        const std::vector<ListGlyph> want = {
             {0x41 - 20, 16, 32, kTextFontBase},
             {0x43 - 20, static_cast<uint16_t>(16 + a), 32, kTextFontBase},
             {0, 260, 7, kTextFontBase},

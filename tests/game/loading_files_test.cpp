@@ -24,8 +24,6 @@ constexpr uint32_t kArchive = A5 + 0x2079A;
 constexpr uint32_t kWorkBuffer = 0x140000;
 constexpr uint32_t kCheckBuffer = 0x160000;
 
-std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
-
 // `size` bytes of a recognisable pattern.
 std::vector<uint8_t> content(size_t size, uint8_t seed) {
     std::vector<uint8_t> out(size);

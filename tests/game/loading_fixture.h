@@ -27,6 +27,8 @@ namespace entry = game::loading::entry;
 
 using namespace vxtest::gamevars;
 
+inline std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+
 class LoadingTest : public vxtest::RoutineTest {
 protected:
     void SetUp() override {

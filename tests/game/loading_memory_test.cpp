@@ -22,7 +22,7 @@ constexpr uint32_t kBlock = 0x300000;
 // Frame sizes by kind: 4 and 8 are chunky frames of 32 and 48 rows; 2 and 7 widen.
 constexpr uint16_t kFrameSizes[10] = {64, 10, 16, 40, 512, 24, 48, 32, 768, 8};
 
-std::vector<uint8_t> content(size_t size, uint8_t seed) {
+std::vector<uint8_t> patternBytes(size_t size, uint8_t seed) {
     std::vector<uint8_t> out(size);
     for (size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(seed + i * 5 + (i >> 4));
     return out;
@@ -92,7 +92,7 @@ TEST_F(Graphics, ChunkyBlocksConvertFrameByFrame) {
     for (const Case& c : {Case{4, 3, 100}, Case{8, 1, 0}, Case{4, 1, 0}}) {
         const uint32_t frameSize = kFrameSizes[c.kind];
         const uint32_t length = frameSize * c.frames + c.extra;
-        const auto chunky = content(length, static_cast<uint8_t>(c.kind));
+        const auto chunky = patternBytes(length, static_cast<uint8_t>(c.kind));
         pokeBytes(kBlock, chunky);
         fill(A5 + game::bobs::kWorkBuffer, 1024, 0);
         fillRegisters();
@@ -122,7 +122,7 @@ TEST_F(Graphics, WideningDoublesTheBlockInPlace) {
     for (uint16_t kind : std::initializer_list<uint16_t>{2, 7}) {
         for (uint32_t length : {37u, 0u}) {
             SCOPED_TRACE(testing::Message() << "kind " << kind << " length " << length);
-            const auto bytes = content(37, 9);
+            const auto bytes = patternBytes(37, 9);
             fill(kBlock - 64, 64, 0xDD);
             pokeBytes(kBlock, bytes);
             fill(kBlock + 37, 40, 0xEE);
@@ -146,7 +146,7 @@ TEST_F(Graphics, WideningDoublesTheBlockInPlace) {
 
 TEST_F(Graphics, OtherKindsAreLeftAsLoaded) {
     for (uint16_t kind : std::initializer_list<uint16_t>{0, 1, 3, 5, 6, 9, 0x104}) {
-        const auto bytes = content(64, 1);
+        const auto bytes = patternBytes(64, 1);
         pokeBytes(kBlock, bytes);
         fillRegisters();
         setReg(D(7), kind);
@@ -177,7 +177,7 @@ protected:
         pokeWord(r, kind);
         pokeWord(r + 2, frames);
         pokeWord(r + 4, static_cast<uint16_t>(0xFF00 | n));
-        store.files[static_cast<uint16_t>(0x100 + n)] = content(static_cast<size_t>(kFrameSizes[kind]) * frames, static_cast<uint8_t>(n));
+        store.files[static_cast<uint16_t>(0x100 + n)] = patternBytes(static_cast<size_t>(kFrameSizes[kind]) * frames, static_cast<uint8_t>(n));
         return r;
     }
     // Enemy type t: sprite file, slot, extra sprites.
@@ -332,11 +332,11 @@ TEST_F(StartupMemory, TheStartupDataAndTheGameDataAreLaidOutBehindTheHeap) {
         pokeWord(r.address + 2, r.frames);
     }
     // The blocks before the panel take 254 bytes, the panel 0x1838, the shared block 32.
-    const auto startupFile = content(254 + 0x1838 + 32, 0x50);
+    const auto startupFile = patternBytes(254 + 0x1838 + 32, 0x50);
     store.files[0x504] = startupFile;
     levelfixture::GameData data;
     data.levels.resize(2);
-    data.sections[levelfixture::kCharacterData] = content(24 + 14 * 6, 0x10);
+    data.sections[levelfixture::kCharacterData] = patternBytes(24 + 14 * 6, 0x10);
     std::vector<uint8_t> setup(0x2C);
     for (size_t i = 0; i < setup.size(); ++i) setup[i] = static_cast<uint8_t>(i);
     data.sections[levelfixture::kPlayerSetup] = setup;
@@ -348,7 +348,7 @@ TEST_F(StartupMemory, TheStartupDataAndTheGameDataAreLaidOutBehindTheHeap) {
     }
     data.sections[levelfixture::kAiLevelRows] = rows;
     for (size_t s = 1; s < levelfixture::kSectionCount; ++s) {
-        if (data.sections[s].empty()) data.sections[s] = content(6, static_cast<uint8_t>(s));
+        if (data.sections[s].empty()) data.sections[s] = patternBytes(6, static_cast<uint8_t>(s));
     }
     const auto gameData = data.bytes();
     store.files[0x503] = gameData;
@@ -434,7 +434,7 @@ TEST_F(StartupMemory, TheStartupDataAndTheGameDataAreLaidOutBehindTheHeap) {
     }
     // Six pointers, then six 26-byte character definitions.
     EXPECT_EQ(peekLong(at(kCharacterDefsPtr)), p);
-    const auto characterData = content(24 + 14 * 6, 0x10);
+    const auto characterData = patternBytes(24 + 14 * 6, 0x10);
     for (uint32_t i = 0; i < 6; ++i) {
         const uint32_t rec = p + 24 + 26 * i;
         EXPECT_EQ(peekLong(p + 4 * i), rec);

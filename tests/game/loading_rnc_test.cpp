@@ -19,8 +19,6 @@ using Sim68k::D;
 constexpr uint32_t kPacked = 0x200000;
 constexpr uint32_t kOut = 0x300000;
 
-std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
-
 // Test data of a few kinds: noise, text with repeats, long runs, and a mix.
 std::vector<uint8_t> sample(int kind, size_t size, uint32_t seed) {
     std::mt19937 rng(seed);

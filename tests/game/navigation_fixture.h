@@ -25,6 +25,7 @@ inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset);
 inline constexpr uint32_t kMap = 0x140000;       // tile map, 64 tiles a row
 inline constexpr uint16_t kRowBytes = 128;
 inline constexpr uint32_t kHotspots = 0x9C212;   // hotspotOffsets: every size class at (0, 0)
+inline constexpr uint32_t kSearcher = 0x120000;  // the record of the entity that searches
 
 inline uint32_t work(int index) { return var(kNavWorkGrid) + static_cast<uint32_t>(index); }
 inline uint32_t layerGrid(int layer, int index) {

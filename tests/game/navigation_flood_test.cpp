@@ -8,8 +8,6 @@
 namespace navtest {
 namespace {
 
-constexpr uint32_t kSearcher = 0x120000;
-
 class FloodSearch : public NavigationTest {
 protected:
     void SetUp() override {

@@ -24,6 +24,10 @@ inline constexpr uint32_t kP1Entity = A5 + kPlayer1Entity;
 inline constexpr uint32_t kP2Entity = A5 + kPlayer2Entity;
 // The character table block, somewhere in free memory.
 inline constexpr uint32_t kTables = 0x130000;
+// The shop picture, its sheet 64000 bytes on, and the work screen the shop draws on.
+inline constexpr uint32_t kPicture = 0x140000;
+inline constexpr uint32_t kSheet = kPicture + kSheetOffset;
+inline constexpr uint32_t kWorkScreen = 0x170000;
 
 class PartyTest : public vxtest::RoutineTest {
 protected:

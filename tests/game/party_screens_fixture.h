@@ -27,6 +27,7 @@ inline const uint32_t kEntity1 = var(kPlayer1Entity);
 inline const uint32_t kEntity2 = var(kPlayer2Entity);
 inline constexpr uint32_t kTables = 0x200000;        // [characterTables]
 inline constexpr uint32_t kPriceBlock = 0x201000;    // [priceAndTitleDataPtr]
+inline constexpr uint32_t kScreens = 0x150000;      // first long of screenBuffers
 
 class PartyScreensTest : public vxtest::RoutineTest {
 protected:

@@ -8,7 +8,6 @@ namespace game::party::test {
 namespace {
 
 constexpr uint32_t kRunLevelEnd = 0x89C00;
-constexpr uint32_t kScreens = 0x150000;  // first long of screenBuffers
 constexpr int32_t kShareWord = 0x2000;    // the value the share list turns into tallyShareP1
 constexpr int32_t kHundred = 0x2002;
 constexpr int32_t kUnusedMean = 0x2004;

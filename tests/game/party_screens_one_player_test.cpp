@@ -8,7 +8,6 @@ namespace game::party::test {
 namespace {
 
 constexpr uint32_t kRunOnePlayerShop = 0x88FC4;
-constexpr uint32_t kScreens = 0x150000;
 
 class OnePlayerShop : public PartyScreensTest {
 protected:

@@ -8,10 +8,6 @@
 namespace partytest {
 namespace {
 
-constexpr uint32_t kPicture = 0x140000;
-constexpr uint32_t kSheet = kPicture + kSheetOffset;
-constexpr uint32_t kWorkScreen = 0x170000;
-
 struct Blit {
     uint32_t dest, source, shift;
     uint16_t modulo;

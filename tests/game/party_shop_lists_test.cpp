@@ -8,12 +8,9 @@
 namespace partytest {
 namespace {
 
-constexpr uint32_t kPicture = 0x140000;  // shop picture; the sheet 64000 bytes on
-constexpr uint32_t kSheet = kPicture + kSheetOffset;
-constexpr uint32_t kWorkScreen = 0x170000;
 constexpr uint32_t kList = 0x1A0000;
 
-struct Blit {
+struct ListBlit {
     uint32_t setup;
     uint32_t dest, source, rows, words, shift;
     uint16_t modulo;
@@ -49,7 +46,7 @@ protected:
         pokeWord(at + 8, sheetOffset);
         pokeWord(at + 10, frame);
     }
-    std::vector<Blit> blits;
+    std::vector<ListBlit> blits;
 
 private:
     uint32_t lastSetup_ = 0;
@@ -130,7 +127,7 @@ TEST_F(ItemLists, ItemRoutinesCutTheirFrameAndFill) {
             continue;
         }
         ASSERT_EQ(blits.size(), 1u) << std::hex << c.routine;
-        const Blit& b = blits[0];
+        const ListBlit& b = blits[0];
         EXPECT_EQ(b.source, kSheet + 500 + c.frameBytes * static_cast<uint32_t>(c.index)) << std::hex << c.routine;
         EXPECT_EQ(b.dest, kWorkScreen + 20 * 40 + 12);
         EXPECT_EQ(b.shift, 1u);

@@ -8,9 +8,7 @@
 namespace partytest {
 namespace {
 
-constexpr uint32_t kPicture = 0x140000;
 constexpr uint32_t kGlyphs = kPicture + kSheetOffset + kShopGlyphs;
-constexpr uint32_t kWorkScreen = 0x170000;
 constexpr uint32_t kTexts = 0x1A0000;
 
 class ShopTexts : public PartyTest {

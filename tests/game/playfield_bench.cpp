@@ -17,6 +17,7 @@
 namespace {
 
 using namespace playfieldtest;
+namespace playfield_entry = game::playfield::entry;
 
 void redrawWholeView(benchmark::State& state) {
     static const bool installed = [] {
@@ -44,17 +45,17 @@ void redrawWholeView(benchmark::State& state) {
         Sim68k::programCounter = 0;
         Sim68k::callSubroutine(static_cast<int32_t>(routine));
     };
-    run(entry::kRedrawPlayfield);
+    run(playfield_entry::kRedrawPlayfield);
     for (auto _ : state) {
-        run(entry::kMarkAllTilesDirty);
-        run(entry::kRedrawPlayfield);
+        run(playfield_entry::kMarkAllTilesDirty);
+        run(playfield_entry::kRedrawPlayfield);
     }
     // One more run counting the emulated instructions it takes.
     static uint64_t instructions = 0;
     instructions = 0;
-    run(entry::kMarkAllTilesDirty);
+    run(playfield_entry::kMarkAllTilesDirty);
     Sim68k::hookProbe = [] { ++instructions; };
-    run(entry::kRedrawPlayfield);
+    run(playfield_entry::kRedrawPlayfield);
     Sim68k::hookProbe = nullptr;
     state.counters["instructions"] = static_cast<double>(instructions);
     // Every tile drawn again: the mask rows of the view all set.

@@ -10,7 +10,7 @@ namespace {
 
 using Sim68k::D;
 
-constexpr uint32_t kWork = kBufferB;
+constexpr uint32_t kTransitionWork = kBufferB;
 constexpr uint32_t kHeadings = A5 + kHeadingTileFile;
 constexpr uint32_t kTiles = A5 + kHeadingTiles;
 
@@ -26,7 +26,7 @@ class Transitions : public SequencesTest {
 protected:
     void SetUp() override {
         SequencesTest::SetUp();
-        pokeLong(at(kPictureWorkScreen), kWork);
+        pokeLong(at(kPictureWorkScreen), kTransitionWork);
         pokeLong(at(kPictureScreen), kShown);
         fake(entry::kClearScratchBuffer, "clearScratchBuffer", [this] { fill(kDrawScratch, 1024, 0); });
         fill(kDrawScratch, 1024, 0xEE);
@@ -59,22 +59,22 @@ protected:
 TEST_F(Transitions, HeadingStepsPutBlankColumnsLeftAndHeadingColumnsRight) {
     for (uint32_t s : {0u, 5u, 16u}) {
         SCOPED_TRACE(s);
-        fill(kWork, 3 * kPlaneBytes, 0x33);
+        fill(kTransitionWork, 3 * kPlaneBytes, 0x33);
         D(0).value = 2;
         D(1).value = static_cast<int32_t>(s);
         call(entry::kDrawHeadingStep);
-        expectHeadingStep(kWork, s);
+        expectHeadingStep(kTransitionWork, s);
         // Nothing outside the window, nor plane 3.
-        EXPECT_EQ(peekByte(cell(kWork, 0, 11, 21)), 0x33);
-        EXPECT_EQ(peekByte(cell(kWork, 0, 44, 21)), 0x33);
-        EXPECT_EQ(peekByte(cell(kWork, 0, 12, 20)), 0x33);
-        EXPECT_EQ(peekByte(cell(kWork, 0, 12, 37)), 0x33);
+        EXPECT_EQ(peekByte(cell(kTransitionWork, 0, 11, 21)), 0x33);
+        EXPECT_EQ(peekByte(cell(kTransitionWork, 0, 44, 21)), 0x33);
+        EXPECT_EQ(peekByte(cell(kTransitionWork, 0, 12, 20)), 0x33);
+        EXPECT_EQ(peekByte(cell(kTransitionWork, 0, 12, 37)), 0x33);
     }
 }
 
 TEST_F(Transitions, SlideInEndsWithFifteenColumnsAndBothPicturesAlike) {
     pokeWord(at(kShakeScrollX), 2);
-    fill(kWork, 40000, 0x33);
+    fill(kTransitionWork, 40000, 0x33);
     fill(kShown, 40000, 0x33);
     call(entry::kSlideInHeading);
     const uint32_t shown = peekLong(at(kPictureScreen));
@@ -98,7 +98,7 @@ TEST_F(Transitions, WipeRepeatsTheTopTenRowsDownTheWindow) {
         for (uint32_t r = 0; r < 200; ++r) {
             for (uint32_t x = 0; x < 40; ++x) {
                 pokeByte(cell(kShown, p, r, x), static_cast<uint8_t>(r));
-                pokeByte(cell(kWork, p, r, x), static_cast<uint8_t>(r));
+                pokeByte(cell(kTransitionWork, p, r, x), static_cast<uint8_t>(r));
             }
         }
     }
@@ -117,7 +117,7 @@ TEST_F(Transitions, WipeRepeatsTheTopTenRowsDownTheWindow) {
 }
 
 TEST_F(Transitions, UpwardScrollTakesTenRowsFurtherDownIntoTheShownPicture) {
-    for (uint32_t i = 0; i < 5 * kPlaneBytes; ++i) pokeByte(kWork + i, static_cast<uint8_t>(i / 40 % 251));
+    for (uint32_t i = 0; i < 5 * kPlaneBytes; ++i) pokeByte(kTransitionWork + i, static_cast<uint8_t>(i / 40 % 251));
     fill(kShown, 40000, 0x77);
     D(1).value = 0x1234;
     D(7).value = 0x5678;
@@ -138,14 +138,14 @@ TEST_F(Transitions, UpwardScrollTakesTenRowsFurtherDownIntoTheShownPicture) {
 }
 
 TEST_F(Transitions, LineStripClearsThreeRowsOfPlaneZeroOnly) {
-    fill(kWork, 40000, 0x99);
+    fill(kTransitionWork, 40000, 0x99);
     D(0).value = 0x42;
     call(entry::kClearTextLineStrip);
     for (uint32_t r = 188; r < 200; ++r) {
         for (uint32_t x = 18; x < 40; ++x) {
             const bool cleared = r >= 190 && r <= 192 && x >= 20;
-            ASSERT_EQ(peekByte(cell(kWork, 0, r, x)), cleared ? 0 : 0x99) << r << " " << x;
-            ASSERT_EQ(peekByte(cell(kWork, 1, r, x)), 0x99);
+            ASSERT_EQ(peekByte(cell(kTransitionWork, 0, r, x)), cleared ? 0 : 0x99) << r << " " << x;
+            ASSERT_EQ(peekByte(cell(kTransitionWork, 1, r, x)), 0x99);
         }
     }
     EXPECT_EQ(D(0).getLong(), 0x42u);

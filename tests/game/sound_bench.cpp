@@ -18,6 +18,7 @@
 namespace {
 
 using namespace game::sound;
+namespace sound_entry = game::sound::entry;
 
 constexpr uint32_t kModule = 0x100000;
 constexpr uint32_t kSamples = 0x110000;
@@ -75,9 +76,9 @@ void setUp() {
 
     Sim68k::A(0).value = static_cast<int32_t>(kModule);
     Sim68k::A(1).value = static_cast<int32_t>(kSamples);
-    call(entry::kSoundInit);
+    call(sound_entry::kSoundInit);
     Sim68k::D(0).value = 0;
-    call(entry::kSoundStartSong);
+    call(sound_entry::kSoundStartSong);
 
     // The game's side: a module loaded, no request, no fade, a non-level module (so the effect
     // sequencers' volume resets stop at their guard), both sequences idle.
@@ -96,14 +97,14 @@ void audioTickFourChannels(benchmark::State& state) {
     for (auto _ : state) {
         Sim68k::A(3).value = static_cast<int32_t>(kCustom);
         Sim68k::A(5).value = static_cast<int32_t>(kVariables);
-        call(entry::kAudioTick);
+        call(sound_entry::kAudioTick);
         benchmark::DoNotOptimize(Sim68k::D(0).value);
     }
     if (Sim68k::readByte(kVariables + kSoundDriverStatus) != 0x0F) state.SkipWithError("a channel stopped playing");
     static uint64_t instructions = 0;
     instructions = 0;
     Sim68k::hookProbe = [] { ++instructions; };
-    call(entry::kAudioTick);
+    call(sound_entry::kAudioTick);
     Sim68k::hookProbe = nullptr;
     state.counters["instructions"] = static_cast<double>(instructions);
 }

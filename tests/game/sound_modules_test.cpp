@@ -35,22 +35,22 @@ TEST_F(ModuleEntries, EachCallsItsServiceAndLeavesRegistersStackAndFlagsAsTheyWe
 // The replay behind the returns is never entered by the game; its set-up and stop, entered
 // directly, on a small module of the tracker layout.
 TEST_F(ModuleEntries, TheReplaysSetUpFindsTheSamplesBehindTheHighestPattern) {
-    constexpr uint32_t kMod = 0x120000;
+    constexpr uint32_t kModule = 0x120000;
     const uint8_t positions[] = {0, 2, 1, 0x81};  // 0x81 is negative: pattern 2 is the highest
-    for (uint32_t i = 0; i < 4; ++i) Sim68k::writeByte(kMod + 952 + i, positions[i]);
+    for (uint32_t i = 0; i < 4; ++i) Sim68k::writeByte(kModule + 952 + i, positions[i]);
     for (uint32_t n = 0; n < 31; ++n) {
-        pokeWord(kMod + 42 + 30 * n, static_cast<uint16_t>(n + 1));  // length in words
-        Sim68k::writeByte(kMod + 44 + 30 * n, 0x0F);                  // finetune
+        pokeWord(kModule + 42 + 30 * n, static_cast<uint16_t>(n + 1));  // length in words
+        Sim68k::writeByte(kModule + 44 + 30 * n, 0x0F);                  // finetune
     }
-    const uint32_t samples = kMod + 1084 + 3 * 1024;
+    const uint32_t samples = kModule + 1084 + 3 * 1024;
     for (uint32_t i = 0; i < 0x400; ++i) Sim68k::writeByte(samples + i, 0x77);
     pokeWord(audio(2, kAudioVolume), 40);
-    setA(0, kMod);
+    setA(0, kModule);
     call(0x84B80);
     uint32_t at = samples;
     for (uint32_t n = 0; n < 31; ++n) {
         EXPECT_EQ(peekLong(0x853BA + 4 * n), at) << n;
-        EXPECT_EQ(peekByte(kMod + 44 + 30 * n), 0) << n;
+        EXPECT_EQ(peekByte(kModule + 44 + 30 * n), 0) << n;
         at += 2 * (n + 1);
     }
     EXPECT_EQ(peekLong(samples), 0u);

@@ -8,11 +8,6 @@
 namespace game::update::test {
 namespace {
 
-constexpr uint32_t kScoreTable = 0x150000;
-constexpr uint32_t kAnimTable = 0x151000;
-constexpr int kP1 = 20;
-constexpr int kP2 = 21;
-
 class Contacts : public UpdateTest {
 protected:
     void SetUp() override {

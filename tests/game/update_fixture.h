@@ -21,6 +21,14 @@ inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset);
 inline uint32_t record(int n) { return var(kEntityTable) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline uint32_t field(int n, int32_t offset) { return record(n) + static_cast<uint32_t>(offset); }
 
+inline constexpr uint32_t kScript = 0x120000;     // a script in free memory
+inline constexpr uint32_t kBehaviour = 0x95E18;   // any registered routine will do
+// The kill-score and animation tables of the contact and shot tests, and the two players' records.
+inline constexpr uint32_t kScoreTable = 0x150000;
+inline constexpr uint32_t kAnimTable = 0x151000;
+inline constexpr int kP1 = 20;
+inline constexpr int kP2 = 21;
+
 // Script command numbers, as the game image's command table assigns its handlers.
 enum Command : uint16_t {
     kStall = 1, kGoto, kSetAnimation, kBehaviourSwitch, kCallBehaviour, kSkipWord, kEndAndDeactivate,

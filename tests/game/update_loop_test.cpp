@@ -7,9 +7,6 @@
 namespace game::update::test {
 namespace {
 
-constexpr uint32_t kBehaviour = 0x95E18;  // any registered routine will do
-constexpr uint32_t kScript = 0x120000;
-
 class Loop : public UpdateTest {
 protected:
     void SetUp() override {

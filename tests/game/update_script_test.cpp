@@ -9,8 +9,7 @@
 namespace game::update::test {
 namespace {
 
-constexpr uint32_t kScript = 0x120000;
-constexpr uint32_t kAnimTable = 0x121000;
+constexpr uint32_t kScriptAnimTable = 0x121000;
 constexpr int kE = 3;  // the entity under test
 
 class Script : public UpdateTest {
@@ -131,9 +130,9 @@ TEST_F(Script, ContinuingCommandsTakeEffectInTheSameFrame) {
     // Position, view position and frame delta, then animation 2 whose first word is a frame step.
     pokeWord(var(kCameraX), 1000);
     pokeWord(var(kCameraY), 2000);
-    words(kAnimTable, {0, 0, 0x40});
-    words(kAnimTable + 0x40, {33, 1, 1});
-    setLong(kE, kEntityAnimTablePtr, kAnimTable);
+    words(kScriptAnimTable, {0, 0, 0x40});
+    words(kScriptAnimTable + 0x40, {33, 1, 1});
+    setLong(kE, kEntityAnimTablePtr, kScriptAnimTable);
     setWord(kE, kEntityAnimIndex, 7);
     words(kScript, {cmd(kSetPosition), 5, 6, cmd(kSetViewPosition), 10, static_cast<uint16_t>(-20),
                     cmd(kSkipWord), 0xBEEF, cmd(kSetAnimation), 2});
@@ -144,7 +143,7 @@ TEST_F(Script, ContinuingCommandsTakeEffectInTheSameFrame) {
     EXPECT_EQ(wordOf(kE, kEntityFrame), 33);
     EXPECT_EQ(wordOf(kE, kEntityAnimIndex), 2);
     EXPECT_EQ(wordOf(kE, kEntityPrevAnimIndex), 7);
-    EXPECT_EQ(scriptPtr(), kAnimTable + 0x46);
+    EXPECT_EQ(scriptPtr(), kScriptAnimTable + 0x46);
 }
 
 TEST_F(Script, LoopsRunFromCounterToLimit) {

@@ -9,11 +9,7 @@
 namespace game::update::test {
 namespace {
 
-constexpr uint32_t kScoreTable = 0x150000;
-constexpr uint32_t kAnimTable = 0x151000;
 constexpr int kShot = 51;
-constexpr int kP1 = 20;
-constexpr int kP2 = 21;
 
 class Shots : public UpdateTest {
 protected:

@@ -10,11 +10,10 @@ namespace {
 
 constexpr uint32_t kDefs = 0x160000;
 constexpr uint32_t kRoutes = 0x161000;
-constexpr uint32_t kAnimTable = 0x162000;
+constexpr uint32_t kSpawnAnimTable = 0x162000;
 constexpr uint32_t kParked = 0x163000;
 constexpr uint32_t kGraphics = 0x164000;
 constexpr int32_t kSlot = 0xB4E;  // the first enemy type's sprite slot
-constexpr uint32_t kBehaviour = 0x95E18;
 constexpr uint32_t kNothing = 0x8F05C;
 
 uint32_t typeRecord(int t) { return kEnemyTypeTable + static_cast<uint32_t>(t * kEnemyTypeSize); }
@@ -34,7 +33,7 @@ protected:
         for (uint32_t t = 0; t < kEnemyTypeCount; ++t) pokeLong(kEnemyTypeInitTable + 4 * t, kNothing);
         // Type 5: animated; type 6: no animation table.
         for (int t : {5, 6}) {
-            pokeLong(typeRecord(t) + kTypeAnimTable, t == 5 ? kAnimTable : 0);
+            pokeLong(typeRecord(t) + kTypeAnimTable, t == 5 ? kSpawnAnimTable : 0);
             pokeLong(typeRecord(t) + kTypeBehaviour, kBehaviour);
             pokeWord(typeRecord(t) + kTypeSpriteSlot, kSlot);
             pokeByte(typeRecord(t) + kTypeEntityClass, 0x13);
@@ -43,8 +42,8 @@ protected:
         }
         pokeLong(var(kSlot), kGraphics);
         words(var(kSlot + 4), {7, 0x0C0C});
-        pokeWord(kAnimTable + 2 * 5, 0x100);
-        pokeWord(kAnimTable + 2 * 0x102, 0x200);
+        pokeWord(kSpawnAnimTable + 2 * 5, 0x100);
+        pokeWord(kSpawnAnimTable + 2 * 0x102, 0x200);
         pokeByte(kAnimationDirections + 5, 6);
         pokeByte(kAnimationDirections + 0x102, 9);
         define(3, 5);
@@ -108,7 +107,7 @@ TEST_F(Spawn, AnEnemyIsMadeFromItsDefinitionAndType) {
     // Animation 0x102: its script, and a direction whose high byte is the animation's.
     EXPECT_EQ(wordOf(0, kEntityAnimIndex), 0x0102);
     EXPECT_EQ(wordOf(0, kEntityPrevAnimIndex), 0x0102);
-    EXPECT_EQ(longOf(0, kEntityScriptPtr), kAnimTable + 0x200);
+    EXPECT_EQ(longOf(0, kEntityScriptPtr), kSpawnAnimTable + 0x200);
     EXPECT_EQ(wordOf(0, kEntityRequestedDir), 0x0109);
     EXPECT_EQ(wordOf(0, kEntityFacing), 0x0109);
     EXPECT_EQ(byteOf(0, kEntityMotionBits), 9);
@@ -170,7 +169,7 @@ TEST_F(Spawn, AParkedEnemyComesBackFromItsRecord) {
     EXPECT_EQ(byteOf(0, kEntityGroupTrigger), 9);
     EXPECT_EQ(wordOf(0, kEntityAnimIndex), 5);
     EXPECT_EQ(wordOf(0, kEntityPrevAnimIndex), 0);
-    EXPECT_EQ(longOf(0, kEntityScriptPtr), kAnimTable + 0x100);
+    EXPECT_EQ(longOf(0, kEntityScriptPtr), kSpawnAnimTable + 0x100);
     EXPECT_EQ(wordOf(0, kEntityFacing), 6);
     EXPECT_EQ(wordOf(0, kEntityFrame), 33);
     EXPECT_EQ(wordOf(0, kEntityRouteStep), 0x0ABC);

@@ -33,7 +33,7 @@
 
 namespace {
 
-struct Source {
+struct SourceText {
     std::string name;
     std::string text;
 };
@@ -151,8 +151,8 @@ std::string substitute(const std::string& text, const std::string& name, const s
 
 class StepLists {
 public:
-    explicit StepLists(const std::vector<Source>& files) {
-        for (const Source& f : files) {
+    explicit StepLists(const std::vector<SourceText>& files) {
+        for (const SourceText& f : files) {
             const std::string text = withoutComments(f.text);
             std::string code;
             std::stringstream lines(text);
@@ -168,9 +168,9 @@ public:
     }
 
     // Each file's text without preprocessor lines, its step macros expanded.
-    std::vector<Source> expanded() const {
-        std::vector<Source> out;
-        for (const Source& f : code_) out.push_back({f.name, expand(f.text, 0)});
+    std::vector<SourceText> expanded() const {
+        std::vector<SourceText> out;
+        for (const SourceText& f : code_) out.push_back({f.name, expand(f.text, 0)});
         return out;
     }
 
@@ -227,7 +227,7 @@ private:
     }
 
     std::map<std::string, Macro> macros_;
-    std::vector<Source> code_;
+    std::vector<SourceText> code_;
 };
 
 // A step address expression: sums and differences of numbers and at most one name.
@@ -479,9 +479,9 @@ struct Scan {
     std::vector<std::string> faults;
 };
 
-Scan scan(const std::vector<Source>& files) {
+Scan scan(const std::vector<SourceText>& files) {
     Scan result;
-    for (const Source& file : StepLists(files).expanded()) {
+    for (const SourceText& file : StepLists(files).expanded()) {
         for (const std::vector<Step>& steps : routines(file.text)) {
             for (size_t i = 0; i < steps.size(); ++i) {
                 const Step& branch = steps[i];
@@ -537,8 +537,8 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::vector<Source> gameSources() {
-    std::vector<Source> files;
+std::vector<SourceText> gameSources() {
+    std::vector<SourceText> files;
     const std::filesystem::path root = std::filesystem::path(VX_SOURCE_ROOT) / "game";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const std::string ext = entry.path().extension().string();
@@ -548,7 +548,7 @@ std::vector<Source> gameSources() {
         text << in.rdbuf();
         files.push_back({std::filesystem::relative(entry.path(), root).string(), text.str()});
     }
-    std::sort(files.begin(), files.end(), [](const Source& a, const Source& b) { return a.name < b.name; });
+    std::sort(files.begin(), files.end(), [](const SourceText& a, const SourceText& b) { return a.name < b.name; });
     return files;
 }
 
@@ -570,7 +570,7 @@ TEST(WaitLoops, EveryPureWaitLoopOfTheGameIsMarkedAndEveryMarkedOneIsPure) {
 }
 
 // One routine around `steps`, with a step macro defined before it when `macro` is given.
-std::vector<Source> routine(const std::string& steps, const std::string& macro = {}) {
+std::vector<SourceText> routine(const std::string& steps, const std::string& macro = {}) {
     return {{"fixture.cpp", macro + "\nvoid r(uint32_t e0) {\n    VX_BEGIN(e0);\n" + steps + "\n    VX_END;\n}\n"}};
 }
 
@@ -578,7 +578,7 @@ TEST(WaitLoops, TheScanTellsPureLoopsFromOthers) {
     const std::string fadeWait = "VX_STEP(0x1000) { tstW(var(kFade)); }\n";
     struct Case {
         const char* what;
-        std::vector<Source> files;
+        std::vector<SourceText> files;
         const char* fault;  // a part of the one fault expected, or null for none
     };
     const std::vector<Case> cases = {

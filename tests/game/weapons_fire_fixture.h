@@ -13,17 +13,15 @@
 #include "game/weapons/weapons_vars.h"
 #include "runtime/flags.h"
 #include "runtime/machine.h"
+#include "tests/game/weapons_vars_fixture.h"
 #include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace game::weapons::test {
 
-using vxtest::gamevars::A5;
-inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline uint32_t shot(int n) { return var(kShotPool) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline uint32_t effect(int n) { return var(kEffectPool) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline const uint32_t kFirer = var(kEntityTable);
-inline const uint32_t kNull = var(kNullEntity);
 
 // Direction codes and their 8-way indices as the tables below give them.
 inline constexpr uint16_t kUp = 1, kDown = 2, kLeft = 4, kRight = 8;

@@ -11,18 +11,16 @@
 
 #include "game/weapons/weapons_vars.h"
 #include "runtime/machine.h"
+#include "tests/game/weapons_vars_fixture.h"
 #include "tests/harness/game_variables.h"
 #include "tests/harness/routine_harness.h"
 
 namespace game::weapons::test {
 
-using vxtest::gamevars::A5;
-inline uint32_t var(int32_t offset) { return A5 + static_cast<uint32_t>(offset); }
 inline uint32_t record(int n) { return var(kEntityTable) + static_cast<uint32_t>(n * kEntityRecordSize); }
 inline uint32_t field(uint32_t rec, int32_t offset) { return rec + static_cast<uint32_t>(offset); }
 inline const uint32_t kPlayer1 = var(kPlayer1Entity);
 inline const uint32_t kPlayer2 = var(kPlayer2Entity);
-inline const uint32_t kNull = var(kNullEntity);
 inline constexpr int kFirstShotRecord = 51;
 
 // The direction code the fake octantToDirection gives for octant i: distinct for every octant.

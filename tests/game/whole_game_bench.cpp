@@ -30,6 +30,7 @@
 #include "runtime/machine.h"
 #include "services/host_services.h"
 #include "tests/harness/game_run.h"
+#include "tests/harness/game_variables.h"
 #include "tests/harness/host_outputs.h"
 #include "tests/harness/synthetic_crowd.h"
 #include "tests/harness/synthetic_game.h"
@@ -49,7 +50,7 @@ constexpr int kFlipService = 28;  // called by the flip right before it waits
 constexpr uint32_t kCiaAPra = 0xBFE001;
 constexpr uint32_t kJoy1Dat = 0xDFF00C;
 
-uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
+using vxtest::gamevars::at;
 
 double threadSeconds() {
     timespec t{};
@@ -108,7 +109,7 @@ private:
     static void afterBlank() {
         FlipPacedLevel* self = current_;
         if (self == nullptr || !self->waiting_) return;
-        if (readByte(var(vars::kFlipRequest)) != 0) {
+        if (readByte(at(vars::kFlipRequest)) != 0) {
             vblankPending.store(true);
         } else {
             self->waiting_ = false;
@@ -139,7 +140,7 @@ private:
             runState = Stopping;
             return;
         }
-        if (readByte(var(vars::kFlipRequest)) != 0) {
+        if (readByte(at(vars::kFlipRequest)) != 0) {
             waiting_ = true;
             vblankPending.store(true);
         }

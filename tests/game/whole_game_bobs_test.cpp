@@ -30,12 +30,11 @@ namespace vars = game::vars;
 namespace be = game::behaviours::entry;
 namespace loading = game::loading;
 
-uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
+using namespace vxtest::whole_game;
 
-constexpr uint64_t kArenaFrame = 380;
 // The frame the pictures are looked at: every one of the three buffers has been drawn since.
 constexpr uint64_t kLookFrame = kArenaFrame + 8;
-constexpr int kViewLines = 176, kClipRight = 336;
+constexpr int kBobsViewLines = 176, kClipRight = 336;
 
 // A sprite of the scene: its size class (or a start-up bank it is drawn from), where it stands
 // in the view (x from the buffer's first column, y from the view's top line), whether any of it
@@ -114,7 +113,7 @@ protected:
             for (int x = 0; x < widthOf(s.sizeClass); ++x) {
                 const int vx = s.x + x, vy = s.y + y;
                 const uint8_t c = colour(x, y);
-                if (vx < 0 || vx >= kClipRight || vy < 0 || vy >= kViewLines || c == 0) continue;
+                if (vx < 0 || vx >= kClipRight || vy < 0 || vy >= kBobsViewLines || c == 0) continue;
                 const uint8_t seen = vxtest::playfieldColour(screen, vx, vy);
                 EXPECT_EQ(seen, c) << "sprite " << n << " at its pixel " << x << ", " << y;
                 if (seen != c) return shown;
@@ -161,14 +160,14 @@ TEST_F(WholeGameBobs, SpritesAtEveryEdgeOfTheViewShowTheirVisiblePart) {
             });
             EXPECT_GT(shown, 0) << "sprite " << n;
             // The buffer is circular: a line drawn past the view's bottom would land on its top line.
-            const int hidden = kViewLines - s.y;
+            const int hidden = kBobsViewLines - s.y;
             if (hidden <= 0 || hidden >= linesOf(s.sizeClass)) continue;
             int opaque = 0, alike = 0;
             for (int x = 0; x < widthOf(s.sizeClass); ++x) {
                 const uint8_t c = vxtest::bobColour(graphics, widthOf(s.sizeClass), linesOf(s.sizeClass), 0, x, hidden);
                 if (c == 0 || s.x + x < 0 || s.x + x >= kClipRight) continue;
                 ++opaque;
-                alike += vxtest::playfieldColour(readLong(var(vars::kShownScreen)), s.x + x, kViewLines) == c;
+                alike += vxtest::playfieldColour(readLong(var(vars::kShownScreen)), s.x + x, kBobsViewLines) == c;
             }
             EXPECT_LT(alike, opaque) << "sprite " << n << " shows its line below the view's bottom";
         }

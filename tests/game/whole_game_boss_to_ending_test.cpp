@@ -16,6 +16,7 @@
 #include "game/sequences/sequences_vars.h"
 #include "game/update/update_vars.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_common.h"
 #include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
@@ -28,10 +29,9 @@ namespace {
 using namespace vxtest::whole_game;
 namespace seq = game::sequences;
 
-constexpr uint8_t kFirstEnergy = 10, kSecondEnergy = 6;
-constexpr uint16_t kRight = 3, kDown = 1;
+constexpr uint8_t kBossFirstEnergy = 10, kBossSecondEnergy = 6;
 
-void finalBattleGame(vxtest::SyntheticGame& g) { vxtest::leadToTheFinalBattle(g, kSecondEnergy); }
+void finalBattleGame(vxtest::SyntheticGame& g) { vxtest::leadToTheFinalBattle(g, kBossSecondEnergy); }
 
 using WholeGameBossToEnding = vxtest::WholeGameOf<&finalBattleGame>;
 
@@ -84,7 +84,7 @@ TEST_F(WholeGameBossToEnding, TheBossShotDownInTheFinalBattleLeadsThroughTheEndi
         case kBattle:
             if (arenaAt == 0 && f == battleAt + 5) {
                 arenaAt = f;
-                placeBossRightOf(readWord(p1 + vars::kEntityX), readWord(p1 + vars::kEntityY), kFirstEnergy);
+                placeBossRightOf(readWord(p1 + vars::kEntityX), readWord(p1 + vars::kEntityY), kBossFirstEnergy);
                 drawGauges = replaceRoutine(game::camera::entry::kDrawBossGauges, &recordGauge);
                 // Fire every five frames; the first presses also start the level's opening, and
                 // a touch right between them turns player 1 to the boss.
@@ -144,11 +144,11 @@ TEST_F(WholeGameBossToEnding, TheBossShotDownInTheFinalBattleLeadsThroughTheEndi
     EXPECT_FALSE(flagBeforeExit) << "the last level is no final battle until its exit 2 is taken";
     ASSERT_NE(battleAt, 0u) << "exit 2 of the last level began the final battle";
     EXPECT_EQ(readWord(var(vars::kLoadedLevel)) & 0xFF, vxtest::kFinalBattleLevel);
-    EXPECT_EQ(bossFirstSeen, kFirstEnergy) << "the boss came to life";
+    EXPECT_EQ(bossFirstSeen, kBossFirstEnergy) << "the boss came to life";
     ASSERT_FALSE(gaugeFills.empty()) << "the final battle's panel draws the boss gauge";
-    EXPECT_EQ(gaugeFills.front(), kFirstEnergy / 2);
+    EXPECT_EQ(gaugeFills.front(), kBossFirstEnergy / 2);
     ASSERT_NE(spinnerAt, 0u) << "the first defeat brought the boss back as the spinner";
-    EXPECT_EQ(spinnerEnergy, kSecondEnergy) << "with the game data's second energy";
+    EXPECT_EQ(spinnerEnergy, kBossSecondEnergy) << "with the game data's second energy";
     ASSERT_NE(endingReadyAt, 0u) << "the second defeat let the ending run";
     EXPECT_GT(endingReadyAt, spinnerAt);
     EXPECT_EQ(gaugeFills.back(), 0) << "the gauge fell to nothing";

@@ -20,6 +20,7 @@
 #include "game/party/party_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_common.h"
 #include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
@@ -31,16 +32,13 @@ using namespace Sim68k;
 namespace flow = game::flow;
 namespace party = game::party;
 
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
-
-constexpr uint8_t kPickupClass = 0x30;
-constexpr uint16_t kLeft = 0x300, kRight = 3, kDown = 1;
+using namespace vxtest::whole_game;
 
 // The frames the script below hands the game its input at; the game waits for each press.
 constexpr uint64_t kTallyFire = 880;       // leaves the tally
 constexpr uint64_t kLevelTwoFire = 1100;   // starts level 2 after its opening
 constexpr uint64_t kPauseKey = 1300;       // opens the pause menu in level 2
-constexpr uint64_t kEnd = 1600;
+constexpr uint64_t kCampaignEnd = 1600;
 
 // Whether `entry`'s routine is running or is a caller of what runs.
 bool routineActive(uint32_t entry) {
@@ -53,19 +51,6 @@ bool routineActive(uint32_t entry) {
         if (is(static_cast<uint32_t>(a))) return true;
     }
     return false;
-}
-
-// The active records of `count` slots from `first`: all of them, or those of class `only`, or
-// those of any class but `not`.
-int activeRecords(int32_t first, int count, int only = -1, int notClass = -1) {
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t e = var(first + i * game::vars::kEntityRecordSize);
-        if ((readByte(e + game::vars::kEntityStateFlags) & 0x80) == 0) continue;
-        const int c = readByte(e + game::vars::kEntityClass);
-        if ((only < 0 || c == only) && c != notClass) ++n;
-    }
-    return n;
 }
 
 using vxtest::whole_game::drawPanelDigits;
@@ -123,7 +108,7 @@ Frame frameNow(const vxtest::GameRun& run) {
 }
 
 // What a run of the campaign recorded.
-struct CampaignRecord {
+struct CampaignRunRecord {
     std::map<uint64_t, Frame> frames;
     std::vector<uint8_t> tallyVars;  // as the tally screen left them just before fire
     std::vector<vxtest::FrameBoundary> boundaries;
@@ -151,8 +136,8 @@ protected:
 
     // Plays the script from the boot to frame `end`, after `prepare` has set the run up. What
     // fails on the way goes into the record rather than into the test that happens to play it.
-    static CampaignRecord played(uint64_t end, const std::function<void(vxtest::GameRun&)>& prepare) {
-        CampaignRecord r;
+    static CampaignRunRecord played(uint64_t end, const std::function<void(vxtest::GameRun&)>& prepare) {
+        CampaignRunRecord r;
         testing::TestPartResultArray failures;
         {
             const testing::ScopedFakeTestPartResultReporter reporter(
@@ -174,7 +159,7 @@ protected:
 
     // Fails the test with each failure of the run `r`, and stops it when the run did not reach
     // its end; else the test reads the record.
-    void use(const CampaignRecord& r, uint64_t end) {
+    void use(const CampaignRunRecord& r, uint64_t end) {
         for (const testing::TestPartResult& f : r.failures) {
             // Reported again where it happened; the message without the "Failed" the first report led with.
             std::string_view message = f.message();
@@ -227,7 +212,7 @@ private:
     static constexpr int32_t kTallyVars = 0x10E0;
     static constexpr uint32_t kTallyVarsSize = 0x1520;
 
-    static void record(vxtest::GameRun& run, uint64_t end, CampaignRecord& r) {
+    static void record(vxtest::GameRun& run, uint64_t end, CampaignRunRecord& r) {
         run.onFrame = [&](uint64_t frame) {
             r.frames[frame] = frameNow(run);
             if (frame == kTallyFire - 1) {
@@ -251,11 +236,11 @@ class WholeGameCampaign : public CampaignRun {
 protected:
     void SetUp() override {
         CampaignRun::SetUp();
-        static const CampaignRecord kRun = played(kEnd, [](vxtest::GameRun& run) {
+        static const CampaignRunRecord kRun = played(kCampaignEnd, [](vxtest::GameRun& run) {
             run.keys = {{0, 0}, {kPauseKey, flow::kKeyPause}, {kPauseKey + 2, 0}};
             run.pauseAnswer = 2;  // quit
         });
-        use(kRun, kEnd);
+        use(kRun, kCampaignEnd);
     }
 };
 
@@ -360,9 +345,9 @@ TEST_F(WholeGameCampaign, ThePauseMenusQuitReturnsToTheTitle) {
     EXPECT_FALSE(frames_[kPauseKey - 1].titleMenu);
     EXPECT_EQ(pauseMenus_, 1u);
     const uint64_t title = firstFrame(kPauseKey, [](const Frame& f) { return f.titleMenu; });
-    ASSERT_LT(title, kEnd) << "the title menu runs";
-    EXPECT_TRUE(frames_[kEnd - 1].titleMenu) << "and keeps running";
-    EXPECT_EQ(frames_[kEnd - 1].boundaries, frames_[title].boundaries) << "no level frame after the quit";
+    ASSERT_LT(title, kCampaignEnd) << "the title menu runs";
+    EXPECT_TRUE(frames_[kCampaignEnd - 1].titleMenu) << "and keeps running";
+    EXPECT_EQ(frames_[kCampaignEnd - 1].boundaries, frames_[title].boundaries) << "no level frame after the quit";
     EXPECT_LT(dispatchDepth_, 4u) << "the quit left nothing of the level on the dispatch stack";
 }
 

@@ -29,6 +29,7 @@
 #include "runtime/machine.h"
 #include "tests/game/rnc_packer.h"
 #include "tests/game/whole_game_arena_fixture.h"
+#include "tests/game/whole_game_common.h"
 #include "tests/game/whole_game_fixture.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_bobs.h"
@@ -281,7 +282,6 @@ struct Started {
 };
 std::vector<Started> startedTracks;
 Sim68k::Routine playTrack = nullptr;
-constexpr uint32_t kPlayTrackService = vxtest::kHostServiceBase + 4 * game::sound::kSvcPlayTrack;
 void recordPlayTrack(uint32_t entry) {
     startedTracks.push_back({static_cast<uint8_t>(Sim68k::D(0).value), readLong(var(vars::kTimerTicks))});
     if (playTrack != nullptr) playTrack(entry);

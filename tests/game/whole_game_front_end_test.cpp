@@ -24,7 +24,7 @@ using namespace Sim68k;
 namespace fe = game::frontend;
 namespace vars = game::vars;
 
-uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
+using vxtest::whole_game::var;
 
 using vxtest::running;
 

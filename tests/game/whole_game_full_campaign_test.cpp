@@ -30,6 +30,7 @@
 #include "game/sound/sound_vars.h"
 #include "game/update/update_vars.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_common.h"
 #include "tests/game/whole_game_fixture.h"
 #include "tests/harness/synthetic_bobs.h"
 #include "tests/harness/synthetic_campaign.h"
@@ -43,8 +44,6 @@ using namespace vxtest::whole_game;
 namespace fe = game::frontend;
 namespace party = game::party;
 
-constexpr uint16_t kLeft = 0x300, kRight = 3, kDown = 1, kUp = 0x100;
-constexpr uint8_t kPickupClass = 0x30;
 // Where player 1 stands to be taken by the gate below the entry.
 constexpr int kGateX = 368, kGateY = 800;
 // Up here the view's centre is in the second zone of a level that has one.
@@ -172,7 +171,6 @@ bool holdsTheWorldsBank(uint16_t world) {
 // The tracks the host is asked to play (its play-track service), in turn.
 std::vector<uint8_t> hostTracks;
 Routine hostPlayTrack = nullptr;
-constexpr uint32_t kPlayTrackService = vxtest::kHostServiceBase + 4 * game::sound::kSvcPlayTrack;
 void recordHostTrack(uint32_t entryAddress) {
     hostTracks.push_back(static_cast<uint8_t>(D(0).getWord()));
     if (hostPlayTrack != nullptr) hostPlayTrack(entryAddress);

@@ -10,6 +10,7 @@
 
 #include "game/flow/flow_vars.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_common.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
@@ -19,22 +20,7 @@ namespace {
 using namespace Sim68k;
 namespace flow = game::flow;
 
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
-
-constexpr uint8_t kPickupClass = 0x30;
-
-// The records of `count` slots from `first` that are active, of class `entityClass` only or of
-// any class but `notClass`.
-int activeRecords(int32_t first, int count, int entityClass = -1, int notClass = -1) {
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t e = var(first + i * game::vars::kEntityRecordSize);
-        const int c = readByte(e + game::vars::kEntityClass);
-        if ((readByte(e + game::vars::kEntityStateFlags) & 0x80) == 0) continue;
-        if ((entityClass < 0 || c == entityClass) && c != notClass) ++n;
-    }
-    return n;
-}
+using namespace vxtest::whole_game;
 
 // What the level holds at a frame's vertical blank.
 struct LevelState {

@@ -31,7 +31,7 @@ namespace {
 using namespace vxtest::whole_game;
 
 // The goal bit the items of these scenarios carry in their goal masks.
-constexpr uint16_t kGoalBit = 0x0004;
+constexpr uint16_t kScenarioGoalBit = 0x0004;
 
 struct GoalCase {
     const char* name;
@@ -105,7 +105,7 @@ TEST_P(WholeGamePartnerGoals, ThePartnerHeadsForAnItemItsGoalsName) {
             const vxtest::ArenaItem items[] = {{itemColumn, itemRow, game::map::entry::kCollectGold5, 1}};
             vxtest::placeItems(items);
             // The item's goal mask: the seventh of the special tiles' tables.
-            writeByte(readLong(var(game::loading::kSpecialTileKinds) + 24), static_cast<uint8_t>(kGoalBit));
+            writeByte(readLong(var(game::loading::kSpecialTileKinds) + 24), static_cast<uint8_t>(kScenarioGoalBit));
             writeByte(readLong(var(game::loading::kSpecialTileKinds) + 4), k.partnerMay ? 1 : 0);
         }
         funds[f] = readLong(var(flow::kPartyFunds));
@@ -136,9 +136,9 @@ TEST_P(WholeGamePartnerGoals, ThePartnerHeadsForAnItemItsGoalsName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeGame, WholeGamePartnerGoals,
-                         ::testing::Values(GoalCase{"OpenFloor", kGoalBit, false, true, true, true},
-                                           GoalCase{"RoundAWall", kGoalBit, true, true, true, true},
-                                           GoalCase{"NotThePartners", kGoalBit, false, false, true, false},
+                         ::testing::Values(GoalCase{"OpenFloor", kScenarioGoalBit, false, true, true, true},
+                                           GoalCase{"RoundAWall", kScenarioGoalBit, true, true, true, true},
+                                           GoalCase{"NotThePartners", kScenarioGoalBit, false, false, true, false},
                                            GoalCase{"OtherGoals", 0x0008, false, true, false, false}),
                          [](const ::testing::TestParamInfo<GoalCase>& i) { return std::string(i.param.name); });
 

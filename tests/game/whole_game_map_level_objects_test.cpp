@@ -29,7 +29,7 @@ namespace flow = game::flow;
 namespace vars = game::vars;
 namespace mp = game::map;
 
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+using vxtest::whole_game::var;
 
 // Player 1 enters at tile (22, 49), facing up.
 constexpr uint16_t kObjectColumn = 26, kObjectRow = 45;  // the scripted object's 3 by 3 block

@@ -22,7 +22,7 @@ namespace {
 using namespace Sim68k;
 namespace seq = game::sequences;
 
-uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
+using vxtest::whole_game::var;
 
 // The loading screen's text in the image: the first line's row, then each line's column (in
 // bytes) and characters; 0xFF and 0xFE end a line and choose the next one's glyph set, the next
@@ -40,18 +40,18 @@ using WholeGameMaskedText = vxtest::WholeGameOf<maskedLoadingText>;
 
 // The cells the text covers, each plane's rows, around the loading screen's print: the loading
 // goes on at once (its files come without delay), so the picture is looked at as the print returns.
-constexpr int kCells = 8, kRows = 30, kPlanes = 5;
+constexpr int kTextCells = 8, kRows = 30, kPlanes = 5;
 struct Cells {
-    uint8_t at[kRows][kCells][kPlanes];  // from kRow down, from kColumn on
+    uint8_t at[kRows][kTextCells][kPlanes];  // from kRow down, from kColumn on
 };
-Cells before, after;
+Cells beforePrint, afterPrint;
 int prints = 0;
 Routine printMaskedText = nullptr;
 
 void lookAt(Cells& cells) {
     const uint32_t work = readLong(var(game::vars::kPictureWorkScreen));
     for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCells; ++c) {
+        for (int c = 0; c < kTextCells; ++c) {
             for (int p = 0; p < kPlanes; ++p) {
                 cells.at[r][c][p] = readByte(work + p * seq::kPlaneBytes + (kRow + r) * 40 + kColumn + c);
             }
@@ -61,9 +61,9 @@ void lookAt(Cells& cells) {
 
 void printAndLook(uint32_t entry) {
     if (static_cast<uint32_t>(A(0).getLong()) == kLoadingMaskedText) {
-        lookAt(before);
+        lookAt(beforePrint);
         printMaskedText(entry);
-        lookAt(after);
+        lookAt(afterPrint);
         ++prints;
     } else {
         printMaskedText(entry);
@@ -101,9 +101,9 @@ TEST_F(WholeGameMaskedText, TheLoadingScreensTextIsDrawnThroughItsGlyphsMasks) {
             uint8_t mask = 0;
             for (int p = 0; p < kPlanes; ++p) mask |= readByte(row + p);
             for (int p = 0; p < kPlanes; ++p) {
-                const uint8_t was = before.at[10 * g.line + r][g.cell][p];
+                const uint8_t was = beforePrint.at[10 * g.line + r][g.cell][p];
                 pictureKept += (was & ~mask) != 0;
-                EXPECT_EQ(after.at[10 * g.line + r][g.cell][p], static_cast<uint8_t>((was & ~mask) | readByte(row + p)))
+                EXPECT_EQ(afterPrint.at[10 * g.line + r][g.cell][p], static_cast<uint8_t>((was & ~mask) | readByte(row + p)))
                     << "line " << g.line << " cell " << g.cell << " row " << r << " plane " << p;
             }
         }
@@ -111,9 +111,9 @@ TEST_F(WholeGameMaskedText, TheLoadingScreensTextIsDrawnThroughItsGlyphsMasks) {
     for (int r = 0; r < 10; ++r) {
         for (int p = 0; p < kPlanes; ++p) {
             if (r < 8) {
-                EXPECT_EQ(after.at[10 + r][6][p], before.at[10 + r][6][p]) << "the space, row " << r << " plane " << p;
+                EXPECT_EQ(afterPrint.at[10 + r][6][p], beforePrint.at[10 + r][6][p]) << "the space, row " << r << " plane " << p;
             }
-            EXPECT_EQ(after.at[10 + r][7][p], 0) << "the erased cell, row " << r << " plane " << p;
+            EXPECT_EQ(afterPrint.at[10 + r][7][p], 0) << "the erased cell, row " << r << " plane " << p;
         }
     }
     EXPECT_GT(pictureKept, 0) << "somewhere a glyph's mask left the picture showing";

@@ -14,6 +14,7 @@
 #include "runtime/machine.h"
 #include "runtime/ops.h"
 #include "runtime/routine.h"
+#include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
 #include "tests/harness/synthetic_game.h"
@@ -24,11 +25,10 @@ using namespace Sim68k;
 namespace flow = game::flow;
 using vxtest::OracleKind;
 
-// Through the intro into level 1 (fire at 330 starts it), then standing.
-const std::vector<vxtest::JoystickInput> kScript = {
-    {0, false, 0}, {150, true, 0}, {200, false, 0}, {330, true, 0}, {360, false, 0}};
+// The runs go through the intro into level 1 on vxtest::kIntoLevelOne (its fire at 330 starts
+// the level), then stand.
 constexpr uint64_t kLevelStarts = 330;
-constexpr uint64_t kEnd = 480;
+constexpr uint64_t kOracleRunEnd = 480;
 
 // Called once in every frame of play.
 constexpr uint32_t kEveryFrame = flow::entry::kUpdateZoneMusic;
@@ -63,7 +63,7 @@ class WholeGameOracles : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
-        run_.script = kScript;
+        run_.script = vxtest::kIntoLevelOne;
         std::string error;
         ASSERT_TRUE(run_.freshMachine(&error)) << error;
         ASSERT_TRUE(run_.bootToFrontEnd());
@@ -75,7 +75,7 @@ protected:
     }
 
     void playLevelOne() {
-        run_.stopAtFrame = kEnd;
+        run_.stopAtFrame = kOracleRunEnd;
         run_.enterLevelOne();
     }
 
@@ -87,7 +87,7 @@ protected:
         const vxtest::OracleFault& f = run_.oracles.faults().front();
         EXPECT_EQ(f.kind, kind) << f.what;
         EXPECT_GT(f.frame, kLevelStarts);
-        EXPECT_LT(run_.frames, kEnd) << "the fault stopped the run";
+        EXPECT_LT(run_.frames, kOracleRunEnd) << "the fault stopped the run";
         EXPECT_EQ(f.frame, run_.frames);
         return f;
     }
@@ -172,7 +172,7 @@ TEST_F(WholeGameOracles, AnAllowedLineIsNoFault) {
     run_.oracles.allowLogged("to 0x000400 reaches no routine", "the handler table is planted to lead nowhere");
     playLevelOne();
     EXPECT_TRUE(run_.oracles.faults().empty());
-    EXPECT_EQ(run_.frames, kEnd);
+    EXPECT_EQ(run_.frames, kOracleRunEnd);
 }
 
 }  // namespace

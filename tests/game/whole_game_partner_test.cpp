@@ -92,7 +92,7 @@ std::vector<Copy> fadingCopies() {
     return copies;
 }
 
-Point at(uint32_t record) { return {readWord(record + vars::kEntityX), readWord(record + vars::kEntityY)}; }
+Point placeOf(uint32_t record) { return {readWord(record + vars::kEntityX), readWord(record + vars::kEntityY)}; }
 
 // Items lie up and to the right of the partner: a special charge four rows up, a purse four columns
 // right of it, both goals of the option bit the partner looks for, and between them a gold piece
@@ -141,12 +141,12 @@ TEST_F(WholeGamePartner, ThePartnerCollectsTheItemsItIsAfterAndHandsOnTheCharge)
         score2Before = readLong(var(flow::kPlayerScore + 4)) & 0x7FFFFFFF;
         lives1Before = readByte(var(vars::kPlayerLives + 1));
         lives2Before = readByte(var(vars::kPlayerLives + 3));
-        player1Before = at(kPlayer1);
+        player1Before = placeOf(kPlayer1);
     }, [&](uint64_t f) {
         for (int i = 0; i < 3; ++i) tiles[i][f] = vxtest::arenaTileAt(column[i], row[i]);
         charges1[f] = readByte(kPlayer1 + vars::kEntitySpecialCharges);
         charges2[f] = readByte(kPlayer2 + vars::kEntitySpecialCharges);
-        const Point p = at(kPlayer2);
+        const Point p = placeOf(kPlayer2);
         overTheGold = overTheGold || ((p.x + 8) / 16 == column[0] && (p.y + 8) / 16 == row[0]);
     });
     EXPECT_EQ(tiles[1][700], covered[1]) << "the charge was collected";
@@ -170,8 +170,8 @@ TEST_F(WholeGamePartner, ThePartnerCollectsTheItemsItIsAfterAndHandsOnTheCharge)
     // The purse takes player 2 past the first extra-life score, 500.
     EXPECT_EQ(readByte(var(vars::kPlayerLives + 3)), lives2Before + 1) << "an extra life for player 2";
     EXPECT_EQ(readByte(var(vars::kPlayerLives + 1)), lives1Before);
-    EXPECT_EQ(at(kPlayer1).x, player1Before.x);
-    EXPECT_EQ(at(kPlayer1).y, player1Before.y);
+    EXPECT_EQ(placeOf(kPlayer1).x, player1Before.x);
+    EXPECT_EQ(placeOf(kPlayer1).y, player1Before.y);
 }
 
 // An enemy stands still where the partner's rays do not reach: four columns right of it and two
@@ -184,7 +184,7 @@ TEST_F(WholeGamePartner, ThePartnerComesIntoLineWithAnEnemyOffItsRays) {
     std::map<uint64_t, int> facing, shots;
     bool onTheRamp = false;
     play(520, kNoGoals, [&](uint16_t c, uint16_t r) {
-        start = at(kPlayer2);
+        start = placeOf(kPlayer2);
         enemy = {16 * (c + 6), 16 * (r - 2)};
         const vxtest::ArenaEnemy enemies[] = {{be::kEmptyBehaviour, static_cast<uint16_t>(enemy.x), static_cast<uint16_t>(enemy.y), 0, 5}};
         // The way right is a ramp of the partner's own height.
@@ -192,7 +192,7 @@ TEST_F(WholeGamePartner, ThePartnerComesIntoLineWithAnEnemyOffItsRays) {
         std::string error;
         EXPECT_TRUE(vxtest::buildArena(ramp, enemies, &error)) << error;
     }, [&](uint64_t f) {
-        partner[f] = at(kPlayer2);
+        partner[f] = placeOf(kPlayer2);
         facing[f] = readWord(kPlayer2 + vars::kEntityFacing);
         shots[f] = shotsOf(0x81);
         onTheRamp = onTheRamp || (readByte(kPlayer2 + vars::kEntityStateFlags) & 0x20) != 0;
@@ -223,21 +223,21 @@ TEST_F(WholeGamePartner, ThePartnerSideStepsShotsAndKeepsOffAWalker) {
     std::map<uint64_t, Point> partner;
     std::map<uint64_t, int> nearestShot, walker;
     play(600, kNoGoals, [&](uint16_t c, uint16_t r) {
-        start = at(kPlayer2);
+        start = placeOf(kPlayer2);
         const vxtest::ArenaEnemy enemies[] = {
             {be::kTurretBehaviour, static_cast<uint16_t>(16 * (c + 7)), static_cast<uint16_t>(16 * r), 0, 5, 1, 20, 60, 30},
             {be::kPathWalkerBehaviour, static_cast<uint16_t>(16 * (c + 2)), static_cast<uint16_t>(16 * (r - 5)), 1, 8}};
         std::string error;
         EXPECT_TRUE(vxtest::buildArena({}, enemies, &error)) << error;
     }, [&](uint64_t f) {
-        partner[f] = at(kPlayer2);
+        partner[f] = placeOf(kPlayer2);
         nearestShot[f] = 9999;
         for (int i = 0; i < vars::kShotPoolSize; ++i) {
             const uint32_t e = var(vars::kShotPool + i * vars::kEntityRecordSize);
-            if (active(e) && (readByte(e + vars::kEntitySide) & 0x80) == 0) nearestShot[f] = std::min(nearestShot[f], chebyshev(at(e), at(kPlayer2)));
+            if (active(e) && (readByte(e + vars::kEntitySide) & 0x80) == 0) nearestShot[f] = std::min(nearestShot[f], chebyshev(placeOf(e), placeOf(kPlayer2)));
         }
         const int w = vxtest::arenaEnemyRecord(1);
-        walker[f] = w >= 0 ? chebyshev(at(vxtest::enemyPoolRecord(w)), at(kPlayer2)) : 9999;
+        walker[f] = w >= 0 ? chebyshev(placeOf(vxtest::enemyPoolRecord(w)), placeOf(kPlayer2)) : 9999;
     });
     uint64_t close = 0, moved = 0;
     int offTheRow = 0, nearestWalker = 9999;
@@ -318,8 +318,8 @@ TEST_F(WholeGamePartner, PlayerOneDownIsRespawnedBesideThePartner) {
         lives1[f] = readByte(var(vars::kPlayerLives + 1));
         active1[f] = active(kPlayer1);
         active2[f] = active(kPlayer2);
-        p1[f] = at(kPlayer1);
-        p2[f] = at(kPlayer2);
+        p1[f] = placeOf(kPlayer1);
+        p2[f] = placeOf(kPlayer2);
         copies[f] = fadingCopies();
         protection[f] = readWord(var(flow::kRespawnInvulnerabilityTimer));
     });
@@ -379,10 +379,10 @@ TEST_F(WholeGamePartner, ThePartnerLeftBehindIsSetDownBesidePlayerOne) {
         std::string error;
         EXPECT_TRUE(vxtest::buildArena(walls, {}, &error)) << error;
         wallX = 16 * (c - 16);
-        boxed = at(kPlayer2);
+        boxed = placeOf(kPlayer2);
     }, [&](uint64_t f) {
-        p1[f] = at(kPlayer1);
-        p2[f] = at(kPlayer2);
+        p1[f] = placeOf(kPlayer1);
+        p2[f] = placeOf(kPlayer2);
         dither[f] = static_cast<int8_t>(readByte(kPlayer2 + vars::kEntityDitherLevel));
         anim[f] = readWord(kPlayer2 + vars::kEntityAnimIndex);
         protection[f] = readWord(var(flow::kRespawnInvulnerabilityTimer));
@@ -432,7 +432,7 @@ protected:
             state1[f] = readByte(kPlayer1 + vars::kEntityStateFlags);
             state2[f] = readByte(kPlayer2 + vars::kEntityStateFlags);
             copies[f] = fadingCopies();
-            p2[f] = at(kPlayer2);
+            p2[f] = placeOf(kPlayer2);
             levelState[f] = readByte(var(flow::kLevelState));
         }, mode);
         uint64_t out1 = 0, out2 = 0;

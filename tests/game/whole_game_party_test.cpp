@@ -13,6 +13,7 @@
 #include "game/party/party_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_common.h"
 #include "tests/game/whole_game_fixture.h"
 
 namespace {
@@ -20,15 +21,14 @@ namespace {
 using namespace vxtest::whole_game;
 namespace party = game::party;
 
-constexpr uint16_t kRight = 3;
 // The items, and the cursor positions that offer them (one less).
 constexpr uint8_t kSpecialCharge = 2, kExtraLife = 3, kLeave = 9;
-constexpr uint8_t at(uint8_t item) { return static_cast<uint8_t>(item - 1); }
+constexpr uint8_t cursorOf(uint8_t item) { return static_cast<uint8_t>(item - 1); }
 
 // Right takes the shop's cursor from the bundle (7) through the special charge and the extra life
 // to the exit.
 void everyItemInReach(vxtest::SyntheticGame& g) {
-    const uint8_t route[][2] = {{7, at(kSpecialCharge)}, {at(kSpecialCharge), at(kExtraLife)}, {at(kExtraLife), at(kLeave)}};
+    const uint8_t route[][2] = {{7, cursorOf(kSpecialCharge)}, {cursorOf(kSpecialCharge), cursorOf(kExtraLife)}, {cursorOf(kExtraLife), cursorOf(kLeave)}};
     for (uint32_t table : {party::kShopMoveTable, party::kShopMoveTableNoLives}) {
         for (const auto& step : route) g.image.putByte(table + 4u * step[0], step[1]);
     }
@@ -42,7 +42,7 @@ struct Bought {
     uint32_t slots;  // the four special slots, the first in the high byte
 };
 
-Bought player1() {
+Bought player1Bought() {
     const uint32_t entity = var(vars::kPlayer1Entity);
     return {readLong(var(vars::kPlayer1Profile + game::frontend::kProfileMoney)), readWord(entity + vars::kEntityWeaponPower),
             readWord(var(vars::kPlayerLives)), readByte(entity + vars::kEntitySpecialCharges),
@@ -60,7 +60,7 @@ TEST_F(WholeGameParty, TheShopSellsASpecialChargeAndALifeAtTheirPrices) {
     // Money for everything.
     const uint32_t profile = var(vars::kPlayer1Profile);
     writeLong(profile + game::frontend::kProfileMoney, 50000);
-    const Bought before = player1();
+    const Bought before = player1Bought();
     const uint32_t prices = readLong(var(game::loading::kCharacterTables)) + static_cast<uint32_t>(party::kShopPrices);
     auto price = [&](uint8_t item) { return readLong(prices + 4u * item); };
     ASSERT_GT(price(kSpecialCharge) + price(kExtraLife), 0u) << "the table has prices";
@@ -81,7 +81,7 @@ TEST_F(WholeGameParty, TheShopSellsASpecialChargeAndALifeAtTheirPrices) {
     vxtest::press(run_.script, second + 70, true, 0);
     std::vector<Bought> afterEach;
     run_.onFrame = [&](uint64_t frame) {
-        if (frame > start && (frame - start) % 80 == 79) afterEach.push_back(player1());
+        if (frame > start && (frame - start) % 80 == 79) afterEach.push_back(player1Bought());
     };
     ASSERT_TRUE(vxtest::returnsBefore(run_, party::entry::kRunShopScreenNoPassword, second + 200))
         << "the shop was not left by its exit";
@@ -94,7 +94,7 @@ TEST_F(WholeGameParty, TheShopSellsASpecialChargeAndALifeAtTheirPrices) {
     EXPECT_EQ(life.lives, before.lives + 1);
     EXPECT_EQ(life.money, charge.money - price(kExtraLife));
     EXPECT_EQ(life.charges, charge.charges);
-    EXPECT_EQ(player1().money, life.money) << "leaving, and player 2's visit, cost player 1 nothing";
+    EXPECT_EQ(player1Bought().money, life.money) << "leaving, and player 2's visit, cost player 1 nothing";
 }
 
 }  // namespace

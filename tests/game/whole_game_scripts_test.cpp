@@ -19,6 +19,7 @@
 #include "game/update/update_vars.h"
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
+#include "tests/game/whole_game_common.h"
 #include "tests/game/whole_game_fixture.h"
 #include "tests/harness/game_run.h"
 #include "tests/harness/routine_harness.h"
@@ -29,14 +30,6 @@
 namespace {
 
 using namespace vxtest::whole_game;
-
-int activeRecords(int32_t first, int count) {
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        if ((readByte(var(first + i * vars::kEntityRecordSize) + vars::kEntityStateFlags) & 0x80) != 0) ++n;
-    }
-    return n;
-}
 
 class WholeGameScripts : public vxtest::WholeGameLevelOne {
 protected:

@@ -27,7 +27,7 @@ using vxtest::whole_game::frontEndEntered;
 using vxtest::whole_game::hasPageGlyph;
 using vxtest::whole_game::holdAtFrontEnd;
 
-uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
+using vxtest::whole_game::var;
 
 constexpr uint32_t kRowBytes = 40;
 

@@ -22,6 +22,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "services/front_end_signals.h"
+#include "tests/game/whole_game_common.h"
 #include "tests/game/whole_game_fixture.h"
 #include "tests/harness/synthetic_shop_screens.h"
 
@@ -30,7 +31,6 @@ namespace {
 using namespace vxtest::whole_game;
 namespace party = game::party;
 
-constexpr uint16_t kRight = 3;
 constexpr uint32_t kPlaneBytes = 8000;
 // Where the shops' second stat bar group stands (the first is blank unless the partner is served).
 constexpr uint16_t kSecondGroupX = 2, kSecondGroupY = 112;
@@ -64,7 +64,7 @@ struct Shopper {
     uint32_t slots;
 };
 
-Shopper player1() {
+Shopper player1Shopping() {
     const uint32_t profile = var(vars::kPlayer1Profile);
     return {readLong(profile + game::frontend::kProfileMoney), readWord(profile + party::kProfileLevel),
             readWord(profile + party::kProfilePowerDeficit),
@@ -109,7 +109,7 @@ TEST_F(WholeGameShopScreens, TheShopSellsALevelItsWeaponPowerAndASpecialAndShows
     uint32_t offered = 0;
     int barPixels = 0;  // of the second stat bar group, in the stat bars' colour bank
     run_.onFrame = [&](uint64_t frame) {
-        if (frame >= start && (frame - start) % 80 == 39 && frame < start + 400) before.push_back(player1());
+        if (frame >= start && (frame - start) % 80 == 39 && frame < start + 400) before.push_back(player1Shopping());
         if (frame == start + 80 * 2 + 39) {
             panelsBeforeSpecial = panelColours(vxtest::twoPlayerShopItems());
             offered = readWord(party::kShopSpecialOfferFrames);
@@ -146,7 +146,7 @@ TEST_F(WholeGameShopScreens, TheShopSellsALevelItsWeaponPowerAndASpecialAndShows
     EXPECT_EQ(before[3].selected, 2) << "character 1's own special, selected when it was spawned";
     EXPECT_EQ(selected.selected, 1) << "the owned special under the cursor selected";
     EXPECT_EQ(selected.money, special.money) << "selecting costs nothing";
-    EXPECT_EQ(player1().money, selected.money) << "leaving, and the second visit, cost nothing";
+    EXPECT_EQ(player1Shopping().money, selected.money) << "leaving, and the second visit, cost nothing";
 
     EXPECT_GT(barPixels, 0) << "the large stat bar group drawn";
     // Every item shows; the offer's goes once its special is bought, the second slot's comes.

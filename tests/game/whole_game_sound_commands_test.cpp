@@ -21,17 +21,15 @@ namespace {
 using namespace vxtest::whole_game;
 namespace snd = game::sound;
 
-uint32_t audio(int c, int32_t offset) {
-    return snd::kAudioRegisters + 0x10u * static_cast<uint32_t>(c) + static_cast<uint32_t>(offset);
-}
+using soundtest::audio;
 
 // The driver's period table, a word per even note byte: note 12 has period 428.
-constexpr uint8_t kEffectNote = 12;
+constexpr uint8_t kSlidingEffectNote = 12;
 constexpr uint16_t kEffectPeriod = 428;
 
 void slidingFireEffect(vxtest::SyntheticGame& g) {
     vxtest::useSampleBanks(g, std::vector<uint8_t>(0x800, 0x20));
-    g.image.putWord(snd::kSoundPeriodTable + kEffectNote, kEffectPeriod);
+    g.image.putWord(snd::kSoundPeriodTable + kSlidingEffectNote, kEffectPeriod);
     g.finish();
 
     soundtest::Module m;
@@ -54,12 +52,12 @@ void slidingFireEffect(vxtest::SyntheticGame& g) {
     // Effect 37, the title's fire: instrument 1, one tick a row, at instrument volume 16 of 64;
     // a slide of four ticks of +4 to the period; a note of eight rows; then three-row notes and
     // the release.
-    m.patterns.push_back({0x84, 1, 0x82, 1, 0x83, 8, 0x85, 16, 0x86, 4, 0x00, 0x04, 0x00, 0x00, kEffectNote, 0x83, 3,
+    m.patterns.push_back({0x84, 1, 0x82, 1, 0x83, 8, 0x85, 16, 0x86, 4, 0x00, 0x04, 0x00, 0x00, kSlidingEffectNote, 0x83, 3,
                           0x81, 0x87, 0x80});
     vxtest::useFrontEndMusic(g, soundtest::moduleBytes(m));
 }
 
-struct Voice {
+struct SlidingVoice {
     uint32_t location;
     uint16_t period, volume;
 };
@@ -68,12 +66,12 @@ using WholeGameSoundCommands = vxtest::WholeGameOf<slidingFireEffect>;
 
 TEST_F(WholeGameSoundCommands, TheTitlesFireEffectPlaysAtItsInstrumentVolumeWithItsPitchSlide) {
     // The fire's effect on channel 3.
-    std::vector<Voice> heard;
+    std::vector<SlidingVoice> heard;
     ASSERT_TRUE(vxtest::fireOnTheTitle(run_, [&](uint64_t) {
         heard.push_back({readLong(audio(3, 0)), readWord(audio(3, snd::kAudioPeriod)), readWord(audio(3, snd::kAudioVolume))});
     }).empty());
     const uint32_t sample = readLong(var(snd::kSampleAreaBase)) + 0x600;
-    auto note = std::find_if(heard.begin(), heard.end(), [&](const Voice& v) { return v.location == sample; });
+    auto note = std::find_if(heard.begin(), heard.end(), [&](const SlidingVoice& v) { return v.location == sample; });
     ASSERT_NE(note, heard.end()) << "the effect's note never started";
     ASSERT_GE(heard.end() - note, 12);
     // A frame is one driver tick. The slide moves the period 4 a tick from the note's first tick,

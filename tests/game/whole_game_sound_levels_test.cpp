@@ -23,7 +23,7 @@ namespace {
 using namespace Sim68k;
 namespace snd = game::sound;
 
-uint32_t var(int32_t offset) { return game::flow::kVariables + static_cast<uint32_t>(offset); }
+using vxtest::whole_game::var;
 
 // One audio channel as the player hears it at a frame: where the sample is read from (from the
 // sample area's start), its length, period and volume, and the driver's volume for the channel.

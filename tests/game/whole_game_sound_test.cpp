@@ -22,9 +22,7 @@ namespace {
 using namespace vxtest::whole_game;
 namespace snd = game::sound;
 
-uint32_t audio(int c, int32_t offset) {
-    return snd::kAudioRegisters + 0x10u * static_cast<uint32_t>(c) + static_cast<uint32_t>(offset);
-}
+using soundtest::audio;
 
 // The driver's period table, a word per even note byte: notes 12, 24 and 30 have periods.
 constexpr uint16_t kPeriodWords[] = {0, 0, 0, 0, 0, 0, 428, 0, 0, 0, 0, 0, 320, 0, 0, 254};

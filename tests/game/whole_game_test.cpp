@@ -31,11 +31,11 @@ namespace {
 using namespace Sim68k;
 namespace flow = game::flow;
 
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
+using vxtest::whole_game::var;
 
 // Frame numbers of the synthetic game's run (vertical blanks since the boot): the intro waits
 // 120 frames before it takes fire; the get-ready sequence of level 1 waits for fire.
-const std::vector<vxtest::JoystickInput> kScript = {
+const std::vector<vxtest::JoystickInput> kIntroToWalkRight = {
     {0, false, 0},
     {150, true, 0},    // leaves the intro
     {200, false, 0},
@@ -49,7 +49,7 @@ class WholeGame : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
-        run_.script = kScript;
+        run_.script = kIntroToWalkRight;
         run_.onFrame = [this](uint64_t frame) {
             player1X_[frame] = readWord(var(flow::kPlayer1Entity + flow::kEntityX));
         };

@@ -16,6 +16,8 @@
 #include "runtime/routine.h"
 #include "services/front_end_signals.h"
 #include "services/host_services.h"
+#include "tests/harness/game_addresses.h"
+#include "tests/harness/mix.h"
 #include "tests/harness/step_coverage.h"
 
 namespace vxtest {
@@ -25,8 +27,6 @@ namespace {
 using namespace Sim68k;
 namespace flow = game::flow;
 
-constexpr uint32_t kCiaAPra = 0xBFE001;  // bit 7 reads 0 while port 1's fire is held
-constexpr uint32_t kJoy1Dat = 0xDFF00C;
 constexpr uint32_t kStackTop = 0x7FF00;
 // The control mode of a player on the joystick in port 1.
 constexpr uint16_t kJoystickOnPort1 = 2;
@@ -34,15 +34,6 @@ constexpr uint16_t kJoystickOnPort1 = 2;
 constexpr uint32_t kFlipWait = 0x8468D;
 
 GameRun* current = nullptr;
-
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
-
-uint64_t mix(uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
 
 // A number from [low, high), about as often in each doubling of the range.
 uint64_t logUniform(uint64_t draw, uint64_t low, uint64_t high) {

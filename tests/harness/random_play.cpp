@@ -14,7 +14,9 @@
 #include "runtime/dispatch.h"
 #include "runtime/machine.h"
 #include "runtime/snapshot.h"
+#include "tests/harness/game_addresses.h"
 #include "tests/harness/game_run.h"
+#include "tests/harness/mix.h"
 
 namespace vxtest {
 
@@ -23,17 +25,8 @@ namespace {
 using namespace Sim68k;
 namespace flow = game::flow;
 
-constexpr uint32_t kCiaAPra = 0xBFE001;  // bit 7: port 1's fire, bit 6: port 0's; 0 while held
 constexpr uint32_t kJoy0Dat = 0xDFF00A;
-constexpr uint32_t kJoy1Dat = 0xDFF00C;
 constexpr const char* kCheckFile = "random_play_check.bin";
-
-uint64_t mix(uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
 
 // A draw of its own for each stream of choices and each stretch of frames.
 uint64_t draw(uint64_t seed, uint64_t stream, uint64_t stretch) { return mix(mix(seed ^ (stream << 56)) ^ stretch); }
@@ -44,8 +37,6 @@ constexpr std::array<uint16_t, 9> kDirections = {0, 0x100, 0x103, 3, 2, 1, 0x201
 // The keys the game reacts to, and some it does not; ESC is rarer, as it leaves menus.
 constexpr std::array<uint8_t, 12> kKeys = {flow::kKeyPause, flow::kKeyPause, 0x20, 0x15, 0x16, 0x20,
                                            'U', 'A', 'Q', '1', 0x1B, 0x0D};
-
-uint32_t var(int32_t offset) { return flow::kVariables + static_cast<uint32_t>(offset); }
 
 bool routineActive(uint32_t entry) {
     auto is = [entry](uint32_t address) {

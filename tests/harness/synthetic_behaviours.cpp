@@ -12,6 +12,8 @@
 #include "game/weapons/weapons.h"
 #include "game/weapons/weapons_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/enemy_scripts.h"
+#include "tests/harness/game_addresses.h"
 #include "tests/harness/synthetic_crowd.h"
 
 namespace vxtest {
@@ -21,16 +23,8 @@ namespace {
 using namespace Sim68k;
 namespace vars = game::vars;
 
-uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
-
-// Script words.
-constexpr uint16_t kEndFrame = 0xF600;
-constexpr uint16_t kGoto = 0xFE00;  // then the offset from the word behind it
-constexpr uint16_t kBehaviourOn = 0xFC01;
-constexpr uint16_t kSetAnimation = 0xFD00;  // then the animation
-constexpr uint16_t kCallRoutine = 0xF800;   // then the routine's address
-constexpr uint16_t kReducedStep = 0xF1FF;   // two thirds of the step, the frame kept
-constexpr uint16_t kEndAndDeactivate = 0xF900;
+// Script words beyond enemy_scripts.h's.
+constexpr uint16_t kReducedStepFrameKept = 0xF1FF;  // two thirds of the step, the frame kept
 
 // Apart from the arena's (0x320000) and the crowd's (0x300000) tables; an animation table and
 // its scripts lie within a signed word of each other.
@@ -42,7 +36,7 @@ constexpr uint32_t kRouteTable = kArea + 0xA00;
 constexpr uint32_t kRouteTableEnd = kArea + 0xE00;
 constexpr uint32_t kVolleyTable = kArea + 0x1000;  // to + 0x290
 
-uint32_t words(uint32_t at, std::initializer_list<uint16_t> ws) {
+uint32_t writeWords(uint32_t at, std::initializer_list<uint16_t> ws) {
     for (uint16_t w : ws) {
         writeWord(at, w);
         at += 2;
@@ -52,28 +46,23 @@ uint32_t words(uint32_t at, std::initializer_list<uint16_t> ws) {
 
 // A goto from `at` to `to`; the address behind it.
 uint32_t goTo(uint32_t at, uint32_t to) {
-    return words(at, {kGoto, static_cast<uint16_t>(static_cast<int32_t>(to) - static_cast<int32_t>(at + 2))});
+    return writeWords(at, {kGoto, static_cast<uint16_t>(static_cast<int32_t>(to) - static_cast<int32_t>(at + 2))});
 }
 
 void setAnimationEntry(uint32_t table, uint32_t animation, uint32_t script) {
     writeWord(table + 2 * animation, static_cast<uint16_t>(static_cast<int32_t>(script) - static_cast<int32_t>(table)));
 }
 
-void setTypeAnimations(int n, uint32_t table) {
-    using namespace game::loading;
-    writeLong(kEnemyTypeTable + kEnemyTypeSize * static_cast<uint32_t>(2 + n), table);
-}
-
 }  // namespace
 
 void writeShotScripts() {
     namespace weapons = game::weapons;
-    const uint32_t moving = words(weapons::kScriptedShotScript, {kBehaviourOn});
-    goTo(words(moving, {kReducedStep}), moving);
+    const uint32_t moving = writeWords(weapons::kScriptedShotScript, {kBehaviourOn});
+    goTo(writeWords(moving, {kReducedStepFrameKept}), moving);
     uint32_t at = weapons::kBurstBombScript;
-    for (int i = 0; i < kBurstBombFuse; ++i) at = words(at, {0, 0, 0});
+    for (int i = 0; i < kBurstBombFuse; ++i) at = writeWords(at, {0, 0, 0});
     const uint32_t fire = weapons::entry::kFireBurstBombShots;
-    words(at, {kCallRoutine, static_cast<uint16_t>(fire >> 16), static_cast<uint16_t>(fire), kEndAndDeactivate});
+    writeWords(at, {kCallRoutine, static_cast<uint16_t>(fire >> 16), static_cast<uint16_t>(fire), kEndAndDeactivate});
     // The scripted shots' sprite slot draws what the first weapon's shots draw: a shot that is not
     // drawn is freed.
     for (uint32_t b = 0; b < 8; ++b) writeByte(var(weapons::kSpriteSlot18) + b, readByte(var(game::loading::kSpriteSlot1) + b));
@@ -82,8 +71,8 @@ void writeShotScripts() {
 void useRisingAnimations(int n) {
     writeWalkingAnimations(kRisingTable);
     const uint32_t emerging = kRisingTable + 0x200, sinking = emerging + 0x10;
-    words(emerging, {kEndFrame, kSetAnimation, 3});
-    words(sinking, {kEndFrame, kEndFrame, kSetAnimation, 0});
+    writeWords(emerging, {kEndFrame, kSetAnimation, 3});
+    writeWords(sinking, {kEndFrame, kEndFrame, kSetAnimation, 0});
     setAnimationEntry(kRisingTable, 1, emerging);
     setAnimationEntry(kRisingTable, 2, sinking);
     setTypeAnimations(n, kRisingTable);
@@ -94,7 +83,7 @@ void useFacingWalkAnimations(int n) {
     const uint32_t standing = kFacingWalkTable + 0x200;
     const uint32_t routine = game::weapons::entry::kPlayAnimationForFacing;
     // Without a facing the routine starts nothing: the frame ends and the call comes again.
-    goTo(words(standing, {kCallRoutine, static_cast<uint16_t>(routine >> 16), static_cast<uint16_t>(routine), kEndFrame}), standing);
+    goTo(writeWords(standing, {kCallRoutine, static_cast<uint16_t>(routine >> 16), static_cast<uint16_t>(routine), kEndFrame}), standing);
     setAnimationEntry(kFacingWalkTable, 0, standing);
     // The walk along direction code d is animation 8 + d; no direction has none.
     for (uint32_t code = 0; code < 16; ++code) {
@@ -109,9 +98,9 @@ void useWallFollowerAnimations(int n) {
     writeWalkingAnimations(kWallFollowerTable);
     uint32_t at = kWallFollowerTable + 0x180 + 8 * 16;  // behind the walks
     const uint32_t pause = at;
-    for (int i = 0; i < kJunctionPause; ++i) at = words(at, {0, 0, 0});
+    for (int i = 0; i < kJunctionPause; ++i) at = writeWords(at, {0, 0, 0});
     const uint32_t routine = bv::entry::kEndWallFollowerPause;
-    goTo(words(at, {kCallRoutine, static_cast<uint16_t>(routine >> 16), static_cast<uint16_t>(routine), kEndFrame}), at + 6);
+    goTo(writeWords(at, {kCallRoutine, static_cast<uint16_t>(routine >> 16), static_cast<uint16_t>(routine), kEndFrame}), at + 6);
     setAnimationEntry(kWallFollowerTable, kPauseAnimation, pause);
     for (uint32_t octant = 0; octant < 8; ++octant) writeByte(bv::kPauseAnimationTable + octant, kPauseAnimation);
     setTypeAnimations(n, kWallFollowerTable);
@@ -121,9 +110,9 @@ void useEightWayVolleyAnimations(int n) {
     writeWalkingAnimations(kVolleyTable);
     const uint32_t standing = kVolleyTable + 0x200;
     uint32_t at = standing;
-    for (int i = 0; i < kVolleyPause; ++i) at = words(at, {0, 0, 0});
+    for (int i = 0; i < kVolleyPause; ++i) at = writeWords(at, {0, 0, 0});
     const uint32_t routine = game::weapons::entry::kFireWeaponEightWaysAtSetPower;
-    goTo(words(at, {kCallRoutine, static_cast<uint16_t>(routine >> 16), static_cast<uint16_t>(routine)}), standing);
+    goTo(writeWords(at, {kCallRoutine, static_cast<uint16_t>(routine >> 16), static_cast<uint16_t>(routine)}), standing);
     setAnimationEntry(kVolleyTable, 0, standing);
     setTypeAnimations(n, kVolleyTable);
 }

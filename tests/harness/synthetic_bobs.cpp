@@ -17,6 +17,7 @@
 #include "runtime/machine.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/rnc_packer.h"
+#include "tests/harness/game_addresses.h"
 
 namespace vxtest {
 
@@ -24,8 +25,6 @@ namespace {
 
 using namespace Sim68k;
 namespace vars = game::vars;
-
-uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
 
 // The status panel's graphics as the synthetic game's start-up data file holds them.
 void appendPanelGraphics(std::vector<uint8_t>& file) {

@@ -19,8 +19,6 @@ namespace vxtest {
 
 namespace {
 
-std::vector<uint8_t> packed(const std::vector<uint8_t>& data) { return rnctest::packMethod1(data); }
-
 constexpr uint16_t kLast = kCampaignLevels - 1;
 constexpr auto letter(uint16_t level) { return static_cast<uint16_t>('A' + level); }
 
@@ -91,7 +89,7 @@ void growToTheCampaign(SyntheticGame& g) {
     soundedLevels(g);
     // The whole period table: the later worlds' effects play notes beyond the first world's.
     for (uint8_t n = 0; n < 36; ++n) g.image.putWord(game::sound::kSoundPeriodTable + 2u * n, soundedPeriod(static_cast<uint8_t>(2 * n)));
-    g.files["sound6.bin"] = packed(soundedBank(kCampaignWorldBank));
+    g.files["sound6.bin"] = rnctest::packMethod1(soundedBank(kCampaignWorldBank));
     editGameData(g, [](GameData& d) {
         d.levels.resize(kCampaignLevels, d.levels.back());
         for (uint16_t l = 0; l < kCampaignLevels; ++l) {
@@ -111,9 +109,9 @@ void growToTheCampaign(SyntheticGame& g) {
         const std::vector<Tile> tiles = campaignTiles(w);
         const std::vector<std::string> files = campaignTileSetFiles(w);
         for (size_t f = 0; f < files.size(); ++f) {
-            g.files[files[f]] = packed(tileSetBytes(std::span(tiles).subspan(kTilesPerFile * f, kTilesPerFile)));
+            g.files[files[f]] = rnctest::packMethod1(tileSetBytes(std::span(tiles).subspan(kTilesPerFile * f, kTilesPerFile)));
         }
-        g.files[campaignSampleBankFile(w)] = packed(campaignSampleBank(w));
+        g.files[campaignSampleBankFile(w)] = rnctest::packMethod1(campaignSampleBank(w));
     }
     for (uint16_t l = 0; l < kCampaignLevels; ++l) {
         editLevelFile(g, l, [l](LevelFile& f) {
@@ -156,9 +154,9 @@ void growToTheCampaign(SyntheticGame& g) {
         g.image.put(kEnemyTypeTable + kEnemyTypeSize * campaignEnemyType(w), record);
     }
     std::map<size_t, std::vector<uint8_t>> entries = gameArchiveEntries(g);
-    for (uint16_t w = 0; w < kCampaignWorlds; ++w) entries[w] = packed(campaignMusic(w));
+    for (uint16_t w = 0; w < kCampaignWorlds; ++w) entries[w] = rnctest::packMethod1(campaignMusic(w));
     for (uint16_t l = 0; l < kCampaignLevels; ++l) entries[7 + l] = levelPlacements(l);
-    g.files["sound7.bin"] = packed(archive(entries.size(), entries));
+    g.files["sound7.bin"] = rnctest::packMethod1(archive(entries.size(), entries));
     g.finish();
 }
 

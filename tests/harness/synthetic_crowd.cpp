@@ -10,6 +10,8 @@
 #include "game/loading/loading_vars.h"
 #include "game/update/update_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/enemy_scripts.h"
+#include "tests/harness/game_addresses.h"
 
 namespace vxtest {
 
@@ -19,15 +21,14 @@ using namespace Sim68k;
 namespace vars = game::vars;
 namespace be = game::behaviours::entry;
 
-uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
 uint32_t entity(int index) { return var(vars::kEntityTable + index * vars::kEntityRecordSize); }
 
 // The crowd's own tables (animations, muzzle offsets, definitions) lie above everything the
 // synthetic game allocates: its heap ends below 0x200000.
 constexpr uint32_t kCrowdArea = 0x300000;
-constexpr uint32_t kAnimTable = kCrowdArea;            // 128 animations
-constexpr uint32_t kMuzzleOffsets = kCrowdArea + 0x120;  // all 0
-constexpr uint32_t kDefinitions = kCrowdArea + 0x200;
+constexpr uint32_t kCrowdAnimTable = kCrowdArea;            // 128 animations
+constexpr uint32_t kCrowdMuzzleOffsets = kCrowdArea + 0x120;  // all 0
+constexpr uint32_t kCrowdDefinitions = kCrowdArea + 0x200;
 
 // A kind of crowd enemy: its behaviour and what its parked record gives it.
 struct Kind {
@@ -45,21 +46,16 @@ constexpr Kind kKinds[] = {
     {be::kAnimatedWalkerBehaviour, 1, 0, 25},
     {be::kSteppingChargerBehaviour, 2, 0, 25},
 };
-constexpr uint16_t kFirstType = 2;
+constexpr uint16_t kCrowdFirstType = 2;
 constexpr uint8_t kEnergy = 60;
 constexpr uint8_t kAiLevel = 3;
-constexpr uint8_t kShotSpeed = 3;
+constexpr uint8_t kCrowdShotSpeed = 3;
 constexpr uint8_t kShotRange = 8;
-constexpr int32_t kSpriteSlot = vars::kPlayer1SpriteGraphics;  // player 1's character graphics
-constexpr uint8_t kEnemyClass = 3;
-
-// Direction codes: bit 0 up, 1 down, 2 left, 3 right.
-uint16_t opposite(uint16_t code) {
-    return static_cast<uint16_t>(((code & 1) << 1) | ((code & 2) >> 1) | ((code & 4) << 1) | ((code & 8) >> 1));
-}
+constexpr int32_t kCrowdSpriteSlot = vars::kPlayer1SpriteGraphics;  // player 1's character graphics
+constexpr uint8_t kCrowdEnemyClass = 3;
 
 // The direction tables the behaviours read from the game image.
-void writeDirectionTables() {
+void writeCrowdDirectionTables() {
     for (uint32_t code = 0; code < 16; ++code) {
         writeByte(game::behaviours::kTurretFrameTable + code, static_cast<uint8_t>(code));
         writeByte(game::behaviours::kRotatingTurretFrameTable + code, static_cast<uint8_t>(code));
@@ -75,14 +71,14 @@ void writeDirectionTables() {
 void writeTypes() {
     using namespace game::loading;
     for (uint32_t k = 0; k < std::size(kKinds); ++k) {
-        const uint32_t t = kFirstType + k;
+        const uint32_t t = kCrowdFirstType + k;
         const uint32_t type = kEnemyTypeTable + kEnemyTypeSize * t;
         for (uint32_t b = 0; b < kEnemyTypeSize; ++b) writeByte(type + b, 0);
-        writeLong(type + 0x00, kAnimTable);
+        writeLong(type + 0x00, kCrowdAnimTable);
         writeLong(type + 0x04, kKinds[k].behaviour);
-        writeWord(type + kEnemyTypeSpriteSlot, static_cast<uint16_t>(kSpriteSlot));
-        writeByte(type + 0x0F, kEnemyClass);
-        writeLong(type + 0x16, kMuzzleOffsets);
+        writeWord(type + kEnemyTypeSpriteSlot, static_cast<uint16_t>(kCrowdSpriteSlot));
+        writeByte(type + 0x0F, kCrowdEnemyClass);
+        writeLong(type + 0x16, kCrowdMuzzleOffsets);
         // The per-type initialisation switches the behaviour on.
         writeLong(game::update::kEnemyTypeInitTable + 4 * t, game::update::entry::kInitEnemyEnableBehaviour);
     }
@@ -92,14 +88,14 @@ void writeTypes() {
 // turned to this table.
 void writeDefinitions() {
     const uint32_t level = readLong(var(vars::kEnemyDefsPtr));
-    for (uint32_t b = 0; b < vars::kEnemyDefinitionSize; ++b) writeByte(kDefinitions + b, readByte(level + b));
-    uint32_t at = kDefinitions + vars::kEnemyDefinitionSize;
+    for (uint32_t b = 0; b < vars::kEnemyDefinitionSize; ++b) writeByte(kCrowdDefinitions + b, readByte(level + b));
+    uint32_t at = kCrowdDefinitions + vars::kEnemyDefinitionSize;
     for (uint32_t k = 0; k < std::size(kKinds); ++k, at += vars::kEnemyDefinitionSize) {
         for (uint32_t b = 0; b < vars::kEnemyDefinitionSize; ++b) writeByte(at + b, 0);
-        writeWord(at, static_cast<uint16_t>(kFirstType + k));
+        writeWord(at, static_cast<uint16_t>(kCrowdFirstType + k));
     }
     writeWord(at, 0xFFFF);
-    writeLong(var(vars::kEnemyDefsPtr), kDefinitions);
+    writeLong(var(vars::kEnemyDefsPtr), kCrowdDefinitions);
 }
 
 
@@ -138,7 +134,7 @@ bool parkCrowd(int count, std::string* error) {
         if (error != nullptr) *error = "no room in the parked list";
         return false;
     }
-    writeDirectionTables();
+    writeCrowdDirectionTables();
     writeWalkingAnimations(kCrowdArea);
     writeTypes();
     writeDefinitions();
@@ -160,7 +156,7 @@ bool parkCrowd(int count, std::string* error) {
         writeByte(r + vars::kParkedDefinition, static_cast<uint8_t>(1 + static_cast<size_t>(i) % std::size(kKinds)));
         writeByte(r + vars::kParkedWeaponKind, kind.weaponKind);
         writeByte(r + vars::kParkedReloadPeriod, kind.reloadPeriod);
-        writeByte(r + vars::kParkedShotSpeed, kShotSpeed);
+        writeByte(r + vars::kParkedShotSpeed, kCrowdShotSpeed);
         writeByte(r + vars::kParkedShotRange, kShotRange);
     }
     writeWord(var(vars::kParkedListCount), static_cast<uint16_t>(used + count));

@@ -8,6 +8,7 @@
 #include "game/map/map_vars.h"
 #include "game/update/update.h"
 #include "runtime/machine.h"
+#include "tests/harness/enemy_scripts.h"
 #include "tests/harness/synthetic_enemies.h"
 
 namespace vxtest {
@@ -21,17 +22,15 @@ constexpr uint32_t kRoundArea = 0x340000;
 constexpr uint32_t kRoundTable = kRoundArea;          // 128 animations
 constexpr uint32_t kRoundScript = kRoundArea + 0x100;
 constexpr uint32_t kRoundAreaEnd = kRoundArea + 0x200;
-constexpr uint32_t kFirstType = 2;  // the arena's enemy n has type 2 + n
 
 // Command words: command n is the word (0x100 - n) << 8; the low byte is the command's own.
-constexpr uint16_t command(int n, uint8_t low = 0) { return static_cast<uint16_t>((0x100 - n) << 8 | low); }
-constexpr uint16_t kGoto = command(2), kSetAnimation = command(3), kBehaviourSwitch = command(4),
-                   kCallBehaviour = command(5), kSkipWord = command(6), kCallRoutine = command(8),
-                   kEndFrame = command(10), kLoopSetup = command(11), kLoopStep = command(12),
-                   kSetPosition = command(13), kSetViewPosition = command(14), kCallSub = command(16),
-                   kReturnSub = command(17), kHideFrame = command(18), kAddFrame = command(20),
-                   kSurfaceSound = command(21);
-constexpr uint16_t kReducedStep = command(15);
+// enemy_scripts.h has those the other script writers use too.
+constexpr uint16_t commandWord(int n, uint8_t low = 0) { return static_cast<uint16_t>((0x100 - n) << 8 | low); }
+constexpr uint16_t kBehaviourSwitch = commandWord(4), kCallBehaviour = commandWord(5), kSkipWord = commandWord(6),
+                   kLoopSetup = commandWord(11), kLoopStep = commandWord(12), kSetPosition = commandWord(13),
+                   kSetViewPosition = commandWord(14), kCallSub = commandWord(16), kReturnSub = commandWord(17),
+                   kHideFrame = commandWord(18), kAddFrame = commandWord(20), kSurfaceSound = commandWord(21);
+constexpr uint16_t kReducedStep = commandWord(15);
 constexpr uint16_t kMoveOnly = 0xFFFF;  // a frame step that keeps the frame
 
 class Writer {
@@ -97,8 +96,7 @@ bool useCommandRound(int n, const CommandRound& round, std::string* error) {
         const uint32_t script = a == 1 ? second : start;
         writeWord(kRoundTable + 2 * a, static_cast<uint16_t>(script - kRoundTable));
     }
-    const uint32_t type = game::loading::kEnemyTypeTable + game::loading::kEnemyTypeSize * (kFirstType + static_cast<uint32_t>(n));
-    writeLong(type + 0x00, kRoundTable);
+    setTypeAnimations(n, kRoundTable);
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include "game/update/update_vars.h"
 #include "game/weapons/weapons_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/enemy_scripts.h"
+#include "tests/harness/game_addresses.h"
 #include "tests/harness/synthetic_crowd.h"
 
 namespace vxtest {
@@ -27,8 +29,6 @@ namespace nav = game::navigation;
 namespace helpers = game::helpers;
 namespace weapons = game::weapons::entry;
 
-uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
-
 // The arena's own tables lie above everything the synthetic game allocates (its heap ends below
 // 0x200000) and apart from the crowd's (0x300000).
 constexpr uint32_t kArenaArea = 0x320000;
@@ -39,7 +39,7 @@ constexpr uint32_t kBossDeathScript = kArenaArea + 0x380;
 constexpr uint32_t kBossStandScript = kArenaArea + 0x3A0;
 constexpr uint32_t kBossWeaponSets = kArenaArea + 0x3C0;   // three sets of 10 bytes
 constexpr uint32_t kRayLists = kArenaArea + 0x400;
-constexpr uint32_t kRouteTable = kArenaArea + 0x800;       // route 0: its end only
+constexpr uint32_t kArenaRouteTable = kArenaArea + 0x800;  // route 0: its end only
 constexpr uint32_t kDefinitions = kArenaArea + 0x900;
 constexpr uint32_t kWeaponRecords = kArenaArea + 0xD00;    // 10 bytes by kind - 1
 constexpr uint32_t kArenaAreaEnd = kArenaArea + 0x1000;
@@ -57,7 +57,7 @@ constexpr int32_t kSpriteSlot = vars::kPlayer1SpriteGraphics;  // player 1's cha
 // Sprite slots beyond the level's own that the arena gives the other size classes: slot 36 + k
 // draws player 1's graphics as size class k.
 constexpr int32_t kSizedSpriteSlots = game::loading::kSpriteSlot0 + 8 * 36;
-constexpr uint8_t kEnemyClass = 3;                             // 16 by 16, meets the map
+constexpr uint8_t kArenaEnemyClass = 3;                        // 16 by 16, meets the map
 constexpr uint8_t kShotSpeed = 3;
 constexpr uint32_t kRampClass = 2;
 
@@ -74,10 +74,6 @@ constexpr uint8_t kTurnClockwise[16] = {0, 9, 6, 0, 5, 1, 4, 0, 10, 8, 2, 0, 0, 
 constexpr uint8_t kAiDepth[11] = {0, 4, 6, 8, 10, 12, 14, 16, 18, 20, 24};
 constexpr uint8_t kAiRange[11] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14};
 constexpr uint8_t kAiThinkDelay[11] = {30, 24, 20, 16, 12, 10, 8, 6, 4, 3, 2};
-
-uint16_t opposite(uint16_t code) {
-    return static_cast<uint16_t>(((code & 1) << 1) | ((code & 2) >> 1) | ((code & 4) << 1) | ((code & 8) >> 1));
-}
 
 // The navigation's tables of the game image: a tile of the wall class (1) and of the gate class
 // (5) is blocked in every layer grid, every other tile is open; the ray fans and branch lists by
@@ -162,13 +158,13 @@ void writeNavigationTables() {
         writeByte(game::map::kSlideCodeTable + corner, vertical ? static_cast<uint8_t>(corner) : 0);
         writeByte(game::map::kSlideVetoTable + corner, 0);
     }
-    if (at > kRouteTable) throw std::length_error("the arena's ray lists overrun");
+    if (at > kArenaRouteTable) throw std::length_error("the arena's ray lists overrun");
 }
 
 // The direction tables the behaviours read: turret frames by direction code, the wall reflection
 // (a wall above or below turns the vertical part round, one left or right the horizontal), the
 // reverse and the animation numbers (animation 8 + code walks along code).
-void writeDirectionTables() {
+void writeArenaDirectionTables() {
     for (uint32_t code = 0; code < 16; ++code) {
         writeByte(game::behaviours::kTurretFrameTable + code, static_cast<uint8_t>(code));
         writeByte(game::behaviours::kRotatingTurretFrameTable + code, static_cast<uint8_t>(code));
@@ -220,9 +216,9 @@ void writeAnimations() {
     }
     writeLong(var(game::loading::kBossWeaponSetsPtr), kBossWeaponSets);
     // Route 0: its end at once, so a walker without a path stands.
-    writeWord(kRouteTable, 2);
-    writeByte(kRouteTable + 2, 0xFF);
-    writeLong(var(game::loading::kEnemyRouteTablePtr), kRouteTable);
+    writeWord(kArenaRouteTable, 2);
+    writeByte(kArenaRouteTable + 2, 0xFF);
+    writeLong(var(game::loading::kEnemyRouteTablePtr), kArenaRouteTable);
 }
 
 // Enemy n: type 2 + n with its behaviour, definition 1 + n naming it (definition 0 stays the
@@ -245,7 +241,7 @@ void writeTypesAndDefinitions(std::span<const ArenaEnemy> enemies) {
             writeWord(var(slot + game::entities::kSpriteSlotSizeClass), enemies[n].sizeClass);
         }
         writeWord(type + kEnemyTypeSpriteSlot, static_cast<uint16_t>(slot));
-        writeByte(type + 0x0F, kEnemyClass);
+        writeByte(type + 0x0F, kArenaEnemyClass);
         writeLong(type + 0x16, kMuzzleOffsets);
         const uint32_t init = enemies[n].init != 0 ? enemies[n].init : game::update::entry::kInitEnemyEnableBehaviour;
         writeLong(game::update::kEnemyTypeInitTable + 4 * t, init);
@@ -480,7 +476,7 @@ bool buildArena(std::span<const ArenaWall> walls, std::span<const ArenaEnemy> en
     }
     writeNavigationTables();
     writeWideCollisionTables();
-    writeDirectionTables();
+    writeArenaDirectionTables();
     writeAnimations();
     writeTypesAndDefinitions(enemies);
     writeWeapons();

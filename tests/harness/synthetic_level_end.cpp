@@ -11,6 +11,7 @@
 #include "game/party/party_vars.h"
 #include "tests/game/rnc_packer.h"
 #include "tests/game/sound_fixture.h"
+#include "tests/harness/game_addresses.h"
 #include "tests/harness/synthetic_game.h"
 
 namespace vxtest {
@@ -52,10 +53,6 @@ uint32_t putPercentList(GameImage& im, uint32_t at, std::initializer_list<std::p
     im.putWord(at + 2, destination);
     return at + 4;
 }
-
-// A routine that only returns, for the frames without a choice (item 0) and the items the shop
-// does not offer.
-constexpr uint32_t kNothing = 0x8F05C;
 
 // The shop between levels: its picture (file 0x500, the data files' first) and its actions by
 // item: item 9 leaves the shop. Item 0 must do nothing: while fire is still held after the

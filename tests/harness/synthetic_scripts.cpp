@@ -8,6 +8,8 @@
 #include "game/game_vars.h"
 #include "game/loading/loading_vars.h"
 #include "runtime/machine.h"
+#include "tests/harness/enemy_scripts.h"
+#include "tests/harness/game_addresses.h"
 
 namespace vxtest {
 
@@ -17,14 +19,8 @@ using namespace Sim68k;
 namespace be = game::behaviours::entry;
 namespace vars = game::vars;
 
-uint32_t var(int32_t offset) { return vars::kVariables + static_cast<uint32_t>(offset); }
-
-// Script words.
+// Script words beyond enemy_scripts.h's.
 constexpr uint16_t kInline = 0xF700;    // jump into the code behind the word
-constexpr uint16_t kEndFrame = 0xF600;
-constexpr uint16_t kGoto = 0xFE00;      // then the offset from the word behind it
-constexpr uint16_t kBehaviourOn = 0xFC01;
-constexpr uint16_t kEndAndDeactivate = 0xF900;
 
 // Animation offsets are words: the tables and the scripts of their own lie in a stretch of the
 // image no table uses, within reach of the blocks.
@@ -59,7 +55,7 @@ uint32_t goOn(uint32_t at, uint32_t to, bool endFrame) {
     return at + 4;
 }
 
-uint32_t words(uint32_t at, std::initializer_list<uint16_t> ws) {
+uint32_t putWords(uint32_t at, std::initializer_list<uint16_t> ws) {
     for (uint16_t w : ws) {
         put(at, w);
         at += 2;
@@ -70,7 +66,7 @@ uint32_t words(uint32_t at, std::initializer_list<uint16_t> ws) {
 void inlineAt(uint32_t code) { put(command(code), kInline); }
 
 // A frame held for good: the frame ends, again and again.
-void holdAt(uint32_t at) { goOn(words(at, {kEndFrame}), at, false); }
+void holdAt(uint32_t at) { goOn(putWords(at, {kEndFrame}), at, false); }
 
 
 
@@ -130,7 +126,7 @@ void writePerformerRound() {
     goOn(0xA06B4, command(be::kCountActivationScript), true);
     goOn(0xA05D2, command(be::kActivationAnimScript), false);
     goOn(0xA05EE, command(be::kActivationAnimScript), false);
-    words(0xA063A, {0, 0, 0, 0, 0, 0, kEndAndDeactivate});
+    putWords(0xA063A, {0, 0, 0, 0, 0, 0, kEndAndDeactivate});
 }
 
 void writeTable(uint32_t table, uint32_t standing, uint32_t dying) {
@@ -138,12 +134,6 @@ void writeTable(uint32_t table, uint32_t standing, uint32_t dying) {
         const uint32_t script = a == 4 ? dying : standing;
         put(table + 2 * a, static_cast<uint16_t>(static_cast<int32_t>(script) - static_cast<int32_t>(table)));
     }
-}
-
-void setTypeAnimations(int n, uint32_t table) {
-    using namespace game::loading;
-    const uint32_t type = kEnemyTypeTable + kEnemyTypeSize * static_cast<uint32_t>(2 + n);
-    writeLong(type + 0x00, table);
 }
 
 }  // namespace
@@ -154,7 +144,7 @@ bool writeScriptBlocks(std::string* error) {
     writePerformerRound();
     // The performer: its standing enters the round with its behaviour on.
     const uint32_t performing = kOwnScripts;
-    goOn(words(performing, {kBehaviourOn}), command(be::kFaceUpScript), false);
+    goOn(putWords(performing, {kBehaviourOn}), command(be::kFaceUpScript), false);
     writeTable(kPerformerTable, performing, command(be::kStartDyingScriptA));
     // The players: a copy of the characters' animations whose animation 4 goes down.
     for (uint32_t i = 0; i < kCharacterAreaSize; i += 2) put(kPlayerTable + i, readWord(kCharacterArea + i));
@@ -163,12 +153,12 @@ bool writeScriptBlocks(std::string* error) {
     // The boss: standing with its behaviour on; its death enters the defeat block. The first
     // defeat takes its second energy, marks the phase and stands again; the second ends it.
     const uint32_t bossStanding = kOwnScripts + 0x40;
-    goOn(words(bossStanding, {kBehaviourOn, 0, 0, 0}), bossStanding, false);
+    goOn(putWords(bossStanding, {kBehaviourOn, 0, 0, 0}), bossStanding, false);
     writeTable(kBossTable, bossStanding, command(be::kBossDefeatScript));
     goOn(0xA2678, command(be::kBossEnergyScript), true);
     goOn(0xA26B4, command(be::kBossPhaseFlagScript), false);
-    goOn(words(0xA2610, {kBehaviourOn, 0, 0, 0}), 0xA2610, false);
-    words(0xA26D8, {0, 0, 0, 0, 0, 0, kEndAndDeactivate});
+    goOn(putWords(0xA2610, {kBehaviourOn, 0, 0, 0}), 0xA2610, false);
+    putWords(0xA26D8, {0, 0, 0, 0, 0, 0, kEndAndDeactivate});
     if (clash != 0) {
         if (error != nullptr) *error = "the scripts overwrite the image's word at " + std::to_string(clash);
         return false;

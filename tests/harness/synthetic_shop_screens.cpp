@@ -9,6 +9,7 @@
 #include "game/party/party.h"
 #include "game/party/party_vars.h"
 #include "tests/game/rnc_packer.h"
+#include "tests/harness/game_addresses.h"
 
 namespace vxtest {
 
@@ -23,8 +24,6 @@ constexpr uint32_t kItem4Planes80x24 = 0x8792A, kItem5Planes64x9 = 0x87962, kIte
                    kItem4Planes16x8 = 0x87A40, kItem4Planes32x32 = 0x87A78, kItem5Planes32x32 = 0x87ABC,
                    kItem5Planes16x19 = 0x87AEA, kItem5Planes16x8 = 0x87AFA, kItem5Planes16x18 = 0x87B0E,
                    kItem5Planes16x18Lit = 0x87B4A, kItem5Planes16x16 = 0x87B92;
-// A routine that only returns: the entries that draw nothing.
-constexpr uint32_t kNothing = 0x8F05C;
 
 constexpr uint32_t kMenu = party::kShopMenuList, kOffers = party::kShopSpecialOfferList,
                    kSlots = party::kShopSpecialSlotList, kHuman = party::kHumanList, kPartner = party::kPartnerListB,

@@ -11,13 +11,14 @@
 #include "platform/gl.h"
 #include "render/display.h"
 #include "render/shader.h"
+#include "tests/render/colours.h"
 #include "tools/fixtures/gl_test_context.h"
 
 namespace {
 
 constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kRed = 0xFF0000FFu;
+using rendertest::kRed;
+using rendertest::kWhite;
 constexpr uint32_t kBlue = 0xFFFF0000u;
 
 // The 640 by 400 window of the shared test context, read back as RGBA words from the top row.

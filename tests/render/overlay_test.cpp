@@ -8,16 +8,17 @@
 #include "render/overlay.h"
 #include "render/text_mesh.h"
 #include "render/texture.h"
+#include "tests/render/colours.h"
 #include "tests/render/texture_fakes.h"
 #include "tools/fixtures/gl_test_context.h"
 
 namespace {
 
 using rendertest::FakeImageLoader;
+using rendertest::kRed;
+using rendertest::kWhite;
 
-constexpr uint32_t kRed = 0xFF0000FFu;
 constexpr uint32_t kGreen = 0xFF00FF00u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kClear = 0x00000000u;
 
 // A display with only its picture layers, for the overlay painters.

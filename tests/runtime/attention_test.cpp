@@ -19,6 +19,7 @@
 #include "runtime/routine.h"
 #include "runtime/snapshot.h"
 #include "tests/runtime/interrupt_routines.h"
+#include "tests/runtime/runtime_helpers.h"
 
 namespace {
 
@@ -27,32 +28,21 @@ using namespace Sim68k;
 using interrupttest::kLevel2;
 using interrupttest::kLevel3;
 constexpr uint32_t kScratch = 0x30000;
-constexpr uint32_t kStackTop = 0x70000;
+constexpr uint32_t kAttentionStackTop = 0x70000;
 constexpr uint32_t kAudioVolume = 0xDFF0A8;
 constexpr int32_t kLastRound = 40;
 
 // What the hook delivered, with the instruction it delivered it before.
-std::vector<std::string> events;
+std::vector<std::string> attentionEvents;
 std::vector<uint8_t> savedImage;
 
-void record(const std::string& what) {
+void recordAtPc(const std::string& what) {
     char at[16];
     std::snprintf(at, sizeof at, "@%06X", programCounter);
-    events.push_back(what + at);
+    attentionEvents.push_back(what + at);
 }
 
-class StoppedThread final : public Thread {
-public:
-    StoppedThread() {
-        start();
-        stopAndJoin();
-    }
-
-protected:
-    void run() override {}
-};
-
-StoppedThread* stoppedThread = nullptr;
+runtimetest::StoppedThread* stoppedThread = nullptr;
 std::thread unpauser;
 
 // The world outside the game, acting between instructions at fixed rounds of the loop: ticks,
@@ -103,9 +93,9 @@ void mainLoop(uint32_t entry) {
 }
 
 // Stores to the custom chips inside an interrupt wait for the read-backs until it has ended.
-void level3Routine(uint32_t entry) {
+void attentionLevel3Routine(uint32_t entry) {
     VX_BEGIN(entry);
-    VX_STEP(0x81000) { record("level3"); }
+    VX_STEP(0x81000) { recordAtPc("level3"); }
     VX_STEP(0x81002) { addqL(1, D(6)); }
     VX_STEP(0x81004) { moveWImm(0x0008, eaAbsLong(kIntena)); }
     VX_STEP(0x8100A) { moveWEa(eaAbsLong(kIntenar), D(5)); }
@@ -113,10 +103,10 @@ void level3Routine(uint32_t entry) {
     VX_END;
 }
 
-const auto kRoutines = interrupttest::interruptGame("mainLoop", &mainLoop, &level3Routine,
-                                                    &interrupttest::level2Routine<&record>);
+const auto kAttentionRoutines = interrupttest::interruptGame("mainLoop", &mainLoop, &attentionLevel3Routine,
+                                                             &interrupttest::level2Routine<&recordAtPc>);
 
-struct Outcome {
+struct AttentionOutcome {
     std::vector<std::string> events;
     std::vector<uint8_t> memory;
     std::vector<uint8_t> snapshot;
@@ -132,22 +122,23 @@ protected:
     void SetUp() override {
         resetMachineState();
         std::string error;
-        ASSERT_TRUE(installRoutineTable(kRoutines.data(), kRoutines.size(), nullptr, 0, &error)) << error;
+        ASSERT_TRUE(installRoutineTable(kAttentionRoutines.data(), kAttentionRoutines.size(), nullptr, 0, &error))
+            << error;
         buildDispatchTable();
         collectLabels();
         hookClients = {};
-        hookClients.updateAudioChannels = [] { record("audio"); };
+        hookClients.updateAudioChannels = [] { recordAtPc("audio"); };
         hookClients.runBlit = [] {
-            record("blit");
+            recordAtPc("blit");
             writeWord(kBltsize, 0);
         };
-        hookClients.captureCopperList = [](uint32_t) { record("copper"); };
-        hookClients.injectKeyChar = [] { record("key"); };
-        hookClients.reapVoices = [] { record("reap"); };
-        vblankSleep = [] { record("sleep"); };
+        hookClients.captureCopperList = [](uint32_t) { recordAtPc("copper"); };
+        hookClients.injectKeyChar = [] { recordAtPc("key"); };
+        hookClients.reapVoices = [] { recordAtPc("reap"); };
+        vblankSleep = [] { recordAtPc("sleep"); };
         snapshotStorage = {};
         snapshotStorage.writeCloudFile = [](const std::string&, const void* data, size_t size) {
-            record("snapshot");
+            recordAtPc("snapshot");
             const auto* bytes = static_cast<const uint8_t*>(data);
             savedImage.assign(bytes, bytes + size);
             return true;
@@ -162,15 +153,15 @@ protected:
         runState = Running;
     }
 
-    static Outcome run(bool fullHookEveryStep) {
+    static AttentionOutcome run(bool fullHookEveryStep) {
         resetMachineState();
-        events.clear();
+        attentionEvents.clear();
         savedImage.clear();
-        registerFile[15].value = kStackTop;
+        registerFile[15].value = kAttentionStackTop;
         writeLong(kLevel3Vector, kLevel3);
         writeLong(kLevel2Vector, kLevel2);
         writeLong(kCop1lc, 0x40000);
-        StoppedThread stopped;
+        runtimetest::StoppedThread stopped;
         stoppedThread = &stopped;
         setFullHookOnEveryStep(fullHookEveryStep);
         programCounter = 0;
@@ -179,13 +170,13 @@ protected:
         mainLoop(0x80000);  // entered as the game thread enters gameMain, so a save has a chain
         if (unpauser.joinable()) unpauser.join();
 
-        Outcome o;
+        AttentionOutcome o;
         o.fullHooks = fullHookCount() - before;
         o.state = runState;
         currentGameThread = nullptr;
         setFullHookOnEveryStep(false);
         runState = Running;
-        o.events = events;
+        o.events = attentionEvents;
         o.memory.assign(emulatedMemory, emulatedMemory + kMemorySize);
         o.snapshot = savedImage;
         for (int i = 0; i < 16; ++i) o.registers[i] = registerFile[i].value;
@@ -196,8 +187,8 @@ protected:
 };
 
 TEST_F(Attention, CommonPathBehavesAsTheFullHookOnEveryInstruction) {
-    const Outcome full = run(true);
-    const Outcome fast = run(false);
+    const AttentionOutcome full = run(true);
+    const AttentionOutcome fast = run(false);
 
     EXPECT_EQ(fast.events, full.events);
     EXPECT_TRUE(fast.memory == full.memory) << "emulated memory differs";
@@ -219,23 +210,23 @@ TEST_F(Attention, CommonPathBehavesAsTheFullHookOnEveryInstruction) {
 
 TEST_F(Attention, ADisabledVerticalBlankKeepsNothingOnTheFullPath) {
     resetMachineState();
-    registerFile[15].value = kStackTop;
+    registerFile[15].value = kAttentionStackTop;
     writeLong(kLevel3Vector, kLevel3);
     programCounter = 0x80008;
     instructionHook();
-    events.clear();
+    attentionEvents.clear();
     vblankPending = true;
     const uint64_t before = fullHookCount();
     for (int i = 0; i < 100; ++i) instructionHook();
     EXPECT_EQ(fullHookCount() - before, 1u) << "one look, then the common path while disabled";
     EXPECT_TRUE(vblankPending);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(attentionEvents.empty());
 
     writeWord(kIntena, 0x8020);  // the game enables it: delivered before its next instruction
     instructionHook();
     EXPECT_FALSE(vblankPending);
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front(), "level3@081000");
+    ASSERT_FALSE(attentionEvents.empty());
+    EXPECT_EQ(attentionEvents.front(), "level3@081000");
 }
 
 TEST_F(Attention, ReadBacksFollowStoresMadeWithoutAnInstructionInBetween) {

@@ -25,10 +25,10 @@ void bootMain(uint32_t entry) {
     VX_END;
 }
 
-const RoutineEntry kRoutines[] = {{0x80000, "bootMain", &bootMain}};
+const RoutineEntry kBootRoutines[] = {{0x80000, "bootMain", &bootMain}};
 
 bool installTestRoutines(std::string* error) {
-    if (!installRoutineTable(kRoutines, 1, nullptr, 0, error)) return false;
+    if (!installRoutineTable(kBootRoutines, 1, nullptr, 0, error)) return false;
     buildDispatchTable();
     return true;
 }

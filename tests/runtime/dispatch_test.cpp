@@ -8,12 +8,13 @@
 #include "runtime/log.h"
 #include "runtime/routine.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/runtime/runtime_helpers.h"
 
 namespace {
 
 using namespace Sim68k;
 
-void bump(int d, int32_t by = 1) { D(d).value += by; }
+using runtimetest::bump;
 
 // A small game of its own: gameMain with a code piece and stubs, and routines that exercise each
 // kind of transfer.
@@ -159,18 +160,6 @@ protected:
         ASSERT_TRUE(labelFaults().empty());
     }
     uint32_t sp() const { return static_cast<uint32_t>(activeStackPointer().value); }
-};
-
-// A thread object whose stop flag is already set, as the game thread's is during shutdown.
-class StoppedThread final : public Thread {
-public:
-    StoppedThread() {
-        start();
-        stopAndJoin();
-    }
-
-protected:
-    void run() override {}
 };
 
 TEST_F(Dispatch, TableCarriesEachRoutineOverTheSlotsAfterIt) {
@@ -354,7 +343,7 @@ TEST_F(Dispatch, StoppingMachineCallsNothingAndKeepsTheStack) {
 }
 
 TEST_F(Dispatch, StopFlagOfTheGameThreadUnwindsEveryRoutine) {
-    StoppedThread stopped;
+    runtimetest::StoppedThread stopped;
     currentGameThread = &stopped;
     const uint32_t before = sp();
     call(0x80000);

@@ -26,7 +26,7 @@ void spinningMain(uint32_t entry) {
     VX_END;
 }
 
-const RoutineEntry kRoutines[] = {{0x80000, "spinningMain", &spinningMain}};
+const RoutineEntry kSpinningRoutines[] = {{0x80000, "spinningMain", &spinningMain}};
 
 std::atomic<bool> enteredWhileNotRunning{false};
 
@@ -115,7 +115,7 @@ class GameThreadTest : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
-        useRoutines(kRoutines);
+        useRoutines(kSpinningRoutines);
         hookProbe = nullptr;  // the game thread runs on its own; no budget
         vblankSleep = &sleepAfterVblank;  // real time: the thread rests as in the program
         entries = 0;

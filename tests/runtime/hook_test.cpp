@@ -65,14 +65,14 @@ void level3Routine(uint32_t entry) {
     VX_END;
 }
 
-const auto kRoutines = interrupttest::interruptGame("mainRoutine", &mainRoutine, &level3Routine,
-                                                    &interrupttest::level2Routine<&record>);
+const auto kHookRoutines = interrupttest::interruptGame("mainRoutine", &mainRoutine, &level3Routine,
+                                                        &interrupttest::level2Routine<&record>);
 
 class Hook : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
-        useRoutines(kRoutines);
+        useRoutines(kHookRoutines);
         events.clear();
         intreqrSeenByLevel3 = 0;
         vposrInsideLevel3 = 0;

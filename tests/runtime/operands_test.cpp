@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tests/runtime/ops_fixture.h"
+
 namespace {
 
 using namespace Sim68k;
@@ -13,7 +15,7 @@ protected:
     void SetUp() override { resetMachineState(); }
 };
 
-uint32_t contents(const EffectiveAddress& r) { return static_cast<uint32_t>(r.value); }
+using opstest::contents;
 
 TEST_F(Operands, BuildersFormSignedSumsMaskedTo24Bits) {
     A(0).value = 0x00FFFFF0;

@@ -13,16 +13,16 @@ namespace {
 
 using namespace Sim68k;
 
-constexpr uint32_t kWords = 0x20000;    // 256 words the loop walks
-constexpr uint32_t kLongs = 0x20400;    // 256 longs read through an index
-constexpr uint32_t kScratch = 0x21000;  // where results are stored
+constexpr uint32_t kWalkWords = 0x20000;    // 256 words the loop walks
+constexpr uint32_t kWalkLongs = 0x20400;    // 256 longs read through an index
+constexpr uint32_t kWalkScratch = 0x21000;  // where results are stored
 constexpr uint32_t kElements = 256;
 
 void fillTables() {
     resetMachineState();
     for (uint32_t i = 0; i < kElements; ++i) {
-        writeWord(kWords + 2 * i, static_cast<uint16_t>(i * 0x9E37u));
-        writeLong(kLongs + 4 * i, i * 0x9E3779B9u);
+        writeWord(kWalkWords + 2 * i, static_cast<uint16_t>(i * 0x9E37u));
+        writeLong(kWalkLongs + 4 * i, i * 0x9E3779B9u);
     }
 }
 
@@ -33,9 +33,9 @@ constexpr int64_t kInstructionsPerElement = 17;
 void MixedWalk(benchmark::State& state) {
     fillTables();
     for (auto _ : state) {
-        moveaLImm(kWords, A(0));
-        moveaLImm(kLongs, A(1));
-        moveaLImm(kScratch, A(2));
+        moveaLImm(kWalkWords, A(0));
+        moveaLImm(kWalkLongs, A(1));
+        moveaLImm(kWalkScratch, A(2));
         moveq(0, D(2));
         moveW(kElements - 1, D(7));
         do {

@@ -6,16 +6,17 @@
 
 #include "runtime/routine.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/runtime/ops_fixture.h"
 
 namespace {
 
 using namespace Sim68k;
 
-uint32_t contents(const EffectiveAddress& r) { return static_cast<uint32_t>(r.value); }
+using opstest::contents;
 
 // gameMain counts its calls in D0 and keeps, in D6, the long it found on top of its stack: the
 // return marker its caller pushed. It owns a code piece at 0x80180, inside caller's range.
-void testMain(uint32_t entry) {
+void controlMain(uint32_t entry) {
     VX_BEGIN(entry);
     VX_STEP(0x80000) {
         D(0).value += 1;
@@ -42,18 +43,18 @@ void other(uint32_t entry) {
     VX_END;
 }
 
-const RoutineEntry kRoutines[] = {
-    {0x80000, "testMain", &testMain},
+const RoutineEntry kControlRoutines[] = {
+    {0x80000, "testMain", &controlMain},
     {0x80100, "caller", &caller},
     {0x80200, "other", &other},
 };
-const uint32_t kPieces[] = {0x80180};
+const uint32_t kControlPieces[] = {0x80180};
 
 class Control : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
-        useRoutines(kRoutines, kPieces);
+        useRoutines(kControlRoutines, kControlPieces);
         ASSERT_TRUE(labelFaults().empty());
     }
 };

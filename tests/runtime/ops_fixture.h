@@ -1,5 +1,6 @@
 // What the operation tests share: short names for the condition codes, the fill of the register
-// bits above an operation's size, a memory area with its guard byte, and sized memory access.
+// bits above an operation's size, a memory area with its guard byte, sized memory access, and a
+// register's contents as an unsigned long.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +28,7 @@ inline void pokeSized(uint32_t a, int size, uint32_t v) {
 inline uint32_t peekSized(uint32_t a, int size) {
     return size == 1 ? Sim68k::readByte(a) : size == 2 ? Sim68k::readWord(a) : Sim68k::readLong(a);
 }
+
+inline uint32_t contents(const Sim68k::EffectiveAddress& r) { return static_cast<uint32_t>(r.value); }
 
 }  // namespace opstest

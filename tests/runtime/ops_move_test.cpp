@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tests/runtime/ops_fixture.h"
+
 namespace {
 
 using namespace Sim68k;
@@ -15,7 +17,7 @@ protected:
     void SetUp() override { resetMachineState(); }
 };
 
-uint32_t contents(const EffectiveAddress& r) { return static_cast<uint32_t>(r.value); }
+using opstest::contents;
 
 TEST_F(Moves, MoveWritesOnlyItsSizeAndSetsNzFromIt) {
     struct Case {

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "tests/runtime/ops_fixture.h"
+
 namespace {
 
 using namespace Sim68k;
 
-uint32_t contents(const EffectiveAddress& r) { return static_cast<uint32_t>(r.value); }
+using opstest::contents;
 
 class Movem : public ::testing::Test {
 protected:

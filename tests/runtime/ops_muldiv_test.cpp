@@ -20,7 +20,7 @@ protected:
 
 using WordOp = void (*)(uint32_t, Register&);
 
-struct Case {
+struct MulDivCase {
     const char* what;
     WordOp op;
     uint32_t source;
@@ -30,8 +30,8 @@ struct Case {
     uint32_t ccrAfter;
 };
 
-void runCases(const Case* begin, const Case* end) {
-    for (const Case* c = begin; c != end; ++c) {
+void runCases(const MulDivCase* begin, const MulDivCase* end) {
+    for (const MulDivCase* c = begin; c != end; ++c) {
         D(1).value = static_cast<int32_t>(0x5A5A5A5A);
         D(0).value = static_cast<int32_t>(c->before);
         statusRegister = 0x2700 | c->ccrBefore;
@@ -43,7 +43,7 @@ void runCases(const Case* begin, const Case* end) {
 }
 
 TEST_F(MulDivOps, MultiplicationsGiveTheFull32BitProductAndClearVAndC) {
-    const Case cases[] = {
+    const MulDivCase cases[] = {
         {"muluW 0xFFFF by 0xFFFF ignores the upper word", muluW, 0xFFFF, 0xABCDFFFF, 0, 0xFFFE0001,
          kN},
         {"muluW 0x8000 by 0x8000", muluW, 0x8000, 0x00008000, kV | kC, 0x40000000, 0},
@@ -59,7 +59,7 @@ TEST_F(MulDivOps, MultiplicationsGiveTheFull32BitProductAndClearVAndC) {
 }
 
 TEST_F(MulDivOps, UnsignedDivisionPacksRemainderAndQuotientOrReportsOverflow) {
-    const Case cases[] = {
+    const MulDivCase cases[] = {
         {"divuW 3 into 10", divuW, 3, 10, kX | kN | kZ | kV | kC, 0x00010003, kX},
         {"divuW 1 into 0xFFFF", divuW, 1, 0x0000FFFF, 0, 0x0000FFFF, kN},
         {"divuW 5 into 0", divuW, 5, 0, 0, 0, kZ},
@@ -80,7 +80,7 @@ TEST_F(MulDivOps, UnsignedDivisionPacksRemainderAndQuotientOrReportsOverflow) {
 }
 
 TEST_F(MulDivOps, SignedDivisionTruncatesTowardZeroWithTheRemainderSignedLikeTheDividend) {
-    const Case cases[] = {
+    const MulDivCase cases[] = {
         {"divsW 2 into -7", divsW, 2, 0xFFFFFFF9, 0, 0xFFFFFFFD, kN},
         {"divsW -2 into 7", divsW, 0xFFFE, 7, 0, 0x0001FFFD, kN},
         {"divsW -2 into -7", divsW, 0xFFFE, 0xFFFFFFF9, kX, 0xFFFF0003, kX},

@@ -19,7 +19,7 @@ protected:
     void SetUp() override { resetMachineState(); }
 };
 
-struct Case {
+struct ShiftCase {
     const char* what;
     ShiftOp op;
     int size;
@@ -31,7 +31,7 @@ struct Case {
 };
 
 TEST_F(ShiftOps, CountsOfZeroOneTheWidthAndBeyondGiveTheDocumentedResults) {
-    const Case cases[] = {
+    const ShiftCase cases[] = {
         // LSL
         {"lslW 0 keeps X and clears C", lslW, 2, 0, 0x8000, kX | kC | kV, 0x8000, kX | kN},
         {"lslB 1 of 0x80", lslB, 1, 1, 0x80, 0, 0x00, kZ | kC | kX},
@@ -101,7 +101,7 @@ TEST_F(ShiftOps, CountsOfZeroOneTheWidthAndBeyondGiveTheDocumentedResults) {
         {"roxrW 17 with X set", roxrW, 2, 17, 0xABCD, kX, 0xABCD, kX | kN | kC},
         {"roxrB 1 of 1", roxrB, 1, 1, 0x01, 0, 0x00, kZ | kC | kX},
     };
-    for (const Case& c : cases) {
+    for (const ShiftCase& c : cases) {
         const uint32_t mask = sizeMask(c.size);
         D(0).value = static_cast<int32_t>((kFill & ~mask) | c.destination);
         statusRegister = c.ccrBefore;

@@ -22,7 +22,7 @@ void benchMain(uint32_t entry) {
     VX_END;
 }
 
-const RoutineEntry kRoutines[] = {{0x80000, "benchMain", &benchMain}};
+const RoutineEntry kSnapshotBenchRoutines[] = {{0x80000, "benchMain", &benchMain}};
 
 std::vector<uint8_t> cloudFile;
 
@@ -56,7 +56,7 @@ void setUpMachine() {
     // The dispatch benchmarks of this program install a table of their own with a label at
     // 0x80000 too; either serves as the chain of a save made there.
     if (labelTable[kGameMainEntry >> 1] == kNoLabel) {
-        installRoutineTable(kRoutines, 1, nullptr, 0);
+        installRoutineTable(kSnapshotBenchRoutines, 1, nullptr, 0);
         buildDispatchTable();
         collectLabels();
     }

@@ -14,6 +14,7 @@
 #include "runtime/routine.h"
 #include "runtime/snapshot.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/runtime/runtime_helpers.h"
 #include "tests/runtime/snapshot_files.h"
 
 namespace {
@@ -91,14 +92,14 @@ void snapshotHook() {
 
 // ---- A small game: gameMain, three routines calling each other, and a recursion ---------------
 
-void bump(int d, int32_t by = 1) { D(d).value += by; }
+using runtimetest::bump;
 
 // 1: gameMain, at its end, calls a routine that calls the pusher below; 2: gameMain calls the
 // pusher itself; 3: gameMain calls a routine whose callee returns into a routine that makes a
 // call of its own; 0: none of these.
 int returnIntoPath = 0;
 
-void testMain(uint32_t entry) {
+void snapshotMain(uint32_t entry) {
     if (!labelCollection.load()) {
         if (const int32_t saved = loadSnapshot(); saved > 0) {
             AfterLoad seen;
@@ -253,8 +254,8 @@ void recurse(uint32_t entry) {
     VX_END;
 }
 
-const RoutineEntry kRoutines[] = {
-    {0x80000, "testMain", &testMain}, {0x80100, "level1", &level1}, {0x80200, "level2", &level2},
+const RoutineEntry kSnapshotRoutines[] = {
+    {0x80000, "testMain", &snapshotMain}, {0x80100, "level1", &level1}, {0x80200, "level2", &level2},
     {0x80300, "level3", &level3},     {0x80400, "recurse", &recurse}, {0x80500, "unbuilt", nullptr},
     {0x80600, "callsPusher", &callsPusher}, {0x80700, "pusher", &pusher},
     {0x80800, "returnedInto", &returnedInto}, {0x80900, "jumpedInto", &jumpedInto},
@@ -323,7 +324,7 @@ class Snapshot : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
-        useRoutines(kRoutines);
+        useRoutines(kSnapshotRoutines);
         ASSERT_TRUE(labelFaults().empty());
         hookProbe = &snapshotHook;
         hooks.clear();
@@ -353,7 +354,7 @@ protected:
     // As the game thread's loop enters the game.
     void runGame() {
         runState = Running;
-        testMain(kGameMainEntry);
+        snapshotMain(kGameMainEntry);
     }
 
     // The machine at one moment, to compare the live one with later.

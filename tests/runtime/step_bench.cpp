@@ -52,7 +52,7 @@ void loopRoutine(uint32_t entry) {
     VX_END;
 }
 
-const RoutineEntry kRoutines[] = {{0x80000, "loopRoutine", &loopRoutine}};
+const RoutineEntry kLoopRoutines[] = {{0x80000, "loopRoutine", &loopRoutine}};
 
 // The same instructions as bare operation calls, with host control flow. Returns how many
 // emulated instructions it performed.
@@ -88,9 +88,9 @@ uint64_t bareLoop() {
     return n;
 }
 
-void setUp() {
+void setUpLoop() {
     resetMachineState();
-    installRoutineTable(kRoutines, 1, nullptr, 0);
+    installRoutineTable(kLoopRoutines, 1, nullptr, 0);
     buildDispatchTable();
     collectLabels();
     for (uint32_t i = 0; i < kRounds; ++i) {
@@ -111,7 +111,7 @@ int64_t threadNanoseconds() {
 }
 
 void TranslatedVersusBareLoop(benchmark::State& state) {
-    setUp();
+    setUpLoop();
     const uint64_t instructions = bareLoop();
     int64_t translated = 0, bare = 0;
     for (auto _ : state) {

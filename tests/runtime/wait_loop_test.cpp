@@ -47,14 +47,14 @@ void waitForFire(uint32_t entry) {
     VX_END;
 }
 
-const RoutineEntry kRoutines[] = {{0x80000, "waitForFire", &waitForFire}};
+const RoutineEntry kWaitLoopRoutines[] = {{0x80000, "waitForFire", &waitForFire}};
 
 class WaitLoop : public ::testing::Test {
 protected:
     void SetUp() override {
         resetMachineState();
         std::string error;
-        ASSERT_TRUE(installRoutineTable(kRoutines, 1, nullptr, 0, &error)) << error;
+        ASSERT_TRUE(installRoutineTable(kWaitLoopRoutines, 1, nullptr, 0, &error)) << error;
         buildDispatchTable();
         collectLabels();
         hookClients = {};

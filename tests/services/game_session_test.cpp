@@ -60,7 +60,7 @@ void testMain(uint32_t entry) {
     VX_END;
 }
 
-const RoutineEntry kRoutines[] = {{0x80000, "testMain", &testMain}};
+const RoutineEntry kSessionRoutines[] = {{0x80000, "testMain", &testMain}};
 
 // Every save ends here: the name it was made under, then the program's own CRC keeping.
 std::vector<std::string> savedNames;
@@ -135,7 +135,7 @@ class GameSessionTest : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
-        useRoutines(kRoutines);
+        useRoutines(kSessionRoutines);
         // The harness's instruction counter belongs to the test thread; the game thread runs
         // hooks too.
         hookProbe = nullptr;

@@ -257,7 +257,7 @@ void startsModule(uint32_t entry) {
 }
 
 constexpr uint32_t kNotALoader = 0x83000;
-const RoutineEntry kRoutines[] = {
+const RoutineEntry kMusicRoutines[] = {
     {0x80000, "gameMain", nullptr},
     {kNotALoader, "playChannelTrack", &startsModule<kNotALoader>},
     {0x8368A, "loadFrontEndMusic", &startsModule<0x8368A>},
@@ -274,7 +274,7 @@ protected:
     void SetUp() override {
         MusicServices::SetUp();
         if (HasFatalFailure()) return;
-        useRoutines(kRoutines);
+        useRoutines(kMusicRoutines);
         setHostRoutine(serviceAddress(32), &svcMusicStarted, "svcMusicStarted");
 
         folder_ = onlinetest::freshFolder("music");

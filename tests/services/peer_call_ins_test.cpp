@@ -51,7 +51,7 @@ void loadFrontEndMusic(uint32_t entry) {
 }
 constexpr int kLoaderInstructions = 7;
 
-const RoutineEntry kRoutines[] = {
+const RoutineEntry kCallInRoutines[] = {
     {0x80000, "gameMain", &gameMain},
     {kPlayChannelEffect, "playChannelEffect", nullptr},
     {0x8368A, "loadFrontEndMusic", &loadFrontEndMusic},
@@ -61,8 +61,8 @@ const RoutineEntry kRoutines[] = {
 };
 
 // What the call-ins ran, in order.
-std::vector<std::string> events;
-void event(const std::string& what) { events.push_back(what); }
+std::vector<std::string> callInEvents;
+void event(const std::string& what) { callInEvents.push_back(what); }
 
 // The viewer leaves client mode after the first round that reaps voices (one with a vertical
 // blank pending), whatever the game routines of that round did.
@@ -75,9 +75,9 @@ class PeerCallIns : public vxtest::RoutineTest {
 protected:
     void SetUp() override {
         RoutineTest::SetUp();
-        useRoutines(kRoutines);
+        useRoutines(kCallInRoutines);
         resetPeerCallIns();
-        events.clear();
+        callInEvents.clear();
         savedClients_ = hookClients;
         hookClients.runPeerCallIns = &runPeerCallIns;
         hookClients.updateAudioChannels = [] { event("update"); };
@@ -206,7 +206,7 @@ TEST_F(PeerCallIns, OneRoundRunsEachPendingCallInOnceInOrder) {
     const std::vector<std::string> expected = {"loader 2",    "volume 0 40", "volume 1 40", "volume 2 40",
                                                "volume 3 40", "effect 0 17", "update",      "tick",
                                                "reap"};
-    EXPECT_EQ(events, expected);
+    EXPECT_EQ(callInEvents, expected);
     EXPECT_EQ(pendingMusicRoutine.load(), 0);
     EXPECT_EQ(audioReplicator->pendingMusicWorld.load(), 0);
     EXPECT_EQ(audioReplicator->pendingVolume.load(), -1);
@@ -231,7 +231,7 @@ TEST_F(PeerCallIns, WithoutTheAudioReplicatorOnlyTheLoaderAndTheTickRun) {
     clientMode.store(true);
     EXPECT_FALSE(runPeerCallIns());
     const std::vector<std::string> expected = {"loader 0", "tick", "reap"};
-    EXPECT_EQ(events, expected);
+    EXPECT_EQ(callInEvents, expected);
 }
 
 // The viewer's tick passes over a level-2 vector that leads to no routine (not yet installed: the
@@ -243,7 +243,7 @@ TEST_F(PeerCallIns, TheTickPassesOverAVectorThatLeadsToNoRoutine) {
     audioReplicator = nullptr;
     for (const uint32_t vector : {0xFFFFFFFFu, 0x000400u}) {
         SCOPED_TRACE(vector);
-        events.clear();
+        callInEvents.clear();
         pokeLong(kLevel2Vector, vector);
         const int32_t stack = activeStackPointer().value;
         vblankPending.store(true);
@@ -251,7 +251,7 @@ TEST_F(PeerCallIns, TheTickPassesOverAVectorThatLeadsToNoRoutine) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(runPeerCallIns());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(events, (std::vector<std::string>{"reap"}));
+        EXPECT_EQ(callInEvents, (std::vector<std::string>{"reap"}));
         EXPECT_EQ(activeStackPointer().value, stack);
         EXPECT_FALSE(vblankPending.load()) << "the blank is taken all the same";
     }
@@ -276,7 +276,7 @@ TEST_F(PeerCallIns, OutsideClientModeNothingRunsAndNothingChanges) {
 
     EXPECT_FALSE(runPeerCallIns());
     EXPECT_FALSE(inCallIn.load());
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(callInEvents.empty());
     EXPECT_EQ(pendingMusicRoutine.load(), 0x838F0);
     EXPECT_EQ(audioReplicator->pendingMusicWorld.load(), 2);
     EXPECT_EQ(audioReplicator->pendingVolume.load(), 40);

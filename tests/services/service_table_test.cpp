@@ -72,12 +72,12 @@ void pokeString(uint32_t address, const std::string& text) {
 }
 
 constexpr uint32_t kPage = 0x12000;
-constexpr uint32_t kPath = 0x90000;
-constexpr uint32_t kDestination = 0x100000;
+constexpr uint32_t kTablePath = 0x90000;
+constexpr uint32_t kTableDestination = 0x100000;
 constexpr uint32_t kObject = 0xB0000;
-constexpr uint32_t kVictim = 0xB0100;
+constexpr uint32_t kTableVictim = 0xB0100;
 constexpr uint32_t kOut = 0xB0200;
-constexpr uint16_t kCharacter1 = 3;
+constexpr uint16_t kTableCharacter1 = 3;
 
 class ServiceTable : public vxtest::RoutineTest {
 protected:
@@ -110,7 +110,7 @@ protected:
         // In play: player 1 is character 3 and wields weapon 0x10; player 2 is steered by a
         // person.
         writeWord(kGameMode, 0);
-        writeWord(kPlayerCharacter, kCharacter1);
+        writeWord(kPlayerCharacter, kTableCharacter1);
         writeWord(kPlayer1Entity + kEntityWeaponKind, 0x10);
         writeWord(kPlayer2Entity + kEntityWeaponKind, 0x20);
     }
@@ -137,7 +137,7 @@ protected:
     std::unique_ptr<vxtest::StatsWorld> world_;
 };
 
-struct Case {
+struct ServiceCase {
     int slot;
     std::function<void()> arrange;
     std::function<void()> check;
@@ -149,25 +149,25 @@ TEST_F(ServiceTable, TheTestGameReachesEveryServiceThroughTheTable) {
     const auto request = [] { return musicManager->pendingRequest(); };
     const auto nothing = [] {};
 
-    const std::vector<Case> cases = {
+    const std::vector<ServiceCase> cases = {
         {0,
          [] {
-             pokeString(kPath, "DF0:data.bin");
-             set(A(0), kPath);
-             set(A(1), kDestination);
+             pokeString(kTablePath, "DF0:data.bin");
+             set(A(0), kTablePath);
+             set(A(1), kTableDestination);
              set(D(1), 0xFFFFFFFF);
          },
          [] {
              EXPECT_EQ(D(0).value, 0);
              EXPECT_EQ(D(1).value, 100);
-             EXPECT_EQ(readByte(kDestination + 99), vxtest::pattern(100, 1)[99]);
+             EXPECT_EQ(readByte(kTableDestination + 99), vxtest::pattern(100, 1)[99]);
          }},
         {1,
          [this] {
              gameSession->gameType = kLocalTwoPlayers;
              world_->stats().session.kills = 7;
-             pokeString(kPath, "levelstart.bin");
-             set(A(0), kPath);
+             pokeString(kTablePath, "levelstart.bin");
+             set(A(0), kTablePath);
              set(D(0), 1);
              ::testing::internal::CaptureStderr();
          },
@@ -180,9 +180,9 @@ TEST_F(ServiceTable, TheTestGameReachesEveryServiceThroughTheTable) {
          }},
         {2,
          [] {
-             pokeString(kPath, "party");
+             pokeString(kTablePath, "party");
              writeWord(kPlayer2ControlMode, kComputerPartner);
-             set(A(0), kPath);
+             set(A(0), kTablePath);
              ::testing::internal::CaptureStderr();
          },
          [] {
@@ -204,13 +204,13 @@ TEST_F(ServiceTable, TheTestGameReachesEveryServiceThroughTheTable) {
              set(D(0), 4);
              set(D(1), 8);
              set(A(6), kObject);
-             set(A(4), kVictim);
+             set(A(4), kTableVictim);
          },
          [] {
              EXPECT_EQ(D(0).getWord(), 4);
              EXPECT_EQ(D(1).getWord(), 0);
-             ASSERT_EQ(launchDirections.count(static_cast<int32_t>(kVictim)), 1u);
-             EXPECT_EQ(launchDirections.at(static_cast<int32_t>(kVictim)).direction16, 0);
+             ASSERT_EQ(launchDirections.count(static_cast<int32_t>(kTableVictim)), 1u);
+             EXPECT_EQ(launchDirections.at(static_cast<int32_t>(kTableVictim)).direction16, 0);
          }},
         {5,
          [] {
@@ -346,13 +346,13 @@ TEST_F(ServiceTable, TheTestGameReachesEveryServiceThroughTheTable) {
          [] {
              writeWord(kObject + kEntityWeaponKind, 0x10);
              set(A(4), kObject);
-             set(A(3), kVictim);
+             set(A(3), kTableVictim);
          },
          [&] { EXPECT_EQ(session().kills, 1); }},
         {49,
          [] {
              set(A(4), kPlayer1Entity);
-             set(A(6), kVictim);
+             set(A(6), kTableVictim);
          },
          [&] { EXPECT_EQ(session().kills, 1); }},
         {50,
@@ -362,7 +362,7 @@ TEST_F(ServiceTable, TheTestGameReachesEveryServiceThroughTheTable) {
              set(A(4), kPlayer1Profile);
              set(A(6), kPlayer1Entity);
          },
-         [&] { EXPECT_EQ(session().characterGoals[kCharacter1 - 1][1], 1); }},
+         [&] { EXPECT_EQ(session().characterGoals[kTableCharacter1 - 1][1], 1); }},
         {51,
          [] {
              writeWord(kPlayer1Profile + kProfileMaxEnergy, 0x0040);
@@ -370,7 +370,7 @@ TEST_F(ServiceTable, TheTestGameReachesEveryServiceThroughTheTable) {
              set(A(4), kPlayer1Profile);
              set(A(6), kPlayer1Entity);
          },
-         [&] { EXPECT_EQ(session().characterGoals[kCharacter1 - 1][0], 1); }},
+         [&] { EXPECT_EQ(session().characterGoals[kTableCharacter1 - 1][0], 1); }},
         {52,
          [] {
              writeWord(kPlayer1Profile + kProfileMaxSpeed, 9);
@@ -378,7 +378,7 @@ TEST_F(ServiceTable, TheTestGameReachesEveryServiceThroughTheTable) {
              set(A(4), kPlayer1Profile);
              set(A(6), kPlayer1Entity);
          },
-         [&] { EXPECT_EQ(session().characterGoals[kCharacter1 - 1][2], 1); }},
+         [&] { EXPECT_EQ(session().characterGoals[kTableCharacter1 - 1][2], 1); }},
         {53, [] { set(A(4), kPlayer1Entity); }, [&] { EXPECT_TRUE(session().playerDamaged); }},
         {54, [] { writeLong(kPlayerScores, 1234); },
          [this] { EXPECT_EQ(world_->board().waitingUploads(), 1u); }},
@@ -414,7 +414,7 @@ TEST_F(ServiceTable, TheTestGameReachesEveryServiceThroughTheTable) {
     };
 
     std::array<bool, kHostServiceCount> reached{};
-    for (const Case& c : cases) {
+    for (const ServiceCase& c : cases) {
         SCOPED_TRACE(serviceEntry(c.slot).name);
         reached[static_cast<size_t>(c.slot)] = true;
         subtitles_->clearSubtitles();

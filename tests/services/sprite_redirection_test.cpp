@@ -26,7 +26,7 @@ using namespace services;
 constexpr uint32_t kHeap = 0x120000;      // player 1's block; player 2's at +0x6200
 constexpr uint32_t kHeapFree = 0x140000;  // the shot block from +0x9AB8
 constexpr uint32_t kShotBlock = kHeapFree + 0x9AB8;
-constexpr uint32_t kShot = 0xB0000;
+constexpr uint32_t kSpriteShot = 0xB0000;
 constexpr uint32_t kElsewhere = 0x50000;
 
 class SpriteRedirection : public vxtest::RoutineTest {
@@ -163,8 +163,8 @@ TEST_F(SpriteRedirection, ShotFramesFollowTheirLaunchDirection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         launchDirections.clear();
-        if (c.direction >= 0) launchDirections[kShot] = {static_cast<uint8_t>(c.direction), false};
-        beginDraw(kShot, c.frame);
+        if (c.direction >= 0) launchDirections[kSpriteShot] = {static_cast<uint8_t>(c.direction), false};
+        beginDraw(kSpriteShot, c.frame);
         uint32_t a = kShotBlock + 0x200;
         uint32_t b = kElsewhere;
         uint32_t cp = kShotBlock + 0x28FE;
@@ -182,10 +182,10 @@ TEST_F(SpriteRedirection, ShotFramesFollowTheirLaunchDirection) {
 
 TEST_F(SpriteRedirection, BlitsOutsideTheBlocksAreUntouched) {
     lastAnalogDirection = {3, 3};
-    launchDirections[kShot] = {5, false};
+    launchDirections[kSpriteShot] = {5, false};
     const uint32_t outside[] = {kElsewhere,     kHeap - 2,      kHeap + 0x6000,     kHeap + 0x61FE,
                                 kHeap + 0xC200, kShotBlock - 2, kShotBlock + 0x2900};
-    for (const uint32_t entity : {kPlayer1Entity, kPlayer2Entity, kShot}) {
+    for (const uint32_t entity : {kPlayer1Entity, kPlayer2Entity, kSpriteShot}) {
         beginDraw(entity, 40);
         for (const uint32_t p : outside) {
             SCOPED_TRACE(testing::Message() << std::hex << entity << " " << p);
@@ -200,11 +200,11 @@ TEST_F(SpriteRedirection, BlitsOutsideTheBlocksAreUntouched) {
 
 TEST_F(SpriteRedirection, BlockBasesNearTheTopDoNotWrapOntoLowMemory) {
     lastAnalogDirection = {3, 3};
-    launchDirections[kShot] = {5, false};
+    launchDirections[kSpriteShot] = {5, false};
     pokeLong(kGameHeapBase, 0xFFFFC000);
     pokeLong(kHeapFreePtr, 0xFFFF8000);
-    for (const uint32_t entity : {kPlayer1Entity, kShot}) {
-        beginDraw(entity, entity == kShot ? 40 : 0);
+    for (const uint32_t entity : {kPlayer1Entity, kSpriteShot}) {
+        beginDraw(entity, entity == kSpriteShot ? 40 : 0);
         for (const uint32_t p : {0x40u, 0x1000u, 0x3000u}) {
             SCOPED_TRACE(testing::Message() << std::hex << entity << " " << p);
             uint32_t a = p, b = p, c = p;
@@ -270,8 +270,8 @@ TEST_F(SpriteRedirection, ABankMissingAtBootIsNeverDrawnFrom) {
         uint32_t cp = kElsewhere;
         if (c.character == 0) {
             launchDirections.clear();
-            launchDirections[kShot] = {5, false};
-            beginDraw(kShot, 40);
+            launchDirections[kSpriteShot] = {5, false};
+            beginDraw(kSpriteShot, 40);
         } else {
             setCharacters(c.character, 1);
             beginDraw(kPlayer1Entity, 0);
@@ -314,7 +314,7 @@ TEST_F(SpriteRedirection, ASnapshotLoadLeavesThisRunsBanks) {
         data = file;
         return true;
     };
-    constexpr uint32_t kMarker = 0x100000;  // shows the load replaced memory
+    constexpr uint32_t kLoadMarker = 0x100000;  // shows the load replaced memory
     lastAnalogDirection = {3, 0};
 
     for (const vxtest::SavedBanks& saved : vxtest::kOtherRunsBanks) {
@@ -322,7 +322,7 @@ TEST_F(SpriteRedirection, ASnapshotLoadLeavesThisRunsBanks) {
         std::vector<uint8_t> image(SnapshotImage::kSize);
         std::memcpy(image.data(), emulatedMemory, kMemorySize);
         vxtest::putSavedBanks(image, saved);
-        image[kMarker] = 0xC5;
+        image[kLoadMarker] = 0xC5;
         for (int b = 0; b < 4; ++b) {
             image[SnapshotImage::kChainOffset + static_cast<size_t>(b)] = static_cast<uint8_t>(kGameMainEntry >> (8 * b));
         }
@@ -330,7 +330,7 @@ TEST_F(SpriteRedirection, ASnapshotLoadLeavesThisRunsBanks) {
         ASSERT_TRUE(requestSnapshotLoad("banks.bin", true));
         ASSERT_EQ(loadSnapshot(), static_cast<int32_t>(kGameMainEntry));
         EXPECT_EQ(lastSnapshotLoadResult(), SnapshotResult::Succeeded);
-        EXPECT_EQ(peekByte(kMarker), 0xC5);
+        EXPECT_EQ(peekByte(kLoadMarker), 0xC5);
         size_t differ = 0;
         while (differ < banks.size() && banks[differ] == emulatedMemory[kCharacterBanks + differ]) ++differ;
         EXPECT_EQ(differ, banks.size()) << "the banks differ from boot's from 0x" << std::hex << kCharacterBanks + differ;

@@ -30,7 +30,7 @@ bool isTwoPlayers() { return twoPlayers; }
 constexpr uint32_t kPlayer1 = kPlayer1Entity;
 constexpr uint32_t kPlayer2 = kPlayer2Entity;
 constexpr uint32_t kVictim = 0xB0000;
-constexpr uint32_t kShot = 0xB0100;
+constexpr uint32_t kStatsShot = 0xB0100;
 constexpr uint16_t kCharacter1 = 2;
 constexpr uint16_t kCharacter2 = 5;
 constexpr uint16_t kFrog = 20;
@@ -107,8 +107,8 @@ TEST_F(StatsServices, PlayerOnesEventsCountHereAndPlayerTwosOnlyOnThePeer) {
          [this] { return session().kills == 1 && total(online::kTotalFrogKills) == 1; }},
         {"shot kill",
          [](uint32_t p) {
-             writeWord(kShot + kEntityWeaponKind, readWord(p + kEntityWeaponKind));
-             A(4).value = kShot;
+             writeWord(kStatsShot + kEntityWeaponKind, readWord(p + kEntityWeaponKind));
+             A(4).value = kStatsShot;
              A(3).value = kVictim;
              svcShotKill(0);
          },
@@ -154,7 +154,7 @@ TEST_F(StatsServices, TheAttractDemoCountsNothingButTheSessionResetStillRuns) {
     A(6).value = kPlayer1;
     A(3).value = kVictim;
     D(0).value = 6;
-    writeWord(kShot + kEntityWeaponKind, 0x0010);
+    writeWord(kStatsShot + kEntityWeaponKind, 0x0010);
     svcSpecialPowerBegin(0);
     svcCountDeath(0);
     svcRecordWorldEvent(0);
@@ -163,7 +163,7 @@ TEST_F(StatsServices, TheAttractDemoCountsNothingButTheSessionResetStillRuns) {
     svcPlayerDamaged(0);
     svcTilePickupCollected(0);
     svcSubmitScore(0);
-    A(4).value = kShot;
+    A(4).value = kStatsShot;
     svcShotKill(0);
     A(4).value = kPlayer1Profile;
     svcEnergyCapGoal(0);
@@ -198,10 +198,10 @@ TEST_F(StatsServices, AShotCountsForTheFirstPlayerWhoseWeaponItCarries) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shotWeapon);
         reset();
-        writeWord(kShot + kEntityWeaponKind, c.shotWeapon);
+        writeWord(kStatsShot + kEntityWeaponKind, c.shotWeapon);
         writeWord(kPlayer1 + kEntityWeaponKind, c.weapon1);
         writeWord(kPlayer2 + kEntityWeaponKind, c.weapon2);
-        A(4).value = kShot;
+        A(4).value = kStatsShot;
         A(3).value = kVictim;
         svcShotKill(0);
         EXPECT_EQ(session().kills, c.kills);

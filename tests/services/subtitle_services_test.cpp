@@ -285,12 +285,12 @@ TEST_F(SubtitleServices, PasswordEntryShowsItsSubtitleAndSwitchesFixedKeys) {
 }
 
 // Every service with arguments that would show a subtitle.
-struct ServiceCall {
+struct ShowingCall {
     const char* name;
     void (*service)(uint32_t);
     void (*arrange)();
 };
-const ServiceCall kShowingCalls[] = {
+const ShowingCall kShowingCalls[] = {
     {"show", &svcShowSubtitle, [] { D(0).value = 7; }},
     {"sample", &svcSampleSubtitle, [] { D(1).value = 27; }},
     {"text page",
@@ -317,7 +317,7 @@ const ServiceCall kShowingCalls[] = {
 
 TEST_F(SubtitleServices, SubtitlesOffQueueAndClearNothing) {
     enabled_ = false;
-    for (const ServiceCall& c : kShowingCalls) {
+    for (const ShowingCall& c : kShowingCalls) {
         SCOPED_TRACE(c.name);
         markQueue();
         c.arrange();
@@ -337,7 +337,7 @@ TEST_F(SubtitleServices, SubtitlesOffQueueAndClearNothing) {
 
 TEST_F(SubtitleServices, WithoutTheServicesTheyDoNothing) {
     subtitles = nullptr;
-    for (const ServiceCall& c : kShowingCalls) {
+    for (const ShowingCall& c : kShowingCalls) {
         SCOPED_TRACE(c.name);
         c.arrange();
         c.service(0);

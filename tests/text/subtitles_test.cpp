@@ -13,7 +13,7 @@ namespace {
 
 using texttest::TextWorld;
 
-constexpr const char* kTable = R"(
+constexpr const char* kSubtitleTable = R"(
 [localisation localisation.bin]
 widths 6 16 64
 language en-GB
@@ -63,7 +63,7 @@ struct FakeHost {
 
 class SubtitlesTest : public ::testing::Test {
 protected:
-    TextWorld world{kTable};
+    TextWorld world{kSubtitleTable};
     FakeHost fake;
     Subtitles subs{fake.host()};
 
