@@ -28,6 +28,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <set>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -347,6 +348,7 @@ struct LocalNetwork::Impl {
     std::map<uint64_t, LobbySecret> secrets;  // of the lobbies this process knows: its own, invited to, listed
     std::vector<std::shared_ptr<Link>> links;
     std::map<uint64_t, uint64_t> lobbyOwners;  // lobbies this process is in
+    std::set<uint64_t> lostSessions;            // users whose session a lost connection ended
     std::vector<uint64_t> matchList;
     std::deque<Incoming> incoming;
     size_t incomingBytes = 0;
@@ -521,6 +523,7 @@ struct LocalNetwork::Impl {
             memberGone(l, kMemberDisconnected);
             if (sessionInUse(l)) {
                 const uint64_t remote = l.remote;
+                lostSessions.insert(remote);
                 postSession([remote](ISessionEvents& e) { e.onSessionConnectFail(remote, kSessionErrorTimeout); });
             }
         }
@@ -596,6 +599,7 @@ struct LocalNetwork::Impl {
             keySession(l.secret, l.joinerNonce, l.ownerNonce, l.remote, true, l.sendSeal, l.receiveSeal);
         }
         l.phase = Link::Phase::Joined;
+        lostSessions.erase(l.remote);
         l.ownerSide = true;
         l.inLobby = true;
         l.lastHeard = l.lastBeat = Clock::now();
@@ -634,6 +638,7 @@ struct LocalNetwork::Impl {
         }
         l.phase = Link::Phase::Joined;
         l.remote = getU64(p);
+        lostSessions.erase(l.remote);
         l.remoteName = name;
         l.inLobby = true;
         l.lastHeard = l.lastBeat = Clock::now();
@@ -1263,6 +1268,11 @@ bool LocalNetwork::sessionRequestPending(uint64_t remote) const {
     std::lock_guard<std::mutex> guard(impl_->lock);
     const auto link = impl_->joinedLink(remote);
     return link && link->sessionRequested && !link->sessionOpen;
+}
+
+bool LocalNetwork::takeSessionLoss(uint64_t remote) {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    return impl_->lostSessions.erase(remote) > 0;
 }
 
 bool LocalNetwork::getP2PSessionState(uint64_t remote, bool& active) {

@@ -171,6 +171,9 @@ public:
     // False when no connection with the user exists; `active` false once it was lost or the
     // user closed the session.
     bool getP2PSessionState(uint64_t remote, bool& active);
+    // Whether the session with the user ended because the connection was lost (its failure event
+    // posted) rather than closed by either side; true once per loss.
+    bool takeSessionLoss(uint64_t remote);
     // The user sent packets that wait for the session to be accepted.
     bool sessionRequestPending(uint64_t remote) const;
 

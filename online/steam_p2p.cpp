@@ -75,8 +75,14 @@ void SteamP2P::update() {
         const uint64_t p = peer.load();
         bool active = false;
         if ((!network_.getP2PSessionState(p, active) || !active) && p != 0) {
+            // A connection lost says so now: the front end acts on this tick's state, and the
+            // failure event may come only with the next callbacks, after it took the end of the
+            // session for the peer's own leaving.
+            const bool lost = network_.takeSessionLoss(p);
             network_.closeP2PSessionWithUser(p);
-            lostPeer_.store(p);
+            if (lost) connectError.store(online::kSessionErrorTimeout);
+            // The failure, said already, is not said again by its event.
+            lostPeer_.store(lost ? 0 : p);
             peer.store(0);
             connected.store(false);
             handshakeStarted.store(false);

@@ -1191,6 +1191,29 @@ TEST_F(LostPeer, ACutConnectionIsReportedWithItsErrorOnBothSides) {
     expectLostWithTheirError();
 }
 
+// The transport ends a lost connection on its own thread, and its failure event waits for the next
+// callbacks. A tick whose peer channel update comes first already sees the loss as one, not as the
+// peer's leaving (which the front end answers with the menu rather than the error screen), and
+// the event that follows says nothing a second time once the error was taken.
+TEST_F(LostPeer, AnUpdateBeforeTheFailureEventAlreadyReportsTheLoss) {
+    relay_->cut();
+    for (Machine* m : machines()) {
+        const uint64_t peer = m->p2p->peer.load();
+        ASSERT_NE(peer, 0u);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool active = true;
+        while (m->network->getP2PSessionState(peer, active) && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_FALSE(m->network->getP2PSessionState(peer, active)) << "the connection was not ended";
+        m->p2p->update();
+        EXPECT_FALSE(m->p2p->connected) << m->network->userName();
+        EXPECT_EQ(m->p2p->connectError.exchange(0), online::kSessionErrorTimeout) << m->network->userName();
+    }
+    pumpFor(machines(), 0.5);
+    for (Machine* m : machines()) EXPECT_EQ(m->p2p->connectError, 0) << m->network->userName();
+}
+
 // A frozen peer (a stopped machine, a dead route) closes nothing: only its silence tells. The
 // host goes on sending large frames meanwhile, and none of its sends may hold up its tick.
 TEST_F(LostPeer, AFrozenPeerIsReportedWithinSecondsAndSendsNeverHoldUpTheTick) {
