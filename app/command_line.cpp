@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "online/steam_id.h"
 #include "platform/log_line.h"
 #include "platform/user_folder.h"
@@ -149,6 +152,28 @@ std::string joinArguments(int argc, char** argv) {
         line += argv[i];
     }
     return line;
+}
+
+void blankLobbySecret(int argc, char** argv) {
+    // Where the secret lies in the joined line, then each argument's share of it: the option and
+    // its text may be two arguments or one ("+connect_lobby=ID-SECRET", or a quoted line).
+    const std::string line = joinArguments(argc, argv);
+    const size_t at = line.find(kLobbyOption);
+    if (at == std::string::npos) return;
+    const size_t start = at + kLobbyOption.size() + 1;
+    if (start >= line.size()) return;
+    const size_t end = std::min(line.find(' ', start), line.size());
+    const size_t dash = line.find(online::kInvitationSeparator, start);
+    if (dash == std::string::npos || dash >= end) return;
+    size_t offset = 0;  // of argv[i] in the joined line
+    for (int i = 1; i < argc && offset < end; ++i) {
+        if (argv[i] == nullptr) continue;
+        const size_t length = std::strlen(argv[i]);
+        for (size_t j = 0; j < length; ++j) {
+            if (offset + j > dash && offset + j < end) argv[i][j] = 'x';
+        }
+        offset += length + 1;
+    }
 }
 
 }  // namespace app

@@ -40,6 +40,12 @@ std::string lobbyOptionProblem(std::string_view commandLine);
 // The arguments after the program's name, joined by single spaces.
 std::string joinArguments(int argc, char** argv);
 
+// Overwrites with 'x', in `argv` itself, the secret of the option's text (what follows its first
+// dash): the program's argument memory is what every local user reads in ps and
+// /proc/PID/cmdline. The lobby id and the rest of the command line stay as they were. For once
+// the option has been read: joinArguments no longer gives the secret afterwards.
+void blankLobbySecret(int argc, char** argv);
+
 // What the command line asks before anything starts.
 enum class CommandLineAction { kRun, kHelp, kVersion };
 

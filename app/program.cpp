@@ -230,6 +230,8 @@ int runProgram(int argc, char** argv) {
     const std::string commandLine = joinArguments(argc, argv);
     commandLineLobby = lobbyToJoin(commandLine);
     const std::string lobbyText = lobbyIdText(commandLine);
+    // Read: from here on only this process holds it, not every local user's ps.
+    blankLobbySecret(argc, argv);
     if (const std::string problem = lobbyOptionProblem(commandLine); !problem.empty()) {
         Sim68k::logMessage("%s", problem.c_str());
     }

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,6 +134,36 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
         if (!c.starts) {
             EXPECT_EQ(r.errors, "") << "help and version say nothing else";
         }
+    }
+}
+
+// A guest started with the invitation on its command line, as the host's dialog offers it: once its
+// window shows, its command line, which every local user reads in ps and /proc/PID/cmdline, no
+// longer holds the secret; the lobby id and the other arguments are still there.
+TEST_F(CommandLineProgram, TheInvitationsSecretIsOffItsCommandLineOnceTheWindowShows) {
+    vxtest::XSession x;
+    ASSERT_TRUE(x.ok()) << x.why();
+    vxtest::buildSyntheticGame().writeTo(root_ / "Data");
+    const std::string lobby = std::to_string(online::makeLobbyId(0x7F000001, 1));
+    const std::string secret = "8899aabbccddeeff0011223344556677";
+    const std::vector<std::vector<std::string>> lines = {
+        {"+connect_lobby", lobby + "-" + secret, "-windowed"},
+        {"+connect_lobby=" + lobby + "-" + secret},
+    };
+    for (const std::vector<std::string>& arguments : lines) {
+        SCOPED_TRACE(arguments.front());
+        vxtest::RunningProgram program(VX_PROGRAM_PATH, arguments, x.environment(root_ / "home"), root_);
+        ASSERT_TRUE(program.started());
+        ASSERT_NE(x.waitForWindow(syntheticdata::kTitle, kRunLimit), 0u) << program.errors();
+        std::ifstream in("/proc/" + std::to_string(program.pid()) + "/cmdline", std::ios::binary);
+        const std::string shown{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(shown.find(secret), std::string::npos) << shown;
+        EXPECT_NE(shown.find(lobby + "-" + std::string(secret.size(), 'x')), std::string::npos) << shown;
+        if (arguments.size() > 1) {
+            EXPECT_NE(shown.find(std::string("-windowed\0", 10)), std::string::npos) << shown;
+        }
+        program.stop();
+        EXPECT_EQ(program.signal(), 0) << program.errors();
     }
 }
 

@@ -64,6 +64,8 @@ public:
     }
     int argc() const { return static_cast<int>(words_.size()); }
     char** argv() { return pointers_.data(); }
+    // As the program's own memory holds them now, the program's name left out.
+    std::vector<std::string> words() const { return {words_.begin() + 1, words_.end()}; }
 
 private:
     std::vector<std::string> words_;
@@ -101,6 +103,39 @@ TEST(CommandLine, HelpVersionAndUnknownArguments) {
         const app::CommandLineRequest request = app::readCommandLine(argv.argc(), argv.argv());
         EXPECT_EQ(request.action, c.action) << line;
         EXPECT_EQ(request.unknown, c.unknown) << line;
+    }
+}
+
+// The secret is blanked where it lies in the program's arguments, however the option and its text
+// were split into them; nothing else changes.
+TEST(CommandLine, TheSecretIsBlankedInTheArgumentsThemselves) {
+    const std::string secret = "0123456789abcdef0123456789ABCDEF";
+    const std::string blank(secret.size(), 'x');
+    const std::string id = "109775241067560000";
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> after;
+    } cases[] = {
+        {{"+connect_lobby", id + "-" + secret, "-windowed"}, {"+connect_lobby", id + "-" + blank, "-windowed"}},
+        {{"+connect_lobby=" + id + "-" + secret}, {"+connect_lobby=" + id + "-" + blank}},
+        // The whole line pasted as one quoted argument, with words after it; dashes elsewhere stay.
+        {{"-a-b", "+connect_lobby " + id + "-" + secret + " x-y", "c-d"},
+         {"-a-b", "+connect_lobby " + id + "-" + blank + " x-y", "c-d"}},
+        {{"+connect_lobby", "-" + secret}, {"+connect_lobby", "-" + blank}},
+        // A secret of the wrong length is blanked too: it is still what the person typed as one.
+        {{"+connect_lobby", id + "-" + secret + "0"}, {"+connect_lobby", id + "-" + blank + "x"}},
+        // Nothing to blank.
+        {{"+connect_lobby", id}, {"+connect_lobby", id}},
+        {{"+connect_lobby", "", "a-b"}, {"+connect_lobby", "", "a-b"}},
+        {{"a-b", "+connect_lobby"}, {"a-b", "+connect_lobby"}},
+        {{"a-" + secret}, {"a-" + secret}},
+    };
+    for (const auto& c : cases) {
+        Argv argv(c.words);
+        std::string line;
+        for (const std::string& w : c.words) line += "[" + w + "]";
+        app::blankLobbySecret(argv.argc(), argv.argv());
+        EXPECT_EQ(argv.words(), c.after) << line;
     }
 }
 
