@@ -289,6 +289,9 @@ Application::~Application() {
     gameThread.reset();
     audioThread.reset();
     applicationTimer = nullptr;
+    // The game's last statistics: a store the ticks put off while another running copy held the
+    // lock gets no later try.
+    if (steamManager != nullptr && steamManager->achievements != nullptr) steamManager->achievements->storeAtExit();
 
     // The services.
     Sim68k::hookClients.runPeerCallIns = nullptr;

@@ -122,7 +122,9 @@ std::string LocalUserStats::achievementAttribute(const std::string& apiName, con
 
 bool LocalUserStats::store() {
     std::string failure;
-    const bool stored = storeUnderLock(failure);
+    // Not waited for: the store runs on the thread that draws the window and answers it. The
+    // caller tries again after a pause.
+    const bool stored = storeUnderLock(failure, FileLock::Clock::duration::zero());
     if (stored) {
         storeFailure_.succeeded("statistics saved again to " + file_.string());
     } else if (!failure.empty()) {
@@ -131,12 +133,49 @@ bool LocalUserStats::store() {
     return stored;
 }
 
-bool LocalUserStats::storeUnderLock(std::string& failure) {
-    // Not waited for: the store runs on the thread that draws the window and answers it. The
-    // caller tries again after a pause.
-    FileLock lock(folder_ / "stats.lock", FileLock::Clock::duration::zero());
+bool LocalUserStats::storeAtExit(std::chrono::steady_clock::duration lockWait) {
+    const std::string lost = unstoredChanges();
+    if (lost.empty()) return true;
+    std::string failure;
+    if (storeUnderLock(failure, lockWait)) {
+        storeFailure_.succeeded("statistics saved again to " + file_.string());
+        return true;
+    }
+    Sim68k::logMessage("statistics not saved at exit: %s; not stored: %s", failure.c_str(), lost.c_str());
+    return false;
+}
+
+std::string LocalUserStats::unstoredChanges() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::string changes;
+    if (!loaded_) return changes;
+    const auto add = [&changes](const std::string& change) { changes += (changes.empty() ? "" : ", ") + change; };
+    for (const auto& [name, value] : current_.stats) {
+        const auto before = baseline_.stats.find(name);
+        const int32_t was = before == baseline_.stats.end() ? 0 : before->second;
+        if (value == was) continue;
+        if (isCounterStat(name)) {
+            const auto change = static_cast<int32_t>(static_cast<uint32_t>(value) - static_cast<uint32_t>(was));
+            add(name + (change > 0 ? " +" : " ") + std::to_string(change));
+        } else {
+            add(name + " " + std::to_string(value));
+        }
+    }
+    for (const auto& [id, achieved] : current_.achievements) {
+        const auto before = baseline_.achievements.find(id);
+        if (achieved && (before == baseline_.achievements.end() || !before->second)) add("achievement " + id);
+    }
+    return changes;
+}
+
+bool LocalUserStats::storeUnderLock(std::string& failure, std::chrono::steady_clock::duration lockWait) {
+    FileLock lock(folder_ / "stats.lock", lockWait);
     if (lock.heldElsewhere()) {
         failure = "another running copy holds " + (folder_ / "stats.lock").string();
+        if (lockWait > FileLock::Clock::duration::zero()) {
+            failure += " (waited " +
+                       std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(lockWait).count()) + " ms)";
+        }
         return false;
     }
     if (!lock.held()) {

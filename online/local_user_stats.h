@@ -4,6 +4,7 @@
 // achievements once unlocked stay unlocked, other statistics take the latest value set.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -34,6 +35,14 @@ public:
     // the lock. A failure is logged when it begins and when stores work again, however often the
     // caller tries in between.
     bool store();
+    // The store at the program's end, when nothing will try again: waits up to `lockWait` for
+    // another running copy's lock. When it cannot store, the log (standard error) names what is
+    // lost with the program. True when stored, or when nothing was left to store.
+    bool storeAtExit(std::chrono::steady_clock::duration lockWait);
+    // What this process changed since it last read or stored, as a store would merge it: each
+    // statistic ("TOTAL_GOLD +20" for a counter, "CRC_LOCAL 1234" for the others) and each
+    // achievement unlocked ("achievement ACH06"), joined by ", "; empty when nothing.
+    std::string unstoredChanges() const;
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -44,7 +53,7 @@ private:
     };
     static bool readFile(const std::filesystem::path& path, Stored& out);
     // `failure` says why when it is false (empty when there was nothing loaded to store).
-    bool storeUnderLock(std::string& failure);
+    bool storeUnderLock(std::string& failure, std::chrono::steady_clock::duration lockWait);
 
     std::filesystem::path folder_;
     std::filesystem::path file_;

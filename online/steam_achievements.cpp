@@ -86,3 +86,8 @@ void SteamAchievements::storeIfPending() {
     storePending.store(!stored);
     if (stored) anchor_.post([this] { onUserStatsStored(kThisGameId, online::kResultOK); });
 }
+
+void SteamAchievements::storeAtExit(std::chrono::steady_clock::duration lockWait) {
+    if (!storePending.load() || !statsReceived.load()) return;
+    storePending.store(!stats_.storeAtExit(lockWait));
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -50,6 +51,13 @@ public:
     // before that the store is dropped. A failed store stays pending and is tried again after a
     // pause that grows with each failure, as the leaderboards' are.
     void storeIfPending();
+    // How long the program's end waits for another running copy's statistics lock: long enough
+    // for that copy's own store, short enough that quitting still feels like quitting.
+    static constexpr std::chrono::steady_clock::duration kExitLockWait = std::chrono::seconds(2);
+    // The program's end, main thread, once nothing records events any more: what is still
+    // pending is stored, the lock waited for up to `lockWait` whatever the pause of the ticks'
+    // tries; what cannot be stored is named on standard error.
+    void storeAtExit(std::chrono::steady_clock::duration lockWait = kExitLockWait);
     // What the pauses are measured with; the steady clock unless replaced. Main thread.
     void setClock(std::function<online::RetryPause::Clock::time_point()> now) { now_ = std::move(now); }
 

@@ -1,7 +1,8 @@
 // The person's own files as the real program meets them: a file of theirs beside a linked file's
 // target is never taken for a temporary of the program's, a cloud file that cannot be replaced is
 // named in the start-up box, another running copy that holds the statistics' lock stalls nothing,
-// and a run without its profile keeps its saved game for the rest of the run.
+// the game's statistics wait for that lock a while at the end, and a run without its profile keeps
+// its saved game for the rest of the run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -316,6 +317,75 @@ TEST_F(UserFiles, AnotherCopyHoldingTheStatisticsLockStallsNothingAndTheStatisti
     EXPECT_EQ(timesSaid(run.program().errors(), "statistics saved again to"), 1u) << run.program().errors();
     ::kill(run.program().pid(), SIGTERM);
     EXPECT_EQ(run.program().wait(seconds(60)), 0) << run.program().errors();
+}
+
+// Whether the process `pid` has `path` open now.
+bool holdsOpen(pid_t pid, const fs::path& path) {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code unreadable;
+        if (fs::read_symlink(it->path(), unreadable) == path) return true;
+    }
+    return false;
+}
+
+// A game quit while another running copy holds the statistics' lock, before the ticks' next try:
+// the end waits for the lock a while, since no later try comes. Let go within that wait, the
+// game's statistics are in the file; held past it, standard error names what was not stored.
+TEST_F(UserFiles, AtTheEndTheStatisticsWaitForAnotherCopysLockAWhileThenSayWhatIsNotStored) {
+    vxtest::XSession x;
+    ASSERT_TRUE(x.ok()) << x.why();
+    writePlainOptions();
+    const fs::path lock = userFolder_ / "profile" / "stats.lock";
+    const fs::path stats = userFolder_ / "profile" / "stats.txt";
+    const fs::path saved = cloud_ / "levelstart.bin";
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go within the wait" : "held past it");
+        fs::remove(stats);
+        fs::remove(saved);
+        LockHolder holder(lock);
+        ASSERT_TRUE(holder.held());
+        PlayedRun run(x, root_);
+        vxtest::RunningProgram& program = run.program();
+        ASSERT_TRUE(run.start()) << run.failure("no window");
+        ASSERT_TRUE(run.startGame("START NEW GAME", "Up")) << run.failure("no new game");
+        ASSERT_TRUE(run.fireUntil([&] { return fs::exists(saved); })) << run.failure("no level start was saved");
+        // The tick's store of the saved game's checksum found the lock held and was put off.
+        const std::string putOff = "statistics not saved: another running copy holds " + lock.string() + "; trying again";
+        for (const auto end = Clock::now() + kStep; Clock::now() < end && timesSaid(program.errors(), putOff) == 0;) {
+            std::this_thread::sleep_for(milliseconds(200));
+        }
+        ASSERT_EQ(timesSaid(program.errors(), putOff), 1u) << program.errors();
+        const std::string checksum = "CRC_LOCAL " + std::to_string(static_cast<int32_t>(crc32(readWhole(saved))));
+
+        ::kill(program.pid(), SIGTERM);
+        if (letGo) {
+            // Let go once the end waits for it: the lock file seen open on two looks apart (a
+            // tick's try holds it for an instant).
+            int seen = 0;
+            for (const auto end = Clock::now() + kStep; seen < 2 && Clock::now() < end && program.running();) {
+                seen = holdsOpen(program.pid(), lock) ? seen + 1 : 0;
+                std::this_thread::sleep_for(milliseconds(50));
+            }
+            ASSERT_EQ(seen, 2) << "the end did not wait for the lock\n" << program.errors();
+            holder.release();
+        }
+        ASSERT_EQ(program.wait(seconds(60)), 0) << program.errors();
+        const std::string notStored = "statistics not saved at exit: another running copy holds " + lock.string();
+        const size_t said = program.errors().find(notStored);
+        if (letGo) {
+            EXPECT_NE(readWhole(stats).find("stat " + checksum + "\n"), std::string::npos)
+                << readWhole(stats) << "\n" << program.errors();
+            EXPECT_EQ(said, std::string::npos) << program.errors();
+        } else {
+            EXPECT_FALSE(fs::exists(stats)) << "stored under another copy's lock";
+            ASSERT_NE(said, std::string::npos) << program.errors();
+            const std::string line = program.errors().substr(said, program.errors().find('\n', said) - said);
+            EXPECT_NE(line.find("; not stored: "), std::string::npos) << line;
+            EXPECT_NE(line.find(checksum), std::string::npos) << line;
+        }
+    }
 }
 
 // The saved game's file becomes a folder while the program runs: the level start's save fails,

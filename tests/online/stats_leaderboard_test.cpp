@@ -1098,6 +1098,40 @@ TEST_F(Stats, AStoreNeverWaitsOnAnotherCopysLockAndTriesAgainAfterAGrowingPause)
     EXPECT_EQ(gold, 25);
 }
 
+// The program's end, with another running copy holding the statistics' lock: what this process
+// changed since its last store is named, counters by their change; once the lock is free, the end
+// stores it all.
+TEST_F(Stats, AtExitWhatCannotBeStoredIsNamedAndAFreeLockStoresIt) {
+    stats_->addGold(100);
+    achievements_->storeIfPending();
+    ASSERT_FALSE(achievements_->storePending);
+    const fs::path lock = folder_ / "profile" / "stats.lock";
+    LockHeldElsewhere other(lock);
+    stats_->addGold(25);
+    ASSERT_TRUE(store_->setStat("FINISHED_WITH_RANGER", 1));
+    achievements_->unlockAchievement("ACH09");
+    ::testing::internal::CaptureStderr();
+    achievements_->storeAtExit(std::chrono::milliseconds(50));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "statistics not saved at exit: another running copy holds " + lock.string() +
+                        " (waited 50 ms); not stored: FINISHED_WITH_RANGER 1, TOTAL_GOLD +25, achievement ACH09\n");
+    EXPECT_TRUE(achievements_->storePending);
+
+    other.release();
+    ::testing::internal::CaptureStderr();
+    achievements_->storeAtExit(std::chrono::milliseconds(50));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(achievements_->storePending);
+    online::LocalUserStats reader(folder_ / "profile");
+    ASSERT_TRUE(reader.load());
+    int32_t gold = 0;
+    bool ach09 = false;
+    ASSERT_TRUE(reader.getStat("TOTAL_GOLD", gold));
+    ASSERT_TRUE(reader.getAchievement("ACH09", ach09));
+    EXPECT_EQ(gold, 125);
+    EXPECT_TRUE(ach09);
+}
+
 // Runs `body` in a child process as a user who cannot write where root wrote (root, whom no
 // permission stops, becomes nobody); answers its exit status, or -1, and its standard error.
 std::pair<int, std::string> runUnprivileged(const std::function<int()>& body) {
