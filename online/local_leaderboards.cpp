@@ -178,7 +178,9 @@ bool LocalLeaderboards::download(uint64_t handle, LeaderboardRange range, int32_
         // Not waited for: the reading thread is the one that runs the ticks.
         FileLock lock(folder_ / "leaderboards.lock", FileLock::Clock::duration::zero());
         std::string why;
-        if (!lock.held()) {
+        if (!lock.held() && lock.error() == ENOENT && platform::nothingNamed(folder_)) {
+            // The folder comes with the first score: until then every board is empty.
+        } else if (!lock.held()) {
             failure = "cannot lock " + (folder_ / "leaderboards.lock").string() + ": " + lock.reason();
         } else if (!readBoard(fileOf(handle), board, why)) {
             failure = "cannot read " + platform::shownWithLinkTarget(fileOf(handle)) + ": " + why;

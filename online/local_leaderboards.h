@@ -36,8 +36,9 @@ public:
 
     // Ranks `first` to `last` (Global), or from `first` to `last` around `user`'s row
     // (GlobalAroundUser: nothing when the user has no row), cut to the board; `entryCount` is the
-    // board's size. False when the board cannot be read, or another process holds its lock: the
-    // lock is not waited for. A failure is logged when it begins and when the board reads again.
+    // board's size; a board whose folder is not there yet (no score stored) is empty. False when
+    // the board cannot be read, or another process holds its lock: the lock is not waited for. A
+    // failure is logged when it begins and when the board reads again.
     bool download(uint64_t handle, LeaderboardRange range, int32_t first, int32_t last, uint64_t user,
                   std::vector<LeaderboardEntry>& entries, int32_t& entryCount) const;
     // Keeps the better of the user's stored and new score; false when the board cannot be read or
