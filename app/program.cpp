@@ -25,6 +25,7 @@
 #include "online/steam_lobby_manager.h"
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
+#include "platform/log_line.h"
 #include "platform/message_box.h"
 #include "platform/user_folder.h"
 #include "platform/window.h"
@@ -55,6 +56,18 @@ std::string desktopVideoDrivers() {
     if (setInEnvironment("DISPLAY")) drivers = "x11";
     if (setInEnvironment("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
     return drivers;
+}
+
+// The desktops desktopVideoDrivers() named, for the start's message when none could be opened: a
+// display that names no server is the likeliest cause, and the bare driver's error does not say it.
+std::string desktopsTried() {
+    std::string tried;
+    if (setInEnvironment("DISPLAY")) tried = "the X display \"" + platform::printableText(std::getenv("DISPLAY")) + "\"";
+    if (setInEnvironment("WAYLAND_DISPLAY")) {
+        tried += (tried.empty() ? "" : " or ");
+        tried += "the Wayland display \"" + platform::printableText(std::getenv("WAYLAND_DISPLAY")) + "\"";
+    }
+    return tried;
 }
 
 bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0; }
@@ -215,6 +228,8 @@ bool writePpm(const std::string& path, int width, int height, const std::vector<
 int runProgram(int argc, char** argv) {
     platform::runAsMessageBoxIfAsked();
     const CommandLineRequest request = readCommandLine(argc, argv);
+    // Named with --help and --version too: a mistyped option is said, whatever else was asked.
+    for (const std::string& argument : request.unknown) std::cerr << unknownArgumentText(argument) << std::endl;
     switch (request.action) {
     case CommandLineAction::kHelp:
         std::cout << helpText(dataFolder(), platform::userFolder()) << std::flush;
@@ -225,7 +240,6 @@ int runProgram(int argc, char** argv) {
     case CommandLineAction::kRun:
         break;
     }
-    for (const std::string& argument : request.unknown) std::cerr << unknownArgumentText(argument) << std::endl;
 
     const std::string commandLine = joinArguments(argc, argv);
     commandLineLobby = lobbyToJoin(commandLine);
@@ -244,7 +258,9 @@ int runProgram(int argc, char** argv) {
         return 1;
     }
 
+    std::string desktops;  // when the environment's desktops are the ones tried
     if (!setInEnvironment("SDL_VIDEODRIVER")) {
+        desktops = desktopsTried();
         const std::string drivers = desktopVideoDrivers();
         if (drivers.empty()) {
             reportStartupProblem("Cannot open a window: there is no display to show it on (neither DISPLAY nor "
@@ -255,7 +271,8 @@ int runProgram(int argc, char** argv) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        reportStartupProblem(std::string("Cannot open a window: ") + SDL_GetError());
+        reportStartupProblem(std::string("Cannot open a window") + (desktops.empty() ? "" : " on " + desktops) + ": " +
+                             SDL_GetError());
         return 1;
     }
     const RunHooks hooks = runHooksFromEnvironment();

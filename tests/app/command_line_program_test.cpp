@@ -93,6 +93,9 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
         {{"-h"}, true, {"Usage: vexmoor", dataFolder, userFolder}, "", {}, {}, false},
         {{"--version"}, false, {}, version + "\n", {}, {"Game.bin"}, false},
         {{"--version", "--help"}, true, {}, version + "\n", {}, {}, false},
+        // What it does not know is named when it answers help or its version too.
+        {{"--bogus", "--help"}, true, {"Usage: vexmoor"}, "", {"unknown argument \"--bogus\" ignored " + pointer}, {}, false},
+        {{"--version", "-x"}, true, {}, version + "\n", {"unknown argument \"-x\" ignored"}, {}, false},
         {{"--frobnicate"}, true, {}, "", {"unknown argument \"--frobnicate\" ignored " + pointer}, {}, true},
         // A launcher's own argument after the lobby option: the invitation is the option's, the
         // rest named. (A lobby on a port nobody listens on: the join fails without a word on the
@@ -131,7 +134,7 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
         for (const std::string& s : c.output) EXPECT_NE(r.output.find(s), std::string::npos) << s << " in\n" << r.output;
         for (const std::string& s : c.errors) EXPECT_NE(r.errors.find(s), std::string::npos) << s << " in\n" << r.errors;
         for (const std::string& s : c.quiet) EXPECT_EQ(r.errors.find(s), std::string::npos) << s << " in\n" << r.errors;
-        if (!c.starts) {
+        if (!c.starts && c.errors.empty()) {
             EXPECT_EQ(r.errors, "") << "help and version say nothing else";
         }
     }
@@ -179,7 +182,9 @@ TEST_F(CommandLineProgram, WithNoDisplayItSaysSoAndEnds) {
         {"neither variable set", {}, {"no display", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}},
         {"empty variables", {"DISPLAY=", "WAYLAND_DISPLAY="}, {"no display", "WAYLAND_DISPLAY"}},
         // An X display that is not there: no silent fall back to another driver.
-        {"a display nobody serves", {"DISPLAY=:7391"}, {"Cannot open a window"}},
+        {"a display nobody serves", {"DISPLAY=:7391"}, {"Cannot open a window on the X display \":7391\": "}},
+        {"both named, neither served", {"DISPLAY=:7391", "WAYLAND_DISPLAY=vx-nowhere-7391"},
+         {"Cannot open a window on the X display \":7391\" or the Wayland display \"vx-nowhere-7391\": "}},
     };
     const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
     game.writeTo(root_ / "Data");
