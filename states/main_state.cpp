@@ -29,6 +29,12 @@ SimulatorMode currentMode() {
     return joystickSimulator != nullptr ? joystickSimulator->mode.load() : SimulatorMode::Active;
 }
 
+// The controller bindings dialog is shown, capturing a binding or not.
+bool bindingsDialogOpen() {
+    const SimulatorMode mode = currentMode();
+    return mode == SimulatorMode::DialogOpen || mode == SimulatorMode::Capturing;
+}
+
 bool take(std::atomic<bool>& signal) { return signal.exchange(false); }
 
 services::GameSession* session() { return services::gameSession; }
@@ -231,7 +237,11 @@ void MainState::stepChild() {
                 if (!bindingsPauseInjected) setMode(SimulatorMode::Suspended);
                 bindingsPauseInjected = false;
             }
-            if (currentMode() == SimulatorMode::DialogOpen && !bindingsPauseInjected) {
+            // Each opening of the dialog pauses the game anew: the key of the last one is done
+            // with once the dialog has closed, whether the game took it or not.
+            if (!bindingsDialogOpen()) {
+                bindingsPauseInjected = false;
+            } else if (!bindingsPauseInjected) {
                 bindingsPauseInjected = true;
                 injectPauseKey();
             }

@@ -534,6 +534,44 @@ TEST_F(BindingsWindow, ClosedDuringACaptureItComesBackWaitingForTheCapturingRow)
     EXPECT_EQ(littleLong(bindings, keyOffset(1, kFireAction)), kKeySpace);
 }
 
+// Opened during a game, the dialog pauses it: each of twenty times, the pause menu is there once
+// the dialog has closed, and CONTINUE lets play go on. That play runs is seen first from the
+// game's own pause key, which the game takes only once the level-start sign is over.
+TEST_F(BindingsWindow, OpenedDuringAGameEveryTimeThePauseMenuIsThereWhenItCloses) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::vector<std::string> menu;
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(menu));
+    vxtest::MenuDriver menus(*x_, window_);
+    ASSERT_TRUE(menus.choose("PLAY", kShowLimit) && menus.markItem("ONE PLAYER & CPU", "Up", kShowLimit) &&
+                menus.choose("ONE PLAYER & CPU", kShowLimit) &&
+                menus.markItem("START NEW GAME", "Up", kShowLimit) && menus.choose("START NEW GAME", kShowLimit))
+        << "no new game: " << menus.screen().describe();
+    const auto paused = [](const vxtest::MenuScreen& s) { return s.shows("QUIT"); };
+    // Fire through the game's own screens and the level-start sign, the pause key between.
+    bool playing = false;
+    for (const auto end = Clock::now() + kShowLimit; !playing && Clock::now() < end && program_->running();) {
+        menus.hold("p");
+        playing = menus.waitFor(paused, 3s);
+        if (!playing) menus.hold("space", 200ms);
+    }
+    ASSERT_TRUE(playing) << "the game never took its pause key: " << menus.screen().describe();
+    const auto goOn = [&] {
+        return menus.markItem("CONTINUE", "Up", kShowLimit) && menus.choose("CONTINUE", kShowLimit) &&
+               menus.waitFor([&](const vxtest::MenuScreen& s) { return !paused(s); }, kShowLimit);
+    };
+    ASSERT_TRUE(goOn()) << "CONTINUE did not take the game back: " << menus.screen().describe();
+
+    for (int opening = 1; opening <= 20; ++opening) {
+        SCOPED_TRACE("opened " + std::to_string(opening) + " times");
+        ASSERT_NO_FATAL_FAILURE(openDialog());
+        const std::vector<Found> done = find(picture(), "Done");
+        ASSERT_EQ(done.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));
+        ASSERT_TRUE(menus.waitFor(paused, 20s)) << "the game ran on: " << menus.screen().describe();
+        ASSERT_TRUE(goOn()) << "CONTINUE did not take the game back: " << menus.screen().describe();
+    }
+}
+
 // A quick typist's tap, shorter than the capture's steps, binds: the press was made between two
 // steps, and the input keeps it. Three rows, each with one tap, so that a capture that sees only
 // the keys held at a step (which a tap this short straddles now and then) cannot pass by luck.

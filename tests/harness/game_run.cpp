@@ -170,7 +170,7 @@ void GameRun::nextFrame() {
     for (const KeyInput& key : keys) {
         if (key.fromFrame == frames) heldKey_ = key.keyChar;
     }
-    if (services::pauseMenuSignal.exchange(false)) {
+    if (!frontEndPauses && services::pauseMenuSignal.exchange(false)) {
         ++pauseMenus;
         if (pauseAnswer != 0) postDataRegister(0, pauseAnswer);
     }

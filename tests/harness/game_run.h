@@ -89,6 +89,9 @@ public:
     // 0 leaves the game waiting.
     int32_t pauseAnswer = 0;
     uint64_t pauseMenus = 0;        // times the game opened the pause menu
+    // The game's pause requests are left to the program's front end (its MainState), which
+    // answers them itself: pauseAnswer and pauseMenus are then not used.
+    bool frontEndPauses = false;
     uint64_t stopAtFrame = 0;
     uint64_t saveAtFrame = 0;       // a snapshot "whole_game.bin" is asked for at this frame
     bool vblankAtResume = false;    // the first instruction after a resume takes the frame's blank

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "front_end_fixture.h"
+#include "game/flow/flow_vars.h"
+#include "input/bindings_dialog.h"
 #include "online/local_network.h"
 #include "online/steam_lobby_manager.h"
 #include "online/steam_p2p.h"
@@ -14,6 +16,8 @@
 #include "states/online_screens.h"
 #include "states/pause_state.h"
 #include "states/picture_screens.h"
+#include "tests/game/whole_game_fixture.h"
+#include "tests/harness/game_run.h"
 
 namespace statestest {
 namespace {
@@ -279,6 +283,40 @@ TEST_F(Flow, TheBindingsDialogInjectsThePauseKeyAndKeepsItsMode) {
     EXPECT_EQ(injector.heldChar.load(), 'P');
 }
 
+// The dialog's key is done with once it has closed, whether the game took it (its pause menu
+// came and was answered) or not (it came at a moment the game takes no pause): the next opening
+// injects it again. A capture keeps the dialog open: it injects nothing more.
+TEST_F(Flow, EachOpeningOfTheBindingsDialogInjectsThePauseKeyAgain) {
+    toGame();
+    simulator.mode = SimulatorMode::ActiveLatched;
+    const auto opened = [&] {
+        injector.heldChar = 0;
+        simulator.mode = SimulatorMode::DialogOpen;
+        tick(main);
+        return injector.heldChar.load() == 'P' && injector.holdCount.load() == 2;
+    };
+    ASSERT_TRUE(opened());
+    injector.heldChar = 0;
+    simulator.mode = SimulatorMode::Capturing;
+    tick(main);
+    simulator.mode = SimulatorMode::DialogOpen;
+    tick(main);
+    EXPECT_EQ(injector.heldChar.load(), 0) << "injected again during the same opening";
+    simulator.mode = SimulatorMode::ActiveLatched;
+    tick(main);
+    EXPECT_FALSE(main.bindingsPauseInjected);
+    EXPECT_TRUE(opened()) << "not injected after an opening whose key the game did not take";
+
+    pauseMenuSignal = true;
+    tick(main);
+    ASSERT_EQ(main.childId, MainState::kPause);
+    simulator.mode = SimulatorMode::ActiveLatched;  // the dialog closes over the pause menu
+    tap(main, kActionFire);
+    ASSERT_EQ(main.childId, MainState::kGame);
+    tick(main);
+    EXPECT_TRUE(opened()) << "not injected after an opening that paused the game";
+}
+
 TEST_F(Flow, QuittingFromThePasswordScreenKeepsTheSession) {
     toGame(1);
     services::gameSession->startMode = 2;
@@ -498,6 +536,104 @@ TEST_F(Flow, AGameLostWithAnErrorLeavesNothingThatEndsTheNextOne) {
     toOnlineGame();
     for (int i = 0; i < 5; ++i) tick(main);
     EXPECT_EQ(main.childId, MainState::kGame) << "the next game plays on";
+}
+
+// The synthetic game played under the front end as the program plays it: each of the game's
+// vertical blanks is a tick of the host, in which the front end updates, and the game's key
+// character comes from the program's key feed.
+class GameUnderTheFrontEnd : public Flow {
+protected:
+    void SetUp() override {
+        Flow::SetUp();
+        // Blanks come every so many instructions here; the program's rest after each would only
+        // slow the run down.
+        Sim68k::vblankSleep = nullptr;
+        std::string error;
+        ASSERT_TRUE(run.freshMachine(&error)) << error;
+        run.frontEndPauses = true;
+        Sim68k::hookClients.injectKeyChar = &injectKeyChar;
+    }
+    void TearDown() override {
+        Sim68k::vblankSleep = &Sim68k::sleepAfterVblank;
+        Flow::TearDown();
+    }
+
+    static const vxtest::SyntheticGame& game() {
+        static const vxtest::SyntheticGame g = vxtest::buildSyntheticGame();
+        return g;
+    }
+    vxtest::GameRun run{game()};
+};
+
+// In level 1, the bindings dialog is opened for ten frames, twenty times, with half a second of
+// play between: each time the game pauses for it, so that its pause menu is there when the dialog
+// closes; CONTINUE, chosen with Fire once the dialog has closed, lets play go on.
+TEST_F(GameUnderTheFrontEnd, TheBindingsDialogOpenedTwentyTimesDuringPlayPausesTheGameTwentyTimes) {
+    using vxtest::whole_game::var;
+    constexpr uint64_t kPlayFrom = 400;  // the level-start sign is over: the game takes its pause key
+    constexpr int kOpenings = 20;
+    constexpr uint64_t kPlayFrames = 25, kOpenFrames = 10;
+    // The host menu shows while the game boots; it starts the session once level 1 is under way.
+    toMenu();
+    run.script = vxtest::kIntoLevelOne;
+    BindingsDialog dialog;
+    enum class Step { Play, Open, Paused } step = Step::Play;
+    uint64_t since = 0;
+    int openings = 0, pauses = 0;
+    std::vector<int> ranOn;  // the openings behind which the game ran on
+    run.onFrame = [&](uint64_t frame) {
+        if (frame == kPlayFrom) {
+            ASSERT_EQ(main.childId, MainState::kMenu);
+            menu().status = 4;
+        }
+        tick(main);
+        if (frame == kPlayFrom) {
+            ASSERT_EQ(main.childId, MainState::kGame);
+            frontEnd().latchHeldActions();  // as the start of a game session does
+        }
+        if (frame <= kPlayFrom) return;
+        ++since;
+        switch (step) {
+            case Step::Play:
+                if (since < kPlayFrames) break;
+                EXPECT_EQ(Sim68k::readByte(var(game::flow::kPauseFlags)) & 2, 0) << "played on after " << openings;
+                if (openings == kOpenings) {
+                    Sim68k::runState = Sim68k::Stopping;
+                    break;
+                }
+                dialog.show();
+                ++openings;
+                step = Step::Open;
+                since = 0;
+                break;
+            case Step::Open:
+                if (since < kOpenFrames) break;
+                if (main.childId == MainState::kPause) {
+                    ++pauses;
+                    EXPECT_NE(Sim68k::readByte(var(game::flow::kPauseFlags)) & 2, 0) << "the game itself paused";
+                    step = Step::Paused;
+                } else {
+                    ranOn.push_back(openings);
+                    step = Step::Play;
+                }
+                dialog.hide();
+                since = 0;
+                break;
+            case Step::Paused:
+                // Fire, newly pressed, chooses CONTINUE.
+                if (since == 2) press(kActionFire);
+                if (main.childId == MainState::kGame) {
+                    release(kActionFire);
+                    step = Step::Play;
+                    since = 0;
+                }
+                break;
+        }
+    };
+    ASSERT_TRUE(vxtest::playLevelOne(run, kPlayFrom + 400 * kOpenings));
+    EXPECT_EQ(openings, kOpenings);
+    EXPECT_EQ(pauses, kOpenings) << "the game ran on behind the dialog opened for the time "
+                                 << ::testing::PrintToString(ranOn);
 }
 
 }  // namespace
