@@ -61,6 +61,8 @@ uint32_t stillPending() {
     if (vblankPending.load(std::memory_order_relaxed) && (readWord(kIntenar) & kVblankBit) != 0) {
         bits |= kAttnVblank;
     }
+    // Held back while an interrupt routine ran: stored by the first hook after it.
+    if (dataRegisterPostPending()) bits |= kAttnPorts;
     return bits;
 }
 

@@ -120,21 +120,40 @@ void postDataRegister(int n, int32_t value) {
     raiseAttention(kAttnPorts);
 }
 
-void applyPostedPorts() {
+namespace {
+
+void applyPosted(bool registersToo) {
     const size_t n = slotsPublished.load(std::memory_order_acquire);
     for (size_t i = 0; i < n; ++i) {
         const uint64_t v = slots[i].exchange(0, std::memory_order_acquire);
         if ((v & kPending) != 0) applySlot(v);
     }
+    if (!registersToo) return;
     for (int r = 0; r < 8; ++r) {
         const uint64_t v = dataRegisterSlots[r].exchange(0, std::memory_order_acquire);
         if ((v & kPending) != 0) D(r).value = static_cast<int32_t>(static_cast<uint32_t>(v));
     }
 }
 
+}  // namespace
+
+void applyPostedPorts() {
+    // An interrupt routine saves the registers it uses and restores them on its way out: a value
+    // stored in between would be undone, and the game would wait on for an answer already given.
+    applyPosted(!inInterrupt.load(std::memory_order_relaxed));
+}
+
+bool dataRegisterPostPending() {
+    for (const auto& slot : dataRegisterSlots) {
+        if ((slot.load(std::memory_order_relaxed) & kPending) != 0) return true;
+    }
+    return false;
+}
+
 void setPortPostingDeferred(bool deferred) {
     deferredPosting.store(deferred, std::memory_order_release);
-    if (!deferred) applyPostedPorts();
+    // The game thread is gone or not yet there: no routine of it is running.
+    if (!deferred) applyPosted(true);
 }
 
 }  // namespace Sim68k

@@ -19,8 +19,12 @@ void postPortBits(uint32_t address, unsigned width, uint16_t mask, uint16_t bits
 // replaces it. Without a game thread it is stored at once.
 void postDataRegister(int n, int32_t value);
 
-// The hook: stores everything posted so far. Game thread only.
+// The hook: stores everything posted so far, but for the data registers while an interrupt
+// routine runs: they wait until it has returned. Game thread only.
 void applyPostedPorts();
+
+// A data register's new value waits to be stored.
+bool dataRegisterPostPending();
 
 // True from the creation of the game thread object to its end; turning it off stores what is
 // still posted, on the calling thread (the game thread has been joined by then).

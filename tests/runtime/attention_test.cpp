@@ -358,4 +358,27 @@ TEST(PortMailbox, APostedDataRegisterWaitsForTheHookAndTheLastPostWins) {
     EXPECT_EQ(D(0).value, 1) << "without a game thread the store is immediate";
 }
 
+// The game waits for the pause menu's answer in D0 while its interrupt routines come and go; each
+// saves D0 on entry and restores it on its way out, so an answer stored in between is undone.
+TEST(PortMailbox, APostedDataRegisterWaitsUntilTheInterruptRoutineHasRestoredItsRegisters) {
+    resetMachineState();
+    A(7).value = static_cast<int32_t>(kAttentionStackTop);
+    D(0).value = 0;
+    {
+        GameThread thread;
+        inInterrupt = true;
+        const auto d0 = makeSingleRegister(D(0));
+        movemLPredec(wrapRegisterList(d0), A(7));  // the routine's entry saves D0
+        postDataRegister(0, 1);  // the answer, from the main thread
+        instructionHook();       // an instruction of the routine
+        movemLPostinc(A(7), wrapRegisterList(d0));  // its exit restores D0
+        inInterrupt = false;
+        EXPECT_EQ(D(0).value, 0) << "the routine's own restore is what it left";
+        instructionHook();  // the interrupted loop's next instruction
+        EXPECT_EQ(D(0).value, 1) << "the answer outlives the interrupt routine";
+        instructionHook();
+        EXPECT_EQ(D(0).value, 1);
+    }
+}
+
 }  // namespace
