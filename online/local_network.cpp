@@ -116,6 +116,12 @@ void LocalNetwork::Impl::linkLost(const std::shared_ptr<Link>& link) {
     removeLink(link);
 }
 
+bool LocalNetwork::Impl::lostIfBroken(const std::shared_ptr<Link>& link) {
+    if (!link->broken.load()) return false;
+    linkLost(link);
+    return true;
+}
+
 // Ends the connection once neither the lobby nor a session needs it.
 void LocalNetwork::Impl::dropIfUnused(const std::shared_ptr<Link>& link) {
     if (!link->inLobby && !sessionInUse(*link)) removeLink(link);
@@ -408,6 +414,11 @@ bool LocalNetwork::closeP2PSessionWithUser(uint64_t remote) {
     std::lock_guard<std::mutex> guard(d.lock);
     const auto link = d.joinedLink(remote);
     if (!link) return false;
+    // A connection a failed send broke ends as a lost one, whoever comes to it first.
+    if (d.lostIfBroken(link)) {
+        d.wake();
+        return true;
+    }
     if (link->sessionOpen && !link->remoteClosed) d.writeFrame(*link, {kClose});
     link->sessionOpen = false;
     link->sessionRequested = false;
@@ -426,8 +437,12 @@ bool LocalNetwork::sessionRequestPending(uint64_t remote) const {
 }
 
 bool LocalNetwork::takeSessionLoss(uint64_t remote) {
-    std::lock_guard<std::mutex> guard(impl_->lock);
-    return impl_->lostSessions.erase(remote) > 0;
+    Impl& d = *impl_;
+    std::lock_guard<std::mutex> guard(d.lock);
+    // A send that failed (on a sending thread, or the socket thread's own outside the lock) broke
+    // the connection before the socket thread ended it: it is lost now, with its failure event.
+    if (const auto link = d.joinedLink(remote); link && d.lostIfBroken(link)) d.wake();
+    return d.lostSessions.erase(remote) > 0;
 }
 
 bool LocalNetwork::getP2PSessionState(uint64_t remote, bool& active) {

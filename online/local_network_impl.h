@@ -108,6 +108,8 @@ struct LocalNetwork::Impl {
     // The connection ended: every state that lived on it goes, with the events the other side's
     // going raises.
     void linkLost(const std::shared_ptr<Link>& link);
+    // Ends a joined link that a failed send broke as lost; false when it is not broken.
+    bool lostIfBroken(const std::shared_ptr<Link>& link);
     // Ends the connection once neither the lobby nor a session needs it.
     void dropIfUnused(const std::shared_ptr<Link>& link);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -1212,6 +1213,83 @@ TEST_F(LostPeer, AnUpdateBeforeTheFailureEventAlreadyReportsTheLoss) {
     }
     pumpFor(machines(), 0.5);
     for (Machine* m : machines()) EXPECT_EQ(m->p2p->connectError, 0) << m->network->userName();
+}
+
+// This process's connected socket with its own port `local` (0: any) and its peer's `remote`;
+// -1 when there is none. `local` is set to the socket's own port.
+int connectedSocket(uint16_t& local, uint16_t remote) {
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in own{};
+        sockaddr_in peer{};
+        socklen_t ownLength = sizeof own;
+        socklen_t peerLength = sizeof peer;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &ownLength) != 0 || own.sin_family != AF_INET ||
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
+            continue;
+        }
+        if ((local == 0 || ntohs(own.sin_port) == local) && ntohs(peer.sin_port) == remote) {
+            local = ntohs(own.sin_port);
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// Counts the session failures the network raises, and hands every event on to the peer channel.
+struct CountedSessionEvents : online::ISessionEvents {
+    explicit CountedSessionEvents(SteamP2P& p2p) : channel(p2p) {}
+    void onSessionRequest(uint64_t remote) override { channel.onSessionRequest(remote); }
+    void onSessionConnectFail(uint64_t remote, uint8_t error) override {
+        ++failures;
+        channel.onSessionConnectFail(remote, error);
+    }
+    SteamP2P& channel;
+    int failures = 0;
+};
+
+// A send that finds the connection broken may come before the socket thread does; the tick's
+// update that follows at once reports the loss all the same, with its error, and the failure
+// event comes once and says nothing a second time. The host's socket is shut for writing, as
+// when the way out of its machine fails, and a packet is sent and the update run at once.
+TEST(LostConnection, ASendThatFailsFirstIsReportedAsALossEveryTime) {
+    const fs::path folder = freshFolder("sendfails");
+    Machine host(folder, {}, "host");
+    Machine viewer(folder, {}, "viewer");
+    CountedSessionEvents events(*host.p2p);
+    host.network->setSessionEvents(&events);
+    const std::vector<uint8_t> packet = pattern(200, 5);
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        connectPair(host, viewer);
+        ASSERT_FALSE(HasFatalFailure());
+        const uint64_t lobby = host.lobbies->lobbyId;
+        host.lobbies->leaveLobby();
+        viewer.lobbies->leaveLobby();
+        uint32_t ip = 0;
+        uint16_t port = 0;
+        ASSERT_TRUE(online::lobbyEndpoint(lobby, ip, port));
+        uint16_t viewerPort = 0;
+        ASSERT_GE(connectedSocket(viewerPort, port), 0) << "the viewer's end";
+        uint16_t hostPort = port;
+        const int hostSide = connectedSocket(hostPort, viewerPort);
+        ASSERT_GE(hostSide, 0) << "the host's end";
+        events.failures = 0;
+
+        ::shutdown(hostSide, SHUT_WR);
+        host.p2p->send(packet.data(), packet.size());
+        host.p2p->update();
+        ASSERT_TRUE(pumpUntil({&host}, [&] { return !host.p2p->connected; }, 10));
+        EXPECT_EQ(host.p2p->connectError.exchange(0), online::kSessionErrorTimeout);
+        ASSERT_TRUE(pumpUntil({&host, &viewer}, [&] { return viewer.p2p->connectError != 0; }, 10));
+        pumpFor({&host}, 0.05);
+        EXPECT_EQ(events.failures, 1);
+        EXPECT_EQ(host.p2p->connectError, 0) << "said once";
+        viewer.p2p->connectError = 0;
+        if (HasFailure()) break;
+    }
+    host.network->setSessionEvents(nullptr);
+    fs::remove_all(folder);
 }
 
 // A frozen peer (a stopped machine, a dead route) closes nothing: only its silence tells. The
