@@ -46,7 +46,9 @@ bool LocalNetwork::Impl::onFrame(const std::shared_ptr<Link>& link, const uint8_
                 return false;
             }
             onProof(link, p + 1, n - 1);
-            return l.phase == Link::Phase::Joined;
+            return l.phase == Link::Phase::AwaitMember;
+        case Link::Phase::AwaitMember:
+            return onSealedFrame(link, p, n);
         case Link::Phase::AwaitChallenge:
             if (onRefusal(link, p[0], p + 1, n - 1)) return false;
             if (p[0] != kChallenge) break;
@@ -64,21 +66,37 @@ bool LocalNetwork::Impl::onFrame(const std::shared_ptr<Link>& link, const uint8_
     return false;
 }
 
-// A sealed frame: one that does not open (changed on the way, sent twice, out of order, or
-// sealed with another key) ends the connection as a lost one.
+// A sealed frame: one that does not open (changed on the way, sent twice, out of order, sealed
+// with another key, or sent back to the side that sealed it) ends the connection as a lost one,
+// and a join whose part after the proof does not open lets nobody in.
 bool LocalNetwork::Impl::onSealedFrame(const std::shared_ptr<Link>& link, const uint8_t* sealed, size_t size) {
     Link& l = *link;
     if (!l.receiveSeal.open(sealed, size, opened) || opened.empty()) {
         rejected.fetch_add(1);
-        Sim68k::logMessage("lobby %llu: a frame from the other player did not open: the connection is ended",
-                           static_cast<unsigned long long>(l.lobby));
+        if (l.phase == Link::Phase::AwaitMember) {
+            Sim68k::logMessage("lobby %llu: a join was refused: who joins did not arrive as it was sent",
+                               static_cast<unsigned long long>(l.lobby));
+        } else {
+            Sim68k::logMessage("lobby %llu: a frame from the other player did not open: the connection is ended",
+                               static_cast<unsigned long long>(l.lobby));
+        }
         linkLost(link);
         return false;
     }
     const uint8_t kind = opened[0];
     const uint8_t* p = opened.data() + 1;
     const size_t n = opened.size() - 1;
+    if (l.phase == Link::Phase::AwaitMember) {
+        if (kind != kMember) {
+            rejected.fetch_add(1);
+            removeLink(link);
+            return false;
+        }
+        onMember(link, p, n);
+        return l.phase == Link::Phase::Joined;
+    }
     if (l.phase == Link::Phase::AwaitWelcome) {
+        if (onRefusal(link, kind, p, n)) return false;
         if (kind != kWelcome) {
             linkLost(link);
             return false;

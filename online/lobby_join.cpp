@@ -1,5 +1,5 @@
-// The join, at both ends: the joiner says who it is, the owner challenges it, the joiner proves
-// the lobby's secret, and the owner welcomes it or says why not.
+// The join, at both ends: the joiner names the lobby, the owner challenges it, the joiner proves
+// the lobby's secret and says, sealed, who it is, and the owner welcomes it or says why not.
 
 #include <sys/socket.h>
 
@@ -13,12 +13,11 @@
 
 namespace online {
 
-// The owner's end of a join: the joiner says who it is and brings its nonce; it is sent the
-// owner's nonce to answer. Nothing of the lobby or the game goes to it before the answer.
+// The owner's end of a join: the joiner names the lobby and brings its nonce; it is sent the
+// owner's nonce to answer. Nothing of the lobby or the game goes to it before the answer, and
+// nothing of who it is comes before it.
 void LocalNetwork::Impl::onJoin(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
     Link& l = *link;
-    std::string name;
-    size_t used = 0;
     auto refuse = [&](int32_t response) {
         writeFrame(l, {kRefuse, static_cast<uint8_t>(response)});
         removeLink(link);
@@ -31,21 +30,16 @@ void LocalNetwork::Impl::onJoin(const std::shared_ptr<Link>& link, const uint8_t
                            static_cast<unsigned>(p[4]), static_cast<unsigned>(kProtocolVersion));
         return refuse(kEnterDifferentVersion);
     }
-    if (n < kJoinFixed || std::memcmp(p, kMagic, 4) != 0 || !getName(p + kJoinFixed, n - kJoinFixed, name, used) ||
-        kJoinFixed + used != n) {
+    if (n != kJoinBytes || std::memcmp(p, kMagic, 4) != 0) {
         rejected.fetch_add(1);
         removeLink(link);
         return;
     }
     const uint64_t lobby = getU64(p + 5);
-    const uint64_t user = getU64(p + 13);
     if (lobby != ownedLobby || ownedLobby == 0) return refuse(kEnterDoesntExist);
-    if (!isValidSteamId(user) || user == config.userId) return refuse(kEnterError);
     l.lobby = lobby;
-    l.remote = user;
-    l.remoteName = name;
     l.secret = ownedSecret;
-    std::memcpy(l.joinerNonce.data(), p + 21, kJoinNonceBytes);
+    std::memcpy(l.joinerNonce.data(), p + 13, kJoinNonceBytes);
     l.ownerNonce = newJoinNonce();
     l.phase = Link::Phase::AwaitProof;
     l.deadline = Clock::now() + std::chrono::milliseconds(config.joinStepMilliseconds);
@@ -54,28 +48,49 @@ void LocalNetwork::Impl::onJoin(const std::shared_ptr<Link>& link, const uint8_t
     if (!writeFrame(l, std::move(challenge))) removeLink(link);
 }
 
-// The joiner's answer: only one that knows the lobby's secret is let in.
+// The joiner's answer: only one that knows the lobby's secret gets further. From here on both
+// seal, and the secret has done its part on this connection.
 void LocalNetwork::Impl::onProof(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
+    Link& l = *link;
+    if (n != kJoinProofBytes || !sameProof(p, joinProof(l.secret, l.joinerNonce, l.ownerNonce))) {
+        rejected.fetch_add(1);
+        Sim68k::logMessage("lobby %llu: a join without the lobby's secret was refused",
+                           static_cast<unsigned long long>(l.lobby));
+        writeFrame(l, {kRefuse, static_cast<uint8_t>(kEnterNotAllowed)});
+        removeLink(link);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> send(l.sendLock);
+        keySession(l.secret, l.joinerNonce, l.ownerNonce, true, l.sendSeal, l.receiveSeal);
+    }
+    wipeSecret(l.secret);
+    l.phase = Link::Phase::AwaitMember;
+    l.deadline = Clock::now() + std::chrono::milliseconds(config.joinStepMilliseconds);
+}
+
+// Who the proven joiner is, sealed: it is let in, or told (sealed) why not.
+void LocalNetwork::Impl::onMember(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
     Link& l = *link;
     auto refuse = [&](int32_t response) {
         writeFrame(l, {kRefuse, static_cast<uint8_t>(response)});
         removeLink(link);
     };
-    if (n != kJoinProofBytes || !sameProof(p, joinProof(l.secret, l.joinerNonce, l.ownerNonce, l.remote))) {
+    std::string name;
+    size_t used = 0;
+    if (n < 8 || !getName(p + 8, n - 8, name, used) || 8 + used != n) {
         rejected.fetch_add(1);
-        Sim68k::logMessage("lobby %llu: a join without the lobby's secret was refused",
-                           static_cast<unsigned long long>(l.lobby));
-        return refuse(kEnterNotAllowed);
+        return removeLink(link);
     }
+    const uint64_t user = getU64(p);
     if (l.lobby != ownedLobby || ownedLobby == 0) return refuse(kEnterDoesntExist);
+    if (!isValidSteamId(user) || user == config.userId) return refuse(kEnterError);
     for (const auto& other : links) {
         if (other->ownerSide && other->inLobby) return refuse(kEnterFull);
     }
-    {
-        std::lock_guard<std::mutex> send(l.sendLock);
-        keySession(l.secret, l.joinerNonce, l.ownerNonce, l.remote, true, l.sendSeal, l.receiveSeal);
-    }
     l.phase = Link::Phase::Joined;
+    l.remote = user;
+    l.remoteName = name;
     lostSessions.erase(l.remote);
     l.ownerSide = true;
     l.inLobby = true;
@@ -85,24 +100,29 @@ void LocalNetwork::Impl::onProof(const std::shared_ptr<Link>& link, const uint8_
     putName(welcome, config.userName);
     if (!writeFrame(l, welcome)) return;
     const uint64_t lobby = l.lobby;
-    const uint64_t user = l.remote;
     if (ownedType == kLobbyPublic) changeRegistry(config.registry, lobby, ownedSecret, false);  // full now
     postLobby([lobby, user](ILobbyEvents& e) { e.onChatUpdate(lobby, user, user, kMemberEntered); });
 }
 
-// The joiner's end: the owner's nonce, answered with the proof; from here on both seal.
+// The joiner's end: the owner's nonce, answered with the proof; from here on both seal, and the
+// joiner says who it is, which only one that knows the secret can read.
 void LocalNetwork::Impl::onChallenge(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
     Link& l = *link;
     if (n != kJoinNonceBytes) return linkLost(link);
     std::memcpy(l.ownerNonce.data(), p, kJoinNonceBytes);
-    const JoinProof proof = joinProof(l.secret, l.joinerNonce, l.ownerNonce, config.userId);
+    const JoinProof proof = joinProof(l.secret, l.joinerNonce, l.ownerNonce);
     std::vector<uint8_t> answer{kProof};
     answer.insert(answer.end(), proof.begin(), proof.end());
     if (!writeFrame(l, std::move(answer))) return linkLost(link);
     {
         std::lock_guard<std::mutex> send(l.sendLock);
-        keySession(l.secret, l.joinerNonce, l.ownerNonce, config.userId, false, l.sendSeal, l.receiveSeal);
+        keySession(l.secret, l.joinerNonce, l.ownerNonce, false, l.sendSeal, l.receiveSeal);
     }
+    wipeSecret(l.secret);
+    std::vector<uint8_t> member{kMember};
+    putU64(member, config.userId);
+    putName(member, config.userName);
+    if (!writeFrame(l, std::move(member))) return linkLost(link);
     l.phase = Link::Phase::AwaitWelcome;
 }
 
@@ -124,7 +144,7 @@ void LocalNetwork::Impl::onWelcome(const std::shared_ptr<Link>& link, const uint
     postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterSuccess); });
 }
 
-// A refusal from the owner, in the clear; false when the frame is none.
+// A refusal from the owner, in the clear or opened; false when the frame is none.
 bool LocalNetwork::Impl::onRefusal(const std::shared_ptr<Link>& link, uint8_t kind, const uint8_t* p, size_t n) {
     if (kind != kRefuse || n != 1) return false;
     const uint64_t lobby = link->lobby;
@@ -151,9 +171,7 @@ void LocalNetwork::Impl::connected(const std::shared_ptr<Link>& link) {
     l.joinerNonce = newJoinNonce();
     std::vector<uint8_t> join{kJoin, kMagic[0], kMagic[1], kMagic[2], kMagic[3], kProtocolVersion};
     putU64(join, l.lobby);
-    putU64(join, config.userId);
     join.insert(join.end(), l.joinerNonce.begin(), l.joinerNonce.end());
-    putName(join, config.userName);
     l.phase = Link::Phase::AwaitChallenge;
     if (!writeFrame(l, join)) linkLost(link);
 }

@@ -24,11 +24,13 @@ inline constexpr size_t kMaxOutgoingBytes = 16u << 20; // not yet taken by the s
 inline constexpr size_t kMaxFlushBytes = 256u << 10;   // handed to the socket in one go at most
 
 struct Link {
-    // Joiner: Connecting, AwaitChallenge, AwaitWelcome. Owner: AwaitJoin, AwaitProof. Both: Joined.
-    enum class Phase { Connecting, AwaitChallenge, AwaitWelcome, AwaitJoin, AwaitProof, Joined };
+    // Joiner: Connecting, AwaitChallenge, AwaitWelcome. Owner: AwaitJoin, AwaitProof, AwaitMember
+    // (the proof was taken; who the joiner is comes sealed). Both: Joined.
+    enum class Phase { Connecting, AwaitChallenge, AwaitWelcome, AwaitJoin, AwaitProof, AwaitMember, Joined };
 
     explicit Link(int socket) : fd(socket) {}
     ~Link() {
+        wipeSecret(secret);
         if (fd >= 0) ::close(fd);
     }
     Link(const Link&) = delete;
@@ -39,7 +41,7 @@ struct Link {
     uint64_t lobby = 0;  // the lobby this connection joined or is joining
     uint64_t remote = 0;
     std::string remoteName;
-    LobbySecret secret{};      // the lobby's, which the join proves
+    LobbySecret secret{};      // the lobby's, which the join proves; wiped once the session is keyed
     JoinNonce joinerNonce{};
     JoinNonce ownerNonce{};
     SealedStream receiveSeal;  // the other side's frames once joined; socket thread

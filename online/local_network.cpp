@@ -70,11 +70,34 @@ void LocalNetwork::Impl::closeOwnedLobby() {
     listenFd = -1;
     if (ownedLobby != 0) {
         if (ownedType == kLobbyPublic) changeRegistry(config.registry, ownedLobby, ownedSecret, false);
+        // A join still on its way in holds the secret, and the next lobby on the port has the
+        // same id: it ends with the lobby.
+        for (size_t i = links.size(); i-- > 0;) {
+            if (i < links.size() && links[i]->lobby == ownedLobby && !links[i]->ownerSide &&
+                (links[i]->phase == Link::Phase::AwaitJoin || links[i]->phase == Link::Phase::AwaitProof ||
+                 links[i]->phase == Link::Phase::AwaitMember)) {
+                removeLink(links[i]);
+            }
+        }
         // An old invitation joins no later lobby: each has a secret of its own.
-        secrets.erase(ownedLobby);
+        forgetSecret(ownedLobby);
         lobbyOwners.erase(ownedLobby);
     }
+    wipeSecret(ownedSecret);
     ownedLobby = 0;
+}
+
+void LocalNetwork::Impl::forgetSecret(uint64_t lobby) {
+    const auto known = secrets.find(lobby);
+    if (known == secrets.end()) return;
+    wipeSecret(known->second);
+    secrets.erase(known);
+}
+
+bool LocalNetwork::Impl::lostIfBroken(const std::shared_ptr<Link>& link) {
+    if (!link->broken.load()) return false;
+    linkLost(link);
+    return true;
 }
 
 // The remote is no longer a member: its lobby goes on without it. Once the two have a peer
@@ -114,12 +137,6 @@ void LocalNetwork::Impl::linkLost(const std::shared_ptr<Link>& link) {
         }
     }
     removeLink(link);
-}
-
-bool LocalNetwork::Impl::lostIfBroken(const std::shared_ptr<Link>& link) {
-    if (!link->broken.load()) return false;
-    linkLost(link);
-    return true;
 }
 
 // Ends the connection once neither the lobby nor a session needs it.
@@ -183,7 +200,15 @@ void LocalNetwork::requestLobbyList() {
         }
     }
     std::lock_guard<std::mutex> guard(d.lock);
+    // A lobby listed before and not now is closed, or full: its secret is of no more use, unless a
+    // join into it is under way.
+    for (const uint64_t before : d.matchList) {
+        const bool joining =
+            std::any_of(d.links.begin(), d.links.end(), [&](const auto& l) { return l->lobby == before; });
+        if (!joining && std::find(found.begin(), found.end(), before) == found.end()) d.forgetSecret(before);
+    }
     for (size_t i = 0; i < found.size(); ++i) d.secrets[found[i]] = secrets[i];
+    for (LobbySecret& secret : secrets) wipeSecret(secret);
     std::erase_if(found, [&](uint64_t lobby) { return lobby == d.ownedLobby; });
     d.matchList = found;
     const auto count = static_cast<int32_t>(found.size());
@@ -286,6 +311,8 @@ void LocalNetwork::leaveLobby(uint64_t lobby) {
         d.dropIfUnused(link);
     }
     if (owned) d.closeOwnedLobby();
+    // Whatever of the lobby goes on (a peer session) is keyed already.
+    d.forgetSecret(lobby);
     d.lobbyOwners.erase(lobby);
     d.wake();
 }

@@ -39,6 +39,12 @@ struct Incoming {
 
 struct LocalNetwork::Impl {
     explicit Impl(NetworkConfig c) : config(std::move(c)), anchor(config.callbacks) {}
+    ~Impl() {
+        for (auto& known : secrets) wipeSecret(known.second);
+        wipeSecret(ownedSecret);
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     NetworkConfig config;
     CallbackAnchor anchor;
@@ -50,8 +56,10 @@ struct LocalNetwork::Impl {
     int listenFd = -1;
     uint64_t ownedLobby = 0;
     int32_t ownedType = 0;
-    LobbySecret ownedSecret{};
-    std::map<uint64_t, LobbySecret> secrets;  // of the lobbies this process knows: its own, invited to, listed
+    LobbySecret ownedSecret{};                // wiped when the lobby closes
+    // Of the lobbies this process knows: its own, invited to, listed. Each is wiped when its lobby
+    // is left or closed, or drops out of the list.
+    std::map<uint64_t, LobbySecret> secrets;
     std::vector<std::shared_ptr<Link>> links;
     std::map<uint64_t, uint64_t> lobbyOwners;  // lobbies this process is in
     std::set<uint64_t> lostSessions;            // users whose session a lost connection ended
@@ -103,24 +111,27 @@ struct LocalNetwork::Impl {
     void dropIncomingFrom(uint64_t remote);
     void removeLink(const std::shared_ptr<Link>& link);
     void closeOwnedLobby();
+    // The lobby's secret, wiped and forgotten.
+    void forgetSecret(uint64_t lobby);
+    // Ends a joined link that a failed send broke as lost; false when it is not broken.
+    bool lostIfBroken(const std::shared_ptr<Link>& link);
     // The remote is no longer a member: its lobby goes on without it.
     void memberGone(Link& l, int32_t change);
     // The connection ended: every state that lived on it goes, with the events the other side's
     // going raises.
     void linkLost(const std::shared_ptr<Link>& link);
-    // Ends a joined link that a failed send broke as lost; false when it is not broken.
-    bool lostIfBroken(const std::shared_ptr<Link>& link);
     // Ends the connection once neither the lobby nor a session needs it.
     void dropIfUnused(const std::shared_ptr<Link>& link);
 
     // ---- The join (online/lobby_join.cpp) ----
     void onJoin(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
     void onProof(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
+    void onMember(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
     void onChallenge(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
     void onWelcome(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
-    // A refusal from the owner, in the clear; false when the frame is none.
+    // A refusal from the owner, in the clear or opened; false when the frame is none.
     bool onRefusal(const std::shared_ptr<Link>& link, uint8_t kind, const uint8_t* p, size_t n);
-    // The joiner's connection is made: it says who it is.
+    // The joiner's connection is made: it names the lobby it joins.
     void connected(const std::shared_ptr<Link>& link);
 
     // ---- Frames as they arrive (online/lobby_frames.cpp) ----
