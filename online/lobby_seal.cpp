@@ -25,18 +25,15 @@ void ready() {
     if (!ok) std::abort();
 }
 
-// A keyed hash of the label, both nonces and the user.
+// A keyed hash of the label and both nonces.
 void keyedHash(uint8_t* out, const char* label, const LobbySecret& secret, const JoinNonce& joiner,
-               const JoinNonce& owner, uint64_t user) {
+               const JoinNonce& owner) {
     ready();
     crypto_generichash_state state;
     crypto_generichash_init(&state, secret.data(), secret.size(), 32);
     crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(label), std::strlen(label) + 1);
     crypto_generichash_update(&state, joiner.data(), joiner.size());
     crypto_generichash_update(&state, owner.data(), owner.size());
-    uint8_t userBytes[8];
-    for (int i = 0; i < 8; ++i) userBytes[i] = static_cast<uint8_t>(user >> (8 * i));
-    crypto_generichash_update(&state, userBytes, sizeof userBytes);
     crypto_generichash_final(&state, out, 32);
     sodium_memzero(&state, sizeof state);
 }
@@ -69,6 +66,8 @@ JoinNonce newJoinNonce() {
     return nonce;
 }
 
+void wipeSecret(LobbySecret& secret) { sodium_memzero(secret.data(), secret.size()); }
+
 std::string secretText(const LobbySecret& secret) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
@@ -92,9 +91,9 @@ bool readSecretText(std::string_view text, LobbySecret& secret) {
     return true;
 }
 
-JoinProof joinProof(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner, uint64_t user) {
+JoinProof joinProof(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner) {
     JoinProof proof;
-    keyedHash(proof.data(), kProofLabel, secret, joiner, owner, user);
+    keyedHash(proof.data(), kProofLabel, secret, joiner, owner);
     return proof;
 }
 
@@ -144,10 +143,10 @@ bool SealedStream::open(const uint8_t* sealed, size_t size, std::vector<uint8_t>
     return true;
 }
 
-void keySession(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner, uint64_t user,
-                bool ownerSide, SealedStream& send, SealedStream& receive) {
+void keySession(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner, bool ownerSide,
+                SealedStream& send, SealedStream& receive) {
     uint8_t master[crypto_kdf_KEYBYTES];
-    keyedHash(master, kSessionLabel, secret, joiner, owner, user);
+    keyedHash(master, kSessionLabel, secret, joiner, owner);
     uint8_t toOwner[32];
     uint8_t toJoiner[32];
     crypto_kdf_derive_from_key(toOwner, sizeof toOwner, kJoinerToOwner, kKdfContext, master);

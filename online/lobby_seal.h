@@ -3,9 +3,10 @@
 // ("<id>-<secret>"). A joiner proves that it knows the secret without sending it: both sides
 // bring a fresh random nonce, and the joiner answers with a keyed hash of the two, which a
 // recording of an earlier join cannot give for the owner's new nonce. From the same secret and
-// nonces both derive a key for each direction, and every frame after the join is sealed with it
-// (authenticated encryption, a counter as nonce): a frame changed on the way, sent twice or out
-// of order does not open.
+// nonces both derive a key for each direction, and every frame after the proof is sealed with it
+// (authenticated encryption, a counter as nonce): a frame changed on the way, sent twice, out
+// of order or sent back to the side that sealed it does not open. Who the joiner is (its user
+// id and name) travels only in such a frame, so a relay can neither read nor change it.
 #pragma once
 
 #include <array>
@@ -31,14 +32,16 @@ inline constexpr size_t kSecretTextLength = 2 * kLobbySecretBytes;
 // Random bytes from the system's generator.
 LobbySecret newLobbySecret();
 JoinNonce newJoinNonce();
+// Overwrites the secret with zeros, in a way the compiler does not leave out as a store nothing
+// reads: a lobby's secret is wiped once nothing needs it.
+void wipeSecret(LobbySecret& secret);
 
 std::string secretText(const LobbySecret& secret);
 // Exactly kSecretTextLength hexadecimal digits (either case); false for anything else.
 bool readSecretText(std::string_view text, LobbySecret& secret);
 
-// The joiner's answer to the owner's nonce: a hash of both nonces and the joiner's user id,
-// keyed with the secret.
-JoinProof joinProof(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner, uint64_t user);
+// The joiner's answer to the owner's nonce: a hash of both nonces, keyed with the secret.
+JoinProof joinProof(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner);
 // Compared in constant time.
 bool sameProof(const uint8_t* proof, const JoinProof& expected);
 
@@ -67,8 +70,8 @@ private:
 
 // Keys both directions of a joined connection: `send` for this side's frames, `receive` for the
 // other's.
-void keySession(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner, uint64_t user,
-                bool ownerSide, SealedStream& send, SealedStream& receive);
+void keySession(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner, bool ownerSide,
+                SealedStream& send, SealedStream& receive);
 
 }  // namespace online
 

@@ -172,7 +172,9 @@ public:
     // user closed the session.
     bool getP2PSessionState(uint64_t remote, bool& active);
     // Whether the session with the user ended because the connection was lost (its failure event
-    // posted) rather than closed by either side; true once per loss.
+    // posted) rather than closed by either side; true once per loss. A connection that a failed
+    // send broke, and that the socket thread has not ended yet, is ended here as a lost one, as
+    // closeP2PSessionWithUser ends it.
     bool takeSessionLoss(uint64_t remote);
     // The user sent packets that wait for the session to be accepted.
     bool sessionRequestPending(uint64_t remote) const;

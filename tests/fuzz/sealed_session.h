@@ -1,5 +1,5 @@
-// The one session the sealed-frame fuzz target reads and its seeds are written in: fixed secret,
-// nonces and user, so that the seeds' frames open in the target.
+// The one session the sealed-frame fuzz target reads and its seeds are written in: fixed secret
+// and nonces, so that the seeds' frames open in the target.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ inline void keyFuzzSession(bool ownerSide, online::SealedStream& send, online::S
         joiner[i] = static_cast<uint8_t>(0x40 + i);
         owner[i] = static_cast<uint8_t>(0x80 + i);
     }
-    online::keySession(secret, joiner, owner, 0x0110000100000077ull, ownerSide, send, receive);
+    online::keySession(secret, joiner, owner, ownerSide, send, receive);
 }
 
 }  // namespace fuzz

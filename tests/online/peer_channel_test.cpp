@@ -1,11 +1,15 @@
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -739,7 +743,8 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
     const uint64_t lobby = owner->lobbies->lobbyId;
-    for (const uint8_t version : {uint8_t{2}, uint8_t{4}}) {
+    // 3: the program that sent who joins in the clear, before any proof.
+    for (const uint8_t version : {uint8_t{3}, uint8_t{5}}) {
         SCOPED_TRACE("joiner of protocol " + std::to_string(version));
         const int fd = rawConnection(lobby);
         ASSERT_GE(fd, 0);
@@ -752,7 +757,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
         EXPECT_EQ(refusal, (std::vector<uint8_t>{3, static_cast<uint8_t>(online::kEnterDifferentVersion)}));
         EXPECT_NE(said.find("lobby " + std::to_string(lobby) +
                             ": a player was refused: the other player runs a different version (its protocol " +
-                            std::to_string(version) + ", this program's 3)"),
+                            std::to_string(version) + ", this program's 4)"),
                   std::string::npos)
             << said;
         ::close(fd);
@@ -791,7 +796,7 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     const std::string said = logged.text();
     EXPECT_TRUE(answered);
     ASSERT_GE(join.size(), 6u);
-    EXPECT_EQ(join[5], 3) << "the join names this program's protocol";
+    EXPECT_EQ(join[5], 4) << "the join names this program's protocol";
     EXPECT_EQ(joiner->lobbies->errorCode, kLobbyErrorDifferentVersion);
     EXPECT_EQ(joiner->lobbies->state, LobbyState::None);
     EXPECT_NE(said.find("cannot join lobby " + std::to_string(other) + ": the other player runs a different version"),
@@ -803,17 +808,17 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
 
 // ---- Who gets in ----------------------------------------------------------------------------
 
-// A join as a script on the network writes it: protocol 3, the lobby, a user, a nonce, a name.
-std::vector<uint8_t> joinFrame(uint64_t lobby, uint64_t user, const online::JoinNonce& nonce) {
-    std::vector<uint8_t> join{1, 'V', 'X', 'L', 'B', 3};
+// A join as a script on the network writes it: protocol 4, the lobby and a nonce, and nothing of
+// who joins.
+std::vector<uint8_t> joinFrame(uint64_t lobby, const online::JoinNonce& nonce) {
+    std::vector<uint8_t> join{1, 'V', 'X', 'L', 'B', 4};
     for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(lobby >> (8 * i)));
-    for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(user >> (8 * i)));
     join.insert(join.end(), nonce.begin(), nonce.end());
-    const std::string name = "script";
-    join.push_back(static_cast<uint8_t>(name.size()));
-    join.insert(join.end(), name.begin(), name.end());
     return join;
 }
+// Where a joiner's stream holds its user id: behind the join (4 + 46 bytes) and the proof (4 + 33),
+// past the length and the kind of the first sealed frame.
+constexpr uint64_t kSealedUserAt = (4 + 46) + (4 + 33) + 4 + 1;
 
 // The owner's challenge read from `fd`: its nonce; false when something else came.
 bool readChallenge(int fd, online::JoinNonce& nonce) {
@@ -824,11 +829,20 @@ bool readChallenge(int fd, online::JoinNonce& nonce) {
 }
 
 std::vector<uint8_t> proofFrame(const online::LobbySecret& secret, const online::JoinNonce& joiner,
-                                const online::JoinNonce& owner, uint64_t user) {
-    const online::JoinProof proof = online::joinProof(secret, joiner, owner, user);
+                                const online::JoinNonce& owner) {
+    const online::JoinProof proof = online::joinProof(secret, joiner, owner);
     std::vector<uint8_t> frame{9};
     frame.insert(frame.end(), proof.begin(), proof.end());
     return frame;
+}
+
+// Who a script that knows the secret is, sealed as the joiner's first frame after its proof.
+std::vector<uint8_t> memberFrame(online::SealedStream& send, uint64_t user, const std::string& name) {
+    std::vector<uint8_t> plain{10};
+    for (int i = 0; i < 8; ++i) plain.push_back(static_cast<uint8_t>(user >> (8 * i)));
+    plain.push_back(static_cast<uint8_t>(name.size()));
+    plain.insert(plain.end(), name.begin(), name.end());
+    return send.seal(plain.data(), plain.size());
 }
 
 // Every whole frame that comes on `fd` until the other side closes it, which it must within
@@ -873,7 +887,8 @@ online::LobbySecret secretOf(Machine& owner) {
 }
 
 // A stranger who knows the lobby's id (its address and port) but not its secret: without one,
-// with a wrong one, and with a good guest's join recorded on the way and sent again. The owner
+// with a wrong one, with a proof whose first half only is right, and with a good guest's join
+// recorded on the way and sent again. The owner
 // answers its nonce and then "not allowed", and nothing else: no welcome, no member, nothing of
 // the game. A real guest then joins at once.
 TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
@@ -893,47 +908,48 @@ TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
         first->lobbies->leaveLobby();
         ASSERT_TRUE(pumpUntil({owner.get(), first.get()}, [&] { return !owner->lobbies->peerFound; }));
     }
-    ASSERT_GT(recorded.size(), 4u + 54 + 4 + 33) << "the join and the proof";
+    ASSERT_GT(recorded.size(), kSealedUserAt) << "the join, the proof and who joins";
 
-    const uint64_t stranger = online::kIndividualAccountBase | 0x5150;
+    // Each script but the recorded one joins, reads the owner's challenge and answers it.
     const struct {
         const char* what;
-        std::function<void(int fd)> script;
-        size_t challenges;  // read by the script
+        std::function<std::vector<uint8_t>(const online::JoinNonce& mine, const online::JoinNonce& theirs)> proof;
     } cases[] = {
         {"without a secret",
-         [&](int fd) {
-             const online::JoinNonce mine = online::newJoinNonce();
-             sendRawFrame(fd, joinFrame(lobby, stranger, mine));
-             online::JoinNonce theirs{};
-             EXPECT_TRUE(readChallenge(fd, theirs));
-             sendRawFrame(fd, {9});
-         },
-         1},
+         [](const online::JoinNonce&, const online::JoinNonce&) { return std::vector<uint8_t>{9}; }},
         {"with a wrong secret",
-         [&](int fd) {
-             const online::JoinNonce mine = online::newJoinNonce();
-             sendRawFrame(fd, joinFrame(lobby, stranger, mine));
-             online::JoinNonce theirs{};
-             EXPECT_TRUE(readChallenge(fd, theirs));
-             sendRawFrame(fd, proofFrame(online::newLobbySecret(), mine, theirs, stranger));
-         },
-         1},
-        {"with a good guest's join sent again",
-         [&](int fd) { ASSERT_EQ(::send(fd, recorded.data(), recorded.size(), MSG_NOSIGNAL), static_cast<ssize_t>(recorded.size())); },
-         0},
+         [](const online::JoinNonce& mine, const online::JoinNonce& theirs) {
+             return proofFrame(online::newLobbySecret(), mine, theirs);
+         }},
+        {"with a proof right in its first half only",
+         [&](const online::JoinNonce& mine, const online::JoinNonce& theirs) {
+             std::vector<uint8_t> proof = proofFrame(secretOf(*owner), mine, theirs);
+             for (size_t i = 1 + online::kJoinProofBytes / 2; i < proof.size(); ++i) proof[i] ^= 0x5A;
+             return proof;
+         }},
+        {"with a good guest's join sent again", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int fd = rawConnection(lobby);
         ASSERT_GE(fd, 0);
-        c.script(fd);
+        const size_t challenges = c.proof ? 1 : 0;  // read here
+        if (c.proof) {
+            const online::JoinNonce mine = online::newJoinNonce();
+            sendRawFrame(fd, joinFrame(lobby, mine));
+            online::JoinNonce theirs{};
+            EXPECT_TRUE(readChallenge(fd, theirs));
+            sendRawFrame(fd, c.proof(mine, theirs));
+        } else {
+            ASSERT_EQ(::send(fd, recorded.data(), recorded.size(), MSG_NOSIGNAL),
+                      static_cast<ssize_t>(recorded.size()));
+        }
         bool closed = false;
         const std::vector<std::vector<uint8_t>> heard = framesUntilClosed(fd, {owner.get()}, closed);
         ::close(fd);
         EXPECT_TRUE(closed) << "the owner ends the connection";
-        ASSERT_EQ(heard.size() + c.challenges, 2u) << "the challenge and the refusal, nothing more";
-        if (c.challenges == 0) {
+        ASSERT_EQ(heard.size() + challenges, 2u) << "the challenge and the refusal, nothing more";
+        if (challenges == 0) {
             EXPECT_EQ(heard.front().size(), 33u);
             EXPECT_EQ(heard.front()[0], 8);
         }
@@ -948,6 +964,54 @@ TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
                           [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
     EXPECT_EQ(owner->lobbies->peer, guest->user());
+}
+
+// Who joins (its user id and its name) crosses only sealed, after the proof: the bytes a relay
+// sees of a join hold neither. A relay that changes the user id on the way gets nobody in: the
+// owner lets in no one, the guest is told its entry failed, and the next guest joins.
+TEST_F(Lobbies, WhoJoinsCrossesOnlySealedAndARelayCannotChangeIt) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    {
+        auto guest = machine("Quillon Ashgrove");
+        Relay relay(lobby);
+        guest->lobbies->joinLobby(invitation(*owner, *guest, relay.lobbyId()));
+        ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
+                              [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+        EXPECT_EQ(owner->lobbies->peer, guest->user());
+        EXPECT_EQ(owner->network->personaName(guest->user()), "Quillon Ashgrove");
+        const std::vector<uint8_t> seen = relay.joinerBytes();
+        ASSERT_GT(seen.size(), kSealedUserAt + 8);
+        const std::string name = "Quillon";
+        uint8_t user[8];
+        for (int i = 0; i < 8; ++i) user[i] = static_cast<uint8_t>(guest->user() >> (8 * i));
+        EXPECT_TRUE(std::search(seen.begin(), seen.end(), name.begin(), name.end()) == seen.end()) << "the name";
+        EXPECT_TRUE(std::search(seen.begin(), seen.end(), user, user + 8) == seen.end()) << "the user id";
+        guest->lobbies->leaveLobby();
+        ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return !owner->lobbies->peerFound; }));
+    }
+    {
+        auto guest = machine("changed");
+        Relay relay(lobby);
+        relay.flipJoinerBit(kSealedUserAt);
+        const uint64_t rejected = owner->network->rejectedFrames();
+        guest->lobbies->joinLobby(invitation(*owner, *guest, relay.lobbyId()));
+        ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return guest->lobbies->errorCode != 0; }));
+        EXPECT_EQ(guest->lobbies->errorCode, kLobbyErrorPeerLeft);
+        EXPECT_EQ(guest->lobbies->state, LobbyState::None);
+        pumpFor({owner.get()}, 0.2);
+        EXPECT_FALSE(owner->lobbies->peerFound);
+        EXPECT_EQ(owner->lobbies->peer, 0u);
+        EXPECT_GT(owner->network->rejectedFrames(), rejected);
+        EXPECT_EQ(owner->network->personaName(guest->user() ^ 1), "") << "nobody under the changed id";
+    }
+    auto next = machine("next");
+    next->lobbies->joinLobby(invitation(*owner, *next));
+    ASSERT_TRUE(pumpUntil({owner.get(), next.get()},
+                          [&] { return owner->lobbies->peerFound && next->lobbies->peerFound; }));
+    EXPECT_EQ(owner->lobbies->peer, next->user());
 }
 
 // One who knows the secret and stops at a step of the join, by going silent or going away, holds
@@ -982,11 +1046,15 @@ TEST_F(Lobbies, AJoinerThatStopsAtAnyStepFreesItsPlaceWithinSeconds) {
             if (c.step == kConnected) continue;
             const uint64_t user = online::kIndividualAccountBase | static_cast<uint32_t>(0x6000 + 16 * round + i);
             const online::JoinNonce mine = online::newJoinNonce();
-            sendRawFrame(fd, joinFrame(lobby, user, mine));
+            sendRawFrame(fd, joinFrame(lobby, mine));
             online::JoinNonce theirs{};
             ASSERT_TRUE(readChallenge(fd, theirs));
             if (c.step == kLetIn) {
-                sendRawFrame(fd, proofFrame(secret, mine, theirs, user));
+                sendRawFrame(fd, proofFrame(secret, mine, theirs));
+                online::SealedStream send;
+                online::SealedStream receive;
+                online::keySession(secret, mine, theirs, false, send, receive);
+                sendRawFrame(fd, memberFrame(send, user, "script"));
                 ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->peerFound; }));
                 EXPECT_EQ(owner->lobbies->peer, user);
             }
@@ -1074,12 +1142,18 @@ TEST_F(Lobbies, TheRegistryKeepsEachPublicLobbysSecretForItsUserAlone) {
                           [&] { return owner->lobbies->peerFound && seeker->lobbies->peerFound; }));
 }
 
-// After the join every frame is sealed: one changed on the way, or sent twice, does not open, and
-// the connection ends as a lost one on both sides; nothing changed reaches the game.
-TEST(SealedFrames, AFrameChangedOrRepeatedOnTheWayEndsTheConnectionAsALostPeer) {
-    for (const bool flip : {true, false}) {
-        SCOPED_TRACE(flip ? "a bit flipped" : "sent twice");
-        const fs::path folder = freshFolder(flip ? "flip" : "repeat");
+// After the join every frame is sealed: one changed on the way, sent twice, or sent back to the
+// side that sealed it does not open, and the connection ends as a lost one on both sides;
+// nothing changed reaches the game of either.
+TEST(SealedFrames, AFrameChangedRepeatedOrReflectedOnTheWayEndsTheConnectionAsALostPeer) {
+    enum Meddle { kFlip, kRepeat, kReflect };
+    const struct {
+        const char* what;
+        Meddle meddle;
+    } cases[] = {{"a bit flipped", kFlip}, {"sent twice", kRepeat}, {"sent back to the host", kReflect}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = freshFolder("meddled" + std::to_string(c.meddle));
         Machine host(folder, {}, "host");
         Machine viewer(folder, {}, "viewer");
         std::unique_ptr<Relay> relay;
@@ -1089,12 +1163,14 @@ TEST(SealedFrames, AFrameChangedOrRepeatedOnTheWayEndsTheConnectionAsALostPeer) 
         });
         ASSERT_FALSE(HasFatalFailure());
         RecordingListener heard;
+        RecordingListener heardByHost;
         viewer.p2p->addListener(&heard);
+        host.p2p->addListener(&heardByHost);
         const std::vector<uint8_t> packet = pattern(1000, 11);
-        if (flip) {
-            relay->flipABit();
-        } else {
-            relay->repeat();
+        switch (c.meddle) {
+            case kFlip: relay->flipABit(); break;
+            case kRepeat: relay->repeat(); break;
+            case kReflect: relay->reflect(); break;
         }
         ASSERT_TRUE(host.p2p->send(packet.data(), packet.size()));
         const bool lost = pumpUntil(
@@ -1110,13 +1186,35 @@ TEST(SealedFrames, AFrameChangedOrRepeatedOnTheWayEndsTheConnectionAsALostPeer) 
             if (p.size() == packet.size()) game.push_back(p);
         }
         // The first of two copies opens, though the end of the session may come before the game
-        // takes it; a changed one never reaches the game.
-        EXPECT_LE(game.size(), flip ? 0u : 1u) << "only what was sent, and once at most";
+        // takes it; a changed one never reaches the game, nor does one sent back.
+        EXPECT_LE(game.size(), c.meddle == kRepeat ? 1u : 0u) << "only what was sent, and once at most";
         for (const auto& p : game) EXPECT_EQ(p, packet);
+        for (const auto& p : heardByHost.packets) EXPECT_NE(p.size(), packet.size()) << "the host's own packet";
         viewer.p2p->removeListener(&heard);
+        host.p2p->removeListener(&heardByHost);
         viewer.network->setSessionEvents(nullptr);
         relay.reset();
         fs::remove_all(folder);
+    }
+}
+
+// Each direction has a key of its own: a frame sent back to the side that sealed it does not open
+// there, even when it comes in its turn (both sides' first frame), while the other side opens it.
+TEST(SealedFrames, AFrameSentBackToTheSideThatSealedItDoesNotOpen) {
+    const online::LobbySecret secret = online::newLobbySecret();
+    const online::JoinNonce joiner = online::newJoinNonce();
+    const online::JoinNonce owner = online::newJoinNonce();
+    for (const bool ownerSeals : {true, false}) {
+        SCOPED_TRACE(ownerSeals ? "sealed by the owner" : "sealed by the joiner");
+        online::SealedStream ownerSend, ownerReceive, joinerSend, joinerReceive;
+        online::keySession(secret, joiner, owner, true, ownerSend, ownerReceive);
+        online::keySession(secret, joiner, owner, false, joinerSend, joinerReceive);
+        const std::vector<uint8_t> plain{5, 1, 2, 3};
+        const std::vector<uint8_t> sealed = (ownerSeals ? ownerSend : joinerSend).seal(plain.data(), plain.size());
+        std::vector<uint8_t> opened;
+        EXPECT_FALSE((ownerSeals ? ownerReceive : joinerReceive).open(sealed.data(), sealed.size(), opened));
+        EXPECT_TRUE((ownerSeals ? joinerReceive : ownerReceive).open(sealed.data(), sealed.size(), opened));
+        EXPECT_EQ(opened, plain);
     }
 }
 
@@ -1149,6 +1247,71 @@ TEST_F(PeerChannel, ListenersMayComeAndGoDuringTheFanOut) {
     EXPECT_EQ(changer.calls, 1);
     EXPECT_EQ(later.packets.size(), 1u);
     viewer_->p2p->removeListener(&later);
+}
+
+// ---- The secret after its lobby -------------------------------------------------------------
+
+// How many places of this process's writable memory, the threads' stacks aside, hold `bytes`:
+// what a core dump, or whoever may read the process's memory, would find. Read through
+// /proc/self/mem, so that memory the allocator holds freed is read as well. Mappings larger than
+// 128 MiB are a sanitizer's shadow, which holds none of the program's bytes.
+size_t placesHolding(const uint8_t* bytes, size_t size) {
+    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(mem, 0) << "cannot read this process's memory";
+    if (mem < 0) return 0;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    size_t found = 0;
+    unsigned long long previousStart = 0, previousEnd = 0;
+    char previousPerms[5] = {};
+    uint8_t chunk[1 << 16];  // on this thread's stack, which is passed over
+    while (std::getline(maps, line)) {
+        unsigned long long start = 0, end = 0;
+        char perms[5] = {};
+        char path[256] = {};
+        if (std::sscanf(line.c_str(), "%llx-%llx %4s %*s %*s %*s %255s", &start, &end, perms, path) < 3) continue;
+        // A thread's stack lies just above its guard page, which nothing may touch.
+        const bool stack = std::string(path) == "[stack]" ||
+                           (std::string(previousPerms) == "---p" && previousEnd == start &&
+                            previousEnd - previousStart <= (64u << 10));
+        previousStart = start;
+        previousEnd = end;
+        std::memcpy(previousPerms, perms, sizeof perms);
+        if (perms[0] != 'r' || perms[1] != 'w' || stack || end - start > (128ull << 20)) continue;
+        for (unsigned long long at = start; at + size <= end;) {
+            const size_t want = static_cast<size_t>(std::min<unsigned long long>(sizeof chunk, end - at));
+            const ssize_t got = ::pread(mem, chunk, want, static_cast<off_t>(at));
+            if (got < static_cast<ssize_t>(size)) break;
+            const uint8_t* const stop = chunk + got;
+            for (const uint8_t* p = chunk; (p = std::search(p, stop, bytes, bytes + size)) != stop; ++p) ++found;
+            if (at + static_cast<size_t>(got) >= end) break;
+            at += static_cast<size_t>(got) - (size - 1);
+        }
+    }
+    ::close(mem);
+    return found;
+}
+
+// A lobby's secret is what lets a player in, for as long as the lobby is open; once both have left
+// it for their game, no copy of it is left in either's memory, and the game goes on.
+TEST(LobbySecrets, NoCopyOfTheSecretOutlivesTheLobby) {
+    const fs::path folder = freshFolder("wiped");
+    Machine host(folder, {}, "host");
+    Machine viewer(folder, {}, "viewer");
+    connectPair(host, viewer);
+    ASSERT_FALSE(HasFatalFailure());
+    const online::LobbySecret secret = secretOf(host);
+    EXPECT_GE(placesHolding(secret.data(), secret.size()), 2u) << "the owner's and the guest's, while it is open";
+    host.lobbies->leaveLobby();
+    viewer.lobbies->leaveLobby();
+    EXPECT_EQ(placesHolding(secret.data(), secret.size()), 0u);
+    RecordingListener heard;
+    viewer.p2p->addListener(&heard);
+    const uint8_t stop = online::kMusicStopPacket;
+    ASSERT_TRUE(host.p2p->send(&stop, 1));
+    EXPECT_TRUE(pumpUntil({&host, &viewer}, [&] { return !heard.packets.empty(); }));
+    viewer.p2p->removeListener(&heard);
+    fs::remove_all(folder);
 }
 
 // ---- Lost peers ---------------------------------------------------------------------------
@@ -1212,6 +1375,83 @@ TEST_F(LostPeer, AnUpdateBeforeTheFailureEventAlreadyReportsTheLoss) {
     }
     pumpFor(machines(), 0.5);
     for (Machine* m : machines()) EXPECT_EQ(m->p2p->connectError, 0) << m->network->userName();
+}
+
+// This process's connected socket with its own port `local` (0: any) and its peer's `remote`;
+// -1 when there is none. `local` is set to the socket's own port.
+int connectedSocket(uint16_t& local, uint16_t remote) {
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in own{};
+        sockaddr_in peer{};
+        socklen_t ownLength = sizeof own;
+        socklen_t peerLength = sizeof peer;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &ownLength) != 0 || own.sin_family != AF_INET ||
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
+            continue;
+        }
+        if ((local == 0 || ntohs(own.sin_port) == local) && ntohs(peer.sin_port) == remote) {
+            local = ntohs(own.sin_port);
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// Counts the session failures the network raises, and hands every event on to the peer channel.
+struct CountedSessionEvents : online::ISessionEvents {
+    explicit CountedSessionEvents(SteamP2P& p2p) : channel(p2p) {}
+    void onSessionRequest(uint64_t remote) override { channel.onSessionRequest(remote); }
+    void onSessionConnectFail(uint64_t remote, uint8_t error) override {
+        ++failures;
+        channel.onSessionConnectFail(remote, error);
+    }
+    SteamP2P& channel;
+    int failures = 0;
+};
+
+// A send that finds the connection broken may come before the socket thread does; the tick's
+// update that follows at once reports the loss all the same, with its error, and the failure
+// event comes once and says nothing a second time. The host's socket is shut for writing, as
+// when the way out of its machine fails, and a packet is sent and the update run at once.
+TEST(LostConnection, ASendThatFailsFirstIsReportedAsALossEveryTime) {
+    const fs::path folder = freshFolder("sendfails");
+    Machine host(folder, {}, "host");
+    Machine viewer(folder, {}, "viewer");
+    CountedSessionEvents events(*host.p2p);
+    host.network->setSessionEvents(&events);
+    const std::vector<uint8_t> packet = pattern(200, 5);
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        connectPair(host, viewer);
+        ASSERT_FALSE(HasFatalFailure());
+        const uint64_t lobby = host.lobbies->lobbyId;
+        host.lobbies->leaveLobby();
+        viewer.lobbies->leaveLobby();
+        uint32_t ip = 0;
+        uint16_t port = 0;
+        ASSERT_TRUE(online::lobbyEndpoint(lobby, ip, port));
+        uint16_t viewerPort = 0;
+        ASSERT_GE(connectedSocket(viewerPort, port), 0) << "the viewer's end";
+        uint16_t hostPort = port;
+        const int hostSide = connectedSocket(hostPort, viewerPort);
+        ASSERT_GE(hostSide, 0) << "the host's end";
+        events.failures = 0;
+
+        ::shutdown(hostSide, SHUT_WR);
+        host.p2p->send(packet.data(), packet.size());
+        host.p2p->update();
+        ASSERT_TRUE(pumpUntil({&host}, [&] { return !host.p2p->connected; }, 10));
+        EXPECT_EQ(host.p2p->connectError.exchange(0), online::kSessionErrorTimeout);
+        ASSERT_TRUE(pumpUntil({&host, &viewer}, [&] { return viewer.p2p->connectError != 0; }, 10));
+        pumpFor({&host}, 0.05);
+        EXPECT_EQ(events.failures, 1);
+        EXPECT_EQ(host.p2p->connectError, 0) << "said once";
+        viewer.p2p->connectError = 0;
+        if (HasFailure()) break;
+    }
+    host.network->setSessionEvents(nullptr);
+    fs::remove_all(folder);
 }
 
 // A frozen peer (a stopped machine, a dead route) closes nothing: only its silence tells. The

@@ -4,7 +4,8 @@
 // route would) or cuts it (both ends are reset, as when the connection is killed). Given another
 // address of the owner's machine, it reaches the lobby there, as a router that forwards the
 // lobby's port to the machine does. It keeps what the joiner sent, for a test to send again, and
-// can change or repeat the next large piece the owner sends, as a meddler on the way would.
+// can change, repeat or send back the next large piece the owner sends, or change a byte of what
+// the joiner sends, as a meddler on the way would.
 #pragma once
 
 #include <arpa/inet.h>
@@ -52,11 +53,15 @@ public:
     void freeze() { mode_.store(kFrozen); }
     void cut() { mode_.store(kCut); }
     // The next piece of at least kMeddledSize bytes from the owner reaches the joiner with one bit
-    // of its middle byte flipped, or twice.
+    // of its middle byte flipped, or twice, or goes back to the owner in its place.
     static constexpr size_t kMeddledSize = 256;
     void flipABit() { meddle_.store(kFlip); }
     void repeat() { meddle_.store(kRepeat); }
+    void reflect() { meddle_.store(kReflect); }
     bool meddled() const { return meddle_.load() == kDone; }
+    // The byte at `offset` of the joiner's stream (counted from its first byte) reaches the owner
+    // with its lowest bit flipped. Before the joiner connects.
+    void flipJoinerBit(uint64_t offset) { joinerFlip_.store(offset); }
     // The first bytes the joiner sent, as the owner got them.
     std::vector<uint8_t> joinerBytes() const {
         std::lock_guard<std::mutex> guard(recordLock_);
@@ -65,7 +70,7 @@ public:
 
 private:
     enum Mode { kPassing, kFrozen, kCut };
-    enum Meddle { kNone, kFlip, kRepeat, kDone };
+    enum Meddle { kNone, kFlip, kRepeat, kReflect, kDone };
 
     void run() {
         while (!stop_.load()) {
@@ -116,8 +121,10 @@ private:
         if (r <= 0) return false;
         if (joinerToOwner) {
             // The join frame's lobby id: bytes 10 to 17 of the stream (length, kind, magic, version).
+            const uint64_t flip = joinerFlip_.load();
             for (ssize_t i = 0; i < r; ++i, ++forwarded_) {
                 if (forwarded_ >= 10 && forwarded_ < 18) chunk[i] = static_cast<uint8_t>(lobby_ >> (8 * (forwarded_ - 10)));
+                if (flip != 0 && forwarded_ == flip) chunk[i] ^= 0x01;
             }
             std::lock_guard<std::mutex> guard(recordLock_);
             if (recorded_.size() < 4096) recorded_.insert(recorded_.end(), chunk, chunk + r);
@@ -127,7 +134,8 @@ private:
             const int meddle = meddle_.load();
             if (meddle == kFlip) chunk[r / 2] ^= 0x10;
             if (meddle == kRepeat) copies = 2;
-            if (meddle == kFlip || meddle == kRepeat) meddle_.store(kDone);
+            if (meddle == kReflect) to = from;
+            if (meddle == kFlip || meddle == kRepeat || meddle == kReflect) meddle_.store(kDone);
         }
         for (int copy = 0; copy < copies; ++copy) {
             for (ssize_t done = 0; done < r;) {
@@ -156,6 +164,7 @@ private:
     uint64_t forwarded_ = 0;
     std::atomic<int> mode_{kPassing};
     std::atomic<int> meddle_{kNone};
+    std::atomic<uint64_t> joinerFlip_{0};
     mutable std::mutex recordLock_;
     std::vector<uint8_t> recorded_;
     std::atomic<bool> stop_{false};
