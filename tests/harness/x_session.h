@@ -60,6 +60,10 @@ public:
     // program lost.
     bool quickTap(unsigned long window, const std::string& key, std::chrono::milliseconds down);
 
+    // Sends the window the window manager's ping (_NET_WM_PING), as a window manager does to tell
+    // a window that hangs; whether the window's program answered it within `limit`.
+    bool answersPing(unsigned long window, std::chrono::milliseconds limit);
+
     // Window-relative points. The pointer is moved there first and held still a moment, since a
     // program reads where the pointer is on its frame, not where the click event says.
     void click(unsigned long window, int x, int y, int button = 1);
