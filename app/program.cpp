@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -55,6 +57,27 @@ std::string desktopVideoDrivers() {
     if (setInEnvironment("DISPLAY")) drivers = "x11";
     if (setInEnvironment("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
     return drivers;
+}
+
+// A closed terminal (SIGHUP) would end the program on the spot, the person's settings unsaved.
+// It ends it as SIGTERM does, which the video layer makes a request to quit; the video layer's
+// handler takes no other signal, so the hang-up is passed on as SIGTERM. A hang-up that was set
+// to be ignored (nohup) stays ignored.
+void terminateOnHangUp(int) { ::kill(::getpid(), SIGTERM); }
+
+void endOnHangUpAsOnTerminate() {
+    struct sigaction hangUp{};
+    struct sigaction terminate{};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_DFL) return;
+    if (::sigaction(SIGTERM, nullptr, &terminate) != 0 || terminate.sa_handler == SIG_DFL ||
+        terminate.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction passOn{};
+    passOn.sa_handler = &terminateOnHangUp;
+    sigemptyset(&passOn.sa_mask);
+    passOn.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &passOn, nullptr);
 }
 
 bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0; }
@@ -256,6 +279,7 @@ int runProgram(int argc, char** argv) {
         reportStartupProblem(std::string("Cannot open a window: ") + SDL_GetError());
         return 1;
     }
+    endOnHangUpAsOnTerminate();
     const RunHooks hooks = runHooksFromEnvironment();
     {
         platform::MainWindow window;
