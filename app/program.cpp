@@ -30,6 +30,7 @@
 #include "platform/message_box.h"
 #include "platform/user_folder.h"
 #include "platform/window.h"
+#include "render/display.h"
 #include "runtime/log.h"
 #include "services/game_session.h"
 #include "states/front_end.h"
@@ -299,6 +300,12 @@ int runProgram(int argc, char** argv) {
         {
             std::set<std::string> toldUnsaved;  // the cloud files the person was told of
             auto application = std::make_unique<Application>(&check.files);
+            // Uncovered while a box is shown, the window gets its last picture again.
+            platform::setRedrawWhileBoxShown([&window] {
+                window.makeCurrent();
+                if (theDisplay != nullptr) theDisplay->composeFrame();
+                window.swapBuffers();
+            });
             // The run goes on without the profile (nothing of the person's is replaced), but what
             // they set or save now would be lost without a word in the log alone.
             if (const std::string& failure = online::startFailure(); !failure.empty()) {
@@ -332,6 +339,7 @@ int runProgram(int argc, char** argv) {
             }
             shell.setApplication(nullptr);
             onMenusEntered = nullptr;
+            platform::setRedrawWhileBoxShown(nullptr);
         }
         online::setInviteDialog(nullptr);
         platform::setKeyTranslator(nullptr);

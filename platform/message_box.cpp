@@ -12,10 +12,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -56,22 +58,37 @@ bool writeText(int fd, const std::string& text) {
     return true;
 }
 
-// Takes in the window system's events, as the main loop would, and tells whether the person asked
-// the program to end (its window's close box, the window manager's end, SIGTERM, SIGINT). The
-// events stay queued for the main loop, which acts on them once the box has gone; only the
-// pointer's moves are let go, so that a long-shown box cannot fill the queue and cost a key's
-// release.
-bool quitAsked() {
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+// What the window's events asked for while a box was shown.
+struct WindowAsks {
+    bool quit = false;    // the window's close box, the window manager's end, SIGTERM, SIGINT
+    bool redraw = false;  // a part of the window was uncovered
+};
+
+int lookAt(void* asks, SDL_Event* event) {
+    auto& a = *static_cast<WindowAsks*>(asks);
+    if (event->type == SDL_QUIT) a.quit = true;
+    if (event->type != SDL_WINDOWEVENT) return event->type == SDL_MOUSEMOTION ? 0 : 1;
+    if (event->window.event == SDL_WINDOWEVENT_CLOSE) a.quit = true;
+    if (event->window.event != SDL_WINDOWEVENT_EXPOSED) return 1;
+    a.redraw = true;
+    return 0;
+}
+
+// Takes in the window system's events, as the main loop would. They stay queued for the main
+// loop, which acts on them once the box has gone; only the uncoverings, which are answered here,
+// and the pointer's moves are let go, so that a long-shown box cannot fill the queue and cost a
+// key's release.
+WindowAsks takeInEvents() {
+    WindowAsks asks;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return asks;
     SDL_PumpEvents();
-    SDL_FlushEvent(SDL_MOUSEMOTION);
-    if (SDL_HasEvent(SDL_QUIT)) return true;
-    SDL_Event events[64];
-    const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-    for (int i = 0; i < n; ++i) {
-        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
-    }
-    return false;
+    SDL_FilterEvents(&lookAt, &asks);
+    return asks;
+}
+
+std::function<void()>& redrawWhileShown() {
+    static std::function<void()> redraw;
+    return redraw;
 }
 
 bool reaped(pid_t child) {
@@ -86,7 +103,9 @@ bool reaped(pid_t child) {
 // program is asked to end.
 void waitForBox(pid_t child) {
     while (!reaped(child)) {
-        if (quitAsked()) {
+        const WindowAsks asks = takeInEvents();
+        if (asks.redraw && redrawWhileShown()) redrawWhileShown()();
+        if (asks.quit) {
             ::kill(child, SIGTERM);
             for (const auto end = std::chrono::steady_clock::now() + kEndGrace;
                  std::chrono::steady_clock::now() < end;) {
@@ -105,9 +124,11 @@ void waitForBox(pid_t child) {
 
 }  // namespace
 
+void setRedrawWhileBoxShown(std::function<void()> redraw) { redrawWhileShown() = std::move(redraw); }
+
 void showMessageBox(MessageKind kind, const std::string& title, const std::string& text) {
     // The person has asked to end: a box now would only hold the end up.
-    if (quitAsked()) return;
+    if (takeInEvents().quit) return;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return showHere(kind, title, text);
 

@@ -148,13 +148,43 @@ TEST_F(UserFiles, ACloudFileThatIsAFolderIsNamedInTheStartUpBox) {
     EXPECT_TRUE(fs::is_directory(cloud_ / "options.bin" / "the person's")) << "the folder was touched";
 }
 
-// While the program's box is up over `game`: the game window answers the window manager's ping,
-// and SIGTERM to the program (as the window manager's end sends it, to the program alone) ends
-// the box and the program within 2 s, exit 0.
+// Whether the game window, where the box does not lie over it, shows the colour of a window that
+// covered it and went.
+bool showsCover(vxtest::XSession& x, unsigned long game, unsigned long box, uint32_t colour) {
+    const vxtest::XSession::Rect g = x.geometry(game);
+    const vxtest::XSession::Rect b = x.geometry(box);
+    const vxtest::XSession::Picture picture = x.capture(game);
+    if (picture.width <= 0 || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) return true;
+    constexpr int kFrame = 40;  // the box's border and title bar, beyond its client area
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x0 = 0; x0 < picture.width; ++x0) {
+            const int sx = g.x + x0;
+            const int sy = g.y + y;
+            const bool underBox = sx >= b.x - kFrame && sx < b.x + b.width + kFrame && sy >= b.y - kFrame &&
+                                  sy < b.y + b.height + kFrame;
+            if (!underBox && picture.at(x0, y) == colour) return true;
+        }
+    }
+    return false;
+}
+
+// While the program's box is up over `game`: the game window draws itself again where it was
+// uncovered, and answers the window manager's ping; SIGTERM to the program (as the window
+// manager's end sends it, to the program alone) ends the box and the program within 2 s, exit 0.
 void expectAnswersAndEndsOnTerminate(vxtest::XSession& x, vxtest::RunningProgram& program, unsigned long game,
                                      unsigned long box) {
     const std::vector<pid_t> boxes = vxtest::childrenOf(program.pid());
     ASSERT_EQ(boxes.size(), 1u) << "the box is shown by a process of its own";
+    constexpr uint32_t kCover = 0xFF00FF;
+    bool redrawn = false;
+    for (int i = 0; i < 3 && !redrawn; ++i) {
+        x.coverAndUncover(x.geometry(game), kCover);
+        for (const auto end = Clock::now() + seconds(1); Clock::now() < end && !redrawn;) {
+            std::this_thread::sleep_for(milliseconds(50));
+            redrawn = !showsCover(x, game, box, kCover);
+        }
+    }
+    EXPECT_TRUE(redrawn) << "the game window was not drawn again where it was uncovered";
     // A ping the loaded machine kept from the window for a second is sent again.
     bool answered = false;
     for (int i = 0; i < 3 && !answered; ++i) answered = x.answersPing(game, seconds(1));

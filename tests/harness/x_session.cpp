@@ -295,6 +295,22 @@ bool XSession::quickTap(unsigned long window, const std::string& key, std::chron
     return pressed && released;
 }
 
+void XSession::coverAndUncover(const Rect& area, uint32_t colour) {
+    if (display_ == nullptr || area.width <= 0 || area.height <= 0) return;
+    const Window root = DefaultRootWindow(display_);
+    const Window cover = XCreateSimpleWindow(display_, root, area.x, area.y, static_cast<unsigned>(area.width),
+                                             static_cast<unsigned>(area.height), 0, 0, colour);
+    // Past the window manager: laid exactly there, and nobody's focus changes.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display_, cover, CWOverrideRedirect, &attributes);
+    XMapRaised(display_, cover);
+    XSync(display_, False);
+    std::this_thread::sleep_for(kSettle);
+    XDestroyWindow(display_, cover);
+    XSync(display_, False);
+}
+
 bool XSession::answersPing(unsigned long window, std::chrono::milliseconds limit) {
     if (display_ == nullptr) return false;
     static long pings = 0;

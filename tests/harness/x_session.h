@@ -47,6 +47,9 @@ public:
     };
     // The window's client area; all zero when the window is gone.
     Rect geometry(unsigned long window);
+    // Lays a window of one colour (0xRRGGBB) over `area` and takes it away again, as a window
+    // dragged across: what was beneath is uncovered and must be drawn again by its program.
+    void coverAndUncover(const Rect& area, uint32_t colour);
     // Gives the window the keyboard (no window manager does it for us).
     void focus(unsigned long window);
 
