@@ -168,11 +168,18 @@ bool showsCover(vxtest::XSession& x, unsigned long game, unsigned long box, uint
     return false;
 }
 
+// A person's request to end the program.
+struct EndRequest {
+    const char* name;
+    int signal;  // to the program alone, as the window manager's end sends it; 0: the close box
+};
+constexpr EndRequest kTerminate{"SIGTERM", SIGTERM};
+
 // While the program's box is up over `game`: the game window draws itself again where it was
-// uncovered, and answers the window manager's ping; SIGTERM to the program (as the window
-// manager's end sends it, to the program alone) ends the box and the program within 2 s, exit 0.
-void expectAnswersAndEndsOnTerminate(vxtest::XSession& x, vxtest::RunningProgram& program, unsigned long game,
-                                     unsigned long box) {
+// uncovered, and answers the window manager's ping; the request ends the box and the program
+// within 2 s, exit 0.
+void expectAnswersAndEndsOnRequest(vxtest::XSession& x, vxtest::RunningProgram& program, unsigned long game,
+                                   unsigned long box, const EndRequest& request) {
     const std::vector<pid_t> boxes = vxtest::childrenOf(program.pid());
     ASSERT_EQ(boxes.size(), 1u) << "the box is shown by a process of its own";
     constexpr uint32_t kCover = 0xFF00FF;
@@ -191,7 +198,11 @@ void expectAnswersAndEndsOnTerminate(vxtest::XSession& x, vxtest::RunningProgram
     EXPECT_TRUE(answered) << "the game window did not answer the window manager while the box was up";
     ASSERT_TRUE(program.running());
 
-    ::kill(program.pid(), SIGTERM);
+    if (request.signal != 0) {
+        ::kill(program.pid(), request.signal);
+    } else {
+        x.askToClose(game);
+    }
     EXPECT_EQ(program.wait(seconds(2)), 0) << "the program did not end with the box up\n" << program.errors();
     EXPECT_TRUE(vxtest::processEnded(boxes[0])) << "the box's process outlived the program";
     const auto shown = [&] {
@@ -204,20 +215,27 @@ void expectAnswersAndEndsOnTerminate(vxtest::XSession& x, vxtest::RunningProgram
     EXPECT_FALSE(shown()) << "the box stayed on the screen";
 }
 
-// The start-up box over a window manager: the game window answers it meanwhile, and SIGTERM ends
-// the box and the program; the folder the box named stays as it is.
-TEST_F(UserFiles, WhileTheStartUpBoxIsShownTheWindowAnswersAndSigtermEndsTheProgram) {
+// The start-up box over a window manager: the game window answers meanwhile, and each way to ask
+// the program to end ends the box and the program; the folder the box named stays as it is.
+TEST_F(UserFiles, WhileTheStartUpBoxIsShownTheWindowAnswersAndARequestToEndEndsTheProgram) {
     vxtest::XSession x(true);
     if (!x.ok()) GTEST_SKIP() << "no X server: " << x.why();
     fs::create_directories(cloud_ / "options.bin" / "the person's");
-    vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, x.environment(root_ / "home"), root_);
-    ASSERT_TRUE(program.started());
-    const unsigned long game = x.waitForWindow(kTitle, kStep);
-    ASSERT_NE(game, 0u) << program.errors();
-    const unsigned long box = waitForBox(x, program, game);
-    ASSERT_NE(box, 0u) << "no message box came up\n" << program.errors();
-    expectAnswersAndEndsOnTerminate(x, program, game, box);
-    EXPECT_TRUE(fs::is_directory(cloud_ / "options.bin" / "the person's")) << "the folder was touched";
+    for (const EndRequest& request : {kTerminate, EndRequest{"SIGINT", SIGINT}, EndRequest{"the close box", 0}}) {
+        SCOPED_TRACE(request.name);
+        vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, x.environment(root_ / "home"), root_);
+        ASSERT_TRUE(program.started());
+        const unsigned long game = x.waitForWindow(kTitle, kStep);
+        ASSERT_NE(game, 0u) << program.errors();
+        const unsigned long box = waitForBox(x, program, game);
+        ASSERT_NE(box, 0u) << "no message box came up\n" << program.errors();
+        expectAnswersAndEndsOnRequest(x, program, game, box, request);
+        EXPECT_TRUE(fs::is_directory(cloud_ / "options.bin" / "the person's")) << "the folder was touched";
+        // The next program's windows are not to be taken for this one's.
+        for (const auto end = Clock::now() + seconds(10); Clock::now() < end && !x.windowsTitled(kTitle).empty();) {
+            std::this_thread::sleep_for(milliseconds(50));
+        }
+    }
 }
 
 // The real program in X on the user folder of the test, driven through the menus.
@@ -444,7 +462,7 @@ TEST_F(UserFiles, WhileTheFailedSaveBoxIsShownTheWindowAnswersAndSigtermEndsTheP
     ASSERT_TRUE(run.quit()) << run.failure("no quit");
     const unsigned long box = vxtest::waitForMessageBox(x, program, kTitle, run.window(), kStep);
     ASSERT_NE(box, 0u) << run.failure("no box at the return to the menus");
-    expectAnswersAndEndsOnTerminate(x, program, run.window(), box);
+    expectAnswersAndEndsOnRequest(x, program, run.window(), box, kTerminate);
     EXPECT_TRUE(fs::is_directory(saved / "the person's")) << "the folder was touched";
 }
 

@@ -311,6 +311,19 @@ void XSession::coverAndUncover(const Rect& area, uint32_t colour) {
     XSync(display_, False);
 }
 
+void XSession::askToClose(unsigned long window) {
+    if (display_ == nullptr) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+}
+
 bool XSession::answersPing(unsigned long window, std::chrono::milliseconds limit) {
     if (display_ == nullptr) return false;
     static long pings = 0;

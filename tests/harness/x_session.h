@@ -63,6 +63,8 @@ public:
     // program lost.
     bool quickTap(unsigned long window, const std::string& key, std::chrono::milliseconds down);
 
+    // Asks the window's program to close it (WM_DELETE_WINDOW), as a window manager's close box does.
+    void askToClose(unsigned long window);
     // Sends the window the window manager's ping (_NET_WM_PING), as a window manager does to tell
     // a window that hangs; whether the window's program answered it within `limit`.
     bool answersPing(unsigned long window, std::chrono::milliseconds limit);
