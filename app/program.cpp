@@ -64,7 +64,11 @@ std::string desktopVideoDrivers() {
 // It ends it as SIGTERM does, which the video layer makes a request to quit; the video layer's
 // handler takes no other signal, so the hang-up is passed on as SIGTERM. A hang-up that was set
 // to be ignored (nohup) stays ignored.
-void terminateOnHangUp(int) { ::kill(::getpid(), SIGTERM); }
+void terminateOnHangUp(int) {
+    const int saved = errno;  // the interrupted code's
+    ::kill(::getpid(), SIGTERM);
+    errno = saved;
+}
 
 void endOnHangUpAsOnTerminate() {
     struct sigaction hangUp{};
