@@ -17,10 +17,11 @@ enum class MessageKind { Error, Warning };
 
 // Shows `text` under `title` and returns once the box is closed. Meanwhile the window's events
 // are taken in, so that the window goes on answering the window manager; an uncovering is
-// answered with the redraw below, the others are left queued for the main loop. A request to end the program (the window's close box, SIGTERM, SIGINT) ends the
-// box at once and returns, the request still queued for the main loop to act on; none is shown
-// while one is queued. Falls back to showing it from this process when the program cannot be
-// started again. On the thread that made the window.
+// answered with the redraw below, the others are left queued for the main loop. A request to
+// end the program (the window's close box, SIGTERM, SIGINT) ends the box at once and returns,
+// the request still queued for the main loop to act on; none is shown while one is queued.
+// Falls back to showing it from this process when the program cannot be started again. On the
+// thread that made the window.
 void showMessageBox(MessageKind kind, const std::string& title, const std::string& text);
 
 // Draws the window's picture again, for a window uncovered while a box is shown: the picture it
