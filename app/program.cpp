@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -29,6 +31,7 @@
 #include "platform/message_box.h"
 #include "platform/user_folder.h"
 #include "platform/window.h"
+#include "render/display.h"
 #include "runtime/log.h"
 #include "services/game_session.h"
 #include "states/front_end.h"
@@ -68,6 +71,31 @@ std::string desktopsTried() {
         tried += "the Wayland display \"" + platform::printableText(std::getenv("WAYLAND_DISPLAY")) + "\"";
     }
     return tried;
+}
+
+// A closed terminal (SIGHUP) would end the program on the spot, the person's settings unsaved.
+// It ends it as SIGTERM does, which the video layer makes a request to quit; the video layer's
+// handler takes no other signal, so the hang-up is passed on as SIGTERM. A hang-up that was set
+// to be ignored (nohup) stays ignored.
+void terminateOnHangUp(int) {
+    const int saved = errno;  // the interrupted code's
+    ::kill(::getpid(), SIGTERM);
+    errno = saved;
+}
+
+void endOnHangUpAsOnTerminate() {
+    struct sigaction hangUp{};
+    struct sigaction terminate{};
+    if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_DFL) return;
+    if (::sigaction(SIGTERM, nullptr, &terminate) != 0 || terminate.sa_handler == SIG_DFL ||
+        terminate.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction passOn{};
+    passOn.sa_handler = &terminateOnHangUp;
+    sigemptyset(&passOn.sa_mask);
+    passOn.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &passOn, nullptr);
 }
 
 bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0; }
@@ -275,6 +303,7 @@ int runProgram(int argc, char** argv) {
                              SDL_GetError());
         return 1;
     }
+    endOnHangUpAsOnTerminate();
     const RunHooks hooks = runHooksFromEnvironment();
     {
         platform::MainWindow window;
@@ -294,6 +323,12 @@ int runProgram(int argc, char** argv) {
         {
             std::set<std::string> toldUnsaved;  // the cloud files the person was told of
             auto application = std::make_unique<Application>(&check.files);
+            // Uncovered while a box is shown, the window gets its last picture again.
+            platform::setRedrawWhileBoxShown([&window] {
+                window.makeCurrent();
+                if (theDisplay != nullptr) theDisplay->composeFrame();
+                window.swapBuffers();
+            });
             // The run goes on without the profile (nothing of the person's is replaced), but what
             // they set or save now would be lost without a word in the log alone.
             if (const std::string& failure = online::startFailure(); !failure.empty()) {
@@ -327,6 +362,7 @@ int runProgram(int argc, char** argv) {
             }
             shell.setApplication(nullptr);
             onMenusEntered = nullptr;
+            platform::setRedrawWhileBoxShown(nullptr);
         }
         online::setInviteDialog(nullptr);
         platform::setKeyTranslator(nullptr);

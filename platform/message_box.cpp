@@ -2,16 +2,22 @@
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -23,6 +29,14 @@ namespace {
 // the text coming on its standard input.
 constexpr const char* kBoxVariable = "VX_MESSAGE_BOX";
 constexpr const char* kTitleVariable = "VX_MESSAGE_BOX_TITLE";
+// The process that waits for the box: the box goes when it does.
+constexpr const char* kParentVariable = "VX_MESSAGE_BOX_PARENT";
+
+// How often the window's events are taken in while a box is shown: well within the time a window
+// manager gives a window to answer its ping.
+constexpr auto kEventPeriod = std::chrono::milliseconds(20);
+// How long a box asked to go is given before it is killed.
+constexpr auto kEndGrace = std::chrono::seconds(1);
 
 Uint32 flagsOf(MessageKind kind) {
     return kind == MessageKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
@@ -44,9 +58,77 @@ bool writeText(int fd, const std::string& text) {
     return true;
 }
 
+// What the window's events asked for while a box was shown.
+struct WindowAsks {
+    bool quit = false;    // the window's close box, the window manager's end, SIGTERM, SIGINT
+    bool redraw = false;  // a part of the window was uncovered
+};
+
+int lookAt(void* asks, SDL_Event* event) {
+    auto& a = *static_cast<WindowAsks*>(asks);
+    if (event->type == SDL_QUIT) a.quit = true;
+    if (event->type != SDL_WINDOWEVENT) return event->type == SDL_MOUSEMOTION ? 0 : 1;
+    if (event->window.event == SDL_WINDOWEVENT_CLOSE) a.quit = true;
+    if (event->window.event != SDL_WINDOWEVENT_EXPOSED) return 1;
+    a.redraw = true;
+    return 0;
+}
+
+// Takes in the window system's events, as the main loop would. They stay queued for the main
+// loop, which acts on them once the box has gone; only the uncoverings, which are answered here,
+// and the pointer's moves are let go, so that a long-shown box cannot fill the queue and cost a
+// key's release.
+WindowAsks takeInEvents() {
+    WindowAsks asks;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return asks;
+    SDL_PumpEvents();
+    SDL_FilterEvents(&lookAt, &asks);
+    return asks;
+}
+
+std::function<void()>& redrawWhileShown() {
+    static std::function<void()> redraw;
+    return redraw;
+}
+
+bool reaped(pid_t child) {
+    int status = 0;
+    pid_t r = 0;
+    while ((r = ::waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    return r != 0;  // ended, or not ours to wait for
+}
+
+// Waits for the box to be closed, answering the window's events meanwhile; ends it when the
+// program is asked to end.
+void waitForBox(pid_t child) {
+    while (!reaped(child)) {
+        const WindowAsks asks = takeInEvents();
+        if (asks.redraw && redrawWhileShown()) redrawWhileShown()();
+        if (asks.quit) {
+            ::kill(child, SIGTERM);
+            for (const auto end = std::chrono::steady_clock::now() + kEndGrace;
+                 std::chrono::steady_clock::now() < end;) {
+                if (reaped(child)) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ::kill(child, SIGKILL);
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return;
+        }
+        std::this_thread::sleep_for(kEventPeriod);
+    }
+}
+
 }  // namespace
 
+void setRedrawWhileBoxShown(std::function<void()> redraw) { redrawWhileShown() = std::move(redraw); }
+
 void showMessageBox(MessageKind kind, const std::string& title, const std::string& text) {
+    // The person has asked to end: a box now would only hold the end up.
+    if (takeInEvents().quit) return;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return showHere(kind, title, text);
 
@@ -55,10 +137,12 @@ void showMessageBox(MessageKind kind, const std::string& title, const std::strin
         const std::string setting = *e;
         if (setting.rfind(std::string(kBoxVariable) + "=", 0) == 0) continue;
         if (setting.rfind(std::string(kTitleVariable) + "=", 0) == 0) continue;
+        if (setting.rfind(std::string(kParentVariable) + "=", 0) == 0) continue;
         settings.push_back(setting);
     }
     settings.push_back(std::string(kBoxVariable) + "=" + (kind == MessageKind::Error ? "error" : "warning"));
     settings.push_back(std::string(kTitleVariable) + "=" + title);
+    settings.push_back(std::string(kParentVariable) + "=" + std::to_string(::getpid()));
     std::vector<char*> envp;
     for (std::string& s : settings) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -78,14 +162,18 @@ void showMessageBox(MessageKind kind, const std::string& title, const std::strin
     }
     writeText(fds[1], text);
     ::close(fds[1]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    waitForBox(child);
 }
 
 void runAsMessageBoxIfAsked() {
     const char* kind = std::getenv(kBoxVariable);
     if (kind == nullptr) return;
+    // A box whose program has gone (killed, crashed) goes with it rather than stay on the desktop.
+    // The program may have gone before this was set: then nobody would send the signal.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (const char* parent = std::getenv(kParentVariable); parent != nullptr && std::to_string(::getppid()) != parent) {
+        ::_exit(0);
+    }
     const char* title = std::getenv(kTitleVariable);
     const std::string text(std::istreambuf_iterator<char>(std::cin), {});
     showHere(std::strcmp(kind, "error") == 0 ? MessageKind::Error : MessageKind::Warning,

@@ -1,4 +1,5 @@
-// A message box over the desktop that holds the caller until the person closes it.
+// A message box over the desktop that holds the caller until the person closes it, or asks the
+// program to end.
 //
 // The video layer shows its box from a copy of the calling process made by fork. A copy of a
 // process whose other threads run (the game, the music, the network) can hang for ever on a lock
@@ -7,15 +8,25 @@
 // thread, and the caller waits for that program to end.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
 
 enum class MessageKind { Error, Warning };
 
-// Shows `text` under `title` and returns once the box is closed. Falls back to showing it from
-// this process when the program cannot be started again.
+// Shows `text` under `title` and returns once the box is closed. Meanwhile the window's events
+// are taken in, so that the window goes on answering the window manager; an uncovering is
+// answered with the redraw below, the others are left queued for the main loop. A request to
+// end the program (the window's close box, SIGTERM, SIGINT) ends the box at once and returns,
+// the request still queued for the main loop to act on; none is shown while one is queued.
+// Falls back to showing it from this process when the program cannot be started again. On the
+// thread that made the window.
 void showMessageBox(MessageKind kind, const std::string& title, const std::string& text);
+
+// Draws the window's picture again, for a window uncovered while a box is shown: the picture it
+// last had will do. Empty: the window is left as it is.
+void setRedrawWhileBoxShown(std::function<void()> redraw);
 
 // In the program started to show a box: shows it and ends the program. Returns in every other
 // run. First thing in main.

@@ -1,8 +1,9 @@
 // The person's own files as the real program meets them: a file of theirs beside a linked file's
 // target is never taken for a temporary of the program's, a cloud file that cannot be replaced is
-// named in the start-up box, another running copy that holds the statistics' lock stalls nothing,
-// the game's statistics wait for that lock a while at the end, and a run without its profile keeps
-// its saved game for the rest of the run.
+// named in the start-up box (which leaves the window answering, and the program free to end),
+// another running copy that holds the statistics' lock stalls nothing, the game's statistics wait
+// for that lock a while at the end, and a run without its profile keeps its saved game for the
+// rest of the run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -147,6 +148,96 @@ TEST_F(UserFiles, ACloudFileThatIsAFolderIsNamedInTheStartUpBox) {
     EXPECT_EQ(program.wait(kStep), 0) << program.errors();
     EXPECT_EQ(timesSaid(program.errors(), told), 1u) << "said once\n" << program.errors();
     EXPECT_TRUE(fs::is_directory(cloud_ / "options.bin" / "the person's")) << "the folder was touched";
+}
+
+// Whether the game window, where the box does not lie over it, shows the colour of a window that
+// covered it and went.
+bool showsCover(vxtest::XSession& x, unsigned long game, unsigned long box, uint32_t colour) {
+    const vxtest::XSession::Rect g = x.geometry(game);
+    const vxtest::XSession::Rect b = x.geometry(box);
+    const vxtest::XSession::Picture picture = x.capture(game);
+    if (picture.width <= 0 || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) return true;
+    constexpr int kFrame = 40;  // the box's border and title bar, beyond its client area
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x0 = 0; x0 < picture.width; ++x0) {
+            const int sx = g.x + x0;
+            const int sy = g.y + y;
+            const bool underBox = sx >= b.x - kFrame && sx < b.x + b.width + kFrame && sy >= b.y - kFrame &&
+                                  sy < b.y + b.height + kFrame;
+            if (!underBox && picture.at(x0, y) == colour) return true;
+        }
+    }
+    return false;
+}
+
+// A person's request to end the program.
+struct EndRequest {
+    const char* name;
+    int signal;  // to the program alone, as the window manager's end sends it; 0: the close box
+};
+constexpr EndRequest kTerminate{"SIGTERM", SIGTERM};
+
+// While the program's box is up over `game`: the game window draws itself again where it was
+// uncovered, and answers the window manager's ping; the request ends the box and the program
+// within 2 s, exit 0.
+void expectAnswersAndEndsOnRequest(vxtest::XSession& x, vxtest::RunningProgram& program, unsigned long game,
+                                   unsigned long box, const EndRequest& request) {
+    const std::vector<pid_t> boxes = vxtest::childrenOf(program.pid());
+    ASSERT_EQ(boxes.size(), 1u) << "the box is shown by a process of its own";
+    constexpr uint32_t kCover = 0xFF00FF;
+    bool redrawn = false;
+    for (int i = 0; i < 3 && !redrawn; ++i) {
+        x.coverAndUncover(x.geometry(game), kCover);
+        for (const auto end = Clock::now() + seconds(1); Clock::now() < end && !redrawn;) {
+            std::this_thread::sleep_for(milliseconds(50));
+            redrawn = !showsCover(x, game, box, kCover);
+        }
+    }
+    EXPECT_TRUE(redrawn) << "the game window was not drawn again where it was uncovered";
+    // A ping the loaded machine kept from the window for a second is sent again.
+    bool answered = false;
+    for (int i = 0; i < 3 && !answered; ++i) answered = x.answersPing(game, seconds(1));
+    EXPECT_TRUE(answered) << "the game window did not answer the window manager while the box was up";
+    ASSERT_TRUE(program.running());
+
+    if (request.signal != 0) {
+        ::kill(program.pid(), request.signal);
+    } else {
+        x.askToClose(game);
+    }
+    EXPECT_EQ(program.wait(seconds(2)), 0) << "the program did not end with the box up\n" << program.errors();
+    EXPECT_TRUE(vxtest::processEnded(boxes[0])) << "the box's process outlived the program";
+    const auto shown = [&] {
+        const std::vector<unsigned long> now = x.windowsTitled(kTitle);
+        return std::find(now.begin(), now.end(), box) != now.end();
+    };
+    for (const auto end = Clock::now() + seconds(2); Clock::now() < end && shown();) {
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    EXPECT_FALSE(shown()) << "the box stayed on the screen";
+}
+
+// The start-up box over a window manager: the game window answers meanwhile, and each way to ask
+// the program to end ends the box and the program; the folder the box named stays as it is.
+TEST_F(UserFiles, WhileTheStartUpBoxIsShownTheWindowAnswersAndARequestToEndEndsTheProgram) {
+    vxtest::XSession x(true);
+    if (!x.ok()) GTEST_SKIP() << "no X server: " << x.why();
+    fs::create_directories(cloud_ / "options.bin" / "the person's");
+    for (const EndRequest& request : {kTerminate, EndRequest{"SIGINT", SIGINT}, EndRequest{"the close box", 0}}) {
+        SCOPED_TRACE(request.name);
+        vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, x.environment(root_ / "home"), root_);
+        ASSERT_TRUE(program.started());
+        const unsigned long game = x.waitForWindow(kTitle, kStep);
+        ASSERT_NE(game, 0u) << program.errors();
+        const unsigned long box = waitForBox(x, program, game);
+        ASSERT_NE(box, 0u) << "no message box came up\n" << program.errors();
+        expectAnswersAndEndsOnRequest(x, program, game, box, request);
+        EXPECT_TRUE(fs::is_directory(cloud_ / "options.bin" / "the person's")) << "the folder was touched";
+        // The next program's windows are not to be taken for this one's.
+        for (const auto end = Clock::now() + seconds(10); Clock::now() < end && !x.windowsTitled(kTitle).empty();) {
+            std::this_thread::sleep_for(milliseconds(50));
+        }
+    }
 }
 
 // The real program in X on the user folder of the test, driven through the menus.
@@ -419,6 +510,31 @@ TEST_F(UserFiles, ASaveThatFailsInTheRunIsSaidOnceAtTheReturnToTheMenus) {
     EXPECT_TRUE(fs::is_directory(saved / "the person's")) << "the folder was touched";
     ::kill(program.pid(), SIGTERM);
     EXPECT_EQ(program.wait(seconds(60)), 0) << program.errors();
+}
+
+// The box that says a save failed, shown mid-run over a window manager: the game window answers
+// it meanwhile, and SIGTERM ends the box and the program.
+TEST_F(UserFiles, WhileTheFailedSaveBoxIsShownTheWindowAnswersAndSigtermEndsTheProgram) {
+    vxtest::XSession x(true);
+    ASSERT_TRUE(x.ok()) << x.why();
+    writePlainOptions();
+    PlayedRun run(x, root_);
+    ASSERT_TRUE(run.start()) << run.failure("no window");
+    vxtest::RunningProgram& program = run.program();
+    ASSERT_TRUE(run.menus().drive(
+        [](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS") ? "" : "space"; }, kStep))
+        << run.failure("no main menu");
+    const fs::path saved = cloud_ / "levelstart.bin";
+    fs::create_directories(saved / "the person's");
+    ASSERT_TRUE(run.startGame("START NEW GAME", "Up")) << run.failure("no new game");
+    const std::string failed = "cannot write " + saved.string() + ": Is a directory";
+    ASSERT_TRUE(run.fireUntil([&] { return program.errors().find(failed) != std::string::npos; }))
+        << run.failure("no level start was saved");
+    ASSERT_TRUE(run.quit()) << run.failure("no quit");
+    const unsigned long box = vxtest::waitForMessageBox(x, program, kTitle, run.window(), kStep);
+    ASSERT_NE(box, 0u) << run.failure("no box at the return to the menus");
+    expectAnswersAndEndsOnRequest(x, program, run.window(), box, kTerminate);
+    EXPECT_TRUE(fs::is_directory(saved / "the person's")) << "the folder was touched";
 }
 
 // A profile that cannot be read: the start says the saved games are kept in memory only for this

@@ -295,6 +295,74 @@ bool XSession::quickTap(unsigned long window, const std::string& key, std::chron
     return pressed && released;
 }
 
+void XSession::coverAndUncover(const Rect& area, uint32_t colour) {
+    if (display_ == nullptr || area.width <= 0 || area.height <= 0) return;
+    const Window root = DefaultRootWindow(display_);
+    const Window cover = XCreateSimpleWindow(display_, root, area.x, area.y, static_cast<unsigned>(area.width),
+                                             static_cast<unsigned>(area.height), 0, 0, colour);
+    // Past the window manager: laid exactly there, and nobody's focus changes.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display_, cover, CWOverrideRedirect, &attributes);
+    XMapRaised(display_, cover);
+    XSync(display_, False);
+    std::this_thread::sleep_for(kSettle);
+    XDestroyWindow(display_, cover);
+    XSync(display_, False);
+}
+
+void XSession::askToClose(unsigned long window) {
+    if (display_ == nullptr) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+}
+
+bool XSession::answersPing(unsigned long window, std::chrono::milliseconds limit) {
+    if (display_ == nullptr) return false;
+    static long pings = 0;
+    const long stamp = 0x56580000 + ++pings;  // tells this ping's answer from any other's
+    const Window root = DefaultRootWindow(display_);
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    // The answer goes to the root window, to every client that listens there for changes of its
+    // children: the window manager, and this connection for the while.
+    XSelectInput(display_, root, SubstructureNotifyMask);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+    bool answered = false;
+    for (const auto deadline = Clock::now() + limit; !answered && Clock::now() < deadline;) {
+        XEvent got;
+        if (!XCheckTypedWindowEvent(display_, root, ClientMessage, &got)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        answered = got.xclient.message_type == protocols && got.xclient.format == 32 &&
+                   static_cast<Atom>(got.xclient.data.l[0]) == ping && got.xclient.data.l[1] == stamp;
+    }
+    XSelectInput(display_, root, NoEventMask);
+    XSync(display_, False);
+    XEvent left;
+    while (XCheckWindowEvent(display_, root, SubstructureNotifyMask, &left) ||
+           XCheckTypedWindowEvent(display_, root, ClientMessage, &left)) {
+    }
+    return answered;
+}
+
 void XSession::tap(const std::string& keys) {
     std::vector<std::string> chord;
     size_t start = 0;

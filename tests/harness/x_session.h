@@ -47,6 +47,9 @@ public:
     };
     // The window's client area; all zero when the window is gone.
     Rect geometry(unsigned long window);
+    // Lays a window of one colour (0xRRGGBB) over `area` and takes it away again, as a window
+    // dragged across: what was beneath is uncovered and must be drawn again by its program.
+    void coverAndUncover(const Rect& area, uint32_t colour);
     // Gives the window the keyboard (no window manager does it for us).
     void focus(unsigned long window);
 
@@ -59,6 +62,12 @@ public:
     // false tells a tap the server lost (the window did not have the keyboard) from one that the
     // program lost.
     bool quickTap(unsigned long window, const std::string& key, std::chrono::milliseconds down);
+
+    // Asks the window's program to close it (WM_DELETE_WINDOW), as a window manager's close box does.
+    void askToClose(unsigned long window);
+    // Sends the window the window manager's ping (_NET_WM_PING), as a window manager does to tell
+    // a window that hangs; whether the window's program answered it within `limit`.
+    bool answersPing(unsigned long window, std::chrono::milliseconds limit);
 
     // Window-relative points. The pointer is moved there first and held still a moment, since a
     // program reads where the pointer is on its frame, not where the click event says.

@@ -1,0 +1,47 @@
+// The signals that ask the real program to end, as it meets them in its window: SIGTERM (a
+// shutdown, a window manager's end), SIGINT (Ctrl+C in its terminal) and SIGHUP (its terminal
+// closed) each end it cleanly, exit 0, rather than on the spot.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/running_program.h"
+#include "tests/harness/synthetic_game.h"
+#include "tests/harness/x_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(QuitSignal, EachSignalThatAsksTheProgramToEndEndsItCleanly) {
+    vxtest::XSession x;
+    if (!x.ok()) GTEST_SKIP() << "no X server: " << x.why();
+    const fs::path root = fs::temp_directory_path() / ("vx-quit-signal-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    vxtest::buildSyntheticGame().writeTo(root / "Data");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, x.environment(root / "home"), root);
+        ASSERT_TRUE(program.started());
+        // Its window shows once the program takes the signals as requests.
+        ASSERT_NE(x.waitForWindow(syntheticdata::kTitle, std::chrono::seconds(120)), 0u) << program.errors();
+        ::kill(program.pid(), signal);
+        EXPECT_EQ(program.wait(std::chrono::seconds(60)), 0) << program.errors();
+        EXPECT_EQ(program.signal(), 0) << "ended by the signal itself";
+        // The next program's window is not to be taken for this one's.
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::chrono::steady_clock::now() < end && !x.windowsTitled(syntheticdata::kTitle).empty();) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
