@@ -196,12 +196,33 @@ void InviteDialog::draw() {
         openRequested_ = false;
     }
     if (!beginDialog(kInviteCaption)) return;
-    ImGui::TextUnformatted("Your friend joins this game with this invitation (good for this game only):");
+    static constexpr const char* kIntro =
+        "Your friend joins this game with this invitation (good for this game only):";
+    static constexpr const char* kHowTo =
+        "In their game they choose File > Accept Invite and paste it, or they start the game with:";
+    // A window too small for the start line as well (it is the invitation once more, after
+    // "+connect_lobby") says how it is made instead, so that the buttons still show below.
+    static constexpr const char* kHowToShort =
+        "In their game they choose File > Accept Invite and paste it, or they start the game with "
+        "\"+connect_lobby\" and the invitation.";
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float wrap = dialogContentWidth(ImGui::GetFontSize() * kPreferredTextEms);
+    const auto height = [&](const std::string& text) { return ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap).y; };
+    // The texts, two spacings and the buttons, each item followed by the item spacing, in the
+    // window's padding below its title bar.
+    const float whole = height(kIntro) + height(idText_) + height(kHowTo) + height(connectLine_) +
+                        ImGui::GetFrameHeight() + 6 * style.ItemSpacing.y + 2 * style.WindowPadding.y +
+                        ImGui::GetFrameHeight();
+    const bool withLine = whole <= ImGui::GetMainViewport()->WorkSize.y;
+    ImGui::TextUnformatted(kIntro);
     ImGui::TextUnformatted(idText_.c_str());
     ImGui::Spacing();
-    ImGui::TextUnformatted("In their game they choose File > Accept Invite and paste it,");
-    ImGui::TextUnformatted("or they start the game with:");
-    ImGui::TextUnformatted(connectLine_.c_str());
+    if (withLine) {
+        ImGui::TextUnformatted(kHowTo);
+        ImGui::TextUnformatted(connectLine_.c_str());
+    } else {
+        ImGui::TextUnformatted(kHowToShort);
+    }
     ImGui::Spacing();
     const bool copy = ImGui::Button("Copy Id");
     copyRect_ = lastItemRect();
@@ -210,7 +231,12 @@ void InviteDialog::draw() {
     closeRect_ = lastItemRect();
     if (copy || ctrlPressed(ImGuiKey_C)) command(kButtonCopy);
     if (close || returnPressed() || escapePressed()) command(kButtonCancel);
-    if (copied_) ImGui::TextUnformatted("The invitation is on the clipboard.");
+    // Beside the buttons, which a line below them would push out of a small window.
+    if (copied_) {
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted("On the clipboard.");
+    }
     if (!visible_) ImGui::CloseCurrentPopup();
     endDialog();
 }

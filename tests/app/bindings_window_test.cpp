@@ -584,6 +584,49 @@ protected:
 
     static bool aboutShown(const Picture& p) { return shows(p, "About The Vexmoor Engine - Remastered"); }
     static bool acceptShown(const Picture& p) { return shows(p, "Accept Invite"); }
+    static bool tweetShown(const Picture& p) { return shows(p, "Dismiss"); }
+    static bool invitationShown(const Picture& p) { return shows(p, "Invite a Friend"); }
+
+    // The buttons' blue, at 40% over the near-black dialog, hovered or not.
+    static bool buttonColour(uint32_t c) {
+        const int r = static_cast<int>((c >> 16) & 0xFF), b = static_cast<int>(c & 0xFF);
+        return b >= 90 && b - r >= 50;
+    }
+    // The button labelled `label` shows whole: its label, and its frame above the label and below
+    // it down to the frame's bottom edge, with a row of the window below that.
+    static bool buttonWhole(const Picture& p, const std::string& label) {
+        for (const Found& f : find(p, label)) {
+            const int above = f.y - 2;
+            const int below = f.y + f.height + 1;  // the frame's padding under the label
+            if (above < 0 || below + 3 >= p.height) continue;
+            if (buttonColour(p.at(f.x + 1, above)) && buttonColour(p.at(f.x + 1, below))) return true;
+        }
+        return false;
+    }
+
+    // The accept dialog's reason for a refused text, its only reddish text (255, 115, 102).
+    static bool problemShown(const Picture& p) {
+        return std::count_if(p.pixels.begin(), p.pixels.end(), [](uint32_t c) {
+                   const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+                             b = static_cast<int>(c & 0xFF);
+                   return r >= 200 && g >= 80 && g <= 150 && b >= 70 && b <= 135;
+               }) > 60;
+    }
+
+    // From the main menu: PLAY, TWO PLAYER STEAM, INVITE FRIEND, until the invitation shows.
+    void toInvitation() {
+        vxtest::MenuDriver menus(*x_, window_);
+        ASSERT_TRUE(menus.drive(
+            [&](const vxtest::MenuScreen& s) -> std::string {
+                if (invitationShown(s.picture)) return "";
+                if (s.line(15) == "TWO PLAYER STEAM") return s.line(90) == ">INVITE FRIEND<" ? "space" : "Down";
+                if (s.line(15) == "SELECT PLAYERS") return s.line(120) == ">TWO PLAYER STEAM<" ? "space" : "Down";
+                if (s.line(45) == ">PLAY<") return "space";
+                return "wait";
+            },
+            kShowLimit))
+            << "no invitation; the menu shows " << vxtest::MenuScreen(picture()).describe();
+    }
 };
 
 // A dialog closed with Enter sees its release: the next one takes its first Enter.
@@ -622,6 +665,121 @@ TEST_F(DialogKeys, AJoinMadeWithEnterThenAltITakesTypedText) {
     x_->tap("7");
     EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "7") || shows(p, "77"); }))
         << "the field took no typed text";
+}
+
+// At scale 1, the window's smallest, every dialog shows its buttons whole as it opens: nothing to
+// scroll to reach them.
+TEST_F(DialogKeys, AtScaleOneEveryDialogShowsItsButtonsWhole) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::vector<std::string> menu;
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(menu));
+    ASSERT_TRUE(tapUntil("alt+1", [&](const Picture& p) { return p.width == 320; }))
+        << "the window did not go to scale 1";
+    const struct {
+        const char* dialog;
+        std::function<void()> open;
+        std::function<bool(const Picture&)> shown;
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {"About", [&] { ASSERT_TRUE(tapUntil("alt+slash", aboutShown)); }, aboutShown, {"OK"}},
+        {"the share dialog", [&] { ASSERT_TRUE(tapUntil("alt+t", tweetShown)); }, tweetShown, {"Dismiss"}},
+        {"the accept dialog", [&] { ASSERT_TRUE(tapUntil("alt+i", acceptShown)); }, acceptShown, {"Join", "Cancel"}},
+        {"the bindings dialog", [&] { ASSERT_NO_FATAL_FAILURE(openDialog()); }, dialogShown, {"Done"}},
+        // Last: it leaves the game on its waiting screen.
+        {"the invitation", [&] { ASSERT_NO_FATAL_FAILURE(toInvitation()); }, invitationShown, {"Copy Id", "Close"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ASSERT_NO_FATAL_FAILURE(c.open());
+        // The dialog takes a few frames to measure itself.
+        EXPECT_TRUE(waitFor(
+            [&](const Picture& p) {
+                return std::all_of(c.buttons.begin(), c.buttons.end(), [&](const std::string& b) { return buttonWhole(p, b); });
+            },
+            20s))
+            << "a button is cut";
+        if (HasFailure()) {
+            XSession::savePpm(picture(), fs::temp_directory_path() / (std::string("vx-scale-one-") + c.dialog + ".ppm"));
+            return;
+        }
+        ASSERT_TRUE(pressUntil("Escape", [&](const Picture& p) { return !c.shown(p); })) << "Esc did not close it";
+    }
+}
+
+// Return takes each dialog's default button, Esc closes each; during a capture of the bindings
+// dialog Esc is the key bound (last: Fire is Esc then), and Return after it closes the dialog. A Join refused on Return
+// leaves the accept dialog's field with the keyboard: typing goes on there.
+TEST_F(DialogKeys, ReturnTakesTheDefaultButtonAndEscClosesEveryDialog) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::vector<std::string> menu;
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(menu));
+    const struct {
+        const char* dialog;
+        const char* openKeys;
+        std::function<bool(const Picture&)> shown;
+    } plain[] = {
+        {"About", "alt+slash", aboutShown},
+        {"the share dialog", "alt+t", tweetShown},
+        {"the bindings dialog", "alt+j", dialogShown},
+    };
+    for (const auto& c : plain) {
+        for (const char* key : {"Return", "Escape"}) {
+            SCOPED_TRACE(std::string(c.dialog) + ", " + key);
+            ASSERT_TRUE(tapUntil(c.openKeys, c.shown)) << "it did not show";
+            ASSERT_TRUE(pressUntil(key, [&](const Picture& p) { return !c.shown(p); })) << "it stayed";
+        }
+    }
+    EXPECT_TRUE(keeps([&](const Picture& p) { return menuLines(p) == menu; }, 1000ms))
+        << "the game's menu took a dialog's key";
+
+    {
+        SCOPED_TRACE("the invitation");
+        for (const char* key : {"Return", "Escape"}) {
+            SCOPED_TRACE(key);
+            ASSERT_NO_FATAL_FAILURE(toInvitation());
+            ASSERT_TRUE(pressUntil(key, [](const Picture& p) { return !invitationShown(p); })) << "it stayed";
+            // Back from the waiting screen to the menu it came from.
+            ASSERT_TRUE(tapUntil("Escape", [](const Picture& p) {
+                return vxtest::MenuScreen(p).line(15) == "TWO PLAYER STEAM";
+            })) << vxtest::MenuScreen(picture()).describe();
+        }
+    }
+
+    {
+        SCOPED_TRACE("the accept dialog");
+        ASSERT_TRUE(tapUntil("alt+i", acceptShown));
+        ASSERT_TRUE(pressUntil("Escape", [](const Picture& p) { return !acceptShown(p); })) << "Esc did not close it";
+        ASSERT_TRUE(tapUntil("alt+i", acceptShown));
+        std::string typed;
+        for (const char* digit : {"1", "2", "3"}) {
+            typed += digit;
+            ASSERT_TRUE(tapUntil(digit, [&](const Picture& p) { return shows(p, typed); })) << typed;
+        }
+        ASSERT_TRUE(pressUntil("Return", problemShown)) << "Return did not press Join";
+        EXPECT_TRUE(acceptShown(picture()));
+        ASSERT_TRUE(tapUntil("4", [](const Picture& p) { return shows(p, "1234"); }))
+            << "after the refused Join, typing went nowhere";
+        ASSERT_TRUE(pressUntil("Escape", [](const Picture& p) { return !acceptShown(p); }));
+    }
+
+    {
+        SCOPED_TRACE("the bindings dialog's capture");
+        ASSERT_NO_FATAL_FAILURE(openDialog());
+        const auto fire = showRow(kPlayerOne, kFireRow);
+        ASSERT_TRUE(fire.has_value());
+        ASSERT_TRUE(clickUntil(*fire, [&](const Picture& p) { return choosing(p, *fire); }));
+        ASSERT_TRUE(pressUntil("Escape", [&](const Picture& p) {
+            for (const Found& key : find(p, "ESC")) {
+                if (sameLine(key, *fire) && key.x > fire->x && shows(p, "Done")) return true;
+            }
+            return false;
+        })) << "Esc was not bound";
+        EXPECT_TRUE(keeps(dialogShown, 1000ms)) << "the Esc bound also closed the dialog";
+        const std::vector<uint8_t> bindings = bindingsFile();
+        ASSERT_EQ(bindings.size(), kBindingsFileSize);
+        EXPECT_NE(littleLong(bindings, keyOffset(1, kFireAction)), kKeySpace) << "Fire kept its key";
+        ASSERT_TRUE(pressUntil("Return", dialogGone)) << "Return after the capture did not close it";
+    }
 }
 
 // With a dropdown of the menu bar open, Esc closes it; the game does not see the key.

@@ -684,11 +684,14 @@ TEST_F(ShellUiTest, AcceptInviteHandsOnThePastedTextAndKeepsARefusalInView) {
     EXPECT_EQ(pasted, (std::vector<std::string>{"12345"}));
     EXPECT_TRUE(shell.acceptInvite().visible());
     EXPECT_EQ(shell.acceptInvite().problem(), refusal);
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8("6");
+    frame();
+    EXPECT_EQ(shell.acceptInvite().text(), "123456") << "the refused Join left the field without the keyboard";
 
     refusal.clear();
-    shell.acceptInvite().setText("+connect_lobby 42");
     click(shell.acceptInvite().joinRect());
-    EXPECT_EQ(pasted, (std::vector<std::string>{"12345", "+connect_lobby 42"}));
+    EXPECT_EQ(pasted, (std::vector<std::string>{"12345", "123456"}));
     EXPECT_FALSE(shell.acceptInvite().visible());
     EXPECT_TRUE(shell.mainWindowEnabled());
     EXPECT_EQ(window.cursor, 0);
