@@ -112,6 +112,7 @@ protected:
     static void TearDownTestSuite() {
         plain_.reset();
         managed_.reset();
+        tall_.reset();
     }
 
     void SetUp() override {
@@ -142,13 +143,23 @@ protected:
 
     // Starts the program on an X server (with a window manager for full screen) and waits for
     // its window and for the menu bar in it.
-    void start(bool withWindowManager = false) {
-        std::unique_ptr<XSession>& session = withWindowManager ? managed_ : plain_;
+    // `environment` is added to the program's, in place of any variable of the same name; `own`
+    // is a server of the case's own, made before.
+    void start(bool withWindowManager = false, const std::vector<std::string>& environment = {},
+               std::unique_ptr<XSession>* own = nullptr) {
+        std::unique_ptr<XSession>& session = own != nullptr ? *own : withWindowManager ? managed_ : plain_;
         if (!session) session = std::make_unique<XSession>(withWindowManager);
         ASSERT_TRUE(session->ok()) << session->why();
         x_ = session.get();
-        program_ = std::make_unique<RunningProgram>(VX_PROGRAM_PATH, std::vector<std::string>{},
-                                                    x_->environment(root_ / "home"), root_);
+        std::vector<std::string> variables;
+        for (const std::string& v : x_->environment(root_ / "home")) {
+            const std::string name = v.substr(0, v.find('=') + 1);
+            const bool replaced = std::any_of(environment.begin(), environment.end(),
+                                              [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+            if (!replaced) variables.push_back(v);
+        }
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        program_ = std::make_unique<RunningProgram>(VX_PROGRAM_PATH, std::vector<std::string>{}, variables, root_);
         ASSERT_TRUE(program_->started());
         window_ = x_->waitForWindow(kWindowTitle, kStartLimit);
         ASSERT_NE(window_, 0u) << "no window: " << program_->errors();
@@ -410,6 +421,7 @@ protected:
 
     static std::unique_ptr<XSession> plain_;
     static std::unique_ptr<XSession> managed_;
+    static std::unique_ptr<XSession> tall_;  // 1920 by 1200, with a window manager
     XSession* x_ = nullptr;
     fs::path root_;
     std::unique_ptr<RunningProgram> program_;
@@ -418,6 +430,7 @@ protected:
 
 std::unique_ptr<XSession> BindingsWindow::plain_;
 std::unique_ptr<XSession> BindingsWindow::managed_;
+std::unique_ptr<XSession> BindingsWindow::tall_;
 
 TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -779,6 +792,64 @@ TEST_F(DialogKeys, ReturnTakesTheDefaultButtonAndEscClosesEveryDialog) {
         ASSERT_EQ(bindings.size(), kBindingsFileSize);
         EXPECT_NE(littleLong(bindings, keyOffset(1, kFireAction)), kKeySpace) << "Fire kept its key";
         ASSERT_TRUE(pressUntil("Return", dialogGone)) << "Return after the capture did not close it";
+    }
+}
+
+// The largest scale counts the menu bar and the window's frame: on a 1920 by 1200 screen, scale 6
+// would make the window 1920 by 1219 below its title bar, the picture's bottom off the screen.
+// Alt+6 gives the largest whose window the screen holds, 5, stores it, and keeps the window on the
+// screen as it grows.
+TEST_F(BindingsWindow, TheLargestScaleLeavesRoomForTheMenuBarAndTheFrame) {
+    if (!tall_) tall_ = std::make_unique<XSession>(true, 1920, 1200);
+    ASSERT_NO_FATAL_FAILURE(start(true, {}, &tall_));
+    ASSERT_TRUE(tapUntil("alt+6", [](const Picture& p) { return p.width != 640; }))
+        << "the window kept its size";
+    // A picture is read back only from a window wholly on the screen.
+    const auto where = [&] {
+        const XSession::Rect r = x_->geometry(window_);
+        return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
+               std::to_string(r.y);
+    };
+    EXPECT_TRUE(waitFor([](const Picture& p) { return p.width == 1600; }, 10s)) << where();
+    EXPECT_TRUE(optionsSay(kScaleOffset, 5)) << "the scale stored is not 5";
+    const XSession::Rect r = x_->geometry(window_);
+    EXPECT_TRUE(r.x >= 0 && r.y > 0 && r.x + r.width <= 1920 && r.y + r.height <= 1200) << where();
+}
+
+// The share dialog says truthfully whether the page went to a browser: with no xdg-open on the
+// PATH nothing can open it, and the dialog says so; with one, it is handed the address.
+TEST_F(DialogKeys, TheShareDialogSaysWhetherThePageWentToABrowser) {
+    const fs::path bin = root_ / "bin";
+    const fs::path handed = root_ / "handed.txt";
+    fs::create_directories(bin);
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << handed.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const fs::path empty = root_ / "nothing";
+    fs::create_directories(empty);
+    const struct {
+        const char* what;
+        fs::path path;
+        const char* says;
+        bool opened;
+    } cases[] = {
+        {"no xdg-open", empty, "No web browser could be opened.", false},
+        {"an xdg-open", bin, "The page opens in your web browser:", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(start(false, {"PATH=" + c.path.string()}));
+        ASSERT_TRUE(tapUntil("alt+t", tweetShown)) << "the share dialog did not show";
+        EXPECT_TRUE(waitFor([&](const Picture& p) { return shows(p, c.says); }, 20s)) << c.says;
+        if (c.opened) {
+            EXPECT_TRUE(vxtest::sendUntil([] {}, [&] { return fs::exists(handed) && fs::file_size(handed) > 0; }, 20s));
+            std::ifstream in(handed);
+            const std::string address((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(address.rfind("https://twitter.com/intent/tweet?text=", 0), 0u) << address;
+        }
+        program_.reset();
     }
 }
 
