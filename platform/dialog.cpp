@@ -207,7 +207,9 @@ void InviteDialog::draw() {
         "\"+connect_lobby\" and the invitation.";
     const ImGuiStyle& style = ImGui::GetStyle();
     const float wrap = dialogContentWidth(ImGui::GetFontSize() * kPreferredTextEms);
-    const auto height = [&](const std::string& text) { return ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap).y; };
+    const auto height = [&](const std::string& text) {
+        return ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap).y;
+    };
     // The texts, two spacings and the buttons, each item followed by the item spacing, in the
     // window's padding below its title bar.
     const float whole = height(kIntro) + height(idText_) + height(kHowTo) + height(connectLine_) +

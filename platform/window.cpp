@@ -179,8 +179,9 @@ void MainWindow::largestClientSize(int& width, int& height) const {
     const int display = SDL_GetWindowDisplayIndex(window_);
     // What the desktop's panels leave of the screen, less the window's frame and the menu bar: a
     // window any taller has the bottom of its picture off the screen.
-    if (display >= 0 && (SDL_GetDisplayUsableBounds(display, &screen) == 0 || SDL_GetDisplayBounds(display, &screen) == 0) &&
-        screen.w > 0 && screen.h > 0) {
+    const bool known = display >= 0 && (SDL_GetDisplayUsableBounds(display, &screen) == 0 ||
+                                        SDL_GetDisplayBounds(display, &screen) == 0);
+    if (known && screen.w > 0 && screen.h > 0) {
         int top = 0, left = 0, bottom = 0, right = 0;
         if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
         width = std::max(1, screen.w - left - right);

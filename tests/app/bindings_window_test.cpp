@@ -707,12 +707,14 @@ TEST_F(DialogKeys, AtScaleOneEveryDialogShowsItsButtonsWhole) {
         // The dialog takes a few frames to measure itself.
         EXPECT_TRUE(waitFor(
             [&](const Picture& p) {
-                return std::all_of(c.buttons.begin(), c.buttons.end(), [&](const std::string& b) { return buttonWhole(p, b); });
+                return std::all_of(c.buttons.begin(), c.buttons.end(),
+                                   [&](const std::string& b) { return buttonWhole(p, b); });
             },
             20s))
             << "a button is cut";
         if (HasFailure()) {
-            XSession::savePpm(picture(), fs::temp_directory_path() / (std::string("vx-scale-one-") + c.dialog + ".ppm"));
+            const fs::path kept = fs::temp_directory_path() / (std::string("vx-scale-one-") + c.dialog + ".ppm");
+            if (XSession::savePpm(picture(), kept)) std::cerr << "The dialog's picture: " << kept << "\n";
             return;
         }
         ASSERT_TRUE(pressUntil("Escape", [&](const Picture& p) { return !c.shown(p); })) << "Esc did not close it";
