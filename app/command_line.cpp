@@ -73,7 +73,8 @@ std::string lobbyOptionProblem(std::string_view commandLine) {
         // front end still tries them and shows the failure; the rest are not even tried.
         const bool tried = id && online::isValidSteamId(*id);
         return std::string(tried ? "Cannot join" : "Ignoring") + " the lobby id on the command line: \"" + shown +
-               "\" is not a lobby id (it is the number the host's invitation shows after \"+connect_lobby\")";
+               "\" is not a lobby id: an invitation is a lobby id of up to 20 digits, a dash and a secret of 32 "
+               "hexadecimal digits, as in 109416862386749441-00112233445566778899aabbccddeeff";
     }
     std::string_view idPart;
     std::string_view secretPart;

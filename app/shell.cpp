@@ -52,7 +52,11 @@ bool Shell::mainWindowEnabled() const {
 }
 
 bool Shell::keysReachInput() const {
-    return windowEnabled_ && !about_.isOpen() && !invite_.visible() && !accept_.visible();
+    // The bindings dialog reads the keys through the input layer only for a capture; otherwise
+    // they are its own, as a modal dialog's are: the Return or Esc that closes it is no press
+    // for the game behind it.
+    const bool bindingsOwnKeys = bindings_ && bindings_->shown() && !bindings_->captureRunning();
+    return windowEnabled_ && !about_.isOpen() && !invite_.visible() && !accept_.visible() && !bindingsOwnKeys;
 }
 
 bool Shell::menuOpen() const { return window_.menuBarShown() && menu_.isOpen(); }

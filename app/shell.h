@@ -62,8 +62,8 @@ public:
     void onClose() override { quit_ = true; }
     void onWindowShown(bool shows) override { windowShows_ = shows; }
     bool mainWindowEnabled() const override;
-    // The bindings dialog captures keys through the input layer; About and the share dialog,
-    // which are modal, keep them.
+    // The bindings dialog captures keys through the input layer; otherwise it keeps them, as
+    // the modal dialogs do.
     bool keysReachInput() const override;
     bool menuOpen() const override;
 

@@ -158,6 +158,7 @@ void BindingsDialog::startCapture(int row, int column) {
         sim->mode = SimulatorMode::Capturing;
     }
     captureRunning_ = true;
+    keysWithCapture_ = true;
 }
 
 void BindingsDialog::endCapture() {

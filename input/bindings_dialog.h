@@ -67,7 +67,8 @@ public:
     void endCapture();
     void refreshBindingLabels();
 
-    // Draws the dialog when it is shown (inside an ImGui frame) and acts on its buttons.
+    // Draws the dialog when it is shown (inside an ImGui frame) and acts on its buttons, and on
+    // Return ("Done") and Escape (the close box) while no capture runs.
     void draw();
 
     const Row& row(int column, int r) const { return rows_[column][r]; }
@@ -108,6 +109,8 @@ private:
     int captureRow_ = kNoRow;
     int captureColumn_ = kNoColumn;
     bool captureRunning_ = false;
+    // Return and Escape belong to a capture, which may bind them, until they are seen up after it.
+    bool keysWithCapture_ = false;
     uint64_t lastTimerMs_ = 0;
     bool timerStarted_ = false;
     std::string cache_[kColumns][kRows][2];  // controller text, key text

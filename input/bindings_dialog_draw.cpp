@@ -187,6 +187,17 @@ void BindingsDialog::draw() {
         doneRect_ = rectOfLastItem();
     }
     ImGui::End();
+    const auto down = [](ImGuiKey key) {
+        const int index = ImGui::GetKeyIndex(key);
+        return index >= 0 && ImGui::IsKeyDown(index);
+    };
+    if (!captureRunning_ && !keysWithCapture_) {
+        if (doneEnabled_ && platform::returnPressed()) hideNow = true;
+        if (platform::escapePressed()) open = false;
+    } else if (!captureRunning_ && !down(ImGuiKey_Enter) && !down(ImGuiKey_KeyPadEnter) && !down(ImGuiKey_Escape)) {
+        // Only now: a key that a capture bound in this frame's tick is down in this frame too.
+        keysWithCapture_ = false;
+    }
     // The close box is the dialog's Cancel, which closes it like "Done".
     if (hideNow || !open) hide();
 }

@@ -3,9 +3,13 @@
 #include <SDL2/SDL_clipboard.h>
 #include <SDL2/SDL_misc.h>
 #include <imgui.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/item_rect.h"
 #include "platform/version.h"
@@ -17,7 +21,6 @@ namespace {
 constexpr ImGuiWindowFlags kDialogFlags =
     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
 
-// Escape presses Cancel, Enter the default button.
 bool keyPressed(ImGuiKey key) {
     const int index = ImGui::GetKeyIndex(key);
     return index >= 0 && ImGui::IsKeyPressed(index, false);
@@ -49,6 +52,9 @@ void endDialog() {
 }
 
 }  // namespace
+
+bool returnPressed() { return keyPressed(ImGuiKey_Enter) || keyPressed(ImGuiKey_KeyPadEnter); }
+bool escapePressed() { return keyPressed(ImGuiKey_Escape); }
 
 float dialogContentWidth(float preferred) {
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -83,15 +89,38 @@ void AboutDialog::draw() {
     ImGui::Spacing();
     const bool ok = ImGui::Button("OK");
     okRect_ = lastItemRect();
-    if (ok || keyPressed(ImGuiKey_Enter)) command(kButtonOk);
-    if (keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
+    if (ok || returnPressed()) command(kButtonOk);
+    if (escapePressed()) command(kButtonCancel);
     if (!open_) ImGui::CloseCurrentPopup();
     endDialog();
 }
 
 std::string aboutText() { return std::string("The Vexmoor Engine - Remastered, Version ") + kProgramVersion; }
 
-bool openUrlInBrowser(const char* url) { return SDL_OpenURL(url) == 0; }
+namespace {
+
+// SDL hands the address to xdg-open from a process of its own and reports success whether or not
+// that program exists: without it nothing would open and nothing would be said.
+bool desktopOpenerExists() {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "/bin:/usr/bin";
+    while (true) {
+        const size_t colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/xdg-open";
+        struct stat status {};
+        if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0) {
+            return true;
+        }
+        if (colon == std::string_view::npos) return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+}  // namespace
+
+bool openUrlInBrowser(const char* url) { return desktopOpenerExists() && SDL_OpenURL(url) == 0; }
 
 void ShareDialog::show(const std::string& address) {
     address_ = address;
@@ -134,7 +163,8 @@ void ShareDialog::draw() {
     ImGui::Spacing();
     const bool dismiss = ImGui::Button("Dismiss");
     dismissRect_ = lastItemRect();
-    if (dismiss || keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
+    // "Dismiss" is the default button as well as the cancel one.
+    if (dismiss || returnPressed() || escapePressed()) command(kButtonCancel);
     if (!visible_) ImGui::CloseCurrentPopup();
     endDialog();
 }
@@ -166,12 +196,35 @@ void InviteDialog::draw() {
         openRequested_ = false;
     }
     if (!beginDialog(kInviteCaption)) return;
-    ImGui::TextUnformatted("Your friend joins this game with this invitation (good for this game only):");
+    static constexpr const char* kIntro =
+        "Your friend joins this game with this invitation (good for this game only):";
+    static constexpr const char* kHowTo =
+        "In their game they choose File > Accept Invite and paste it, or they start the game with:";
+    // A window too small for the start line as well (it is the invitation once more, after
+    // "+connect_lobby") says how it is made instead, so that the buttons still show below.
+    static constexpr const char* kHowToShort =
+        "In their game they choose File > Accept Invite and paste it, or they start the game with "
+        "\"+connect_lobby\" and the invitation.";
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float wrap = dialogContentWidth(ImGui::GetFontSize() * kPreferredTextEms);
+    const auto height = [&](const std::string& text) {
+        return ImGui::CalcTextSize(text.c_str(), nullptr, false, wrap).y;
+    };
+    // The texts, two spacings and the buttons, each item followed by the item spacing, in the
+    // window's padding below its title bar.
+    const float whole = height(kIntro) + height(idText_) + height(kHowTo) + height(connectLine_) +
+                        ImGui::GetFrameHeight() + 6 * style.ItemSpacing.y + 2 * style.WindowPadding.y +
+                        ImGui::GetFrameHeight();
+    const bool withLine = whole <= ImGui::GetMainViewport()->WorkSize.y;
+    ImGui::TextUnformatted(kIntro);
     ImGui::TextUnformatted(idText_.c_str());
     ImGui::Spacing();
-    ImGui::TextUnformatted("In their game they choose File > Accept Invite and paste it,");
-    ImGui::TextUnformatted("or they start the game with:");
-    ImGui::TextUnformatted(connectLine_.c_str());
+    if (withLine) {
+        ImGui::TextUnformatted(kHowTo);
+        ImGui::TextUnformatted(connectLine_.c_str());
+    } else {
+        ImGui::TextUnformatted(kHowToShort);
+    }
     ImGui::Spacing();
     const bool copy = ImGui::Button("Copy Id");
     copyRect_ = lastItemRect();
@@ -179,8 +232,13 @@ void InviteDialog::draw() {
     const bool close = ImGui::Button("Close");
     closeRect_ = lastItemRect();
     if (copy || ctrlPressed(ImGuiKey_C)) command(kButtonCopy);
-    if (close || keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
-    if (copied_) ImGui::TextUnformatted("The invitation is on the clipboard.");
+    if (close || returnPressed() || escapePressed()) command(kButtonCancel);
+    // Beside the buttons, which a line below them would push out of a small window.
+    if (copied_) {
+        ImGui::SameLine();
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted("On the clipboard.");
+    }
     if (!visible_) ImGui::CloseCurrentPopup();
     endDialog();
 }
@@ -209,10 +267,28 @@ void AcceptInviteDialog::command(int id) {
     if (!visible_) return;
     if (id == kButtonOk) {
         problem_ = join_ ? join_(text_) : "Online play is not available.";
-        if (problem_.empty()) hide();
+        if (problem_.empty()) {
+            hide();
+        } else {
+            // Enter, or the click on "Join", took the keyboard from the field: the person goes on
+            // typing where they were.
+            focusField_ = true;
+            cursorToEnd_ = true;
+        }
     } else if (id == kButtonCancel) {
         hide();
     }
+}
+
+int AcceptInviteDialog::watchField(ImGuiInputTextCallbackData* data) {
+    auto* dialog = static_cast<AcceptInviteDialog*>(data->UserData);
+    if (dialog->cursorToEnd_) {
+        dialog->cursorToEnd_ = false;
+        data->CursorPos = data->BufTextLen;
+        data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+    }
+    dialog->selectedBytes_ = static_cast<size_t>(std::abs(data->SelectionEnd - data->SelectionStart));
+    return 0;
 }
 
 void AcceptInviteDialog::draw() {
@@ -228,13 +304,24 @@ void AcceptInviteDialog::draw() {
         focusField_ = false;
     }
     ImGui::SetNextItemWidth(dialogContentWidth(ImGui::GetFontSize() * 24.0f));
-    const bool entered = ImGui::InputText("##lobby", text_, sizeof text_, ImGuiInputTextFlags_EnterReturnsTrue);
+    const size_t lengthBefore = std::strlen(text_);
+    const size_t selectedBefore = fieldWasActive_ ? selectedBytes_ : 0;
+    const bool entered =
+        ImGui::InputText("##lobby", text_, sizeof text_,
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways, &watchField, this);
     fieldRect_ = lastItemRect();
-    // The field takes no paste longer than its room, and would leave it at that without a word.
-    if (ImGui::IsItemActive() && (ctrlPressed(ImGuiKey_V) || (ImGui::GetIO().KeyShift && keyPressed(ImGuiKey_Insert)))) {
+    const bool fieldActive = ImGui::IsItemActive();
+    fieldWasActive_ = fieldActive;
+    // The field takes no paste longer than its room: it leaves the text as it was, less what was
+    // selected, and would say nothing of it. (A paste of nothing but control characters, which
+    // the field drops, is no paste.)
+    if (fieldActive && (ctrlPressed(ImGuiKey_V) || (ImGui::GetIO().KeyShift && keyPressed(ImGuiKey_Insert)))) {
         const char* clipboard = ImGui::GetClipboardText();
         const size_t length = clipboard != nullptr ? std::strlen(clipboard) : 0;
-        if (length > sizeof text_ - 1 - std::strlen(text_)) {
+        const bool typeable = std::any_of(clipboard, clipboard + length, [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
+        });
+        if (typeable && std::strlen(text_) + selectedBefore == lengthBefore) {
             problem_ = "The pasted text (" + std::to_string(length) +
                        " characters) is too long to be an invitation: copy the invitation your friend's game shows.";
         }
@@ -245,8 +332,9 @@ void AcceptInviteDialog::draw() {
     joinRect_ = lastItemRect();
     ImGui::SameLine();
     const bool cancel = ImGui::Button("Cancel");
-    if (join || entered) command(kButtonOk);
-    if (cancel || keyPressed(ImGuiKey_Escape)) command(kButtonCancel);
+    // Enter in the field ends its editing and says so; outside it, Return is seen as a key.
+    if (join || entered || (!fieldActive && returnPressed())) command(kButtonOk);
+    if (cancel || escapePressed()) command(kButtonCancel);
     if (!visible_) ImGui::CloseCurrentPopup();
     endDialog();
 }

@@ -10,6 +10,8 @@
 
 #include "platform/menu.h"
 
+struct ImGuiInputTextCallbackData;
+
 namespace platform {
 
 inline constexpr const char* kAboutCaption = "About The Vexmoor Engine - Remastered";
@@ -26,6 +28,11 @@ float dialogContentWidth(float preferred);
 // A dialog's title for a title bar with `width` pixels for it: `full` when it fits, else
 // `shortForm`.
 const char* titleThatFits(const char* full, const char* shortForm, float width);
+
+// The dialogs' keys, inside an ImGui frame: Return (either Enter) takes a dialog's default button,
+// Escape closes it. True in the frame the key went down.
+bool returnPressed();
+bool escapePressed();
 
 // Button ids of the dialogs.
 inline constexpr int kButtonOk = 1;
@@ -67,7 +74,8 @@ private:
 
 // Opens an address in the user's web browser; false when none could be opened.
 using UrlOpener = bool (*)(const char* url);
-// The system's browser (SDL_OpenURL: the address is handed over as it is, never to a shell).
+// The system's browser through xdg-open (SDL_OpenURL: the address is handed over as it is, never
+// to a shell); false when there is no xdg-open to hand it to.
 bool openUrlInBrowser(const char* url);
 
 class ShareDialog {
@@ -111,7 +119,8 @@ public:
     // Shows the invitation to `lobby`, in place of any shown before; the cursor shows one step
     // more while it is up.
     void show(uint64_t lobby, const std::string& invitation, const std::string& connectLine);
-    // "Copy Id" copies the invitation; "Close" (id 2) or Escape hides the dialog; other ids do nothing.
+    // "Copy Id" copies the invitation; "Close" (id 2, the default button) or Escape hides the
+    // dialog; other ids do nothing.
     void command(int id);
     // Hides it without a button: the invitation is over.
     void hide() { command(kButtonCancel); }
@@ -145,7 +154,8 @@ using JoinByText = std::function<std::string(const std::string& text)>;
 
 // Where a friend's invitation is accepted: the invitation (or the whole "+connect_lobby" line) is
 // pasted or typed, and "Join" (or Enter) hands it on. A text that names no game keeps the dialog
-// up with the reason, and so does a paste longer than the field takes. Modal like the invitation.
+// up with the reason and the field ready for more typing, and a paste longer than the field takes
+// is named too. Modal like the invitation.
 class AcceptInviteDialog {
 public:
     AcceptInviteDialog(IDialogOwner& owner, JoinByText join) : owner_(owner), join_(std::move(join)) {}
@@ -167,6 +177,7 @@ public:
 
 private:
     void hide();
+    static int watchField(ImGuiInputTextCallbackData* data);
 
     IDialogOwner& owner_;
     JoinByText join_;
@@ -175,6 +186,12 @@ private:
     bool visible_ = false;
     bool openRequested_ = false;
     bool focusField_ = false;
+    // The field given the keyboard again puts its cursor after the text, as typing left it.
+    bool cursorToEnd_ = false;
+    // What the field had selected at the end of the last frame in which it had the keyboard: a
+    // paste replaces it.
+    bool fieldWasActive_ = false;
+    size_t selectedBytes_ = 0;
     UiRect joinRect_;
     UiRect fieldRect_;
 };

@@ -154,7 +154,21 @@ void MainWindow::clientSize(int& width, int& height) const {
 }
 
 void MainWindow::setClientSize(int width, int height) {
-    if (window_ != nullptr) SDL_SetWindowSize(window_, width, height + menuBarHeight());
+    if (window_ == nullptr) return;
+    SDL_SetWindowSize(window_, width, height + menuBarHeight());
+    // A window grown in place past the screen's edge would show only part of its picture: it is
+    // moved back onto the screen, frame and all, as far as the screen holds it.
+    SDL_Rect area{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const int newX = std::max(area.x + left, std::min(x, area.x + area.w - w - right));
+    const int newY = std::max(area.y + top, std::min(y, area.y + area.h - h - bottom));
+    if (newX != x || newY != y) SDL_SetWindowPosition(window_, newX, newY);
 }
 
 void MainWindow::largestClientSize(int& width, int& height) const {
@@ -163,9 +177,15 @@ void MainWindow::largestClientSize(int& width, int& height) const {
     SDL_Rect screen{};
     if (window_ == nullptr) return;
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0 && screen.w > 0 && screen.h > 0) {
-        width = screen.w;
-        height = screen.h;
+    // What the desktop's panels leave of the screen, less the window's frame and the menu bar: a
+    // window any taller has the bottom of its picture off the screen.
+    const bool known = display >= 0 && (SDL_GetDisplayUsableBounds(display, &screen) == 0 ||
+                                        SDL_GetDisplayBounds(display, &screen) == 0);
+    if (known && screen.w > 0 && screen.h > 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+        width = std::max(1, screen.w - left - right);
+        height = std::max(1, screen.h - top - bottom - menuBarHeight());
     }
 }
 

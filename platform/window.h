@@ -15,9 +15,11 @@ class IMainWindow {
 public:
     virtual ~IMainWindow() = default;
     virtual void clientSize(int& width, int& height) const = 0;
-    // Resizes the window in place so that its client area has the size, menu bar included.
+    // Resizes the window in place so that its client area has the size, menu bar included, and
+    // moves it back onto the screen when it grew past an edge.
     virtual void setClientSize(int width, int height) = 0;
-    // The largest client area the window can be given: the size of the screen it is on.
+    // The largest client area the window can be given: what the screen it is on leaves for it
+    // beside the desktop's panels, less its frame and the menu bar.
     virtual void largestClientSize(int& width, int& height) const = 0;
     virtual void position(int& x, int& y) const = 0;
     virtual void setPosition(int x, int y) = 0;

@@ -112,6 +112,7 @@ protected:
     static void TearDownTestSuite() {
         plain_.reset();
         managed_.reset();
+        tall_.reset();
     }
 
     void SetUp() override {
@@ -142,13 +143,23 @@ protected:
 
     // Starts the program on an X server (with a window manager for full screen) and waits for
     // its window and for the menu bar in it.
-    void start(bool withWindowManager = false) {
-        std::unique_ptr<XSession>& session = withWindowManager ? managed_ : plain_;
+    // `environment` is added to the program's, in place of any variable of the same name; `own`
+    // is a server of the case's own, made before.
+    void start(bool withWindowManager = false, const std::vector<std::string>& environment = {},
+               std::unique_ptr<XSession>* own = nullptr) {
+        std::unique_ptr<XSession>& session = own != nullptr ? *own : withWindowManager ? managed_ : plain_;
         if (!session) session = std::make_unique<XSession>(withWindowManager);
         ASSERT_TRUE(session->ok()) << session->why();
         x_ = session.get();
-        program_ = std::make_unique<RunningProgram>(VX_PROGRAM_PATH, std::vector<std::string>{},
-                                                    x_->environment(root_ / "home"), root_);
+        std::vector<std::string> variables;
+        for (const std::string& v : x_->environment(root_ / "home")) {
+            const std::string name = v.substr(0, v.find('=') + 1);
+            const bool replaced = std::any_of(environment.begin(), environment.end(),
+                                              [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+            if (!replaced) variables.push_back(v);
+        }
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        program_ = std::make_unique<RunningProgram>(VX_PROGRAM_PATH, std::vector<std::string>{}, variables, root_);
         ASSERT_TRUE(program_->started());
         window_ = x_->waitForWindow(kWindowTitle, kStartLimit);
         ASSERT_NE(window_, 0u) << "no window: " << program_->errors();
@@ -410,6 +421,7 @@ protected:
 
     static std::unique_ptr<XSession> plain_;
     static std::unique_ptr<XSession> managed_;
+    static std::unique_ptr<XSession> tall_;  // 1920 by 1200, with a window manager
     XSession* x_ = nullptr;
     fs::path root_;
     std::unique_ptr<RunningProgram> program_;
@@ -418,6 +430,7 @@ protected:
 
 std::unique_ptr<XSession> BindingsWindow::plain_;
 std::unique_ptr<XSession> BindingsWindow::managed_;
+std::unique_ptr<XSession> BindingsWindow::tall_;
 
 TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -622,6 +635,49 @@ protected:
 
     static bool aboutShown(const Picture& p) { return shows(p, "About The Vexmoor Engine - Remastered"); }
     static bool acceptShown(const Picture& p) { return shows(p, "Accept Invite"); }
+    static bool tweetShown(const Picture& p) { return shows(p, "Dismiss"); }
+    static bool invitationShown(const Picture& p) { return shows(p, "Invite a Friend"); }
+
+    // The buttons' blue, at 40% over the near-black dialog, hovered or not.
+    static bool buttonColour(uint32_t c) {
+        const int r = static_cast<int>((c >> 16) & 0xFF), b = static_cast<int>(c & 0xFF);
+        return b >= 90 && b - r >= 50;
+    }
+    // The button labelled `label` shows whole: its label, and its frame above the label and below
+    // it down to the frame's bottom edge, with a row of the window below that.
+    static bool buttonWhole(const Picture& p, const std::string& label) {
+        for (const Found& f : find(p, label)) {
+            const int above = f.y - 2;
+            const int below = f.y + f.height + 1;  // the frame's padding under the label
+            if (above < 0 || below + 3 >= p.height) continue;
+            if (buttonColour(p.at(f.x + 1, above)) && buttonColour(p.at(f.x + 1, below))) return true;
+        }
+        return false;
+    }
+
+    // The accept dialog's reason for a refused text, its only reddish text (255, 115, 102).
+    static bool problemShown(const Picture& p) {
+        return std::count_if(p.pixels.begin(), p.pixels.end(), [](uint32_t c) {
+                   const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+                             b = static_cast<int>(c & 0xFF);
+                   return r >= 200 && g >= 80 && g <= 150 && b >= 70 && b <= 135;
+               }) > 60;
+    }
+
+    // From the main menu: PLAY, TWO PLAYER STEAM, INVITE FRIEND, until the invitation shows.
+    void toInvitation() {
+        vxtest::MenuDriver menus(*x_, window_);
+        ASSERT_TRUE(menus.drive(
+            [&](const vxtest::MenuScreen& s) -> std::string {
+                if (invitationShown(s.picture)) return "";
+                if (s.line(15) == "TWO PLAYER STEAM") return s.line(90) == ">INVITE FRIEND<" ? "space" : "Down";
+                if (s.line(15) == "SELECT PLAYERS") return s.line(120) == ">TWO PLAYER STEAM<" ? "space" : "Down";
+                if (s.line(45) == ">PLAY<") return "space";
+                return "wait";
+            },
+            kShowLimit))
+            << "no invitation; the menu shows " << vxtest::MenuScreen(picture()).describe();
+    }
 };
 
 // A dialog closed with Enter sees its release: the next one takes its first Enter.
@@ -660,6 +716,181 @@ TEST_F(DialogKeys, AJoinMadeWithEnterThenAltITakesTypedText) {
     x_->tap("7");
     EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "7") || shows(p, "77"); }))
         << "the field took no typed text";
+}
+
+// At scale 1, the window's smallest, every dialog shows its buttons whole as it opens: nothing to
+// scroll to reach them.
+TEST_F(DialogKeys, AtScaleOneEveryDialogShowsItsButtonsWhole) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::vector<std::string> menu;
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(menu));
+    ASSERT_TRUE(tapUntil("alt+1", [&](const Picture& p) { return p.width == 320; }))
+        << "the window did not go to scale 1";
+    const struct {
+        const char* dialog;
+        std::function<void()> open;
+        std::function<bool(const Picture&)> shown;
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {"About", [&] { ASSERT_TRUE(tapUntil("alt+slash", aboutShown)); }, aboutShown, {"OK"}},
+        {"the share dialog", [&] { ASSERT_TRUE(tapUntil("alt+t", tweetShown)); }, tweetShown, {"Dismiss"}},
+        {"the accept dialog", [&] { ASSERT_TRUE(tapUntil("alt+i", acceptShown)); }, acceptShown, {"Join", "Cancel"}},
+        {"the bindings dialog", [&] { ASSERT_NO_FATAL_FAILURE(openDialog()); }, dialogShown, {"Done"}},
+        // Last: it leaves the game on its waiting screen.
+        {"the invitation", [&] { ASSERT_NO_FATAL_FAILURE(toInvitation()); }, invitationShown, {"Copy Id", "Close"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ASSERT_NO_FATAL_FAILURE(c.open());
+        // The dialog takes a few frames to measure itself.
+        EXPECT_TRUE(waitFor(
+            [&](const Picture& p) {
+                return std::all_of(c.buttons.begin(), c.buttons.end(),
+                                   [&](const std::string& b) { return buttonWhole(p, b); });
+            },
+            20s))
+            << "a button is cut";
+        if (HasFailure()) {
+            const fs::path kept = fs::temp_directory_path() / (std::string("vx-scale-one-") + c.dialog + ".ppm");
+            if (XSession::savePpm(picture(), kept)) std::cerr << "The dialog's picture: " << kept << "\n";
+            return;
+        }
+        ASSERT_TRUE(pressUntil("Escape", [&](const Picture& p) { return !c.shown(p); })) << "Esc did not close it";
+    }
+}
+
+// Return takes each dialog's default button, Esc closes each; during a capture of the bindings
+// dialog Esc is the key bound (last: Fire is Esc then), and Return after it closes the dialog. A Join refused on Return
+// leaves the accept dialog's field with the keyboard: typing goes on there.
+TEST_F(DialogKeys, ReturnTakesTheDefaultButtonAndEscClosesEveryDialog) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::vector<std::string> menu;
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(menu));
+    const struct {
+        const char* dialog;
+        const char* openKeys;
+        std::function<bool(const Picture&)> shown;
+    } plain[] = {
+        {"About", "alt+slash", aboutShown},
+        {"the share dialog", "alt+t", tweetShown},
+        {"the bindings dialog", "alt+j", dialogShown},
+    };
+    for (const auto& c : plain) {
+        for (const char* key : {"Return", "Escape"}) {
+            SCOPED_TRACE(std::string(c.dialog) + ", " + key);
+            ASSERT_TRUE(tapUntil(c.openKeys, c.shown)) << "it did not show";
+            ASSERT_TRUE(pressUntil(key, [&](const Picture& p) { return !c.shown(p); })) << "it stayed";
+        }
+    }
+    EXPECT_TRUE(keeps([&](const Picture& p) { return menuLines(p) == menu; }, 1000ms))
+        << "the game's menu took a dialog's key";
+
+    {
+        SCOPED_TRACE("the invitation");
+        for (const char* key : {"Return", "Escape"}) {
+            SCOPED_TRACE(key);
+            ASSERT_NO_FATAL_FAILURE(toInvitation());
+            ASSERT_TRUE(pressUntil(key, [](const Picture& p) { return !invitationShown(p); })) << "it stayed";
+            // Back from the waiting screen to the menu it came from.
+            ASSERT_TRUE(tapUntil("Escape", [](const Picture& p) {
+                return vxtest::MenuScreen(p).line(15) == "TWO PLAYER STEAM";
+            })) << vxtest::MenuScreen(picture()).describe();
+        }
+    }
+
+    {
+        SCOPED_TRACE("the accept dialog");
+        ASSERT_TRUE(tapUntil("alt+i", acceptShown));
+        ASSERT_TRUE(pressUntil("Escape", [](const Picture& p) { return !acceptShown(p); })) << "Esc did not close it";
+        ASSERT_TRUE(tapUntil("alt+i", acceptShown));
+        std::string typed;
+        for (const char* digit : {"1", "2", "3"}) {
+            typed += digit;
+            ASSERT_TRUE(tapUntil(digit, [&](const Picture& p) { return shows(p, typed); })) << typed;
+        }
+        ASSERT_TRUE(pressUntil("Return", problemShown)) << "Return did not press Join";
+        EXPECT_TRUE(acceptShown(picture()));
+        ASSERT_TRUE(tapUntil("4", [](const Picture& p) { return shows(p, "1234"); }))
+            << "after the refused Join, typing went nowhere";
+        ASSERT_TRUE(pressUntil("Escape", [](const Picture& p) { return !acceptShown(p); }));
+    }
+
+    {
+        SCOPED_TRACE("the bindings dialog's capture");
+        ASSERT_NO_FATAL_FAILURE(openDialog());
+        const auto fire = showRow(kPlayerOne, kFireRow);
+        ASSERT_TRUE(fire.has_value());
+        ASSERT_TRUE(clickUntil(*fire, [&](const Picture& p) { return choosing(p, *fire); }));
+        ASSERT_TRUE(pressUntil("Escape", [&](const Picture& p) {
+            for (const Found& key : find(p, "ESC")) {
+                if (sameLine(key, *fire) && key.x > fire->x && shows(p, "Done")) return true;
+            }
+            return false;
+        })) << "Esc was not bound";
+        EXPECT_TRUE(keeps(dialogShown, 1000ms)) << "the Esc bound also closed the dialog";
+        const std::vector<uint8_t> bindings = bindingsFile();
+        ASSERT_EQ(bindings.size(), kBindingsFileSize);
+        EXPECT_NE(littleLong(bindings, keyOffset(1, kFireAction)), kKeySpace) << "Fire kept its key";
+        ASSERT_TRUE(pressUntil("Return", dialogGone)) << "Return after the capture did not close it";
+    }
+}
+
+// The largest scale counts the menu bar and the window's frame: on a 1920 by 1200 screen, scale 6
+// would make the window 1920 by 1219 below its title bar, the picture's bottom off the screen.
+// Alt+6 gives the largest whose window the screen holds, 5, stores it, and keeps the window on the
+// screen as it grows.
+TEST_F(BindingsWindow, TheLargestScaleLeavesRoomForTheMenuBarAndTheFrame) {
+    if (!tall_) tall_ = std::make_unique<XSession>(true, 1920, 1200);
+    ASSERT_NO_FATAL_FAILURE(start(true, {}, &tall_));
+    ASSERT_TRUE(tapUntil("alt+6", [](const Picture& p) { return p.width != 640; }))
+        << "the window kept its size";
+    // A picture is read back only from a window wholly on the screen.
+    const auto where = [&] {
+        const XSession::Rect r = x_->geometry(window_);
+        return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
+               std::to_string(r.y);
+    };
+    EXPECT_TRUE(waitFor([](const Picture& p) { return p.width == 1600; }, 10s)) << where();
+    EXPECT_TRUE(optionsSay(kScaleOffset, 5)) << "the scale stored is not 5";
+    const XSession::Rect r = x_->geometry(window_);
+    EXPECT_TRUE(r.x >= 0 && r.y > 0 && r.x + r.width <= 1920 && r.y + r.height <= 1200) << where();
+}
+
+// The share dialog says truthfully whether the page went to a browser: with no xdg-open on the
+// PATH nothing can open it, and the dialog says so; with one, it is handed the address.
+TEST_F(DialogKeys, TheShareDialogSaysWhetherThePageWentToABrowser) {
+    const fs::path bin = root_ / "bin";
+    const fs::path handed = root_ / "handed.txt";
+    fs::create_directories(bin);
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << handed.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const fs::path empty = root_ / "nothing";
+    fs::create_directories(empty);
+    const struct {
+        const char* what;
+        fs::path path;
+        const char* says;
+        bool opened;
+    } cases[] = {
+        {"no xdg-open", empty, "No web browser could be opened.", false},
+        {"an xdg-open", bin, "The page opens in your web browser:", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(start(false, {"PATH=" + c.path.string()}));
+        ASSERT_TRUE(tapUntil("alt+t", tweetShown)) << "the share dialog did not show";
+        EXPECT_TRUE(waitFor([&](const Picture& p) { return shows(p, c.says); }, 20s)) << c.says;
+        if (c.opened) {
+            EXPECT_TRUE(vxtest::sendUntil([] {}, [&] { return fs::exists(handed) && fs::file_size(handed) > 0; }, 20s));
+            std::ifstream in(handed);
+            const std::string address((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(address.rfind("https://twitter.com/intent/tweet?text=", 0), 0u) << address;
+        }
+        program_.reset();
+    }
 }
 
 // With a dropdown of the menu bar open, Esc closes it; the game does not see the key.

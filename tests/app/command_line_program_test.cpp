@@ -113,7 +113,10 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
         {{"+connect_lobby", lobby}, true, {}, "",
          {"Cannot join the lobby on the command line: \"" + lobby + "\" lacks the lobby's secret"}, {}, true},
         // An id that is no lobby's is named, not taken for an unknown argument.
-        {{"+connect_lobby", "123"}, true, {}, "", {"\"123\" is not a lobby id"}, {"unknown argument"}, true},
+        {{"+connect_lobby", "123"}, true, {}, "",
+         {"\"123\" is not a lobby id: an invitation is a lobby id of up to 20 digits, a dash and a secret of 32 "
+          "hexadecimal digits, as in 109416862386749441-00112233445566778899aabbccddeeff"},
+         {"unknown argument", "the number the host's invitation shows"}, true},
         {{"-v"}, true, {}, "", {"unknown argument \"-v\" ignored"}, {}, true},
     };
     const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();

@@ -5,8 +5,13 @@
 // through the X server; the menus are read from the pictures with the menu-font sheet.
 // A join that cannot start, here the player's own id from the profile on the command line, ends on
 // the error screen and is named on standard error.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -451,6 +456,66 @@ TEST_F(OnlineWindows, AnOverlongPasteIntoTheAcceptDialogIsSaidTooLong) {
                        std::chrono::seconds(3));
     }
     EXPECT_TRUE(said) << keep(guest, "too-long");
+}
+
+// The whole line the host's dialog shows, "+connect_lobby" and the invitation (66 characters),
+// pasted from another program's clipboard into the accept dialog's empty field: the field takes it
+// and the dialog says nothing of its length; Join asks for the game of the invitation, whose port
+// (a listener of the test's own) the program then connects to.
+TEST_F(OnlineWindows, TheWholeConnectLinePastedFromAnotherProgramIsTakenAndJoins) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeListener{listener};
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    const std::string line = "+connect_lobby " + std::to_string(online::makeLobbyId(0x7F000001, ntohs(at.sin_port))) +
+                             "-00112233445566778899aabbccddeeff";
+    ASSERT_EQ(line.size(), 66u);
+
+    Side& guest = start("guest", {});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
+    ASSERT_TRUE(until(guest, [&] { hold(guest, "alt+i"); }, [&](const Screen& s) { return findDialog(s.picture).found; }))
+        << keep(guest, "accept-dialog");
+    vxtest::ClipboardOwner clipboard(x_->display(), line);
+    ASSERT_TRUE(clipboard.owned());
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
+    const int blank = brightPixels(screen(guest).picture);
+    // Tried again when a frame too slow to see the keys down let them pass; the field is emptied
+    // first, so that a second paste does not go after the first.
+    const auto end = Clock::now() + kStepLimit;
+    bool pasted = false;
+    while (!pasted && Clock::now() < end) {
+        hold(guest, "ctrl+a", std::chrono::milliseconds(50));
+        hold(guest, "BackSpace", std::chrono::milliseconds(50));
+        hold(guest, "ctrl+v", std::chrono::milliseconds(50));
+        pasted = waitFor(guest, [&](const Screen& now) { return brightPixels(now.picture) > blank + 60; },
+                         std::chrono::seconds(3));
+    }
+    ASSERT_TRUE(pasted) << keep(guest, "paste");
+    // A reason, had the dialog found one, shows in the frame of the paste or the next.
+    const auto quietUntil = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < quietUntil) {
+        ASSERT_EQ(problemPixels(screen(guest).picture), 0) << "the dialog named a problem " << keep(guest, "problem");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(until(guest, [&] { hold(guest, "Return", std::chrono::milliseconds(150)); },
+                      [&](const Screen& s) { return !findDialog(s.picture).found; }))
+        << keep(guest, "join");
+    pollfd waiting{listener, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, static_cast<int>(std::chrono::milliseconds(kStepLimit).count())), 1)
+        << "the program did not come to the invitation's lobby " << guest.program->errors();
+    const int joined = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    EXPECT_GE(joined, 0);
+    if (joined >= 0) ::close(joined);
 }
 
 }  // namespace

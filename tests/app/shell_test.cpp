@@ -454,7 +454,7 @@ protected:
     }
     bool held(int k) const { return input->keyDown[k] != 0; }
 
-    static constexpr int kLeftAlt = 11, kF = 41, kSpace = 4, kLeft = 0;
+    static constexpr int kLeftAlt = 11, kF = 41, kSpace = 4, kLeft = 0, kReturn = 13, kEscape = 5;
     static constexpr int kFireRow = 4, kPlayerOne = 0;
 
     std::unique_ptr<InputManager> input;
@@ -493,6 +493,17 @@ TEST_F(ShellKeysTest, WhileTheBindingsDialogIsShownKeysReachItsCaptureButNotTheA
     tick();
     EXPECT_FALSE(held(kLeftAlt));
     EXPECT_EQ(client(), std::make_pair(640, 400));
+
+    // Outside a capture the dialog's keys are its own: the Return or Esc that closes it is no
+    // press for the game behind it.
+    for (const auto& [scancode, index] :
+         {std::pair{SDL_SCANCODE_RETURN, kReturn}, std::pair{SDL_SCANCODE_ESCAPE, kEscape}}) {
+        key(scancode, true);
+        tick();
+        EXPECT_FALSE(held(index)) << index;
+        key(scancode, false);
+        tick();
+    }
     EXPECT_FALSE(window.fullscreen);
     EXPECT_TRUE(options().visualEnhancements);
     EXPECT_EQ(cloud.writes, 0);
@@ -684,11 +695,14 @@ TEST_F(ShellUiTest, AcceptInviteHandsOnThePastedTextAndKeepsARefusalInView) {
     EXPECT_EQ(pasted, (std::vector<std::string>{"12345"}));
     EXPECT_TRUE(shell.acceptInvite().visible());
     EXPECT_EQ(shell.acceptInvite().problem(), refusal);
+    frame();
+    ImGui::GetIO().AddInputCharactersUTF8("6");
+    frame();
+    EXPECT_EQ(shell.acceptInvite().text(), "123456") << "the refused Join left the field without the keyboard";
 
     refusal.clear();
-    shell.acceptInvite().setText("+connect_lobby 42");
     click(shell.acceptInvite().joinRect());
-    EXPECT_EQ(pasted, (std::vector<std::string>{"12345", "+connect_lobby 42"}));
+    EXPECT_EQ(pasted, (std::vector<std::string>{"12345", "123456"}));
     EXPECT_FALSE(shell.acceptInvite().visible());
     EXPECT_TRUE(shell.mainWindowEnabled());
     EXPECT_EQ(window.cursor, 0);
