@@ -146,9 +146,11 @@ std::vector<UnkeptCloudFile> unkeptCloudFiles(const std::filesystem::path& cloud
 }
 
 std::string unkeptCloudFilesMessage(const std::vector<UnkeptCloudFile>& files) {
-    std::string text = files.size() == 1 ? "A file of yours cannot be replaced, so what it holds is not kept for this run:"
-                                         : "Files of yours cannot be replaced, so what they hold is not kept for this run:";
-    for (const UnkeptCloudFile& f : files) text += "\n\n" + f.shown + ": " + f.why + ".\nNot kept: " + f.what + ".";
+    std::string text = files.size() == 1 ? "A file of yours" : "Files of yours";
+    text += " cannot be replaced, so what you save there is kept in memory for this run only:";
+    for (const UnkeptCloudFile& f : files) {
+        text += "\n\n" + f.shown + ": " + f.why + ".\nKept until the program ends: " + f.what + ".";
+    }
     text += files.size() == 1 ? "\n\nIt is left as it is. What you change or save there is gone when the program ends."
                               : "\n\nThey are left as they are. What you change or save there is gone when the program "
                                 "ends.";
@@ -156,10 +158,14 @@ std::string unkeptCloudFilesMessage(const std::vector<UnkeptCloudFile>& files) {
 }
 
 std::string failedSavesMessage(const std::vector<UnkeptCloudFile>& files) {
-    std::string text = files.size() == 1 ? "A save failed, so what it holds is not kept for this run:"
-                                         : "Saves failed, so what they hold is not kept for this run:";
-    for (const UnkeptCloudFile& f : files) text += "\n\n" + f.shown + ": " + f.why + ".\nNot kept: " + f.what + ".";
-    text += files.size() == 1 ? "\n\nThe file is left as it was." : "\n\nThe files are left as they were.";
+    std::string text = files.size() == 1
+                           ? "A save could not be written to its file, so it is kept in memory for this run only:"
+                           : "Saves could not be written to their files, so they are kept in memory for this run only:";
+    for (const UnkeptCloudFile& f : files) {
+        text += "\n\n" + f.shown + ": " + f.why + ".\nKept until the program ends: " + f.what + ".";
+    }
+    text += files.size() == 1 ? "\n\nThe file is left as it was. What is kept is gone when the program ends."
+                              : "\n\nThe files are left as they were. What is kept is gone when the program ends.";
     return wrapped(text, kMessageWidth);
 }
 

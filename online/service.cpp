@@ -35,9 +35,18 @@ IOnlineService& service() {
 }
 
 bool startService() {
-    if (localService) return true;
+    if (localService) return localService->inUse().empty();
     std::string error;
     localService = LocalOnlineService::open(platform::userFolder(), &error);
+    if (localService && !localService->inUse().empty()) {
+        // The other copy's files are read as they are, and this run writes none of them: as in a
+        // run without its profile, what it changes is kept in its memory, and the statistics and
+        // online play, which are the other copy's, are off.
+        failure = localService->inUse() + " (its files are read and left as they are)";
+        Sim68k::logMessage("online service unavailable: %s", failure.c_str());
+        openService.store(localService.get(), std::memory_order_release);
+        return false;
+    }
     if (!localService) {
         Sim68k::logMessage("online service unavailable: %s", error.c_str());
         failure = std::move(error);

@@ -32,6 +32,13 @@ public:
     virtual size_t fileRead(const std::string& name, void* data, size_t size) = 0;
     // Replaces the whole file; false leaves the previous file as it was.
     virtual bool fileWrite(const std::string& name, const void* data, size_t size) = 0;
+    // Whether what the file holds now was kept in this run's memory rather than written: by a run
+    // that writes nothing of the profile, or after a write that failed. Nothing but this run
+    // wrote it, and it is gone when the run ends.
+    virtual bool fileKeptInMemory(const std::string& name) {
+        static_cast<void>(name);
+        return false;
+    }
 
     // Callbacks may be queued from any thread; they run only inside runCallbacks, on the thread
     // that calls it (the application's tick), in the order they were queued.

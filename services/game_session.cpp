@@ -11,6 +11,7 @@
 #include "input/joystick_simulator.h"
 #include "online/audio_replicator.h"
 #include "online/display_replicator.h"
+#include "online/service.h"
 #include "online/stat_definitions.h"
 #include "online/stats_manager.h"
 #include "online/steam_achievements.h"
@@ -157,16 +158,17 @@ bool continueOldGame(GameSession& session) {
                     present ? "the saved game does not load" : "there is no saved game");
     }
 
-    // A run without its profile keeps the saved game in its own memory, where nothing but this
-    // run wrote it: there is no statistic to check it against, and none is needed. The leaderboards
-    // are off in such a run.
+    // A run without its profile has no statistic to check the saved game against, and none is
+    // needed: the file is this run's own (kept in its memory) or one it cannot have changed. So is
+    // a save the disk had no room for, kept in memory, whose statistic stays the file's on the
+    // disk. The leaderboards are off in a run without its profile.
     const bool memoryOnly = steamManager != nullptr && steamManager->initFailed;
     const uint32_t crc = cloudFileCrc32(name);
     int32_t stat = 0;
     if (steamManager != nullptr && steamManager->achievements != nullptr) {
         steamManager->achievements->stats().getStat(online::kChecksumStatNames[type], stat);
     }
-    const bool unchanged = memoryOnly || crc == static_cast<uint32_t>(stat);
+    const bool unchanged = memoryOnly || online::service().fileKeptInMemory(name) || crc == static_cast<uint32_t>(stat);
     allowUploads(unchanged && !memoryOnly);
     if (statsManager != nullptr) {
         std::lock_guard<std::recursive_mutex> guard(statsManager->lock);
@@ -253,6 +255,9 @@ void storeLevelStartCrc(const std::string& name) {
     for (int i = 0; i < 3; ++i) {
         if (name != levelStartNames[i]) continue;
         if (steamManager == nullptr || steamManager->achievements == nullptr) return;
+        // A save kept in memory is gone with the run; the next run finds the file on the disk,
+        // which the statistic must still match.
+        if (online::service().fileKeptInMemory(name)) return;
         SteamAchievements& achievements = *steamManager->achievements;
         achievements.stats().setStat(online::kChecksumStatNames[i], static_cast<int32_t>(cloudFileCrc32(name)));
         achievements.storePending.store(true);

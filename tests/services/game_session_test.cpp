@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -31,6 +33,7 @@
 #include "services/host_services.h"
 #include "services/service_state.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/harness/whole_file.h"
 #include "tests/runtime/snapshot_files.h"
 
 namespace {
@@ -526,6 +529,56 @@ TEST_F(GameSessionTest, AContinueFromTheSavedFileRestoresItsStatisticsAndAllowsU
         EXPECT_EQ(s.characterGoals[4][2], 1);
         EXPECT_EQ(readLong(kSavedSessionStats + 4), 0xD2040000u) << "the machine came back too";
     }
+}
+
+// A disk with no room left, as near as a test may come: no file may grow past 64 bytes, so a
+// snapshot cannot be written (even by root).
+class NoRoomOnTheDisk {
+public:
+    NoRoomOnTheDisk() {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        rlimit small = before_;
+        small.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~NoRoomOnTheDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    NoRoomOnTheDisk(const NoRoomOnTheDisk&) = delete;
+    NoRoomOnTheDisk& operator=(const NoRoomOnTheDisk&) = delete;
+
+private:
+    rlimit before_{};
+    sighandler_t previous_ = SIG_DFL;
+};
+
+// The disk has no room for the next level start: the run keeps it in memory and continues it with
+// its statistics and leaderboard uploads, while the statistic goes on matching the older file on
+// the disk, which is what the next run will find.
+TEST_F(GameSessionTest, ALevelStartTheDiskHadNoRoomForIsContinuedFromMemoryAndTheStatisticStaysTheDisks) {
+    const Bytes onDisk = saveOnlineLevelStart(12.5f);
+    const fs::path path = folder_ / "profile" / "cloud" / "levelstart_p2p.bin";
+    Bytes kept;
+    {
+        NoRoomOnTheDisk full;
+        kept = saveOnlineLevelStart(30.0f);
+    }
+    EXPECT_NE(kept, onDisk);
+    EXPECT_EQ(vxtest::readWhole(path), std::string(onDisk.begin(), onDisk.end())) << "the file was not left as it was";
+    EXPECT_EQ(static_cast<uint32_t>(statistic("CRC_P2P")), crcOf(onDisk));
+
+    session_->startMode = kContinueOldGame;
+    steamLeaderboard->uploadsAllowed = false;
+    startGameThread();
+    ASSERT_TRUE(startGameSession(*session_)) << session_->lastError;
+    stopGameThread();
+    EXPECT_TRUE(steamLeaderboard->uploadsAllowed);
+    const SessionStats s = stats();
+    EXPECT_TRUE(s.continued);
+    EXPECT_EQ(s.goldCollected, 1234);
+    EXPECT_EQ(s.playSeconds, 30.0f) << "not the level start the run saved";
 }
 
 TEST_F(GameSessionTest, AChangedLevelStartFileContinuesWithoutItsStatisticsOrUploads) {
