@@ -52,10 +52,13 @@ IOnlineService& service();
 
 // Opens the local back-end over the user folder. False when the folder or the profile cannot be
 // made or read: then a back-end without a user whose cloud files are kept in memory for this run
-// is in use. Main thread, before other threads use the service.
+// is in use. False too when another running copy of the program has the profile: then the
+// profile's files are read, and what this run writes is kept in its memory. Main thread, before
+// other threads use the service.
 bool startService();
-// Why the last startService failed ("cannot read <profile>: <reason> (left as it is)"); empty
-// when it succeeded or was never called. Main thread.
+// Why the last startService failed ("cannot read <profile>: <reason> (left as it is)", "another
+// copy of the game is using <profile> (...)"); empty when it succeeded or was never called.
+// Main thread.
 const std::string& startFailure();
 // Closes what startService opened; the null back-end is in use afterwards.
 void stopService();

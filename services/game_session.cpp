@@ -158,17 +158,19 @@ bool continueOldGame(GameSession& session) {
                     present ? "the saved game does not load" : "there is no saved game");
     }
 
-    // A run without its profile has no statistic to check the saved game against, and none is
-    // needed: the file is this run's own (kept in its memory) or one it cannot have changed. So is
-    // a save the disk had no room for, kept in memory, whose statistic stays the file's on the
-    // disk. The leaderboards are off in a run without its profile.
+    // A run without its profile has no statistic to check the saved game against: the file is one
+    // this run kept in its memory, or one that another copy using the profile saved and keeps the
+    // statistic of. Its statistics are taken as they are; the leaderboards are off in such a run.
+    // A save the disk had no room for is kept in memory too: nothing but this run wrote it, and
+    // its statistic stays the one of the file on the disk.
     const bool memoryOnly = steamManager != nullptr && steamManager->initFailed;
     const uint32_t crc = cloudFileCrc32(name);
     int32_t stat = 0;
     if (steamManager != nullptr && steamManager->achievements != nullptr) {
         steamManager->achievements->stats().getStat(online::kChecksumStatNames[type], stat);
     }
-    const bool unchanged = memoryOnly || online::service().fileKeptInMemory(name) || crc == static_cast<uint32_t>(stat);
+    const bool unchanged =
+        memoryOnly || online::service().fileKeptInMemory(name) || crc == static_cast<uint32_t>(stat);
     allowUploads(unchanged && !memoryOnly);
     if (statsManager != nullptr) {
         std::lock_guard<std::recursive_mutex> guard(statsManager->lock);
