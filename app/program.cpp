@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +107,17 @@ std::string profileUnavailableMessage(const std::string& failure) {
                        ".\n\nFor this run the options, the key bindings and the saved games are kept in memory "
                        "only: what you change or save is gone when the program ends. Online play, statistics "
                        "and leaderboards are off.",
+                   kMessageWidth);
+}
+
+std::string profileInUseMessage(const std::string& inUse) {
+    std::string said = inUse;
+    if (!said.empty()) said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
+    return wrapped(said +
+                       ".\n\nThis copy reads the options, the key bindings and the saved games of the profile, "
+                       "but does not write them: what you change or save in this copy is kept in memory for "
+                       "this run only, and is gone when it ends. Online play, statistics and leaderboards work "
+                       "as usual.",
                    kMessageWidth);
 }
 
@@ -285,6 +297,9 @@ int runProgram(int argc, char** argv) {
             // they set or save now would be lost without a word in the log alone.
             if (const std::string& failure = online::startFailure(); !failure.empty()) {
                 reportStartupProblem(profileUnavailableMessage(failure), false);
+            } else if (const std::string& inUse = online::profileInUse(); !inUse.empty()) {
+                // Nothing of the profile's files is replaced in this run, whatever they are.
+                reportStartupProblem(profileInUseMessage(inUse), false);
             } else if (const std::filesystem::path profile = online::profileFolder(); !profile.empty()) {
                 // A cloud file that cannot be replaced (a folder, a pipe, a link that leads
                 // nowhere) is left as it is; what it would hold is lost at the end of the run.

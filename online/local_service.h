@@ -32,8 +32,9 @@ public:
     // kept). Null, with a reason in `error`, when the folders or the profile file cannot be made,
     // or when the profile file is there but cannot be read: it is then left untouched.
     // The profile is this run's for as long as the service lives. When another running copy of
-    // the program has it, the service is opened all the same but writes nothing there (inUse
-    // says so): its files are read, and what this run writes is kept in its memory.
+    // the program has it, the service is opened all the same but writes neither the profile file
+    // nor a cloud file (inUse says so): they are read, and what this run writes of the cloud
+    // files is kept in its memory.
     static std::unique_ptr<LocalOnlineService> open(const std::filesystem::path& userFolder,
                                                     std::string* error = nullptr);
 
@@ -42,8 +43,8 @@ public:
     }
     const std::filesystem::path& profileFolder() const { return profile_; }
     const std::filesystem::path& cloudFolder() const { return cloud_; }
-    // Why this run writes nothing of the profile (another copy of the program has it); empty
-    // when it is this run's.
+    // Why this run writes none of the profile's files (another copy of the program has it);
+    // empty when it is this run's.
     const std::string& inUse() const { return inUse_; }
 
     uint64_t userId() const override { return userId_; }

@@ -35,18 +35,9 @@ IOnlineService& service() {
 }
 
 bool startService() {
-    if (localService) return localService->inUse().empty();
+    if (localService) return true;
     std::string error;
     localService = LocalOnlineService::open(platform::userFolder(), &error);
-    if (localService && !localService->inUse().empty()) {
-        // The other copy's files are read as they are, and this run writes none of them: as in a
-        // run without its profile, what it changes is kept in its memory, and the statistics and
-        // online play, which are the other copy's, are off.
-        failure = localService->inUse() + " (its files are read and left as they are)";
-        Sim68k::logMessage("online service unavailable: %s", failure.c_str());
-        openService.store(localService.get(), std::memory_order_release);
-        return false;
-    }
     if (!localService) {
         Sim68k::logMessage("online service unavailable: %s", error.c_str());
         failure = std::move(error);
@@ -67,6 +58,11 @@ void stopService() {
 }
 
 const std::string& startFailure() { return failure; }
+
+const std::string& profileInUse() {
+    static const std::string none;
+    return localService ? localService->inUse() : none;
+}
 
 std::filesystem::path profileFolder() { return localService ? localService->profileFolder() : std::filesystem::path{}; }
 

@@ -52,14 +52,17 @@ IOnlineService& service();
 
 // Opens the local back-end over the user folder. False when the folder or the profile cannot be
 // made or read: then a back-end without a user whose cloud files are kept in memory for this run
-// is in use. False too when another running copy of the program has the profile: then the
-// profile's files are read, and what this run writes is kept in its memory. Main thread, before
-// other threads use the service.
+// is in use. Main thread, before other threads use the service.
 bool startService();
-// Why the last startService failed ("cannot read <profile>: <reason> (left as it is)", "another
-// copy of the game is using <profile> (...)"); empty when it succeeded or was never called.
-// Main thread.
+// Why the last startService failed ("cannot read <profile>: <reason> (left as it is)"); empty
+// when it succeeded or was never called. Main thread.
 const std::string& startFailure();
+// Why this run writes none of the profile's cloud files ("another copy of the game is using
+// <profile>"), though the service started: it reads them, and keeps what it writes in its
+// memory. The statistics and the leaderboards, which take several copies at once, and online
+// play, where each copy is a player of its own, are as in any run. Empty when the profile is this
+// run's, or none is open. Main thread.
+const std::string& profileInUse();
 // Closes what startService opened; the null back-end is in use afterwards.
 void stopService();
 

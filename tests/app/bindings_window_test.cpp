@@ -454,10 +454,10 @@ TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
     ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));
 }
 
-// Two copies of the program on one profile, as a person starts a second by mistake: the second
-// says at its start that the profile is in use, and keeps what it changes in its own memory. A
-// binding made in the first after the second started is still in the file once the second has
-// made one of its own and quit.
+// Two copies of the program on one profile, as a person starts a second to play the first: the
+// second says at its start that the profile is in use, and keeps what it changes in its own
+// memory. A binding made in the first after the second started is still in the file once the
+// second has made one of its own and quit.
 TEST_F(BindingsWindow, ABindingOfTheFirstCopyOutlivesASecondCopyOnTheSameProfile) {
     // Scale 1, so that the two windows fit on the screen one above the other.
     std::vector<char> options = vxtest::plainOptions();
@@ -487,9 +487,12 @@ TEST_F(BindingsWindow, ABindingOfTheFirstCopyOutlivesASecondCopyOnTheSameProfile
     window_ = newWindow({firstWindow});
     ASSERT_NE(window_, 0u) << "no window of the second copy: " << program_->errors();
     const unsigned long box = newWindow({firstWindow, window_});
-    const std::string told = "Your profile cannot be used: another copy of the game is using " +
+    const std::string told = "Another copy of the game is using " +
                              (root_ / "home" / kWindowTitle / "profile").string() +
-                             " (its files are read and left as they are).";
+                             ".\n\nThis copy reads the options, the key bindings and the saved games of the profile, "
+                             "but does not write them: what you change or save in this copy is kept in memory for "
+                             "this run only, and is gone when it ends. Online play, statistics and leaderboards work "
+                             "as usual.";
     EXPECT_EQ(vxtest::timesSaid(program_->errors(), told), 1u) << program_->errors();
     EXPECT_NE(box, 0u) << "the second copy said nothing at its start";
     if (box != 0) {

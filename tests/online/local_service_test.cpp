@@ -26,6 +26,7 @@
 #include "online/local_user_stats.h"
 #include "online/null_service.h"
 #include "online/service.h"
+#include "online/steam_achievements.h"
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
 #include "platform/user_folder.h"
@@ -716,8 +717,8 @@ TEST_F(LocalService, AWriteThatFailsIsKeptForTheRestOfTheRunAndTheFileLeftAsItWa
 
 // A second copy of the program on a profile the first one uses reads its files and writes none:
 // what it changes is kept in its own memory, so neither copy puts back what the other changed.
-// It runs as a run without its profile does, and says why; once the first copy is gone the
-// profile is the next run's.
+// The service starts all the same, and says why nothing is written: the statistics and online
+// play go on as in the first copy. Once the first copy is gone the profile is the next run's.
 TEST_F(LocalService, ASecondCopyOnAProfileInUseReadsItsFilesAndKeepsWhatItWritesInMemory) {
     auto first = open("user");
     ASSERT_NE(first, nullptr);
@@ -741,16 +742,26 @@ TEST_F(LocalService, ASecondCopyOnAProfileInUseReadsItsFilesAndKeepsWhatItWrites
         EXPECT_EQ(std::string(read, second->fileRead("input_bindings.bin", read, sizeof read)), "second's");
         EXPECT_EQ(readWhole(bindings), "first's again");
     }
-    // The program's start: the service in use is the second copy's, and says why.
+    // The program's start: the service in use is the second copy's, started, and says why it
+    // writes nothing of the profile's files.
     platform::setUserFolderOverride(root_ / "user");
     {
         SteamManager manager;
-        EXPECT_TRUE(manager.initFailed);
-        EXPECT_EQ(online::startFailure(), inUse + " (its files are read and left as they are)");
+        EXPECT_FALSE(manager.initFailed) << online::startFailure();
+        EXPECT_EQ(online::startFailure(), "");
+        EXPECT_EQ(online::profileInUse(), inUse);
+        ASSERT_NE(manager.achievements, nullptr);
+        ASSERT_NE(manager.lobbyManager, nullptr);
+        EXPECT_TRUE(manager.achievements->stats().setStat("CRC_P2P", 77));
+        EXPECT_TRUE(manager.achievements->stats().store()) << "the statistics are this copy's too";
+        EXPECT_NE(readWhole(first->profileFolder() / "stats.txt").find("stat CRC_P2P 77\n"), std::string::npos);
         Bytes back;
         ASSERT_TRUE(readCloudFile("input_bindings.bin", back));
         EXPECT_EQ(back, bytesOf("first's again"));
+        EXPECT_TRUE(online::service().fileWrite("input_bindings.bin", "second's", 8));
+        EXPECT_EQ(readWhole(bindings), "first's again");
     }
+    EXPECT_EQ(online::profileInUse(), "") << "said after the service stopped";
     first.reset();
     auto next = open("user");
     ASSERT_NE(next, nullptr);

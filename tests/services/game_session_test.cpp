@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "input/joystick_simulator.h"
 #include "online/audio_replicator.h"
 #include "online/display_replicator.h"
+#include "online/local_user_stats.h"
 #include "online/service.h"
 #include "online/stats_manager.h"
 #include "online/steam_achievements.h"
@@ -579,6 +581,37 @@ TEST_F(GameSessionTest, ALevelStartTheDiskHadNoRoomForIsContinuedFromMemoryAndTh
     EXPECT_TRUE(s.continued);
     EXPECT_EQ(s.goldCollected, 1234);
     EXPECT_EQ(s.playSeconds, 30.0f) << "not the level start the run saved";
+}
+
+// Another copy of the program on the same profile saves a level start after this run read the
+// statistics, and stores its statistic: the file is the one the game saved, and is continued with
+// its statistics and uploads, though the statistic this run holds is older.
+TEST_F(GameSessionTest, ALevelStartAnotherCopySavedAfterThisRunReadTheStatisticIsContinuedWithItsStatistics) {
+    const Bytes ours = saveOnlineLevelStart(12.5f);
+    Bytes image = inflateImage(ours);
+    image[kSavedSessionStats + 5] = 0x40;  // the other copy's game collected more gold
+    const Bytes theirs = deflateImage(image);
+    ASSERT_NE(crcOf(theirs), crcOf(ours));
+    {
+        std::ofstream(folder_ / "profile" / "cloud" / "levelstart_p2p.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(theirs.data()), static_cast<std::streamsize>(theirs.size()));
+        online::LocalUserStats other(folder_ / "profile");
+        ASSERT_TRUE(other.load());
+        ASSERT_TRUE(other.setStat("CRC_P2P", static_cast<int32_t>(crcOf(theirs))));
+        ASSERT_TRUE(other.store());
+    }
+    ASSERT_EQ(static_cast<uint32_t>(statistic("CRC_P2P")), crcOf(ours)) << "this run's statistic is the older one";
+
+    session_->startMode = kContinueOldGame;
+    steamLeaderboard->uploadsAllowed = false;
+    startGameThread();
+    ASSERT_TRUE(startGameSession(*session_)) << session_->lastError;
+    stopGameThread();
+    EXPECT_TRUE(steamLeaderboard->uploadsAllowed);
+    const SessionStats s = stats();
+    EXPECT_TRUE(s.continued);
+    EXPECT_EQ(s.goldCollected, 0x40D2) << "not the other copy's statistics";
+    EXPECT_EQ(s.playSeconds, 12.5f);
 }
 
 TEST_F(GameSessionTest, AChangedLevelStartFileContinuesWithoutItsStatisticsOrUploads) {
