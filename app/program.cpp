@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +151,17 @@ std::string profileUnavailableMessage(const std::string& failure) {
                    kMessageWidth);
 }
 
+std::string profileInUseMessage(const std::string& inUse) {
+    std::string said = inUse;
+    if (!said.empty()) said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
+    return wrapped(said +
+                       ".\n\nThis copy reads the options, the key bindings and the saved games of the profile, "
+                       "but does not write them: what you change or save in this copy is kept in memory for "
+                       "this run only, and is gone when it ends. Online play, statistics and leaderboards work "
+                       "as usual.",
+                   kMessageWidth);
+}
+
 namespace {
 
 // What each cloud file keeps, as the person knows it.
@@ -187,9 +199,11 @@ std::vector<UnkeptCloudFile> unkeptCloudFiles(const std::filesystem::path& cloud
 }
 
 std::string unkeptCloudFilesMessage(const std::vector<UnkeptCloudFile>& files) {
-    std::string text = files.size() == 1 ? "A file of yours cannot be replaced, so what it holds is not kept for this run:"
-                                         : "Files of yours cannot be replaced, so what they hold is not kept for this run:";
-    for (const UnkeptCloudFile& f : files) text += "\n\n" + f.shown + ": " + f.why + ".\nNot kept: " + f.what + ".";
+    std::string text = files.size() == 1 ? "A file of yours" : "Files of yours";
+    text += " cannot be replaced, so what you save there is kept in memory for this run only:";
+    for (const UnkeptCloudFile& f : files) {
+        text += "\n\n" + f.shown + ": " + f.why + ".\nKept until the program ends: " + f.what + ".";
+    }
     text += files.size() == 1 ? "\n\nIt is left as it is. What you change or save there is gone when the program ends."
                               : "\n\nThey are left as they are. What you change or save there is gone when the program "
                                 "ends.";
@@ -197,10 +211,14 @@ std::string unkeptCloudFilesMessage(const std::vector<UnkeptCloudFile>& files) {
 }
 
 std::string failedSavesMessage(const std::vector<UnkeptCloudFile>& files) {
-    std::string text = files.size() == 1 ? "A save failed, so what it holds is not kept for this run:"
-                                         : "Saves failed, so what they hold is not kept for this run:";
-    for (const UnkeptCloudFile& f : files) text += "\n\n" + f.shown + ": " + f.why + ".\nNot kept: " + f.what + ".";
-    text += files.size() == 1 ? "\n\nThe file is left as it was." : "\n\nThe files are left as they were.";
+    std::string text = files.size() == 1
+                           ? "A save could not be written to its file, so it is kept in memory for this run only:"
+                           : "Saves could not be written to their files, so they are kept in memory for this run only:";
+    for (const UnkeptCloudFile& f : files) {
+        text += "\n\n" + f.shown + ": " + f.why + ".\nKept until the program ends: " + f.what + ".";
+    }
+    text += files.size() == 1 ? "\n\nThe file is left as it was. What is kept is gone when the program ends."
+                              : "\n\nThe files are left as they were. What is kept is gone when the program ends.";
     return wrapped(text, kMessageWidth);
 }
 
@@ -333,6 +351,9 @@ int runProgram(int argc, char** argv) {
             // they set or save now would be lost without a word in the log alone.
             if (const std::string& failure = online::startFailure(); !failure.empty()) {
                 reportStartupProblem(profileUnavailableMessage(failure), false);
+            } else if (const std::string& inUse = online::profileInUse(); !inUse.empty()) {
+                // Nothing of the profile's files is replaced in this run, whatever they are.
+                reportStartupProblem(profileInUseMessage(inUse), false);
             } else if (const std::filesystem::path profile = online::profileFolder(); !profile.empty()) {
                 // A cloud file that cannot be replaced (a folder, a pipe, a link that leads
                 // nowhere) is left as it is; what it would hold is lost at the end of the run.

@@ -22,6 +22,9 @@ void reportStartupProblem(const std::string& text, bool fatal = true);
 // What the person is told when the run goes on without their profile (`failure`, as
 // online::startFailure says it): what cannot be read, and what of theirs is not kept this run.
 std::string profileUnavailableMessage(const std::string& failure);
+// What the person is told when another copy of the program uses their profile (`inUse`, as
+// online::profileInUse says it): this copy writes none of its files, and online play goes on.
+std::string profileInUseMessage(const std::string& inUse);
 
 // A cloud file of the profile that is there but cannot be replaced: how a message names it (with
 // its link's target), why, and what of the person's it would keep.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -23,6 +24,7 @@ constexpr size_t kMaxProfileFile = 4096;
 constexpr size_t kMaxUserName = 32;
 constexpr const char* kProfileFile = "profile.txt";
 constexpr const char* kDefaultUserName = "Player";
+constexpr const char* kProfileLock = "profile.lock";
 
 bool isRegularFile(const std::filesystem::path& path, struct stat* info) {
     return ::stat(path.c_str(), info) == 0 && S_ISREG(info->st_mode);
@@ -96,6 +98,34 @@ ProfileRead readProfile(const std::filesystem::path& path, size_t size) {
     }
     ::close(fd);
     return r;
+}
+
+// What keeps `folder` from being used after an attempt to make it that ended in `made`, said of
+// the part of the way that failed: a folder that cannot be entered (the profile's own, say, with
+// the cloud folder in it), a file where a folder belongs, or the folder that could not be made.
+// Empty when it is there and can be entered.
+std::string folderProblem(const std::filesystem::path& folder, const std::error_code& made) {
+    std::filesystem::path way;
+    for (const std::filesystem::path& part : folder) {
+        way /= part;
+        struct stat info {};
+        if (::stat(way.c_str(), &info) != 0) {
+            const int error = errno;
+            if (error == EACCES && way.has_parent_path()) {
+                return "cannot enter " + way.parent_path().string() + ": " + std::strerror(error);
+            }
+            if (error == ENOENT) break;
+            return "cannot reach " + way.string() + ": " + std::strerror(error);
+        }
+        if (!S_ISDIR(info.st_mode)) return "cannot use " + way.string() + ": it is not a folder";
+        if (way == folder) {
+            if (::access(folder.c_str(), X_OK) != 0) {
+                return "cannot enter " + folder.string() + ": " + std::strerror(errno);
+            }
+            if (!made) return {};
+        }
+    }
+    return "cannot create " + folder.string() + (made ? ": " + made.message() : "");
 }
 
 // Printable ASCII only, trimmed and bounded: the name ends up in menus and peer packets.
@@ -186,12 +216,22 @@ std::unique_ptr<LocalOnlineService> LocalOnlineService::open(const std::filesyst
     s->cloud_ = s->profile_ / "cloud";
     std::error_code ec;
     std::filesystem::create_directories(s->cloud_, ec);
-    if (ec || !std::filesystem::is_directory(s->cloud_, ec)) {
-        return fail("cannot create " + s->cloud_.string() + (ec ? ": " + ec.message() : ""));
+    if (std::string problem = folderProblem(s->cloud_, ec); !problem.empty()) return fail(std::move(problem));
+
+    // Two copies writing one profile undo each other: each writes its whole options and bindings
+    // when they change, putting back what the other changed. The first copy keeps the lock for
+    // its whole run, so it is asked for once, not waited for. A lock file that cannot be made (a
+    // profile this user may read but not change) locks nothing: its writes fail, and are told.
+    auto lock = std::make_unique<FileLock>(s->profile_ / kProfileLock, FileLock::Clock::duration::zero());
+    if (lock->heldElsewhere()) {
+        s->inUse_ = "another copy of the game is using " + s->profile_.string();
+    } else if (lock->held()) {
+        s->profileLock_ = std::move(lock);
     }
 
-    // Writes cut short by a crash leave their temporary files (a whole snapshot each) behind.
-    platform::removeStaleTemporaries(userFolder);
+    // Writes cut short by a crash leave their temporary files (a whole snapshot each) behind. The
+    // other copy's writes are under way for as long as it runs.
+    if (s->inUse_.empty()) platform::removeStaleTemporaries(userFolder);
 
     const std::filesystem::path profileFile = s->profile_ / kProfileFile;
     const ProfileRead read = readProfile(profileFile, kMaxProfileFile);
@@ -205,7 +245,7 @@ std::unique_ptr<LocalOnlineService> LocalOnlineService::open(const std::filesyst
         if (p.id == 0) p.id = newUserId();
         if (p.name.empty()) p.name = loginName();
         const std::string out = "id=" + std::to_string(p.id) + "\nname=" + p.name + "\n";
-        if (!platform::writeFileAtomically(profileFile, out.data(), out.size())) {
+        if (s->inUse_.empty() && !platform::writeFileAtomically(profileFile, out.data(), out.size())) {
             return fail("cannot write " + platform::shownWithLinkTarget(profileFile) + ": " + platform::reasonOf(errno));
         }
     }
@@ -214,38 +254,72 @@ std::unique_ptr<LocalOnlineService> LocalOnlineService::open(const std::filesyst
     return s;
 }
 
+bool LocalOnlineService::keptCopy(const std::string& name, std::vector<unsigned char>* bytes) {
+    std::lock_guard<std::mutex> guard(keptLock_);
+    const auto it = kept_.find(name);
+    if (it == kept_.end()) return false;
+    if (bytes != nullptr) *bytes = it->second;
+    return true;
+}
+
+bool LocalOnlineService::keep(const std::string& name, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::vector<unsigned char> copy(bytes, bytes + size);
+    std::lock_guard<std::mutex> guard(keptLock_);
+    const bool first = kept_.count(name) == 0;
+    kept_[name] = std::move(copy);
+    return first;
+}
+
+bool LocalOnlineService::fileKeptInMemory(const std::string& name) { return keptCopy(name, nullptr); }
+
 bool LocalOnlineService::fileExists(const std::string& name) {
     struct stat info {};
-    return isPlainCloudName(name) && isRegularFile(cloud_ / name, &info);
+    return isPlainCloudName(name) && (keptCopy(name, nullptr) || isRegularFile(cloud_ / name, &info));
 }
 
 uint64_t LocalOnlineService::fileSize(const std::string& name) {
+    if (!isPlainCloudName(name)) return 0;
+    if (std::vector<unsigned char> bytes; keptCopy(name, &bytes)) return bytes.size();
     struct stat info {};
-    if (!isPlainCloudName(name) || !isRegularFile(cloud_ / name, &info)) return 0;
+    if (!isRegularFile(cloud_ / name, &info)) return 0;
     return static_cast<uint64_t>(info.st_size);
 }
 
 size_t LocalOnlineService::fileRead(const std::string& name, void* data, size_t size) {
     if (!isPlainCloudName(name) || (data == nullptr && size != 0)) return 0;
+    if (std::vector<unsigned char> bytes; keptCopy(name, &bytes)) {
+        const size_t n = std::min(size, bytes.size());
+        if (n != 0) std::memcpy(data, bytes.data(), n);
+        return n;
+    }
     const ssize_t n = readPrefix(cloud_ / name, data, size);
     return n < 0 ? 0 : static_cast<size_t>(n);
 }
 
 bool LocalOnlineService::fileWrite(const std::string& name, const void* data, size_t size) {
-    if (!isPlainCloudName(name)) {
+    if (!isPlainCloudName(name) || (data == nullptr && size != 0)) {
         Sim68k::logMessage("cannot write the cloud file \"%s\": not a plain file name", name.c_str());
         return false;
+    }
+    if (!inUse_.empty()) {
+        if (keep(name, data, size)) Sim68k::logMessage("%s is kept in memory for this run only", name.c_str());
+        return true;
     }
     const std::filesystem::path path = cloud_ / name;
     if (!platform::writeFileAtomically(path, data, size)) {
         // The options, the bindings and the snapshots are saved when they change, not retried,
-        // so each failure is one line; the file as it was stays.
+        // so each failure is one line; the file as it was stays. What the run saved is the
+        // run's all the same: a saved game can be continued, as in a run without its profile.
         const std::string why = platform::reasonOf(errno);
         const std::string shown = platform::shownWithLinkTarget(path);
+        keep(name, data, size);
         Sim68k::logMessage("cannot write %s: %s", shown.c_str(), why.c_str());
         noteFailedCloudWrite({name, shown, why});
         return false;
     }
+    std::lock_guard<std::mutex> guard(keptLock_);
+    kept_.erase(name);
     return true;
 }
 

@@ -90,6 +90,15 @@ bool LocalUserStats::getStat(const std::string& name, int32_t& value) const {
     return true;
 }
 
+bool LocalUserStats::storedStat(const std::string& name, int32_t& value) const {
+    if (!isKnownStat(name)) return false;
+    // Without the lock, as at the start: every write replaces the file whole.
+    Stored stored;
+    if (!readFile(file_, stored)) return false;
+    value = stored.stats[name];
+    return true;
+}
+
 bool LocalUserStats::setStat(const std::string& name, int32_t value) {
     std::lock_guard<std::mutex> guard(lock_);
     auto it = current_.stats.find(name);

@@ -27,6 +27,10 @@ public:
     // Unknown names answer false, as does everything before load.
     bool getStat(const std::string& name, int32_t& value) const;
     bool setStat(const std::string& name, int32_t value);
+    // The value of `name` in the file as it is now, read afresh: another running copy of the
+    // profile may have stored one since this process read or stored it. False for an unknown name,
+    // and for a file that cannot be read.
+    bool storedStat(const std::string& name, int32_t& value) const;
     bool getAchievement(const std::string& apiName, bool& achieved) const;
     bool setAchievement(const std::string& apiName);
     // "name": the display name; "desc": the description (none kept here); else empty.

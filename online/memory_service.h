@@ -50,6 +50,7 @@ public:
         if (first) Sim68k::logMessage("%s is kept in memory for this run only", name.c_str());
         return true;
     }
+    bool fileKeptInMemory(const std::string& name) override { return fileExists(name); }
     void postCallback(std::function<void()>) override {}
     void runCallbacks() override {}
 

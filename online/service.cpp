@@ -59,6 +59,11 @@ void stopService() {
 
 const std::string& startFailure() { return failure; }
 
+const std::string& profileInUse() {
+    static const std::string none;
+    return localService ? localService->inUse() : none;
+}
+
 std::filesystem::path profileFolder() { return localService ? localService->profileFolder() : std::filesystem::path{}; }
 
 void noteFailedCloudWrite(FailedCloudWrite write) {

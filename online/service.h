@@ -32,6 +32,13 @@ public:
     virtual size_t fileRead(const std::string& name, void* data, size_t size) = 0;
     // Replaces the whole file; false leaves the previous file as it was.
     virtual bool fileWrite(const std::string& name, const void* data, size_t size) = 0;
+    // Whether what the file holds now was kept in this run's memory rather than written: by a run
+    // that writes nothing of the profile, or after a write that failed. Nothing but this run
+    // wrote it, and it is gone when the run ends.
+    virtual bool fileKeptInMemory(const std::string& name) {
+        static_cast<void>(name);
+        return false;
+    }
 
     // Callbacks may be queued from any thread; they run only inside runCallbacks, on the thread
     // that calls it (the application's tick), in the order they were queued.
@@ -50,6 +57,12 @@ bool startService();
 // Why the last startService failed ("cannot read <profile>: <reason> (left as it is)"); empty
 // when it succeeded or was never called. Main thread.
 const std::string& startFailure();
+// Why this run writes none of the profile's cloud files ("another copy of the game is using
+// <profile>"), though the service started: it reads them, and keeps what it writes in its
+// memory. The statistics and the leaderboards, which take several copies at once, and online
+// play, where each copy is a player of its own, are as in any run. Empty when the profile is this
+// run's, or none is open. Main thread.
+const std::string& profileInUse();
 // Closes what startService opened; the null back-end is in use afterwards.
 void stopService();
 

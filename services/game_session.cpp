@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "input/joystick_simulator.h"
 #include "online/audio_replicator.h"
+#include "online/local_user_stats.h"
 #include "online/display_replicator.h"
+#include "online/service.h"
 #include "online/stat_definitions.h"
 #include "online/stats_manager.h"
 #include "online/steam_achievements.h"
@@ -157,16 +160,26 @@ bool continueOldGame(GameSession& session) {
                     present ? "the saved game does not load" : "there is no saved game");
     }
 
-    // A run without its profile keeps the saved game in its own memory, where nothing but this
-    // run wrote it: there is no statistic to check it against, and none is needed. The leaderboards
-    // are off in such a run.
+    // A run without its profile has no statistic to check the saved game against: the file is one
+    // this run kept in its memory, where nothing but this run wrote it. Its statistics are taken as
+    // they are; the leaderboards are off in such a run. A run with its profile keeps a save in
+    // memory too when the disk had no room for it, or when another copy uses the profile: that
+    // save is this run's as well, and the statistic stays the one of the file on the disk.
     const bool memoryOnly = steamManager != nullptr && steamManager->initFailed;
     const uint32_t crc = cloudFileCrc32(name);
-    int32_t stat = 0;
+    bool matches = false;
     if (steamManager != nullptr && steamManager->achievements != nullptr) {
-        steamManager->achievements->stats().getStat(online::kChecksumStatNames[type], stat);
+        online::LocalUserStats& stats = steamManager->achievements->stats();
+        const std::string statName = online::kChecksumStatNames[type];
+        int32_t stat = 0;
+        stats.getStat(statName, stat);
+        // What this run holds is what it read at its start or set since. Another copy using the
+        // profile saves to the file and stores its statistic meanwhile: the stored one is read
+        // afresh before the file is taken as changed.
+        matches = crc == static_cast<uint32_t>(stat) ||
+                  (stats.storedStat(statName, stat) && crc == static_cast<uint32_t>(stat));
     }
-    const bool unchanged = memoryOnly || crc == static_cast<uint32_t>(stat);
+    const bool unchanged = memoryOnly || online::service().fileKeptInMemory(name) || matches;
     allowUploads(unchanged && !memoryOnly);
     if (statsManager != nullptr) {
         std::lock_guard<std::recursive_mutex> guard(statsManager->lock);
@@ -253,6 +266,9 @@ void storeLevelStartCrc(const std::string& name) {
     for (int i = 0; i < 3; ++i) {
         if (name != levelStartNames[i]) continue;
         if (steamManager == nullptr || steamManager->achievements == nullptr) return;
+        // A save kept in memory is gone with the run; the next run finds the file on the disk,
+        // which the statistic must still match.
+        if (online::service().fileKeptInMemory(name)) return;
         SteamAchievements& achievements = *steamManager->achievements;
         achievements.stats().setStat(online::kChecksumStatNames[i], static_cast<int32_t>(cloudFileCrc32(name)));
         achievements.storePending.store(true);

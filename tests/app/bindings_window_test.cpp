@@ -4,6 +4,7 @@
 // program writes and from the picture of its window, where the dialogs' texts are found as their
 // font draws them (ui_text.h).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "online/steam_id.h"
 #include "tests/app/clipboard_owner.h"
 #include "tests/app/menu_screen.h"
+#include "tests/app/message_box.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/ui_text.h"
@@ -463,6 +465,96 @@ TEST_F(BindingsWindow, FromTheOptionsMenuAClickOnFireThenFBindsF) {
     const std::vector<Found> done = find(picture(), "Done");
     ASSERT_EQ(done.size(), 1u);
     ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));
+}
+
+// Two copies of the program on one profile, as a person starts a second to play the first: the
+// second says at its start that the profile is in use, and keeps what it changes in its own
+// memory. A binding made in the first after the second started is still in the file once the
+// second has made one of its own and quit.
+TEST_F(BindingsWindow, ABindingOfTheFirstCopyOutlivesASecondCopyOnTheSameProfile) {
+    // Scale 1, so that the two windows fit on the screen one above the other.
+    std::vector<char> options = vxtest::plainOptions();
+    ASSERT_EQ(options.size(), 24u);
+    options[kScaleOffset] = 1;
+    fs::create_directories(cloudFile("options.bin").parent_path());
+    std::ofstream(cloudFile("options.bin"), std::ios::binary)
+        .write(options.data(), static_cast<std::streamsize>(options.size()));
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::unique_ptr<RunningProgram> first = std::move(program_);
+    const unsigned long firstWindow = window_;
+    x_->move(firstWindow, 0, 0);
+
+    // A window of the title that is none of `known`; 0 when none came.
+    const auto newWindow = [&](const std::vector<unsigned long>& known) -> unsigned long {
+        for (const auto end = Clock::now() + kStartLimit; Clock::now() < end && program_->running();) {
+            for (const unsigned long w : x_->windowsTitled(kWindowTitle)) {
+                if (std::find(known.begin(), known.end(), w) == known.end()) return w;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return 0;
+    };
+    program_ = std::make_unique<RunningProgram>(VX_PROGRAM_PATH, std::vector<std::string>{},
+                                                x_->environment(root_ / "home"), root_);
+    ASSERT_TRUE(program_->started());
+    window_ = newWindow({firstWindow});
+    ASSERT_NE(window_, 0u) << "no window of the second copy: " << program_->errors();
+    const unsigned long box = newWindow({firstWindow, window_});
+    const std::string told = "Another copy of the game is using " +
+                             (root_ / "home" / kWindowTitle / "profile").string() +
+                             ".\n\nThis copy reads the options, the key bindings and the saved games of the profile, "
+                             "but does not write them: what you change or save in this copy is kept in memory for "
+                             "this run only, and is gone when it ends. Online play, statistics and leaderboards work "
+                             "as usual.";
+    EXPECT_EQ(vxtest::timesSaid(program_->errors(), told), 1u) << program_->errors();
+    EXPECT_NE(box, 0u) << "the second copy said nothing at its start";
+    if (box != 0) {
+        ASSERT_TRUE(vxtest::closeMessageBox(*x_, *program_, kWindowTitle, box, kShowLimit)) << "the box stayed up";
+    }
+    x_->move(window_, 0, 520);
+    x_->focus(window_);
+    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Options"); }, kStartLimit)) << "no menu bar";
+
+    // `row` of Player #1 bound to `key` in the window in turn, through the dialog, as a person.
+    const auto bind = [&](int row, const char* key) {
+        x_->focus(window_);
+        ASSERT_NO_FATAL_FAILURE(openDialog());
+        const auto caption = showRow(kPlayerOne, row);
+        ASSERT_TRUE(caption.has_value()) << kRows[row].caption << " of Player #1 does not show whole";
+        ASSERT_TRUE(clickUntil(*caption, [&](const Picture& p) { return choosing(p, *caption); }));
+        x_->press(key);
+        const bool bound = waitFor([&](const Picture& p) { return !choosing(p, *caption) && shows(p, "Done"); });
+        x_->release(key);
+        ASSERT_TRUE(bound) << "the capture did not end";
+        const std::vector<Found> done = find(picture(), "Done");
+        ASSERT_EQ(done.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));
+    };
+
+    // The first copy binds Fire to F.
+    std::swap(program_, first);
+    const unsigned long secondWindow = window_;
+    window_ = firstWindow;
+    ASSERT_NO_FATAL_FAILURE(bind(kFireRow, "f"));
+    const std::vector<uint8_t> afterFirst = bindingsFile();
+    ASSERT_EQ(afterFirst.size(), kBindingsFileSize);
+    ASSERT_EQ(littleLong(afterFirst, keyOffset(1, kFireAction)), kKeyF);
+
+    // The second copy, which read the bindings before that, binds Special to G and quits.
+    std::swap(program_, first);
+    window_ = secondWindow;
+    ASSERT_NO_FATAL_FAILURE(bind(5, "g"));
+    ::kill(program_->pid(), SIGTERM);
+    EXPECT_EQ(program_->wait(kStartLimit), 0) << program_->errors();
+    const std::vector<uint8_t> afterSecond = bindingsFile();
+    ASSERT_EQ(afterSecond.size(), kBindingsFileSize);
+    EXPECT_EQ(littleLong(afterSecond, keyOffset(1, kFireAction)), kKeyF) << "the first copy's binding was put back";
+    EXPECT_EQ(afterSecond, afterFirst) << "the second copy wrote the bindings file";
+
+    std::swap(program_, first);
+    window_ = firstWindow;
+    ::kill(program_->pid(), SIGTERM);
+    EXPECT_EQ(program_->wait(kStartLimit), 0) << program_->errors();
 }
 
 // Alt of Alt+J is let go while the dialog shows: it must not be taken as the binding of a row

@@ -4,7 +4,8 @@
 // Invite with its key, pastes the id from the clipboard and joins. Keys, clicks and pictures go
 // through the X server; the menus are read from the pictures with the menu-font sheet.
 // A join that cannot start, here the player's own id from the profile on the command line, ends on
-// the error screen and is named on standard error.
+// the error screen and is named on standard error. Two copies one user starts on one machine share
+// the profile, and play each other all the same.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -27,6 +28,7 @@
 #include "online/steam_id.h"
 #include "tests/app/clipboard_owner.h"
 #include "tests/app/menu_screen.h"
+#include "tests/app/message_box.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/whole_file.h"
@@ -168,25 +170,30 @@ protected:
         unsigned long window = 0;
     };
 
-    // The real program in its folder, its window shown on the X server.
+    // The real program in its folder, its window shown on the X server; over the home folder in
+    // it, or over `home` when one is given.
     Side& start(const std::string& name, const std::vector<std::string>& arguments,
-                const std::function<void(const fs::path& home)>& beforeStart = {}) {
+                const std::function<void(const fs::path& home)>& beforeStart = {}, const fs::path& home = {}) {
         auto side = std::make_unique<Side>();
         side->name = name;
         side->folder = prepareFolder(root_ / name);
         if (beforeStart) beforeStart(side->folder / "home");
-        std::vector<std::string> environment = x_->environment(side->folder / "home");
+        std::vector<std::string> environment = x_->environment(home.empty() ? side->folder / "home" : home);
         // Lobbies' ids name the loopback address.
         environment.push_back("VX_LOBBY_ADDRESS=127.0.0.1");
         side->program = std::make_unique<vxtest::RunningProgram>(VX_PROGRAM_PATH, arguments, environment, side->folder);
         EXPECT_TRUE(side->program->started());
-        // Both windows have one title: this side's is the one no earlier side has.
+        // Both windows have one title: this side's is the one no earlier side has. A box the
+        // program shows at its start has it too, and opens after (over) the window.
         const auto end = Clock::now() + kStepLimit;
         while (Clock::now() < end && side->window == 0 && side->program->running()) {
             for (const unsigned long w : x_->windowsTitled(kTitle)) {
                 const bool taken =
                     std::any_of(sides_.begin(), sides_.end(), [&](const auto& s) { return s->window == w; });
-                if (!taken) side->window = w;
+                if (!taken) {
+                    side->window = w;
+                    break;
+                }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -329,22 +336,44 @@ protected:
         return false;
     }
 
+    // The box a copy started on a profile another copy uses shows at its start: it names the
+    // profile, and is closed as a person closes it.
+    void closeProfileInUseBox(Side& side, const fs::path& home) {
+        unsigned long box = 0;
+        const auto end = Clock::now() + kStepLimit;
+        while (box == 0 && Clock::now() < end && side.program->running()) {
+            for (const unsigned long w : x_->windowsTitled(kTitle)) {
+                if (std::none_of(sides_.begin(), sides_.end(), [&](const auto& s) { return s->window == w; })) box = w;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_NE(box, 0u) << side.name << " said nothing at its start\n" << side.program->errors();
+        const std::string told = "Another copy of the game is using " + (home / kTitle / "profile").string() + ".";
+        EXPECT_EQ(vxtest::timesSaid(side.program->errors(), told), 1u) << side.program->errors();
+        EXPECT_EQ(side.program->errors().find("cannot be used"), std::string::npos) << side.program->errors();
+        ASSERT_TRUE(vxtest::closeMessageBox(*x_, *side.program, kTitle, box, kStepLimit)) << "the box stayed up";
+    }
+
     // The host (the first side) at its main menu invites and copies its invitation; the guest (the
     // second), at its own, opens the accept dialog with its key, pastes and joins. Without the
     // glow, whose flicker each machine draws at random, the guest's picture is the host's to the
-    // pixel.
-    void inviteAndJoin() {
+    // pixel. With `oneProfile` the guest is a second copy over the host's home folder, as the same
+    // user starts it on the same machine.
+    void inviteAndJoin(bool oneProfile = false) {
         Side& host = start("host", {});
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
         ASSERT_TRUE(enhancementsOff(host)) << keep(host, "enhancements");
         inviteAndCopy(host);
         ASSERT_FALSE(HasFailure());
-        Side& guest = start("guest", {});
+        const fs::path hostHome = host.folder / "home";
+        Side& guest = start("guest", {}, {}, oneProfile ? hostHome : fs::path{});
         ASSERT_FALSE(HasFailure());
+        if (oneProfile) ASSERT_NO_FATAL_FAILURE(closeProfileInUseBox(guest, hostHome));
         ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
         placeAt(guest, 0);
-        ASSERT_TRUE(enhancementsOff(guest)) << keep(guest, "enhancements");
+        // A second copy reads the host's options, where the glow is off already.
+        if (!oneProfile) ASSERT_TRUE(enhancementsOff(guest)) << keep(guest, "enhancements");
         pasteAndJoin(guest);
         ASSERT_FALSE(HasFailure());
     }
@@ -363,6 +392,18 @@ TEST_F(OnlineWindows, TheIdCopiedFromTheHostsInvitationAndPastedByTheGuestJoinsT
 
     // Both connected: the host's waiting screen and its invitation are gone, the game runs, and
     // the guest shows the host's picture.
+    EXPECT_TRUE(waitUntilPlaying(host, guest, kStepLimit))
+        << where(host) << where(guest) << "host " << screen(host).describe() << keep(host, "met") << "\nguest "
+        << screen(guest).describe() << keep(guest, "met");
+}
+
+// The same user starts a second copy on the same machine, over the same profile, and joins the
+// first's game: each copy is a player of its own, and the second's writing nothing of the profile
+// takes nothing of online play away.
+TEST_F(OnlineWindows, ASecondCopyOnTheSameProfileJoinsTheFirstsGame) {
+    ASSERT_NO_FATAL_FAILURE(inviteAndJoin(true));
+    Side& host = *sides_.at(0);
+    Side& guest = *sides_.at(1);
     EXPECT_TRUE(waitUntilPlaying(host, guest, kStepLimit))
         << where(host) << where(guest) << "host " << screen(host).describe() << keep(host, "met") << "\nguest "
         << screen(guest).describe() << keep(guest, "met");

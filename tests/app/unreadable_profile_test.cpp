@@ -121,6 +121,28 @@ TEST(UnreadableProfile, IsNamedWithWhyLeftAsItIsAndTheProgramRunsWithoutTheServi
     fs::remove_all(f.root);
 }
 
+// The profile's folder is there but may not be entered (another owner's, as the user met it;
+// without root, a mode that keeps the owner out does the same): the person is told which folder
+// and what failed, not that a folder in it could not be made.
+TEST(UnreadableProfile, AProfileFolderThatCannotBeEnteredIsNamedWithWhatFailed) {
+    const Folders f = makeFolders("vx-profile-closed");
+    const fs::path folder = f.userFolder / "profile";
+    std::optional<uid_t> runAs;
+    if (::geteuid() == 0) {
+        chownAll(f.root, kOtherUser);
+        ASSERT_EQ(::lchown(folder.c_str(), 0, 0), 0);
+        fs::permissions(folder, fs::perms::owner_all);
+        runAs = kOtherUser;
+    } else {
+        fs::permissions(folder, fs::perms::none);
+    }
+
+    const ProgramRun result = runProgram(f.root, {"VX_QUIT_AFTER_FRAMES=5"}, runAs);
+    fs::permissions(folder, fs::perms::owner_all);
+    expectRanWithoutTheService(result, "cannot enter " + folder.string() + ": Permission denied", f);
+    fs::remove_all(f.root);
+}
+
 // A profile kept on a drive not mounted yet, through a link: the link leads nowhere for now. It is
 // the user's way to their profile, so it is named with where it leads and why that cannot be
 // opened, kept as it is, and the program runs without the online service rather than as a new

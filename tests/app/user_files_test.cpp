@@ -2,8 +2,8 @@
 // target is never taken for a temporary of the program's, a cloud file that cannot be replaced is
 // named in the start-up box (which leaves the window answering, and the program free to end),
 // another running copy that holds the statistics' lock stalls nothing, the game's statistics wait
-// for that lock a while at the end, and a run without its profile keeps its saved game for the
-// rest of the run.
+// for that lock a while at the end, and a run without its profile, or on a full disk, keeps its
+// saved game for the rest of the run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -134,9 +134,10 @@ TEST_F(UserFiles, ACloudFileThatIsAFolderIsNamedInTheStartUpBox) {
     const vxtest::XSession::Rect area = x.geometry(box);
     EXPECT_GE(area.x, 0) << "the box is wider than the screen: its lines are not broken";
 
-    const std::string told = "A file of yours cannot be replaced, so what it holds is not kept for this run: " +
-                             (cloud_ / "options.bin").string() +
-                             ": it is a folder. Not kept: the window scale and the settings. It is left as it is.";
+    const std::string told =
+        "A file of yours cannot be replaced, so what you save there is kept in memory for this run only: " +
+        (cloud_ / "options.bin").string() +
+        ": it is a folder. Kept until the program ends: the window scale and the settings. It is left as it is.";
     // The box holds the start until it is closed; the text is on standard error too.
     for (const auto end = Clock::now() + kStep; Clock::now() < end && timesSaid(program.errors(), told) == 0;) {
         std::this_thread::sleep_for(milliseconds(200));
@@ -243,8 +244,21 @@ TEST_F(UserFiles, WhileTheStartUpBoxIsShownTheWindowAnswersAndARequestToEndEndsT
 // The real program in X on the user folder of the test, driven through the menus.
 class PlayedRun {
 public:
-    PlayedRun(vxtest::XSession& x, const fs::path& root)
-        : x_(x), root_(root), program_(VX_PROGRAM_PATH, {}, x.environment(root / "home"), root) {}
+    // With a `fileSizeLimit`, no file of the program's may grow past that many bytes: a disk with
+    // that little room left, as near as a test may come without mounting one. A shell sets the
+    // limit and starts the program with SIGXFSZ ignored, so that a write past it fails (EFBIG) as
+    // on a full disk rather than ending the program.
+    PlayedRun(vxtest::XSession& x, const fs::path& root, size_t fileSizeLimit = 0)
+        : x_(x),
+          root_(root),
+          program_(fileSizeLimit == 0 ? fs::path(VX_PROGRAM_PATH) : fs::path("/bin/sh"),
+                   fileSizeLimit == 0 ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"-c",
+                                                                 "trap '' XFSZ; ulimit -f " +
+                                                                     std::to_string(fileSizeLimit / 512) +
+                                                                     " && exec \"$0\"",
+                                                                 VX_PROGRAM_PATH},
+                   x.environment(root / "home"), root) {}
     ~PlayedRun() {
         if (program_.running()) program_.stop();
     }
@@ -497,9 +511,10 @@ TEST_F(UserFiles, ASaveThatFailsInTheRunIsSaidOnceAtTheReturnToTheMenus) {
     const std::string failed = "cannot write " + saved.string() + ": Is a directory";
     ASSERT_TRUE(run.fireUntil([&] { return program.errors().find(failed) != std::string::npos; }))
         << run.failure("no level start was saved");
-    const std::string told = "A save failed, so what it holds is not kept for this run: " + saved.string() +
-                             ": Is a directory. Not kept: the saved game of one player with the computer. The "
-                             "file is left as it was.";
+    const std::string told = "A save could not be written to its file, so it is kept in memory for this run only: " +
+                             saved.string() +
+                             ": Is a directory. Kept until the program ends: the saved game of one player with the "
+                             "computer. The file is left as it was. What is kept is gone when the program ends.";
     EXPECT_EQ(timesSaid(program.errors(), told), 0u) << "said before the return to the menus";
     ASSERT_TRUE(run.quit()) << run.failure("no quit");
     ASSERT_TRUE(run.closeBox()) << run.failure("no box at the return to the menus");
@@ -535,6 +550,39 @@ TEST_F(UserFiles, WhileTheFailedSaveBoxIsShownTheWindowAnswersAndSigtermEndsTheP
     ASSERT_NE(box, 0u) << run.failure("no box at the return to the menus");
     expectAnswersAndEndsOnRequest(x, program, run.window(), box, kTerminate);
     EXPECT_TRUE(fs::is_directory(saved / "the person's")) << "the folder was touched";
+}
+
+// A disk with no room for a saved game: the level start of the run cannot be written, the box at
+// the return to the menus says it is kept for this run, and CONTINUE OLD GAME continues it. Files
+// may grow to 16 KiB: the settings and the statistics fit, a snapshot (some 100 KiB) does not.
+TEST_F(UserFiles, OnAFullDiskTheLevelStartOfTheRunIsKeptAndCanBeContinuedAndTheBoxSaysSo) {
+    vxtest::XSession x;
+    ASSERT_TRUE(x.ok()) << x.why();
+    writePlainOptions();
+    PlayedRun run(x, root_, 16 * 1024);
+    ASSERT_TRUE(run.start()) << run.failure("no window");
+    vxtest::RunningProgram& program = run.program();
+    ASSERT_TRUE(run.startGame("START NEW GAME", "Up")) << run.failure("no new game");
+    const fs::path saved = cloud_ / "levelstart.bin";
+    const std::string failed = "cannot write " + saved.string() + ": File too large";
+    ASSERT_TRUE(run.fireUntil([&] { return program.errors().find(failed) != std::string::npos; }))
+        << run.failure("no level start was saved");
+    ASSERT_TRUE(run.quit()) << run.failure("no quit");
+    ASSERT_TRUE(run.closeBox()) << run.failure("no box at the return to the menus");
+    const std::string told = "A save could not be written to its file, so it is kept in memory for this run only: " +
+                             saved.string() +
+                             ": File too large. Kept until the program ends: the saved game of one player with the "
+                             "computer. The file is left as it was. What is kept is gone when the program ends.";
+    EXPECT_EQ(timesSaid(program.errors(), told), 1u) << program.errors();
+    // Without the saved game kept the start screen passes CONTINUE OLD GAME over.
+    ASSERT_TRUE(run.startGame("CONTINUE OLD GAME", "Down", seconds(60))) << run.failure("CONTINUE OLD GAME not there");
+    ASSERT_TRUE(run.pause()) << run.failure("no game runs after CONTINUE OLD GAME");
+    EXPECT_EQ(program.errors().find("the game session cannot start"), std::string::npos) << program.errors();
+    EXPECT_EQ(program.errors().find("is not the file the game saved"), std::string::npos) << program.errors();
+    EXPECT_FALSE(fs::exists(saved)) << "a snapshot was written past the limit";
+    EXPECT_EQ(timesSaid(program.errors(), told), 1u) << "said once\n" << program.errors();
+    ::kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.wait(seconds(60)), 0) << program.errors();
 }
 
 // A profile that cannot be read: the start says the saved games are kept in memory only for this

@@ -26,6 +26,7 @@
 #include "online/local_user_stats.h"
 #include "online/null_service.h"
 #include "online/service.h"
+#include "online/steam_achievements.h"
 #include "online/steam_manager.h"
 #include "platform/atomic_file.h"
 #include "platform/user_folder.h"
@@ -491,6 +492,10 @@ TEST_F(LocalService, InterruptedWriteLeavesTheOldFileWhole) {
 
     EXPECT_TRUE(fs::exists(interruptedTemporary)) << "the crash left its temporary";
     EXPECT_FALSE(s->fileExists(interruptedTemporary.filename().string()));
+    s.reset();
+    // The next run finds the old file whole.
+    s = open("user");
+    ASSERT_NE(s, nullptr);
     Bytes back;
     online::setService(s.get());
     ASSERT_TRUE(readCloudFile("levelstart.bin", back));
@@ -669,6 +674,100 @@ TEST_F(LocalService, WithoutAUserFolderTheRunKeepsItsCloudFilesInMemoryOnly) {
         SteamManager again;
         EXPECT_FALSE(online::service().fileExists("levelstart.bin")) << "a new run starts empty";
     }
+}
+
+// A write that fails (here a folder where the saved game goes) is the run's all the same: the run
+// reads what it wrote for as long as it lasts, the person is told, and the file is left as it was
+// for the next run. Once a write works again the file is the disk's.
+TEST_F(LocalService, AWriteThatFailsIsKeptForTheRestOfTheRunAndTheFileLeftAsItWas) {
+    auto s = open("user");
+    ASSERT_NE(s, nullptr);
+    online::setService(s.get());
+    online::takeFailedCloudWrites();
+    const fs::path path = s->cloudFolder() / "levelstart.bin";
+    fs::create_directories(path / "the person's");
+    const Bytes saved = bytesOf("the level start of the run");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(s->fileWrite("levelstart.bin", saved.data(), saved.size())) << "the file is not written";
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(s->fileKeptInMemory("levelstart.bin"));
+    EXPECT_FALSE(s->fileKeptInMemory("options.bin"));
+    EXPECT_TRUE(s->fileExists("levelstart.bin"));
+    EXPECT_EQ(s->fileSize("levelstart.bin"), saved.size());
+    Bytes back;
+    ASSERT_TRUE(readCloudFile("levelstart.bin", back));
+    EXPECT_EQ(back, saved);
+    char part[4] = {};
+    ASSERT_EQ(s->fileRead("levelstart.bin", part, sizeof part), sizeof part);
+    EXPECT_EQ(std::string(part, sizeof part), "the ");
+    const std::vector<online::FailedCloudWrite> told = online::takeFailedCloudWrites();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].name, "levelstart.bin");
+    EXPECT_EQ(told[0].why, "Is a directory");
+    EXPECT_TRUE(fs::is_directory(path / "the person's")) << "the folder was touched";
+
+    fs::remove_all(path);
+    const Bytes later = bytesOf("a later one");
+    ASSERT_TRUE(s->fileWrite("levelstart.bin", later.data(), later.size()));
+    EXPECT_FALSE(s->fileKeptInMemory("levelstart.bin"));
+    EXPECT_EQ(readWhole(path), "a later one");
+    ASSERT_TRUE(readCloudFile("levelstart.bin", back));
+    EXPECT_EQ(back, later);
+}
+
+// A second copy of the program on a profile the first one uses reads its files and writes none:
+// what it changes is kept in its own memory, so neither copy puts back what the other changed.
+// The service starts all the same, and says why nothing is written: the statistics and online
+// play go on as in the first copy. Once the first copy is gone the profile is the next run's.
+TEST_F(LocalService, ASecondCopyOnAProfileInUseReadsItsFilesAndKeepsWhatItWritesInMemory) {
+    auto first = open("user");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->inUse(), "");
+    ASSERT_TRUE(first->fileWrite("input_bindings.bin", "first's", 7));
+    const fs::path bindings = first->cloudFolder() / "input_bindings.bin";
+    const std::string inUse = "another copy of the game is using " + (root_ / "user" / "profile").string();
+    {
+        auto second = open("user");
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->inUse(), inUse);
+        EXPECT_EQ(second->userId(), first->userId());
+        char read[16] = {};
+        EXPECT_EQ(std::string(read, second->fileRead("input_bindings.bin", read, sizeof read)), "first's");
+        EXPECT_TRUE(second->fileWrite("input_bindings.bin", "second's", 8));
+        EXPECT_TRUE(second->fileWrite("levelstart.bin", "a save", 6));
+        EXPECT_TRUE(second->fileKeptInMemory("input_bindings.bin"));
+        EXPECT_EQ(readWhole(bindings), "first's");
+        EXPECT_FALSE(fs::exists(first->cloudFolder() / "levelstart.bin"));
+        ASSERT_TRUE(first->fileWrite("input_bindings.bin", "first's again", 13));
+        EXPECT_EQ(std::string(read, second->fileRead("input_bindings.bin", read, sizeof read)), "second's");
+        EXPECT_EQ(readWhole(bindings), "first's again");
+    }
+    // The program's start: the service in use is the second copy's, started, and says why it
+    // writes nothing of the profile's files.
+    platform::setUserFolderOverride(root_ / "user");
+    {
+        SteamManager manager;
+        EXPECT_FALSE(manager.initFailed) << online::startFailure();
+        EXPECT_EQ(online::startFailure(), "");
+        EXPECT_EQ(online::profileInUse(), inUse);
+        ASSERT_NE(manager.achievements, nullptr);
+        ASSERT_NE(manager.lobbyManager, nullptr);
+        EXPECT_TRUE(manager.achievements->stats().setStat("CRC_P2P", 77));
+        EXPECT_TRUE(manager.achievements->stats().store()) << "the statistics are this copy's too";
+        EXPECT_NE(readWhole(first->profileFolder() / "stats.txt").find("stat CRC_P2P 77\n"), std::string::npos);
+        Bytes back;
+        ASSERT_TRUE(readCloudFile("input_bindings.bin", back));
+        EXPECT_EQ(back, bytesOf("first's again"));
+        EXPECT_TRUE(online::service().fileWrite("input_bindings.bin", "second's", 8));
+        EXPECT_EQ(readWhole(bindings), "first's again");
+    }
+    EXPECT_EQ(online::profileInUse(), "") << "said after the service stopped";
+    first.reset();
+    auto next = open("user");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->inUse(), "") << "the profile stayed taken after its copy ended";
+    ASSERT_TRUE(next->fileWrite("input_bindings.bin", "next's", 6));
+    EXPECT_EQ(readWhole(bindings), "next's");
 }
 
 TEST(UserFolder, FollowsTheDataHomeConvention) {

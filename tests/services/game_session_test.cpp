@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -6,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +19,7 @@
 #include "input/joystick_simulator.h"
 #include "online/audio_replicator.h"
 #include "online/display_replicator.h"
+#include "online/local_user_stats.h"
 #include "online/service.h"
 #include "online/stats_manager.h"
 #include "online/steam_achievements.h"
@@ -31,6 +35,7 @@
 #include "services/host_services.h"
 #include "services/service_state.h"
 #include "tests/harness/routine_harness.h"
+#include "tests/harness/whole_file.h"
 #include "tests/runtime/snapshot_files.h"
 
 namespace {
@@ -526,6 +531,87 @@ TEST_F(GameSessionTest, AContinueFromTheSavedFileRestoresItsStatisticsAndAllowsU
         EXPECT_EQ(s.characterGoals[4][2], 1);
         EXPECT_EQ(readLong(kSavedSessionStats + 4), 0xD2040000u) << "the machine came back too";
     }
+}
+
+// A disk with no room left, as near as a test may come: no file may grow past 64 bytes, so a
+// snapshot cannot be written (even by root).
+class NoRoomOnTheDisk {
+public:
+    NoRoomOnTheDisk() {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        rlimit small = before_;
+        small.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~NoRoomOnTheDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    NoRoomOnTheDisk(const NoRoomOnTheDisk&) = delete;
+    NoRoomOnTheDisk& operator=(const NoRoomOnTheDisk&) = delete;
+
+private:
+    rlimit before_{};
+    sighandler_t previous_ = SIG_DFL;
+};
+
+// The disk has no room for the next level start: the run keeps it in memory and continues it with
+// its statistics and leaderboard uploads, while the statistic goes on matching the older file on
+// the disk, which is what the next run will find.
+TEST_F(GameSessionTest, ALevelStartTheDiskHadNoRoomForIsContinuedFromMemoryAndTheStatisticStaysTheDisks) {
+    const Bytes onDisk = saveOnlineLevelStart(12.5f);
+    const fs::path path = folder_ / "profile" / "cloud" / "levelstart_p2p.bin";
+    Bytes kept;
+    {
+        NoRoomOnTheDisk full;
+        kept = saveOnlineLevelStart(30.0f);
+    }
+    EXPECT_NE(kept, onDisk);
+    EXPECT_EQ(vxtest::readWhole(path), std::string(onDisk.begin(), onDisk.end())) << "the file was not left as it was";
+    EXPECT_EQ(static_cast<uint32_t>(statistic("CRC_P2P")), crcOf(onDisk));
+
+    session_->startMode = kContinueOldGame;
+    steamLeaderboard->uploadsAllowed = false;
+    startGameThread();
+    ASSERT_TRUE(startGameSession(*session_)) << session_->lastError;
+    stopGameThread();
+    EXPECT_TRUE(steamLeaderboard->uploadsAllowed);
+    const SessionStats s = stats();
+    EXPECT_TRUE(s.continued);
+    EXPECT_EQ(s.goldCollected, 1234);
+    EXPECT_EQ(s.playSeconds, 30.0f) << "not the level start the run saved";
+}
+
+// Another copy of the program on the same profile saves a level start after this run read the
+// statistics, and stores its statistic: the file is the one the game saved, and is continued with
+// its statistics and uploads, though the statistic this run holds is older.
+TEST_F(GameSessionTest, ALevelStartAnotherCopySavedAfterThisRunReadTheStatisticIsContinuedWithItsStatistics) {
+    const Bytes ours = saveOnlineLevelStart(12.5f);
+    Bytes image = inflateImage(ours);
+    image[kSavedSessionStats + 5] = 0x40;  // the other copy's game collected more gold
+    const Bytes theirs = deflateImage(image);
+    ASSERT_NE(crcOf(theirs), crcOf(ours));
+    {
+        std::ofstream(folder_ / "profile" / "cloud" / "levelstart_p2p.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(theirs.data()), static_cast<std::streamsize>(theirs.size()));
+        online::LocalUserStats other(folder_ / "profile");
+        ASSERT_TRUE(other.load());
+        ASSERT_TRUE(other.setStat("CRC_P2P", static_cast<int32_t>(crcOf(theirs))));
+        ASSERT_TRUE(other.store());
+    }
+    ASSERT_EQ(static_cast<uint32_t>(statistic("CRC_P2P")), crcOf(ours)) << "this run's statistic is the older one";
+
+    session_->startMode = kContinueOldGame;
+    steamLeaderboard->uploadsAllowed = false;
+    startGameThread();
+    ASSERT_TRUE(startGameSession(*session_)) << session_->lastError;
+    stopGameThread();
+    EXPECT_TRUE(steamLeaderboard->uploadsAllowed);
+    const SessionStats s = stats();
+    EXPECT_TRUE(s.continued);
+    EXPECT_EQ(s.goldCollected, 0x40D2) << "not the other copy's statistics";
+    EXPECT_EQ(s.playSeconds, 12.5f);
 }
 
 TEST_F(GameSessionTest, AChangedLevelStartFileContinuesWithoutItsStatisticsOrUploads) {
