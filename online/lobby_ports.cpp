@@ -20,9 +20,10 @@ namespace online {
 namespace {
 
 // Connections the kernel completes before the socket thread takes them: a stranger who opens
-// them as fast as it can fills a short queue, and the guest's connection is then not answered
-// until the kernel tries it again a second or more later.
-constexpr int kListenBacklog = 256;
+// them as fast as it can (thousands a second) fills a short queue whenever the thread is held up
+// a moment, and the guest's connection is then not answered until the kernel tries it again a
+// second or more later.
+constexpr int kListenBacklog = 1024;
 
 }  // namespace
 
