@@ -169,11 +169,8 @@ void LocalNetwork::Impl::connected(const std::shared_ptr<Link>& link) {
     socklen_t length = sizeof error;
     if (::getsockopt(l.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return linkLost(link);
     l.joinerNonce = newJoinNonce();
-    std::vector<uint8_t> join{kJoin, kMagic[0], kMagic[1], kMagic[2], kMagic[3], kProtocolVersion};
-    putU64(join, l.lobby);
-    join.insert(join.end(), l.joinerNonce.begin(), l.joinerNonce.end());
     l.phase = Link::Phase::AwaitChallenge;
-    if (!writeFrame(l, join)) linkLost(link);
+    if (!writeFrame(l, joinFrame(l.lobby, l.joinerNonce))) linkLost(link);
 }
 
 }  // namespace online

@@ -54,6 +54,13 @@ struct Link {
     std::deque<std::vector<uint8_t>> held;  // packets before the session was accepted
     std::vector<uint8_t> in;
     Clock::time_point deadline{};
+    // Owner: where the joiner comes from (IPv4, host byte order) and when; online/lobby_door.h.
+    uint32_t from = 0;
+    Clock::time_point arrived{};
+    // Joiner turned away before it heard anything: it has no socket (fd -1) until it knocks
+    // again at this time.
+    Clock::time_point knockAt{};
+    bool knocked = false;  // it was turned away once already
     Clock::time_point lastHeard{};  // joined: when bytes last came
     Clock::time_point lastBeat{};   // joined: when the last heartbeat was queued
 

@@ -17,6 +17,15 @@
 #include "runtime/log.h"
 
 namespace online {
+namespace {
+
+// Connections the kernel completes before the socket thread takes them: a stranger who opens
+// them as fast as it can (thousands a second) fills a short queue whenever the thread is held up
+// a moment, and the guest's connection is then not answered until the kernel tries it again a
+// second or more later.
+constexpr int kListenBacklog = 1024;
+
+}  // namespace
 
 uint32_t chooseAddress() {
     if (const char* text = std::getenv("VX_LOBBY_ADDRESS"); text != nullptr && *text != '\0') {
@@ -45,6 +54,17 @@ void setSocketOptions(int fd) {
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+}
+
+int connectToLobby(uint32_t ipv4, uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_in to = endpoint(ipv4, port);
+    if (fd < 0 || (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    setSocketOptions(fd);
+    return fd;
 }
 
 sockaddr_in endpoint(uint32_t ipv4, uint16_t port) {
@@ -89,7 +109,7 @@ int listenOnLobbyPort(uint16_t first, uint16_t& port, bool& limitReached) {
         const int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         const sockaddr_in at = endpoint(INADDR_ANY, static_cast<uint16_t>(candidate));
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 && ::listen(fd, 8) == 0) {
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 && ::listen(fd, kListenBacklog) == 0) {
             port = static_cast<uint16_t>(candidate);
             return fd;
         }

@@ -18,6 +18,10 @@ uint16_t firstLobbyPort();
 // `limitReached` when no port or no socket was left.
 int listenOnLobbyPort(uint16_t first, uint16_t& port, bool& limitReached);
 
+// A connection to the lobby at `ipv4` and `port` on its way (non-blocking, with the options
+// below); -1 when the socket could not be had or the connection failed at once.
+int connectToLobby(uint32_t ipv4, uint16_t port);
+
 // Both ends of a lobby connection: no delay for small frames, and the kernel's own keep-alive.
 void setSocketOptions(int fd);
 sockaddr_in endpoint(uint32_t ipv4, uint16_t port);

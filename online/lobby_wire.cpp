@@ -4,6 +4,13 @@
 
 namespace online {
 
+std::vector<uint8_t> joinFrame(uint64_t lobby, const JoinNonce& joinerNonce) {
+    std::vector<uint8_t> join{kJoin, kMagic[0], kMagic[1], kMagic[2], kMagic[3], kProtocolVersion};
+    putU64(join, lobby);
+    join.insert(join.end(), joinerNonce.begin(), joinerNonce.end());
+    return join;
+}
+
 void putU64(std::vector<uint8_t>& out, uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }

@@ -36,6 +36,9 @@ inline constexpr size_t kMaxName = 32;
 inline constexpr size_t kJoinBytes = 4 + 1 + 8 + kJoinNonceBytes;  // the join after its kind
 inline constexpr size_t kMaxFrame = 1 + kMaxPeerPacket + kSealBytes;
 
+// The join a joiner opens its connection with, its kind first.
+std::vector<uint8_t> joinFrame(uint64_t lobby, const JoinNonce& joinerNonce);
+
 void putU64(std::vector<uint8_t>& out, uint64_t v);
 uint64_t getU64(const uint8_t* p);
 

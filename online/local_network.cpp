@@ -124,6 +124,7 @@ void LocalNetwork::Impl::memberGone(Link& l, int32_t change) {
 // going raises.
 void LocalNetwork::Impl::linkLost(const std::shared_ptr<Link>& link) {
     Link& l = *link;
+    if (knockAgain(link)) return;  // turned away at the door before the owner read the join
     if (l.phase == Link::Phase::Connecting || l.phase == Link::Phase::AwaitChallenge ||
         l.phase == Link::Phase::AwaitWelcome) {
         const uint64_t lobby = l.lobby;
@@ -274,14 +275,11 @@ void LocalNetwork::joinLobby(uint64_t lobby) {
         d.postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterNotAllowed); });
         return;
     }
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const sockaddr_in to = endpoint(ipv4, port);
-    if (fd < 0 || (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
-        if (fd >= 0) ::close(fd);
+    const int fd = connectToLobby(ipv4, port);
+    if (fd < 0) {
         d.postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterError); });
         return;
     }
-    setSocketOptions(fd);
     auto link = std::make_shared<Link>(fd);
     link->phase = Link::Phase::Connecting;
     link->lobby = lobby;

@@ -102,8 +102,10 @@ struct NetworkConfig {
     IOnlineService* callbacks = nullptr;
     // The joiner's bound on the whole join.
     int joinTimeoutMilliseconds = 5000;
-    // The owner's bound on each step a joiner takes (saying who it is, proving the secret): one
-    // that does not take it in time is dropped, and its place goes to the next.
+    // The owner's bounds on each step a joiner takes: saying who it is, which a real joiner does
+    // as soon as it is connected, and proving the secret. One that does not take the step in time
+    // is dropped, and its place goes to the next (online/lobby_door.h).
+    int joinFirstStepMilliseconds = 1000;
     int joinStepMilliseconds = 3000;
     // Output that waits this long without any of it going out ends the connection.
     int sendTimeoutMilliseconds = 10000;

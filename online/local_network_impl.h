@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "online/callback_anchor.h"
+#include "online/lobby_door.h"
 #include "online/lobby_link.h"
 #include "online/lobby_seal.h"
 #include "online/local_network.h"
 
 namespace online {
 
-inline constexpr size_t kMaxUnjoined = 4;              // connections on their way through the join
 inline constexpr size_t kMaxQueuedBytes = 16u << 20;   // received, not yet read: reading pauses beyond
 inline constexpr int kMaxPollMilliseconds = 250;
 inline constexpr size_t kMaxHeldPackets = 256;         // before the session is accepted
@@ -67,6 +67,7 @@ struct LocalNetwork::Impl {
     std::deque<Incoming> incoming;
     size_t incomingBytes = 0;
     std::atomic<uint64_t> rejected{0};
+    DoorTally doorTally;  // socket thread
     std::vector<uint8_t> opened;  // the last sealed frame opened; socket thread
     std::atomic<bool> stop{false};
     std::thread thread;
@@ -142,8 +143,18 @@ struct LocalNetwork::Impl {
     // Reads what arrived; false when the connection ended.
     bool readLink(const std::shared_ptr<Link>& link);
 
-    // ---- Who may connect (online/lobby_door.cpp) ----
+    // ---- Who may connect (online/lobby_door.cpp); `lock` held ----
+    // Takes the connections the kernel queued, each with a place at the door.
     void acceptConnections();
+    // Ends a connection that was not let in, counting why.
+    void turnAway(const std::shared_ptr<Link>& link, DoorRefusal why);
+    // Logs the joins turned away, at most once every few seconds.
+    void sayRefusals(Clock::time_point now);
+    // A joiner whose connection ended before it heard anything waits to connect again, while its
+    // join's time lasts: false when it gives up (its end is then the join's failure).
+    bool knockAgain(const std::shared_ptr<Link>& link);
+    // The wait is over: a new connection in its place.
+    void knock(const std::shared_ptr<Link>& waitingToKnock);
 
     // ---- The socket thread (online/local_network_thread.cpp) ----
     int beatMilliseconds() const { return std::max(1, config.silenceMilliseconds / 6); }

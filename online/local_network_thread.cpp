@@ -16,10 +16,14 @@ namespace online {
 void LocalNetwork::Impl::keepTime(const std::shared_ptr<Link>& link, Clock::time_point now, bool reading) {
     Link& l = *link;
     if (l.phase != Link::Phase::Joined) {
-        if (now < l.deadline) return;
+        if (now < l.deadline) {
+            if (l.fd < 0 && now >= l.knockAt) knock(link);
+            return;
+        }
         // A step of the join not taken in time: the one who did not take it is dropped, and
         // the way is free for the next.
-        if (l.phase == Link::Phase::AwaitJoin || l.phase == Link::Phase::AwaitProof) return removeLink(link);
+        if (l.phase == Link::Phase::AwaitJoin) return turnAway(link, DoorRefusal::SaidNothing);
+        if (l.phase == Link::Phase::AwaitProof) return turnAway(link, DoorRefusal::NoProof);
         return linkLost(link);
     }
     {
@@ -68,7 +72,8 @@ void LocalNetwork::Impl::run() {
                 polled.push_back(l);
                 flushing.push_back(l->phase != Link::Phase::Connecting && (events & POLLOUT) != 0);
                 if (l->phase != Link::Phase::Joined) {
-                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(l->deadline - now).count();
+                    const auto due = l->fd < 0 ? std::min(l->deadline, l->knockAt) : l->deadline;
+                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
                     timeout = static_cast<int>(std::clamp<long long>(left + 1, 0, timeout));
                 }
             }
@@ -115,6 +120,7 @@ void LocalNetwork::Impl::run() {
         for (size_t i = links.size(); i-- > 0;) {
             if (i < links.size() && links[i]->broken.load()) linkLost(links[i]);
         }
+        sayRefusals(now);
     }
 }
 

@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "online/local_service.h"
 #include "online/steam_id.h"
 #include "tests/app/clipboard_owner.h"
+#include "tests/app/door_stranger.h"
 #include "tests/app/menu_screen.h"
 #include "tests/app/message_box.h"
 #include "tests/app/synthetic_data_folder.h"
@@ -263,9 +266,9 @@ protected:
         return "space";
     }
 
-    // From the main menu: PLAY, TWO PLAYER STEAM, INVITE FRIEND; then the invitation's Copy Id,
-    // which the dialog confirms with a line more.
-    void inviteAndCopy(const Side& host) {
+    // From the main menu: PLAY, TWO PLAYER STEAM, INVITE FRIEND, until the invitation shows in the
+    // window, over the waiting screen: the dialog with its two buttons, Copy Id and Close.
+    void invite(const Side& host, Dialog& invitation) {
         // Done once the invitation shows; INVITE FRIEND is chosen again while its screen still
         // shows it marked.
         ASSERT_TRUE(drive(host, [&](const Screen& s) -> std::string {
@@ -275,13 +278,17 @@ protected:
             if (s.line(45) == ">PLAY<") return "space";
             return "wait";
         })) << screen(host).describe() << keep(host, "menus");
-
-        // The invitation shows in the window, over the waiting screen; its first button copies the id.
-        Dialog invitation;
         ASSERT_TRUE(waitFor(host, [&](const Screen& s) {
             invitation = findDialog(s.picture);
             return invitation.buttons.size() == 2;
         })) << "no invitation with two buttons " << keep(host, "invitation");
+    }
+
+    // The invitation, then its Copy Id, which the dialog confirms with a line more.
+    void inviteAndCopy(const Side& host) {
+        Dialog invitation;
+        invite(host, invitation);
+        ASSERT_FALSE(HasFailure());
         const int copyX = invitation.buttons.front().first, copyY = invitation.buttons.front().second;
         const int textBefore = brightPixels(screen(host).picture);
         ASSERT_TRUE(until(host, [&] { x_->click(host.window, copyX, copyY); },
@@ -376,6 +383,86 @@ protected:
         if (!oneProfile) ASSERT_TRUE(enhancementsOff(guest)) << keep(guest, "enhancements");
         pasteAndJoin(guest);
         ASSERT_FALSE(HasFailure());
+    }
+
+    // One stranger's way at the door of a host that waits for its friend: see the test below.
+    void strangerAtTheDoor(const std::string& name, doortest::DoorStranger::Way way) {
+        using Way = doortest::DoorStranger::Way;
+        // Both without the glow, whose flicker each machine draws at random: the guest's picture
+        // is then the host's to the pixel.
+        auto plain = [](const fs::path& home) {
+            const fs::path cloud = home / kTitle / "profile" / "cloud";
+            fs::create_directories(cloud);
+            const std::vector<char> options = vxtest::plainOptions();
+            std::ofstream(cloud / "options.bin", std::ios::binary).write(options.data(), 24);
+        };
+        Side& host = start("host-" + name, {}, plain);
+        ASSERT_NE(host.window, 0u);
+        ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
+        Dialog invitation;
+        invite(host, invitation);
+        ASSERT_EQ(invitation.buttons.size(), 2u);
+        // Closed, so that the waiting screen shows whole; then the host's window goes to the left
+        // edge, out of the way of the guest's, which opens in the middle.
+        const int closeX = invitation.buttons.back().first, closeY = invitation.buttons.back().second;
+        ASSERT_TRUE(until(host, [&] { x_->click(host.window, closeX, closeY); },
+                          [](const Screen& s) { return !findDialog(s.picture).found; }))
+            << keep(host, "closed");
+        placeAt(host, 0);
+        // The invitation as the host printed it: "... +connect_lobby <id>-<secret>".
+        const std::string printed = host.program->output();
+        const size_t at = printed.rfind("+connect_lobby ");
+        ASSERT_NE(at, std::string::npos) << printed;
+        const size_t from = at + std::string("+connect_lobby ").size();
+        const std::string text = printed.substr(from, printed.find('\n', from) - from);
+        const uint64_t lobby = online::parseUInt64(text.substr(0, text.find('-')));
+        ASSERT_TRUE(online::isValidLobbyId(lobby)) << text;
+
+        const uint32_t first = doortest::strangerAddresses();
+        doortest::DoorStranger stranger(way, lobby, first);
+        const auto began = Clock::now();
+        const double before = doortest::threadSeconds(host.program->pid(), "local network");
+        // The host keeps drawing: its waiting screen's dots go round.
+        std::set<std::string> waiting;
+        while (Clock::now() < began + std::chrono::seconds(4)) {
+            const std::string line = screen(host).line(60);
+            if (line.rfind("WAITING", 0) == 0) waiting.insert(line);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+        const double share = (doortest::threadSeconds(host.program->pid(), "local network") - before) / seconds;
+        EXPECT_GE(waiting.size(), 2u) << "the waiting screen stood still under the stranger " << keep(host, "waiting");
+
+        const auto guestStart = Clock::now();
+        Side& guest = start("guest-" + name, {"+connect_lobby", text}, plain);
+        ASSERT_NE(guest.window, 0u);
+        const int right = x_->geometry(host.window).width;
+        if (x_->geometry(guest.window).x < right) placeAt(guest, right);
+        // In: the host has left its waiting screen for the game, and the guest shows its picture.
+        bool in = false;
+        bool refused = false;
+        while (!in && !refused && Clock::now() < guestStart + kStepLimit) {
+            in = waitUntilPlaying(host, guest, std::chrono::milliseconds(1)) &&
+                 screen(host).line(60).rfind("WAITING", 0) != 0;
+            refused = screen(guest).line(60) == "ERROR";
+        }
+        const double took = std::chrono::duration<double>(Clock::now() - guestStart).count();
+        stranger.stop();
+        std::printf("[ stranger ] %s, from 127.%u.%u.2 and on: %llu connections; the guest was %s after %.1f s; the host's "
+                    "network thread took %.0f%% of a core\n",
+                    name.c_str(), first >> 16 & 0xFF, first >> 8 & 0xFF,
+                    static_cast<unsigned long long>(stranger.connections()), in ? "in" : "not in", took, 100 * share);
+        RecordProperty(name + "-guest-seconds", std::to_string(took));
+        RecordProperty(name + "-network-thread-share", std::to_string(share));
+        EXPECT_GT(stranger.connections(), 8u);
+        if (way == Way::SaysWhoThenSilent) {
+            EXPECT_GT(stranger.challenges(), 0u) << "its joins were well-formed";
+        }
+        EXPECT_FALSE(refused) << where(host) << where(guest) << "guest " << screen(guest).describe()
+                              << keep(guest, "refused");
+        EXPECT_TRUE(in) << where(host) << where(guest) << "host " << screen(host).describe() << keep(host, "in")
+                        << "\nguest " << screen(guest).describe() << keep(guest, "in");
+        EXPECT_LE(took, 10.0) << "from the guest's start";
     }
 
     fs::path root_;
@@ -557,6 +644,29 @@ TEST_F(OnlineWindows, TheWholeConnectLinePastedFromAnotherProgramIsTakenAndJoins
     const int joined = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     EXPECT_GE(joined, 0);
     if (joined >= 0) ::close(joined);
+}
+
+// A stranger who knows only the host's address and port, on other loopback addresses: one that
+// holds eight connections saying nothing, opening each again the moment the host ends it; one
+// that sends eight well-formed joins and stays silent; one that connects and closes from eight
+// threads as fast as it can. Four seconds into each, while the host waits for its friend with
+// its waiting screen drawing on, the guest is started once with the invitation, and is in, with
+// the host, within ten seconds of its start.
+TEST_F(OnlineWindows, AStrangerAtTheDoorDoesNotKeepTheInvitedGuestOut) {
+    using Way = doortest::DoorStranger::Way;
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {
+        {"holds-silent", Way::HoldsSilent},
+        {"says-who-then-silent", Way::SaysWhoThenSilent},
+        {"connects-and-closes", Way::ConnectsAndCloses},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        strangerAtTheDoor(c.name, c.way);
+        sides_.clear();
+    }
 }
 
 }  // namespace

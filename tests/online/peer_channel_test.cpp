@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <map>
 #include <thread>
 
+#include "online/lobby_door.h"
 #include "online/lobby_seal.h"
 #include "online/packets.h"
 #include "online/steam_id.h"
@@ -640,12 +642,22 @@ TEST_F(PeerChannel, TenThousandPacketsFromTwoThreadsArriveIntactAndInOrder) {
     EXPECT_EQ(received, 2 * kPerThread);
 }
 
-// Connects straight to the host's lobby socket, as a third party on the network would.
-int rawConnection(uint64_t lobby) {
+// Connects straight to the host's lobby socket, as a third party on the network would; from the
+// loopback address `from` (host byte order) when given.
+int rawConnection(uint64_t lobby, uint32_t from = 0) {
     uint32_t ip = 0;
     uint16_t port = 0;
     if (!online::lobbyEndpoint(lobby, ip, port)) return -1;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from != 0) {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(from);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+            ::close(fd);
+            return -1;
+        }
+    }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(ip);
@@ -1081,6 +1093,166 @@ TEST_F(Lobbies, AJoinerThatStopsAtAnyStepFreesItsPlaceWithinSeconds) {
         guest->lobbies->leaveLobby();
         ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return !owner->lobbies->peerFound; }));
     }
+}
+
+// Whether the other side has ended `fd` (what came before the end is read and dropped); no wait.
+bool endedNow(int fd) {
+    for (;;) {
+        uint8_t chunk[4096];
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) continue;
+        return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+}
+
+// A stranger who knows only the address and port, on ten addresses, opens more connections than
+// the door has places, more than each address's share, and says nothing on them. A guest who
+// comes after them all is let in at once; each of the stranger's addresses keeps its share at
+// most, and all of them fewer than the door's places.
+TEST_F(Lobbies, AStrangerOnManyAddressesDoesNotKeepTheGuestOut) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    vxtest::LoggedLines logged;
+    constexpr size_t kAddresses = 10, kEach = online::kDoorPlacesPerAddress + 1;
+    static_assert(kAddresses * online::kDoorPlacesPerAddress > online::kDoorPlaces, "every place taken");
+    std::vector<std::vector<int>> stranger(kAddresses);
+    for (size_t a = 0; a < kAddresses; ++a) {
+        for (size_t i = 0; i < kEach; ++i) {
+            const int fd = rawConnection(lobby, 0x7F000002 + static_cast<uint32_t>(a));
+            ASSERT_GE(fd, 0);
+            stranger[a].push_back(fd);
+        }
+    }
+
+    auto guest = machine("guest");
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
+    ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
+                          [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+    EXPECT_EQ(owner->lobbies->peer, guest->user());
+
+    // The owner took each of the stranger's connections before the guest's.
+    size_t open = 0;
+    for (size_t a = 0; a < kAddresses; ++a) {
+        const auto here = static_cast<size_t>(std::count_if(stranger[a].begin(), stranger[a].end(),
+                                                            [](int fd) { return !endedNow(fd); }));
+        EXPECT_LE(here, online::kDoorPlacesPerAddress) << "from 127.0.0." << 2 + a;
+        open += here;
+        for (int fd : stranger[a]) ::close(fd);
+    }
+    EXPECT_LT(open, online::kDoorPlaces) << "and the guest had its place";
+    EXPECT_TRUE(logged.holds("lobby " + std::to_string(lobby) + ": ")) << logged.text();
+    EXPECT_TRUE(logged.holds(" gave way to a newer connection from their address")) << logged.text();
+}
+
+// The first step of the join, which a real guest takes as soon as it is connected, has a short
+// bound: one who connects and says nothing is let go before one who said who it is earlier and
+// does not prove the secret. The log hears of the first at once and of the second a few seconds
+// later, not each as it comes.
+TEST_F(Lobbies, OneWhoSaysNothingIsLetGoBeforeOneWhoDoesNotProveTheSecret) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    vxtest::LoggedLines logged;
+
+    const int proves = rawConnection(lobby, 0x7F000002);
+    ASSERT_GE(proves, 0);
+    const online::JoinNonce mine = online::newJoinNonce();
+    sendRawFrame(proves, joinFrame(lobby, mine));
+    online::JoinNonce theirs{};
+    ASSERT_TRUE(readChallenge(proves, theirs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int silent = rawConnection(lobby, 0x7F000003);
+    ASSERT_GE(silent, 0);
+
+    bool closed = false;
+    framesUntilClosed(silent, {owner.get()}, closed);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(endedNow(proves)) << "one that said who it is has longer";
+    framesUntilClosed(proves, {owner.get()}, closed);
+    EXPECT_TRUE(closed);
+    ::close(silent);
+    ::close(proves);
+
+    const std::string prefix = "lobby " + std::to_string(lobby) + ": ";
+    EXPECT_TRUE(logged.holds(prefix + "1 join was turned away: 1 said nothing in time")) << logged.text();
+    EXPECT_TRUE(pumpUntil({owner.get()}, [&] { return logged.lines().size() >= 2; }, 20)) << logged.text();
+    EXPECT_TRUE(logged.holds(", 1 join was turned away: 1 did not prove the lobby's secret in time")) << logged.text();
+}
+
+// What a joiner's network answered about its join.
+struct JoinAnswers : online::ILobbyEvents {
+    std::vector<int32_t> entered;
+    void onLobbyCreated(int32_t, uint64_t) override {}
+    void onLobbyEnter(uint64_t, int32_t response) override { entered.push_back(response); }
+    void onChatUpdate(uint64_t, uint64_t, uint64_t, int32_t) override {}
+    void onMatchList(int32_t) override {}
+    void onJoinRequested(uint64_t, uint64_t) override {}
+};
+
+// A guest whose connection ends before anything came back, as one turned away at a full door
+// before its join was read, connects again while its join's time lasts and tells its player
+// nothing of it: here the owner (this test) closes the first connection unread and refuses on
+// the second, and the guest's one answer is that refusal. An owner that turns every connection
+// away leaves the guest with a failed join once its time is up, after a few tries, not a flood.
+TEST_F(Lobbies, AGuestTurnedAwayBeforeItsJoinWasReadTriesAgainWithinItsJoinTime) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(listener, 64), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    const uint64_t lobby = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
+
+    auto guest = machine("guest");
+    JoinAnswers answers;
+    guest->network->setLobbyEvents(&answers);
+    guest->network->rememberInvitation(lobby, online::newLobbySecret());
+    auto knocked = [&] {
+        pollfd p{listener, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    };
+    guest->network->joinLobby(lobby);
+    ASSERT_TRUE(pumpUntil({guest.get()}, knocked, 5));
+    const int first = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(first, 0);
+    ::close(first);
+    ASSERT_TRUE(pumpUntil({guest.get()}, knocked, 5)) << "it connects again";
+    EXPECT_TRUE(answers.entered.empty()) << "and has said nothing of the first";
+    const int second = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(second, 0);
+    const std::vector<uint8_t> join = readRawFrame(second);
+    ASSERT_FALSE(join.empty());
+    EXPECT_EQ(join[0], 1) << "its join, again";
+    sendRawFrame(second, {3, static_cast<uint8_t>(online::kEnterFull)});
+    ASSERT_TRUE(pumpUntil({guest.get()}, [&] { return !answers.entered.empty(); }, 10));
+    EXPECT_EQ(answers.entered, std::vector<int32_t>{online::kEnterFull});
+    ::close(second);
+
+    // Every connection turned away as it comes, within the fixture's join time of 2 s.
+    answers.entered.clear();
+    guest->network->joinLobby(lobby);
+    int tries = 0;
+    pumpUntil(
+        {guest.get()},
+        [&] {
+            while (knocked()) {
+                const int fd = ::accept(listener, nullptr, nullptr);
+                if (fd >= 0) ::close(fd);
+                ++tries;
+            }
+            return !answers.entered.empty();
+        },
+        10);
+    EXPECT_EQ(answers.entered, std::vector<int32_t>{online::kEnterError});
+    EXPECT_GE(tries, 2);
+    EXPECT_LE(tries, 2000 / 100 + 1) << "one try a pause at most";
+    guest->network->setLobbyEvents(nullptr);
+    ::close(listener);
 }
 
 // Each lobby has a secret of its own: the invitation to the last game, whose lobby had the same
