@@ -61,10 +61,10 @@ size_t whoGivesWay(const std::vector<Waiting>& waiting, uint32_t address, const 
         }
         const Waiting& a = waiting[i];
         const Waiting& b = waiting[pick];
-        // A real guest says who it is as soon as it connects: one that has not is the likelier
+        // A real guest sends its join as soon as it connects: one that has not is the likelier
         // stranger.
-        if (a.saidWho != b.saidWho) {
-            if (!a.saidWho) pick = i;
+        if (a.sentJoin != b.sentJoin) {
+            if (!a.sentJoin) pick = i;
         } else if (a.arrived < b.arrived) {
             pick = i;
         }

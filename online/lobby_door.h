@@ -3,7 +3,7 @@
 // connect, so what connections that have not proven the secret may hold is bounded per address
 // and in all, and a newcomer always gets a place: one who holds many connections open, or opens
 // them as fast as it can, pushes out its own connections (or, from many addresses, the oldest),
-// never the guest who has just arrived and says who it is at once.
+// never the guest who has just arrived and sends its join at once.
 //
 // What it turns away is counted and said in the log at most once every few seconds, so that a
 // stranger at the door shows there without filling the log.
@@ -37,7 +37,7 @@ struct DoorLimits {
 enum class DoorRefusal : uint8_t {
     SameAddress,  // a newer connection from its address took its place
     Full,         // every place was taken and its address held the most
-    SaidNothing,  // it did not say who it is in time
+    SaidNothing,  // it did not send its join in time
     NoProof,      // it did not prove the lobby's secret in time
 };
 inline constexpr size_t kDoorRefusalKinds = 4;
@@ -46,13 +46,13 @@ inline constexpr size_t kDoorRefusalKinds = 4;
 struct Waiting {
     uint32_t address;             // where it comes from (IPv4, host byte order)
     Clock::time_point arrived;
-    bool saidWho;                 // its join was read
+    bool sentJoin;                 // its join was read
 };
 
 // The connection that gives way to a newcomer from `address`, as an index into `waiting`, with
 // the reason; `waiting.size()` when there is room for it. A newcomer from an address that holds
 // its share takes the place of that address's oldest connection. When every place is taken, a
-// connection of the address that holds the most gives way: one that has not said who it is
+// connection of the address that holds the most gives way: one that has not sent its join
 // before one that has, the oldest first.
 size_t whoGivesWay(const std::vector<Waiting>& waiting, uint32_t address, const DoorLimits& limits,
                    DoorRefusal& why);

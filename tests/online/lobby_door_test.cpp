@@ -16,8 +16,8 @@ using online::Waiting;
 constexpr uint32_t kA = 0x7F000002, kB = 0x7F000003, kC = 0x7F000004, kD = 0x7F000005, kE = 0x7F000006;
 
 // A connection that arrived `ms` milliseconds after the start.
-Waiting at(uint32_t address, int ms, bool saidWho = false) {
-    return {address, Clock::time_point() + std::chrono::milliseconds(ms), saidWho};
+Waiting at(uint32_t address, int ms, bool sentJoin = false) {
+    return {address, Clock::time_point() + std::chrono::milliseconds(ms), sentJoin};
 }
 
 TEST(LobbyDoor, ANewcomerIsNeverTheOneTurnedAway) {
