@@ -299,6 +299,18 @@ public:
                m.markItem(item, key, markLimit) && m.choose(item, kStep);
     }
 
+    // From the main menu to a new game whose level start cannot be saved: a folder of the
+    // person's stands where it would go. False when no save was tried.
+    bool newGameWhoseSaveFails(const fs::path& saved) {
+        if (!menus().drive([](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS") ? "" : "space"; }, kStep)) {
+            return false;
+        }
+        fs::create_directories(saved / "the person's");
+        const std::string failed = "cannot write " + saved.string() + ": Is a directory";
+        return startGame("START NEW GAME", "Up") &&
+               fireUntil([&] { return program_.errors().find(failed) != std::string::npos; });
+    }
+
     // Fire through the game's own screens (the hire of the characters) until `reached`, fire sent
     // again while it has not.
     bool fireUntil(const std::function<bool()>& reached) {
@@ -502,15 +514,8 @@ TEST_F(UserFiles, ASaveThatFailsInTheRunIsSaidOnceAtTheReturnToTheMenus) {
     PlayedRun run(x, root_);
     ASSERT_TRUE(run.start()) << run.failure("no window");
     vxtest::RunningProgram& program = run.program();
-    ASSERT_TRUE(run.menus().drive(
-        [](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS") ? "" : "space"; }, kStep))
-        << run.failure("no main menu");
     const fs::path saved = cloud_ / "levelstart.bin";
-    fs::create_directories(saved / "the person's");
-    ASSERT_TRUE(run.startGame("START NEW GAME", "Up")) << run.failure("no new game");
-    const std::string failed = "cannot write " + saved.string() + ": Is a directory";
-    ASSERT_TRUE(run.fireUntil([&] { return program.errors().find(failed) != std::string::npos; }))
-        << run.failure("no level start was saved");
+    ASSERT_TRUE(run.newGameWhoseSaveFails(saved)) << run.failure("no level start was saved");
     const std::string told = "A save could not be written to its file, so it is kept in memory for this run only: " +
                              saved.string() +
                              ": Is a directory. Kept until the program ends: the saved game of one player with the "
@@ -536,15 +541,8 @@ TEST_F(UserFiles, WhileTheFailedSaveBoxIsShownTheWindowAnswersAndSigtermEndsTheP
     PlayedRun run(x, root_);
     ASSERT_TRUE(run.start()) << run.failure("no window");
     vxtest::RunningProgram& program = run.program();
-    ASSERT_TRUE(run.menus().drive(
-        [](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS") ? "" : "space"; }, kStep))
-        << run.failure("no main menu");
     const fs::path saved = cloud_ / "levelstart.bin";
-    fs::create_directories(saved / "the person's");
-    ASSERT_TRUE(run.startGame("START NEW GAME", "Up")) << run.failure("no new game");
-    const std::string failed = "cannot write " + saved.string() + ": Is a directory";
-    ASSERT_TRUE(run.fireUntil([&] { return program.errors().find(failed) != std::string::npos; }))
-        << run.failure("no level start was saved");
+    ASSERT_TRUE(run.newGameWhoseSaveFails(saved)) << run.failure("no level start was saved");
     ASSERT_TRUE(run.quit()) << run.failure("no quit");
     const unsigned long box = vxtest::waitForMessageBox(x, program, kTitle, run.window(), kStep);
     ASSERT_NE(box, 0u) << run.failure("no box at the return to the menus");

@@ -218,6 +218,17 @@ protected:
         gameLoops = false;
     }
 
+    // CONTINUE OLD GAME, with uploads off until the session allows them: false when the session
+    // did not start.
+    bool continueOldGame() {
+        session_->startMode = kContinueOldGame;
+        steamLeaderboard->uploadsAllowed = false;
+        startGameThread();
+        const bool started = startGameSession(*session_);
+        stopGameThread();
+        return started;
+    }
+
     void putName(uint32_t at, const std::string& name) {
         for (size_t i = 0; i < name.size(); ++i) {
             writeByte(at + static_cast<uint32_t>(i), static_cast<uint8_t>(name[i]));
@@ -514,11 +525,7 @@ TEST_F(GameSessionTest, AContinueFromTheSavedFileRestoresItsStatisticsAndAllowsU
         EXPECT_EQ(cloudFileCrc32("levelstart_p2p.bin"), crcOf(file));
         EXPECT_TRUE(steamManager->achievements->storePending);
 
-        session_->startMode = kContinueOldGame;
-        steamLeaderboard->uploadsAllowed = false;
-        startGameThread();
-        ASSERT_TRUE(startGameSession(*session_)) << session_->lastError;
-        stopGameThread();
+        ASSERT_TRUE(continueOldGame()) << session_->lastError;
         EXPECT_TRUE(session_->lastError.empty());
         EXPECT_TRUE(steamLeaderboard->uploadsAllowed);
         const SessionStats s = stats();
@@ -571,11 +578,7 @@ TEST_F(GameSessionTest, ALevelStartTheDiskHadNoRoomForIsContinuedFromMemoryAndTh
     EXPECT_EQ(vxtest::readWhole(path), std::string(onDisk.begin(), onDisk.end())) << "the file was not left as it was";
     EXPECT_EQ(static_cast<uint32_t>(statistic("CRC_P2P")), crcOf(onDisk));
 
-    session_->startMode = kContinueOldGame;
-    steamLeaderboard->uploadsAllowed = false;
-    startGameThread();
-    ASSERT_TRUE(startGameSession(*session_)) << session_->lastError;
-    stopGameThread();
+    ASSERT_TRUE(continueOldGame()) << session_->lastError;
     EXPECT_TRUE(steamLeaderboard->uploadsAllowed);
     const SessionStats s = stats();
     EXPECT_TRUE(s.continued);
@@ -602,11 +605,7 @@ TEST_F(GameSessionTest, ALevelStartAnotherCopySavedAfterThisRunReadTheStatisticI
     }
     ASSERT_EQ(static_cast<uint32_t>(statistic("CRC_P2P")), crcOf(ours)) << "this run's statistic is the older one";
 
-    session_->startMode = kContinueOldGame;
-    steamLeaderboard->uploadsAllowed = false;
-    startGameThread();
-    ASSERT_TRUE(startGameSession(*session_)) << session_->lastError;
-    stopGameThread();
+    ASSERT_TRUE(continueOldGame()) << session_->lastError;
     EXPECT_TRUE(steamLeaderboard->uploadsAllowed);
     const SessionStats s = stats();
     EXPECT_TRUE(s.continued);
