@@ -572,6 +572,9 @@ TEST_F(UserFiles, OnAFullDiskTheLevelStartOfTheRunIsKeptAndCanBeContinuedAndTheB
                              ": File too large. Kept until the program ends: the saved game of one player with the "
                              "computer. The file is left as it was. What is kept is gone when the program ends.";
     EXPECT_EQ(timesSaid(program.errors(), told), 1u) << program.errors();
+    // The menus first: a key sent while the box's last picture still shows would choose in them.
+    ASSERT_TRUE(run.menus().waitFor([](const vxtest::MenuScreen& s) { return s.shows("LEADERBOARDS"); }, kStep))
+        << run.failure("no menus after the box");
     // Without the saved game kept the start screen passes CONTINUE OLD GAME over.
     ASSERT_TRUE(run.startGame("CONTINUE OLD GAME", "Down", seconds(60))) << run.failure("CONTINUE OLD GAME not there");
     ASSERT_TRUE(run.pause()) << run.failure("no game runs after CONTINUE OLD GAME");
