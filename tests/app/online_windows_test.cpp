@@ -376,11 +376,15 @@ protected:
         const fs::path hostHome = host.folder / "home";
         Side& guest = start("guest", {}, {}, oneProfile ? hostHome : fs::path{});
         ASSERT_FALSE(HasFailure());
-        if (oneProfile) ASSERT_NO_FATAL_FAILURE(closeProfileInUseBox(guest, hostHome));
+        if (oneProfile) {
+            ASSERT_NO_FATAL_FAILURE(closeProfileInUseBox(guest, hostHome));
+        }
         ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
         placeAt(guest, 0);
         // A second copy reads the host's options, where the glow is off already.
-        if (!oneProfile) ASSERT_TRUE(enhancementsOff(guest)) << keep(guest, "enhancements");
+        if (!oneProfile) {
+            ASSERT_TRUE(enhancementsOff(guest)) << keep(guest, "enhancements");
+        }
         pasteAndJoin(guest);
         ASSERT_FALSE(HasFailure());
     }
