@@ -643,6 +643,12 @@ TEST_F(BindingsWindow, ClosedDuringACaptureItComesBackWaitingForTheCapturingRow)
 // the dialog has closed, and CONTINUE lets play go on. That play runs is seen first from the
 // game's own pause key, which the game takes only once the level-start sign is over.
 TEST_F(BindingsWindow, OpenedDuringAGameEveryTimeThePauseMenuIsThereWhenItCloses) {
+#if defined(__SANITIZE_THREAD__)
+    // The pause key is held for two vertical blanks; under the race checker, beside the other
+    // programs of its run, one frame of the game can take longer than that, and the game never
+    // reads the key. The whole-game case of the states tests counts the pauses under the checker.
+    GTEST_SKIP() << "too slow for the race checker's build";
+#endif
     ASSERT_NO_FATAL_FAILURE(start());
     std::vector<std::string> menu;
     ASSERT_NO_FATAL_FAILURE(toMainMenu(menu));
