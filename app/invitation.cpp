@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "online/lobby_seal.h"
+#include "online/service.h"
 #include "online/local_network.h"
 #include "online/steam_id.h"
 #include "online/steam_lobby_manager.h"
@@ -77,11 +78,21 @@ PastedInvitation readPastedInvitation(std::string_view text) {
     return result;
 }
 
+std::string onlinePlayOffReason() {
+    const std::string& failure = online::startFailure();
+    if (failure.empty()) return {};
+    return "Online play is off in this run: your profile cannot be used: " + failure + ".";
+}
+
 std::string acceptPastedInvitation(const std::string& text) {
+    // Without the service no text joins: what would be wrong with this one is beside the point.
+    online::LocalNetwork* network = steamManager != nullptr ? steamManager->network() : nullptr;
+    if (network == nullptr) {
+        const std::string why = onlinePlayOffReason();
+        return why.empty() ? "Online play is not available: the online service did not start." : why;
+    }
     const PastedInvitation invitation = readPastedInvitation(text);
     if (invitation.lobby == 0) return invitation.problem;
-    online::LocalNetwork* network = steamManager != nullptr ? steamManager->network() : nullptr;
-    if (network == nullptr) return "Online play is not available: the online service did not start.";
     network->rememberInvitation(invitation.lobby, invitation.secret);
     network->raiseJoinRequest(invitation.lobby, 0);
     return {};

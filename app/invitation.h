@@ -26,6 +26,10 @@ PastedInvitation readPastedInvitation(std::string_view text);
 // Why a text of `length` characters is no invitation.
 std::string tooLongText(size_t length);
 
+// Why there is no online play in this run (the profile could not be used, as the start-up box
+// said); empty while there is.
+std::string onlinePlayOffReason();
+
 // The accept dialog's "Join": raises the join request for the lobby the text names, which the
 // front end then joins (at once from its menus, after asking during a game). Empty when raised;
 // otherwise why not, for the dialog to show.

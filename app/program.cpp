@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -184,6 +185,44 @@ std::string keptIn(const std::string& name) {
     return "a saved game";
 }
 
+// What may stand where a file belongs, as a person calls it, one and several.
+struct Standing {
+    const char* one;
+    const char* many;
+};
+constexpr Standing kStandings[] = {
+    {"a folder", "folders"},
+    {"a link that leads nowhere", "links that lead nowhere"},
+    {"something other than a file", "things other than files"},
+};
+
+// What stands at `path` in place of a file; empty when it is a file (one that cannot be replaced
+// for another reason).
+std::string standingAt(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status link = std::filesystem::symlink_status(path, error);
+    const std::filesystem::file_status target = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(target)) return kStandings[0].one;
+    if (std::filesystem::is_symlink(link) && !std::filesystem::exists(target)) return kStandings[1].one;
+    if (std::filesystem::exists(target) && !std::filesystem::is_regular_file(target)) return kStandings[2].one;
+    return {};
+}
+
+// The start message's first line: what stands where the files belong, when it is the same for all.
+std::string unkeptHeading(const std::vector<UnkeptCloudFile>& files) {
+    const bool one = files.size() == 1;
+    const std::string& there = files.front().there;
+    const bool alike =
+        std::all_of(files.begin(), files.end(), [&](const UnkeptCloudFile& f) { return f.there == there; });
+    if (!alike) return "Where files of yours belong, what is there cannot be replaced";
+    if (there.empty()) return one ? "A file of yours cannot be replaced" : "Files of yours cannot be replaced";
+    if (one) return "There is " + there + " where a file of yours belongs";
+    for (const Standing& s : kStandings) {
+        if (there == s.one) return std::string("There are ") + s.many + " where files of yours belong";
+    }
+    return "Files of yours cannot be replaced";
+}
+
 }  // namespace
 
 std::vector<UnkeptCloudFile> unkeptCloudFiles(const std::filesystem::path& cloudFolder) {
@@ -192,15 +231,15 @@ std::vector<UnkeptCloudFile> unkeptCloudFiles(const std::filesystem::path& cloud
     for (const Kept& k : kKeptInCloudFiles) {
         const std::filesystem::path path = cloudFolder / k.name;
         if (std::string why = platform::whyNotReplaceable(path); !why.empty()) {
-            unkept.push_back({k.name, platform::shownWithLinkTarget(path), std::move(why), k.what});
+            unkept.push_back({k.name, platform::shownWithLinkTarget(path), std::move(why), k.what, standingAt(path)});
         }
     }
     return unkept;
 }
 
 std::string unkeptCloudFilesMessage(const std::vector<UnkeptCloudFile>& files) {
-    std::string text = files.size() == 1 ? "A file of yours" : "Files of yours";
-    text += " cannot be replaced, so what you save there is kept in memory for this run only:";
+    if (files.empty()) return {};
+    std::string text = unkeptHeading(files) + ", so what you save there is kept in memory for this run only:";
     for (const UnkeptCloudFile& f : files) {
         text += "\n\n" + f.shown + ": " + f.why + ".\nKept until the program ends: " + f.what + ".";
     }
@@ -227,7 +266,7 @@ std::vector<UnkeptCloudFile> failedSavesToTell(std::set<std::string>& told) {
     for (online::FailedCloudWrite& w : online::takeFailedCloudWrites()) {
         if (!told.insert(w.name).second) continue;
         std::string what = keptIn(w.name);
-        files.push_back({std::move(w.name), std::move(w.shown), std::move(w.why), std::move(what)});
+        files.push_back({std::move(w.name), std::move(w.shown), std::move(w.why), std::move(what), {}});
     }
     return files;
 }

@@ -33,6 +33,8 @@ struct UnkeptCloudFile {
     std::string shown;
     std::string why;
     std::string what;
+    // What stands where the file belongs when it is no file ("a folder"); empty for a file.
+    std::string there;
 };
 // The options, bindings and saved-game files of `cloudFolder` that cannot be replaced.
 std::vector<UnkeptCloudFile> unkeptCloudFiles(const std::filesystem::path& cloudFolder);

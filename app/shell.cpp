@@ -66,6 +66,9 @@ void Shell::clearSubtitles() {
 }
 
 void Shell::applyOptionsToMenu() {
+    // Without the online service nothing can be joined; the item says why.
+    const std::string offline = onlinePlayOffReason();
+    menu_.setEnabled(kCommandAcceptInvite, offline.empty(), offline);
     Options* options = currentOptions;
     if (options == nullptr) return;
     menu_.setChecked(kCommandVisualEnhancements, options->visualEnhancements);
@@ -99,15 +102,29 @@ void Shell::leaveFullscreenIfSet() {
     leaveFullscreen();
 }
 
-void Shell::setWindowScale(int n) {
-    // The scale comes from a file too: a window larger than the screen never shows a frame, and
-    // a scale that large would overflow the size.
+int Shell::largestScale() const {
     int screenWidth = 0;
     int screenHeight = 0;
     window_.largestClientSize(screenWidth, screenHeight);
-    const int largest = std::max(1, std::min(screenWidth / kPictureWidth, screenHeight / kPictureHeight));
-    n = std::clamp(n, 1, largest);
+    return std::max(1, std::min(screenWidth / kPictureWidth, screenHeight / kPictureHeight));
+}
+
+void Shell::showScales(int inUse) {
+    scaleInUse_ = inUse;
+    const int largest = largestScale();
+    for (int id = kCommandScale1; id <= kCommandScale6; ++id) {
+        menu_.setEnabled(id, id - kCommandScale1 + 1 <= largest);
+    }
+    menu_.setRadio(kCommandScale1, kCommandScale6, inUse > 0 ? kCommandScale1 + inUse - 1 : 0);
+}
+
+void Shell::setWindowScale(int n) {
+    // The scale comes from a file too: a window larger than the screen never shows a frame, and
+    // a scale that large would overflow the size. A larger one asked for gives the largest, which
+    // the menu then marks.
+    n = std::clamp(n, 1, largestScale());
     window_.setClientSize(n * kPictureWidth, n * kPictureHeight);
+    showScales(n);
     Options* options = currentOptions;
     if (options != nullptr && n != options->windowScale) {
         options->windowScale = n;
@@ -137,6 +154,7 @@ void Shell::enterFullscreen() {
         options->saveOptions();
     }
     clearSubtitles();
+    showScales(0);
     window_.position(savedX_, savedY_);
     window_.setMenuBarShown(false);
     window_.setFullscreen(true);
@@ -193,7 +211,8 @@ void Shell::command(int id) {
             showBindingsDialog();
             break;
         case kCommandAcceptInvite:
-            accept_.show();
+            // Its key does nothing while the item is disabled, as the item itself.
+            if (menu_.enabled(kCommandAcceptInvite)) accept_.show();
             break;
         case kCommandVisualEnhancements:
             toggleOptionFlag(1, id);
@@ -245,6 +264,9 @@ void Shell::syncClientSize() {
 void Shell::drawUi() {
     const bool enabled = mainWindowEnabled();
     if (window_.menuBarShown()) {
+        // What the screen holds is asked again while a menu is open: a window manager frames the
+        // window only after it opened, and the window may have gone to another screen.
+        if (menu_.isOpen()) showScales(scaleInUse_);
         const int chosen = menu_.draw();
         if (chosen != 0 && enabled) chosen_.push_back(chosen);
     }

@@ -82,6 +82,11 @@ public:
 private:
     void clearSubtitles();
     void selectSubtitles(int commandId);
+    // The largest whole scale whose window the screen holds, menu bar and frame included.
+    int largestScale() const;
+    // The Window menu's scale items: the one in use marked (none in full screen, `inUse` 0), and
+    // those larger than the screen holds disabled.
+    void showScales(int inUse);
     void showBindingsDialog();
 
     platform::IMainWindow& window_;
@@ -97,6 +102,7 @@ private:
     bool windowEnabled_ = true;
     bool quit_ = false;
     bool windowShows_ = true;
+    int scaleInUse_ = 0;  // 0 in full screen
     int savedX_ = 0;
     int savedY_ = 0;
     int reportedWidth_ = -1;

@@ -226,7 +226,7 @@ void InviteDialog::draw() {
         ImGui::TextUnformatted(kHowToShort);
     }
     ImGui::Spacing();
-    const bool copy = ImGui::Button("Copy Id");
+    const bool copy = ImGui::Button("Copy Invitation");
     copyRect_ = lastItemRect();
     ImGui::SameLine();
     const bool close = ImGui::Button("Close");
@@ -282,6 +282,8 @@ void AcceptInviteDialog::command(int id) {
 
 int AcceptInviteDialog::watchField(ImGuiInputTextCallbackData* data) {
     auto* dialog = static_cast<AcceptInviteDialog*>(data->UserData);
+    // In a frame that edits the text the field calls with this event instead of the every-frame one.
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackEdit) dialog->edited_ = true;
     if (dialog->cursorToEnd_) {
         dialog->cursorToEnd_ = false;
         data->CursorPos = data->BufTextLen;
@@ -308,10 +310,17 @@ void AcceptInviteDialog::draw() {
     const size_t selectedBefore = fieldWasActive_ ? selectedBytes_ : 0;
     const bool entered =
         ImGui::InputText("##lobby", text_, sizeof text_,
-                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways, &watchField, this);
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways |
+                             ImGuiInputTextFlags_CallbackEdit,
+                         &watchField, this);
     fieldRect_ = lastItemRect();
     const bool fieldActive = ImGui::IsItemActive();
     fieldWasActive_ = fieldActive;
+    // The reason was for the text as it was; a paste too long, below, says its own.
+    if (edited_) {
+        edited_ = false;
+        problem_.clear();
+    }
     // The field takes no paste longer than its room: it leaves the text as it was, less what was
     // selected, and would say nothing of it. (A paste of nothing but control characters, which
     // the field drops, is no paste.)

@@ -37,7 +37,7 @@ bool escapePressed();
 // Button ids of the dialogs.
 inline constexpr int kButtonOk = 1;
 inline constexpr int kButtonCancel = 2;  // also Escape; "Dismiss" in the share dialog
-inline constexpr int kButtonCopy = 3;    // the invitation's "Copy Id", also Ctrl+C
+inline constexpr int kButtonCopy = 3;    // the invitation's "Copy Invitation", also Ctrl+C
 
 // What the dialogs need of the main window.
 class IDialogOwner {
@@ -110,8 +110,9 @@ private:
 };
 
 // The invitation to this program's lobby: its text (the lobby's id and secret), what the friend
-// does with it, the line that starts the game straight into the lobby, and "Copy Id", which puts
-// the invitation on the system's clipboard. Modal: the main window takes no input while it shows.
+// does with it, the line that starts the game straight into the lobby, and "Copy Invitation",
+// which puts the invitation on the system's clipboard. Modal: the main window takes no input while
+// it shows.
 class InviteDialog {
 public:
     explicit InviteDialog(IDialogOwner& owner) : owner_(owner) {}
@@ -119,8 +120,8 @@ public:
     // Shows the invitation to `lobby`, in place of any shown before; the cursor shows one step
     // more while it is up.
     void show(uint64_t lobby, const std::string& invitation, const std::string& connectLine);
-    // "Copy Id" copies the invitation; "Close" (id 2, the default button) or Escape hides the
-    // dialog; other ids do nothing.
+    // "Copy Invitation" copies the invitation; "Close" (id 2, the default button) or Escape hides
+    // the dialog; other ids do nothing.
     void command(int id);
     // Hides it without a button: the invitation is over.
     void hide() { command(kButtonCancel); }
@@ -154,8 +155,8 @@ using JoinByText = std::function<std::string(const std::string& text)>;
 
 // Where a friend's invitation is accepted: the invitation (or the whole "+connect_lobby" line) is
 // pasted or typed, and "Join" (or Enter) hands it on. A text that names no game keeps the dialog
-// up with the reason and the field ready for more typing, and a paste longer than the field takes
-// is named too. Modal like the invitation.
+// up with the reason and the field ready for more typing, until the text is changed; a paste
+// longer than the field takes is named too. Modal like the invitation.
 class AcceptInviteDialog {
 public:
     AcceptInviteDialog(IDialogOwner& owner, JoinByText join) : owner_(owner), join_(std::move(join)) {}
@@ -192,6 +193,8 @@ private:
     // paste replaces it.
     bool fieldWasActive_ = false;
     size_t selectedBytes_ = 0;
+    // The field's text changed in this frame: a reason given for the text before is gone.
+    bool edited_ = false;
     UiRect joinRect_;
     UiRect fieldRect_;
 };

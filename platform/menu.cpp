@@ -11,11 +11,11 @@ namespace platform {
 namespace {
 
 MenuEntry item(int id, const char* text, bool checked = false) {
-    return {MenuEntry::Item, id, text, checked};
+    return {MenuEntry::Item, id, text, checked, true, {}};
 }
-MenuEntry separator() { return {MenuEntry::Separator, 0, "", false}; }
-MenuEntry popup(const char* text) { return {MenuEntry::PopupBegin, 0, text, false}; }
-MenuEntry popupEnd() { return {MenuEntry::PopupEnd, 0, "", false}; }
+MenuEntry separator() { return {MenuEntry::Separator, 0, "", false, true, {}}; }
+MenuEntry popup(const char* text) { return {MenuEntry::PopupBegin, 0, text, false, true, {}}; }
+MenuEntry popupEnd() { return {MenuEntry::PopupEnd, 0, "", false, true, {}}; }
 
 // "&Visual Enhancements\tAlt+E" shows as "Visual Enhancements" with the shortcut "Alt+E".
 void splitText(const char* text, std::string& label, std::string& shortcut) {
@@ -59,7 +59,7 @@ Menu::Menu()
           popupEnd(),
           popupEnd(),
           popup("&Window"),
-          item(kCommandFullscreen, "Fullscreen\tAlt+ENTER"),
+          item(kCommandFullscreen, "Fullscreen\tAlt+Enter"),
           separator(),
           item(32771, "Scale x1\tAlt+1"),
           item(32772, "Scale x2\tAlt+2"),
@@ -100,6 +100,18 @@ void Menu::setRadio(int first, int last, int id) {
             entry.checked = entry.id == id;
         }
     }
+}
+
+void Menu::setEnabled(int id, bool isEnabled, const std::string& why) {
+    if (MenuEntry* entry = find(id)) {
+        entry->enabled = isEnabled;
+        entry->whyDisabled = isEnabled ? std::string() : why;
+    }
+}
+
+bool Menu::enabled(int id) const {
+    const MenuEntry* entry = find(id);
+    return entry != nullptr && entry->enabled;
 }
 
 int Menu::barHeight() {
@@ -154,10 +166,19 @@ int Menu::draw() {
                 if (open == depth) {
                     splitText(entry.text, label, shortcut);
                     if (ImGui::MenuItem(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(),
-                                        entry.checked)) {
+                                        entry.checked, entry.enabled)) {
                         chosen = entry.id;
                     }
                     rects_[label] = lastItemRect();
+                    if (!entry.enabled && !entry.whyDisabled.empty() &&
+                        ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
+                        // Wrapped: the reason may name a long path.
+                        ImGui::BeginTooltip();
+                        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 34.0f);
+                        ImGui::TextUnformatted(entry.whyDisabled.c_str());
+                        ImGui::PopTextWrapPos();
+                        ImGui::EndTooltip();
+                    }
                 }
                 break;
         }

@@ -46,6 +46,9 @@ struct MenuEntry {
     int id = 0;              // items only
     const char* text = "";   // "&Label\tShortcut"; a popup's title
     bool checked = false;
+    // A disabled item is drawn greyed and chooses nothing; why, shown while the pointer is on it.
+    bool enabled = true;
+    std::string whyDisabled;
 };
 
 class Menu {
@@ -56,8 +59,11 @@ public:
     // Sets or clears an item's check mark; an id with no item is ignored.
     void setChecked(int id, bool checked);
     bool checked(int id) const;
-    // Marks `id` alone among the items from `first` to `last`.
+    // Marks `id` alone among the items from `first` to `last` (none when `id` is outside them).
     void setRadio(int first, int last, int id);
+    // Enables or disables an item; `why` is said while the pointer is on the disabled item.
+    void setEnabled(int id, bool enabled, const std::string& why = {});
+    bool enabled(int id) const;
 
     // Draws the menu bar inside an ImGui frame; the command of the item chosen, or 0. Escape
     // closes an open menu.

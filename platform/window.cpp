@@ -19,6 +19,9 @@ KeyTranslator installedTranslator = nullptr;
 bool uiBackendReady = false;
 // Keys whose last press went to the UI alone (a dialog or an open menu had it), by scancode.
 bool pressTakenByUi[SDL_NUM_SCANCODES] = {};
+// The last key pressed (or repeated) was held with Alt or Ctrl: the text the system makes of it
+// ("i" of Alt+I, "/" of Alt+/) follows it, and is no typing.
+bool lastPressWasChord = false;
 
 // A key as the UI sees it, with the modifiers its own event carries: the backend would read SDL's
 // present ones, those after every event fetched so far, in which the Ctrl of a quick Ctrl+V is
@@ -243,6 +246,7 @@ void dispatchEvent(const SDL_Event& event, IMessageHandler& handler) {
     }
     const bool keyDown = event.type == SDL_KEYDOWN;
     const bool keyUp = event.type == SDL_KEYUP;
+    if (keyDown) lastPressWasChord = (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
     const bool enabled = handler.mainWindowEnabled();
     const bool menuOpen = handler.menuOpen();
     // A release the translation missed would leave the key held for the game, and for a capture
@@ -272,6 +276,9 @@ void dispatchEvent(const SDL_Event& event, IMessageHandler& handler) {
     // The UI sees every key, down and up, whatever the translation made of it: a dialog that
     // closed on a press must see its release too, or it keeps the key down and takes no press of
     // it the next time it shows. Nothing but a dialog or an open menu acts on a key.
+    // A chord types nothing into a text field: holding Alt+I past the key's repeat would type
+    // "iii" into the field it has just opened. (Ctrl+V pastes through its key, not its text.)
+    if (event.type == SDL_TEXTINPUT && lastPressWasChord) return;
     if (uiBackendReady) uiEvents.send(event);
 }
 

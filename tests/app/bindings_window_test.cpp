@@ -835,7 +835,7 @@ TEST_F(DialogKeys, AtScaleOneEveryDialogShowsItsButtonsWhole) {
         {"the accept dialog", [&] { ASSERT_TRUE(tapUntil("alt+i", acceptShown)); }, acceptShown, {"Join", "Cancel"}},
         {"the bindings dialog", [&] { ASSERT_NO_FATAL_FAILURE(openDialog()); }, dialogShown, {"Done"}},
         // Last: it leaves the game on its waiting screen.
-        {"the invitation", [&] { ASSERT_NO_FATAL_FAILURE(toInvitation()); }, invitationShown, {"Copy Id", "Close"}},
+        {"the invitation", [&] { ASSERT_NO_FATAL_FAILURE(toInvitation()); }, invitationShown, {"Copy Invitation", "Close"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog);
@@ -933,25 +933,74 @@ TEST_F(DialogKeys, ReturnTakesTheDefaultButtonAndEscClosesEveryDialog) {
     }
 }
 
+// The Window menu's scale item in use: the check mark drawn right of its shortcut, in the text's
+// white (the shortcut itself is grey).
+bool scaleMarked(const Picture& p, int n) {
+    const std::vector<Found> items = find(p, "Scale x" + std::to_string(n));
+    if (items.size() != 1) return false;
+    const Found& item = items.front();
+    int white = 0;
+    for (int y = item.y; y < item.y + item.height && y < p.height; ++y) {
+        for (int x = item.x + item.width + 1; x < p.width && x < item.x + 400; ++x) {
+            if (uitext::kText.matches(p.at(x, y))) ++white;
+        }
+    }
+    return white >= 6;
+}
+
 // The largest scale counts the menu bar and the window's frame: on a 1920 by 1200 screen, scale 6
-// would make the window 1920 by 1219 below its title bar, the picture's bottom off the screen.
-// Alt+6 gives the largest whose window the screen holds, 5, stores it, and keeps the window on the
-// screen as it grows.
+// would make the window 1920 by 1219 below its title bar (without a window manager, the menu bar
+// alone makes it too tall), the picture's bottom off the screen. Alt+6 gives the largest whose
+// window the screen holds, 5, stores it, and keeps the window on the screen as it grows. The
+// Window menu marks the scale in use, 2 and then 5, and shows Scale x6 disabled.
 TEST_F(BindingsWindow, TheLargestScaleLeavesRoomForTheMenuBarAndTheFrame) {
-    if (!tall_) tall_ = std::make_unique<XSession>(true, 1920, 1200);
-    ASSERT_NO_FATAL_FAILURE(start(true, {}, &tall_));
-    ASSERT_TRUE(tapUntil("alt+6", [](const Picture& p) { return p.width != 640; }))
-        << "the window kept its size";
-    // A picture is read back only from a window wholly on the screen.
-    const auto where = [&] {
-        const XSession::Rect r = x_->geometry(window_);
-        return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
-               std::to_string(r.y);
+    static std::unique_ptr<XSession> tallPlain;  // 1920 by 1200, no window manager
+    const struct {
+        const char* screen;
+        bool withWindowManager;
+        std::unique_ptr<XSession>* session;
+    } cases[] = {
+        {"with a window manager", true, &tall_},
+        {"without a window manager", false, &tallPlain},
     };
-    EXPECT_TRUE(waitFor([](const Picture& p) { return p.width == 1600; }, 10s)) << where();
-    EXPECT_TRUE(optionsSay(kScaleOffset, 5)) << "the scale stored is not 5";
-    const XSession::Rect r = x_->geometry(window_);
-    EXPECT_TRUE(r.x >= 0 && r.y > 0 && r.x + r.width <= 1920 && r.y + r.height <= 1200) << where();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        if (!*c.session) *c.session = std::make_unique<XSession>(c.withWindowManager, 1920, 1200);
+        ASSERT_NO_FATAL_FAILURE(start(c.withWindowManager, {}, c.session));
+        const auto windowMenu = [&](const std::function<bool(const Picture&)>& shown) {
+            const std::vector<Found> title = find(picture(), "Window");
+            ASSERT_EQ(title.size(), 1u);
+            EXPECT_TRUE(clickUntil(title.front(), [&](const Picture& p) { return shows(p, "Scale x1"); }))
+                << "the Window menu did not open";
+            EXPECT_TRUE(waitFor(shown, 20s)) << "the Window menu does not show it";
+            EXPECT_TRUE(tapUntil("Escape", [](const Picture& p) { return !shows(p, "Scale x1"); }));
+        };
+        // Its shortcut spelled as the others are.
+        windowMenu([](const Picture& p) {
+            return scaleMarked(p, 2) && !scaleMarked(p, 5) && shows(p, "Alt+Enter", uitext::Ink{0x70, 0x90});
+        });
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(tapUntil("alt+6", [](const Picture& p) { return p.width != 640; }))
+            << "the window kept its size";
+        // A picture is read back only from a window wholly on the screen.
+        const auto where = [&] {
+            const XSession::Rect r = x_->geometry(window_);
+            return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
+                   std::to_string(r.y);
+        };
+        EXPECT_TRUE(waitFor([](const Picture& p) { return p.width == 1600; }, 10s)) << where();
+        EXPECT_TRUE(optionsSay(kScaleOffset, 5)) << "the scale stored is not 5";
+        const XSession::Rect r = x_->geometry(window_);
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 1920 && r.y + r.height <= 1200) << where();
+        if (c.withWindowManager) {
+            EXPECT_GT(r.y, 0) << "no room for the title bar";
+        }
+        windowMenu([](const Picture& p) {
+            return scaleMarked(p, 5) && !scaleMarked(p, 2) && shows(p, "Scale x6", uitext::kDisabledText) &&
+                   shows(p, "Scale x4");
+        });
+        program_.reset();
+    }
 }
 
 // The share dialog says truthfully whether the page went to a browser: with no xdg-open on the
@@ -1007,6 +1056,96 @@ TEST_F(DialogKeys, EscWithADropdownOpenLeavesTheGamesMenuWhereItWas) {
         << "Esc did not close the menu";
     EXPECT_TRUE(keeps([&](const Picture& p) { return menuLines(p) == menu; }, 1500ms))
         << "the game's menu took the Esc";
+}
+
+// The accept dialog's reason for a refused text, as its red ink (255, 115, 102) shows it.
+constexpr uitext::Ink kProblemInk{0x60, 0xFF};
+
+// Alt held with I past the key's repeat delay opens the accept dialog and types nothing into its
+// field; Alt+/ and Ctrl+1 there type nothing either. Join then says that the field is empty.
+TEST_F(DialogKeys, ChordsWithAltOrCtrlTypeNothingIntoTheAcceptField) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    x_->press("alt");
+    x_->press("i");
+    const bool opened = waitFor(acceptShown);
+    // Past X's repeat delay of 660 ms: the held key repeats into the dialog it opened.
+    std::this_thread::sleep_for(1500ms);
+    x_->release("i");
+    x_->press("slash");
+    std::this_thread::sleep_for(1500ms);
+    x_->release("slash");
+    x_->release("alt");
+    ASSERT_TRUE(opened) << "the accept dialog did not show";
+    x_->tap("ctrl+1");
+    ASSERT_TRUE(pressUntil("Return", problemShown)) << "Return did not press Join";
+    EXPECT_TRUE(shows(picture(), "Paste the invitation", kProblemInk)) << "Join did not find the field empty";
+}
+
+// A Join refused shows its reason under the field until the text changes: a key typed, or one
+// taken away.
+TEST_F(DialogKeys, TheReasonUnderTheAcceptFieldGoesWhenTheTextChanges) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const struct {
+        const char* edit;
+        const char* after;
+    } cases[] = {
+        {"4", "1234"},
+        {"BackSpace", "12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        ASSERT_TRUE(tapUntil("alt+i", acceptShown));
+        std::string typed;
+        for (const char* digit : {"1", "2", "3"}) {
+            typed += digit;
+            ASSERT_TRUE(tapUntil(digit, [&](const Picture& p) { return shows(p, typed); })) << typed;
+        }
+        ASSERT_TRUE(pressUntil("Return", problemShown)) << "Return did not press Join";
+        // Sent again only while the text is as it was: a second edit would not give `after`.
+        EXPECT_TRUE(until([&] { x_->tap(c.edit); },
+                          [&](const Picture& p) { return !shows(p, "123") || !problemShown(p); }));
+        EXPECT_TRUE(waitFor([&](const Picture& p) { return shows(p, c.after); })) << "the edit did not show";
+        EXPECT_TRUE(waitFor([](const Picture& p) { return !problemShown(p); }, 10s)) << "the reason stayed";
+        ASSERT_TRUE(pressUntil("Escape", [](const Picture& p) { return !acceptShown(p); }));
+    }
+}
+
+// With a profile that cannot be used (a link to a drive not mounted) there is no online play:
+// File > Accept Invite is disabled and says why where the pointer rests on it, and Alt+I opens
+// nothing.
+TEST_F(DialogKeys, WithoutOnlinePlayAcceptInviteIsDisabledAndSaysWhy) {
+    const fs::path profile = root_ / "home" / kWindowTitle / "profile" / "profile.txt";
+    fs::create_directories(profile.parent_path());
+    fs::create_symlink(root_ / "unmounted" / "profile.txt", profile);
+    if (!plain_) plain_ = std::make_unique<XSession>(false);
+    ASSERT_TRUE(plain_->ok()) << plain_->why();
+    x_ = plain_.get();
+    program_ = std::make_unique<RunningProgram>(VX_PROGRAM_PATH, std::vector<std::string>{},
+                                                x_->environment(root_ / "home"), root_);
+    ASSERT_TRUE(program_->started());
+    window_ = x_->waitForWindow(kWindowTitle, kStartLimit);
+    ASSERT_NE(window_, 0u) << program_->errors();
+    const unsigned long box = vxtest::waitForMessageBox(*x_, *program_, kWindowTitle, window_, kStartLimit);
+    ASSERT_NE(box, 0u) << "the start said nothing of the profile";
+    ASSERT_TRUE(vxtest::closeMessageBox(*x_, *program_, kWindowTitle, box, kShowLimit)) << "the box stayed up";
+    x_->focus(window_);
+    ASSERT_TRUE(waitFor([](const Picture& p) { return shows(p, "Options"); }, kStartLimit)) << "no menu bar";
+
+    const std::vector<Found> file = find(picture(), "File");
+    ASSERT_EQ(file.size(), 1u);
+    ASSERT_TRUE(clickUntil(file.front(), [](const Picture& p) { return shows(p, "Exit"); }))
+        << "the File menu did not open";
+    const std::vector<Found> item = find(picture(), "Accept Invite...", uitext::kDisabledText);
+    ASSERT_EQ(item.size(), 1u) << "Accept Invite is not disabled";
+    x_->moveTo(window_, item.front().centerX(), item.front().centerY());
+    EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "Online play is off in this run: your"); }, 20s))
+        << "the item does not say why";
+    ASSERT_TRUE(pressUntil("Escape", [](const Picture& p) { return !shows(p, "Exit"); }));
+
+    // Keys go in order: once About shows, the Alt+I before it has been taken, and opened nothing.
+    x_->tap("alt+i");
+    ASSERT_TRUE(tapUntil("alt+slash", aboutShown)) << "About did not show";
+    EXPECT_FALSE(acceptShown(picture())) << "Alt+I opened the accept dialog";
 }
 
 }  // namespace

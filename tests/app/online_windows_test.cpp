@@ -34,6 +34,7 @@
 #include "tests/app/message_box.h"
 #include "tests/app/synthetic_data_folder.h"
 #include "tests/harness/synthetic_game.h"
+#include "tests/harness/ui_text.h"
 #include "tests/harness/whole_file.h"
 #include "tests/harness/x_session.h"
 
@@ -267,7 +268,7 @@ protected:
     }
 
     // From the main menu: PLAY, TWO PLAYER STEAM, INVITE FRIEND, until the invitation shows in the
-    // window, over the waiting screen: the dialog with its two buttons, Copy Id and Close.
+    // window, over the waiting screen: the dialog with its two buttons, Copy Invitation and Close.
     void invite(const Side& host, Dialog& invitation) {
         // Done once the invitation shows; INVITE FRIEND is chosen again while its screen still
         // shows it marked.
@@ -284,7 +285,7 @@ protected:
         })) << "no invitation with two buttons " << keep(host, "invitation");
     }
 
-    // The invitation, then its Copy Id, which the dialog confirms with a line more.
+    // The invitation, then its Copy Invitation, which the dialog confirms with a line more.
     void inviteAndCopy(const Side& host) {
         Dialog invitation;
         invite(host, invitation);
@@ -567,27 +568,55 @@ TEST_F(OnlineWindows, APlayersOwnIdOnTheCommandLineEndsOnTheErrorScreen) {
 }
 
 // Ten thousand characters pasted into the accept dialog, more than its field takes: the dialog
-// says that the text is too long to be an invitation, rather than pasting nothing without a word.
+// says that the text is too long to be an invitation, rather than pasting nothing without a word;
+// into an empty field, and over typed text all selected (Ctrl+A), where the field drops the
+// selection and keeps nothing of the paste.
 TEST_F(OnlineWindows, AnOverlongPasteIntoTheAcceptDialogIsSaidTooLong) {
     Side& guest = start("guest", {});
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
-    hold(guest, "alt+i");
-    ASSERT_TRUE(waitFor(guest, [&](const Screen& s) { return findDialog(s.picture).found; }))
-        << keep(guest, "accept-dialog");
     vxtest::ClipboardOwner clipboard(x_->display(), std::string(10000, '7'));
     ASSERT_TRUE(clipboard.owned());
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
-    ASSERT_EQ(problemPixels(screen(guest).picture), 0) << "no reason shown before the paste";
-    // Tried again when a frame too slow to see the keys down let them pass.
-    const auto end = Clock::now() + kStepLimit;
-    bool said = false;
-    while (!said && Clock::now() < end) {
-        hold(guest, "ctrl+v", std::chrono::milliseconds(50));
-        said = waitFor(guest, [&](const Screen& now) { return problemPixels(now.picture) > 60; },
-                       std::chrono::seconds(3));
+    const struct {
+        const char* field;
+        std::string typed;
+    } cases[] = {
+        {"an empty field", ""},
+        {"typed text all selected", "123"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(until(guest, [&] { hold(guest, "alt+i"); }, [&](const Screen& s) { return findDialog(s.picture).found; }))
+            << keep(guest, "accept-dialog");
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
+        ASSERT_EQ(problemPixels(screen(guest).picture), 0) << "no reason shown before the paste";
+        const auto showsTyped = [&](const Screen& s) { return !uitext::find(s.picture, c.typed).empty(); };
+        std::string typed;
+        for (const char digit : c.typed) {
+            typed += digit;
+            ASSERT_TRUE(until(guest, [&] { hold(guest, std::string(1, digit), std::chrono::milliseconds(50)); },
+                              [&](const Screen& s) { return !uitext::find(s.picture, typed).empty(); }))
+                << keep(guest, "typed");
+        }
+        // Tried again when a frame too slow to see the keys down let them pass, while the typed
+        // text is still there to select: a paste that took it away and said nothing is the fault.
+        const auto end = Clock::now() + kStepLimit;
+        bool said = false;
+        while (!said && Clock::now() < end) {
+            if (!c.typed.empty()) hold(guest, "ctrl+a", std::chrono::milliseconds(50));
+            hold(guest, "ctrl+v", std::chrono::milliseconds(50));
+            said = waitFor(guest, [&](const Screen& now) { return problemPixels(now.picture) > 60; },
+                           std::chrono::seconds(3));
+            if (!said && !c.typed.empty()) {
+                ASSERT_TRUE(showsTyped(screen(guest))) << "the selection went and nothing was said "
+                                                       << keep(guest, "too-long-over-selection");
+            }
+        }
+        EXPECT_TRUE(said) << keep(guest, "too-long");
+        ASSERT_TRUE(until(guest, [&] { hold(guest, "Escape", std::chrono::milliseconds(150)); },
+                          [&](const Screen& s) { return !findDialog(s.picture).found; }))
+            << keep(guest, "closed");
     }
-    EXPECT_TRUE(said) << keep(guest, "too-long");
 }
 
 // The whole line the host's dialog shows, "+connect_lobby" and the invitation (66 characters),

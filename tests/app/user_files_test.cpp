@@ -117,8 +117,8 @@ unsigned long waitForBox(vxtest::XSession& x, vxtest::RunningProgram& program, u
     return vxtest::waitForMessageBox(x, program, kTitle, game, kStep);
 }
 
-// The options' file is a folder: the start names it in its box, with what is not kept, and the
-// game goes on once the box is closed; the folder stays as it is.
+// The options' file is a folder: the start names it in its box as what it is, with what is not
+// kept, and the game goes on once the box is closed; the folder stays as it is.
 TEST_F(UserFiles, ACloudFileThatIsAFolderIsNamedInTheStartUpBox) {
     vxtest::XSession x;
     if (!x.ok()) GTEST_SKIP() << "no X server: " << x.why();
@@ -135,7 +135,8 @@ TEST_F(UserFiles, ACloudFileThatIsAFolderIsNamedInTheStartUpBox) {
     EXPECT_GE(area.x, 0) << "the box is wider than the screen: its lines are not broken";
 
     const std::string told =
-        "A file of yours cannot be replaced, so what you save there is kept in memory for this run only: " +
+        "There is a folder where a file of yours belongs, so what you save there is kept in memory for this run "
+        "only: " +
         (cloud_ / "options.bin").string() +
         ": it is a folder. Kept until the program ends: the window scale and the settings. It is left as it is.";
     // The box holds the start until it is closed; the text is on standard error too.
