@@ -965,6 +965,9 @@ TEST_F(BindingsWindow, TheLargestScaleLeavesRoomForTheMenuBarAndTheFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
+        // Each starts at the default scale, 2: the case before stored its own.
+        fs::remove_all(root_ / "home");
+        fs::create_directories(root_ / "home");
         if (!*c.session) *c.session = std::make_unique<XSession>(c.withWindowManager, 1920, 1200);
         ASSERT_NO_FATAL_FAILURE(start(c.withWindowManager, {}, c.session));
         const auto windowMenu = [&](const std::function<bool(const Picture&)>& shown) {
