@@ -78,12 +78,16 @@ PastedInvitation readPastedInvitation(std::string_view text) {
 }
 
 std::string acceptPastedInvitation(const std::string& text) {
-    const PastedInvitation invitation = readPastedInvitation(text);
+    PastedInvitation invitation = readPastedInvitation(text);
     if (invitation.lobby == 0) return invitation.problem;
     online::LocalNetwork* network = steamManager != nullptr ? steamManager->network() : nullptr;
+    if (network != nullptr) {
+        network->rememberInvitation(invitation.lobby, invitation.secret);
+        network->raiseJoinRequest(invitation.lobby, 0);
+    }
+    // The network holds the one copy the join needs.
+    online::wipeSecret(invitation.secret);
     if (network == nullptr) return "Online play is not available: the online service did not start.";
-    network->rememberInvitation(invitation.lobby, invitation.secret);
-    network->raiseJoinRequest(invitation.lobby, 0);
     return {};
 }
 
