@@ -689,7 +689,7 @@ TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
         ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
         Dialog invitation;
         invite(host, invitation);
-        ASSERT_FALSE(HasFailure());
+        ASSERT_FALSE(HasFatalFailure());
         placeAt(host, 0);
         const std::string text = printedInvitation(host);
         std::string_view idText, secretText;

@@ -1441,9 +1441,16 @@ TEST(LobbySecrets, NoCopyOfTheSecretOutlivesTheLobby) {
         auto viewer = std::make_unique<Machine>(folder, registry, "viewer");
         auto onlooker = std::make_unique<Machine>(folder, registry, "onlooker");
         const std::vector<Machine*> both{host.get(), viewer.get()};
+        // Other public lobbies listed after the host's: the lists that read them grow past it.
+        std::vector<std::unique_ptr<Machine>> others;
         if (open) {
             host->lobbies->createLobby(online::kLobbyPublic);
             ASSERT_TRUE(pumpUntil(both, [&] { return host->lobbies->lobbyId != 0; }));
+            for (int i = 0; i < 6; ++i) {
+                others.push_back(std::make_unique<Machine>(folder, registry, "other" + std::to_string(i)));
+                others.back()->lobbies->createLobby(online::kLobbyPublic);
+                ASSERT_TRUE(pumpUntil({others.back().get()}, [&] { return others.back()->lobbies->lobbyId != 0; }));
+            }
             viewer->lobbies->findLobby();
             ASSERT_TRUE(pumpUntil(both, [&] { return viewer->lobbies->peerFound && host->lobbies->peerFound; }));
             host->p2p->startHandshake(host->lobbies->peer, true);
@@ -1474,6 +1481,7 @@ TEST(LobbySecrets, NoCopyOfTheSecretOutlivesTheLobby) {
         ASSERT_TRUE(host->p2p->send(&stop, 1));
         EXPECT_TRUE(pumpUntil(both, [&] { return !heard.packets.empty(); }));
         viewer->p2p->removeListener(&heard);
+        others.clear();
         onlooker.reset();
         viewer.reset();
         host.reset();
