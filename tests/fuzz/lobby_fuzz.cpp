@@ -65,6 +65,7 @@ void checkBlanking(std::string_view text) {
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     const int argc = static_cast<int>(words.size());
+    const std::string lineBefore = app::joinArguments(argc, argv.data());
     app::blankLobbySecret(argc, argv.data());
     for (size_t i = 0; i < words.size(); ++i) {
         if (std::strlen(words[i].c_str()) != before[i].size()) std::abort();
@@ -72,12 +73,16 @@ void checkBlanking(std::string_view text) {
             if (words[i][j] != before[i][j] && words[i][j] != 'x') std::abort();
         }
     }
-    std::string_view id;
-    std::string_view secret;
-    bool hasSecret = false;
-    const std::string read = app::lobbyIdText(app::joinArguments(argc, argv.data()));
-    online::splitInvitationText(read, id, secret, hasSecret);
-    if (secret.find_first_not_of('x') != std::string_view::npos) std::abort();
+    // Where the program read the secret before, every character is blanked now.
+    const std::string read = app::lobbyIdText(lineBefore);
+    const size_t dash = read.find(online::kInvitationSeparator);
+    if (dash == std::string::npos) return;
+    const size_t at = lineBefore.find(app::kLobbyOption) + app::kLobbyOption.size() + 1 + dash + 1;
+    const std::string lineAfter = app::joinArguments(argc, argv.data());
+    if (lineAfter.size() != lineBefore.size()) std::abort();
+    for (size_t i = at; i < at + (read.size() - dash - 1); ++i) {
+        if (lineAfter[i] != 'x') std::abort();
+    }
 }
 
 // The lobbies a registry text may list: those on lines "<id> <pid> ..." whose process id is one and
