@@ -22,7 +22,6 @@ std::string shownFolder(const std::filesystem::path& folder) {
     return (ec ? folder : absolute.lexically_normal()).string();
 }
 
-
 // The option's text within the command line: read in place, so that no copy of the secret is
 // left behind.
 std::optional<std::string_view> optionTextIn(std::string_view commandLine) {
