@@ -190,7 +190,9 @@ TEST_F(CommandLineProgram, TheInvitationsSecretIsOffItsCommandLineOnceTheWindowS
         {{"", "", "", "+connect_lobby", invitation}, {"", "", "", "+connect_lobby", blanked}, true},
         {{"", "+connect_lobby=" + invitation, ""}, {"", "+connect_lobby=" + blanked, ""}, true},
         // A second invitation, which is not the one joined, is blanked all the same.
-        {{"+connect_lobby", invitation, "+connect_lobby", other}, {"+connect_lobby", blanked, "+connect_lobby", blanked}, true},
+        {{"+connect_lobby", invitation, "+connect_lobby", other},
+         {"+connect_lobby", blanked, "+connect_lobby", blanked},
+         true},
         // An empty argument between the option and its invitation: nothing is joined, and the
         // invitation is blanked.
         {{"+connect_lobby", "", invitation}, {"+connect_lobby", "", blanked}, false},
@@ -204,7 +206,8 @@ TEST_F(CommandLineProgram, TheInvitationsSecretIsOffItsCommandLineOnceTheWindowS
         ASSERT_NE(x.waitForWindow(syntheticdata::kTitle, kRunLimit), 0u) << program.errors();
         std::ifstream in("/proc/" + std::to_string(program.pid()) + "/cmdline", std::ios::binary);
         const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const std::string shown = whole.substr(std::min(whole.size(), whole.find('\0') + 1));  // past the program's name
+        // Past the program's name.
+        const std::string shown = whole.substr(std::min(whole.size(), whole.find('\0') + 1));
         std::string expected;
         for (const std::string& a : c.shown) expected += a + '\0';
         EXPECT_EQ(shown, expected);

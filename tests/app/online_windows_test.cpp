@@ -482,7 +482,9 @@ protected:
 
     // Types `text` into the window that has the keyboard, a key at a time, as a person types it.
     void type(const Side& side, const std::string& text) {
-        for (const char c : text) hold(side, c == '-' ? std::string("minus") : std::string(1, c), std::chrono::milliseconds(40));
+        for (const char c : text) {
+            hold(side, c == '-' ? std::string("minus") : std::string(1, c), std::chrono::milliseconds(40));
+        }
     }
 
     fs::path root_;
@@ -699,14 +701,16 @@ TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
         ASSERT_TRUE(hasSecret && online::readSecretText(secretText, secret)) << host.program->output();
         std::vector<vxtest::SecretForm> forms = vxtest::secretForms(secret.data(), secret.size());
 
-        Side& guest = start("guest-" + name, typed ? std::vector<std::string>{} : std::vector<std::string>{"+connect_lobby", text}, plain);
+        const std::vector<std::string> arguments =
+            typed ? std::vector<std::string>{} : std::vector<std::string>{"+connect_lobby", text};
+        Side& guest = start("guest-" + name, arguments, plain);
         ASSERT_NE(guest.window, 0u);
         const int right = x_->geometry(host.window).width;
         if (x_->geometry(guest.window).x < right) placeAt(guest, right);
         if (typed) {
             ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
-            ASSERT_TRUE(until(guest, [&] { hold(guest, "alt+i"); }, [&](const Screen& s) { return findDialog(s.picture).found; }))
-                << keep(guest, "accept-dialog");
+            const auto dialogShown = [](const Screen& s) { return findDialog(s.picture).found; };
+            ASSERT_TRUE(until(guest, [&] { hold(guest, "alt+i"); }, dialogShown)) << keep(guest, "accept-dialog");
             std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
             // Typed again, over what was typed, while a key the program lost or took twice leaves
             // the dialog up, naming what is wrong with the text.
@@ -717,7 +721,9 @@ TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
                     type(guest, text);
                     hold(guest, "Return", std::chrono::milliseconds(50));
                 },
-                [&] { return waitFor(guest, [](const Screen& s) { return !findDialog(s.picture).found; }, std::chrono::seconds(3)); },
+                [&] {
+                    return waitFor(guest, [&](const Screen& s) { return !dialogShown(s); }, std::chrono::seconds(3));
+                },
                 kStepLimit))
                 << keep(guest, "typed");
         }
@@ -725,11 +731,13 @@ TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
             << where(host) << where(guest) << "host " << screen(host).describe() << keep(host, "in") << "\nguest "
             << screen(guest).describe() << keep(guest, "in");
         // The host's invitation closed by itself once the guest was in.
-        ASSERT_TRUE(waitFor(host, [](const Screen& s) { return !findDialog(s.picture).found; })) << keep(host, "closed");
+        ASSERT_TRUE(waitFor(host, [](const Screen& s) { return !findDialog(s.picture).found; }))
+            << keep(host, "closed");
         for (const Side* side : {&host, &guest}) {
             ASSERT_TRUE(vxtest::scanMemory(side->program->pid(), forms)) << side->name << ": its memory cannot be read";
             const std::string found = vxtest::formsFound(forms);
-            std::printf("[ secret   ] %s: %s\n", side->name.c_str(), found.empty() ? "no copy" : ("copies left:\n" + found).c_str());
+            std::printf("[ secret   ] %s: %s\n", side->name.c_str(),
+                        found.empty() ? "no copy" : ("copies left:\n" + found).c_str());
             EXPECT_EQ(found, "") << side->name;
         }
         sides_.clear();

@@ -1,7 +1,7 @@
 // Lobby ids and the lobby registry. The first byte picks what the rest is: a command line with
 // "+connect_lobby" (the id read, checked and turned into an address, and the secret blanked in
-// the arguments) that is also pasted into the accept dialog, or the registry file of open public lobbies (listed, then rewritten by a public
-// lobby's creation).
+// the arguments) that is also pasted into the accept dialog, or the registry file of open public
+// lobbies (listed, then rewritten by a public lobby's creation).
 #include <sys/types.h>
 
 #include <cerrno>

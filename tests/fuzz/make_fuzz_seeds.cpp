@@ -191,7 +191,8 @@ void onlineSeeds(const fs::path& scratch) {
         concat({{0}, bytesOf("+connect_lobby " + std::to_string(lobby) + "-00112233445566778899aabbccddeeff")}));
     // As arguments split at NUL bytes: an empty one first, as a wrapper script passes an unset variable.
     add("lobby", "arguments",
-        concat({{0, 0}, bytesOf("+connect_lobby"), {0}, bytesOf(std::to_string(lobby) + "-00112233445566778899aabbccddeeff")}));
+        concat({{0, 0}, bytesOf("+connect_lobby"), {0},
+                bytesOf(std::to_string(lobby) + "-00112233445566778899aabbccddeeff")}));
     add("lobby", "registry",
         concat({{1}, bytesOf(std::to_string(lobby) + " 1" + secret + "\n" + std::to_string(lobby + 1) + " 99999999" +
                              secret + "\n")}));

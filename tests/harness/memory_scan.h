@@ -107,7 +107,9 @@ inline bool scanMemory(pid_t pid, std::vector<SecretForm>& forms) {
                     const unsigned long long address = at + static_cast<unsigned long long>(found - base);
                     // In this very process: the forms' own bytes, and the chunk read into.
                     bool own = self && within(address, chunk.data(), chunk.size());
-                    for (const SecretForm& g : forms) own = own || (self && within(address, g.bytes.data(), g.bytes.size()));
+                    for (const SecretForm& g : forms) {
+                        own = own || (self && within(address, g.bytes.data(), g.bytes.size()));
+                    }
                     if (!own && address + f.bytes.size() > seenUpTo) ++f.places;
                     p = found + 1;
                 }

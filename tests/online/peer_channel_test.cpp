@@ -896,7 +896,8 @@ online::LobbySecret secretOf(Machine& owner) {
     const uint64_t lobby = owner.lobbies->lobbyId;
     std::string text = owner.network->invitationText(lobby);
     online::LobbySecret secret{};
-    const std::string_view digits = std::string_view(text).substr(std::min(text.size(), std::to_string(lobby).size() + 1));
+    const size_t dash = std::min(text.size(), std::to_string(lobby).size() + 1);
+    const std::string_view digits = std::string_view(text).substr(dash);
     EXPECT_TRUE(online::readSecretText(digits, secret));
     platform::wipeText(text);  // the test's own copy, which a scan of this process would find
     return secret;
