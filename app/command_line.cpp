@@ -22,25 +22,35 @@ std::string shownFolder(const std::filesystem::path& folder) {
     return (ec ? folder : absolute.lexically_normal()).string();
 }
 
-}  // namespace
-
-std::optional<std::string> lobbyOptionText(std::string_view commandLine) {
+// The option's text within the command line: read in place, so that no copy of the secret is
+// left behind.
+std::optional<std::string_view> optionTextIn(std::string_view commandLine) {
     const size_t at = commandLine.find(kLobbyOption);
     if (at == std::string_view::npos) return std::nullopt;
     const size_t start = at + kLobbyOption.size() + 1;  // one separator of any kind
-    if (start >= commandLine.size()) return std::string();
+    if (start >= commandLine.size()) return std::string_view();
     const std::string_view rest = commandLine.substr(start);
-    return std::string(rest.substr(0, rest.find(' ')));
+    return rest.substr(0, rest.find(' '));
 }
 
-std::string lobbyIdText(std::string_view commandLine) {
-    std::optional<std::string> text = lobbyOptionText(commandLine);
+std::string_view idTextIn(std::string_view commandLine) {
+    const std::optional<std::string_view> text = optionTextIn(commandLine);
     if (!text || text->size() > kLobbyIdTextMax) return {};
     return *text;
 }
 
+}  // namespace
+
+std::optional<std::string> lobbyOptionText(std::string_view commandLine) {
+    const std::optional<std::string_view> text = optionTextIn(commandLine);
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+std::string lobbyIdText(std::string_view commandLine) { return std::string(idTextIn(commandLine)); }
+
 std::optional<uint64_t> lobbyToJoin(std::string_view commandLine) {
-    const std::string invitation = lobbyIdText(commandLine);
+    const std::string_view invitation = idTextIn(commandLine);
     std::string_view text;
     std::string_view secret;
     bool hasSecret = false;
@@ -57,7 +67,7 @@ std::optional<uint64_t> lobbyToJoin(std::string_view commandLine) {
 }
 
 std::string lobbyOptionProblem(std::string_view commandLine) {
-    const std::optional<std::string> text = lobbyOptionText(commandLine);
+    const std::optional<std::string_view> text = optionTextIn(commandLine);
     if (!text) return {};
     const std::string howTo = "(it takes the invitation the host's game shows: the lobby id, a dash and the secret)";
     if (text->empty()) return "Ignoring \"+connect_lobby\": no invitation follows it " + howTo;
@@ -66,9 +76,9 @@ std::string lobbyOptionProblem(std::string_view commandLine) {
                " characters are more than an invitation has (at most " + std::to_string(kLobbyIdTextMax) + ") " +
                howTo;
     }
-    const std::string shown = platform::printableText(*text);
     const std::optional<uint64_t> id = lobbyToJoin(commandLine);
     if (!id || !online::isValidLobbyId(*id)) {
+        const std::string shown = platform::printableText(*text);
         // Some ids of the right shape are not lobbies (a player's own id from the profile): the
         // front end still tries them and shows the failure; the rest are not even tried.
         const bool tried = id && online::isValidSteamId(*id);
@@ -81,8 +91,10 @@ std::string lobbyOptionProblem(std::string_view commandLine) {
     bool hasSecret = false;
     online::splitInvitationText(*text, idPart, secretPart, hasSecret);
     online::LobbySecret secret{};
-    if (!hasSecret || !online::readSecretText(secretPart, secret)) {
-        return "Cannot join the lobby on the command line: \"" + shown +
+    const bool readable = hasSecret && online::readSecretText(secretPart, secret);
+    online::wipeSecret(secret);
+    if (!readable) {
+        return "Cannot join the lobby on the command line: \"" + platform::printableText(*text) +
                "\" lacks the lobby's secret, without which its host lets nobody in " + howTo;
     }
     return {};
@@ -146,7 +158,12 @@ std::string unknownArgumentText(std::string_view argument) {
 }
 
 std::string joinArguments(int argc, char** argv) {
+    // Sized first: a line that grew would leave what it held (an invitation's secret) in the
+    // buffers it left behind, which its holder cannot wipe.
+    size_t length = 0;
+    for (int i = 1; i < argc; ++i) length += argv[i] != nullptr ? std::strlen(argv[i]) + 1 : 0;
     std::string line;
+    line.reserve(length);
     for (int i = 1; i < argc; ++i) {
         if (argv[i] == nullptr) continue;
         if (!line.empty()) line.push_back(' ');
@@ -156,24 +173,33 @@ std::string joinArguments(int argc, char** argv) {
 }
 
 void blankLobbySecret(int argc, char** argv) {
-    // Where the secret lies in the joined line, then each argument's share of it: the option and
-    // its text may be two arguments or one ("+connect_lobby=ID-SECRET", or a quoted line).
-    const std::string line = joinArguments(argc, argv);
-    const size_t at = line.find(kLobbyOption);
-    if (at == std::string::npos) return;
-    const size_t start = at + kLobbyOption.size() + 1;
-    if (start >= line.size()) return;
-    const size_t end = std::min(line.find(' ', start), line.size());
-    const size_t dash = line.find(online::kInvitationSeparator, start);
-    if (dash == std::string::npos || dash >= end) return;
-    size_t offset = 0;  // of argv[i] in the joined line
-    for (int i = 1; i < argc && offset < end; ++i) {
+    // Each argument by itself, as ps shows them: where they stand in the joined line depends on
+    // the empty ones around them, which join without a space. Every invitation is blanked, not
+    // only the one the program reads.
+    bool textFollows = false;  // an option ended its argument: its text is the next non-empty one
+    for (int i = 1; i < argc; ++i) {
         if (argv[i] == nullptr) continue;
-        const size_t length = std::strlen(argv[i]);
-        for (size_t j = 0; j < length; ++j) {
-            if (offset + j > dash && offset + j < end) argv[i][j] = 'x';
+        char* const argument = argv[i];
+        const std::string_view text = argument;
+        if (text.empty()) continue;
+        // The secret is what follows the first dash of the invitation, up to a space or the end.
+        const auto blankFrom = [&](size_t start) {
+            const size_t end = std::min(text.find(' ', start), text.size());
+            const size_t dash = text.find(online::kInvitationSeparator, start);
+            if (dash == std::string_view::npos || dash >= end) return;
+            std::fill(argument + dash + 1, argument + end, 'x');
+        };
+        if (textFollows) blankFrom(0);
+        textFollows = false;
+        for (size_t at = text.find(kLobbyOption); at != std::string_view::npos;
+             at = text.find(kLobbyOption, at + kLobbyOption.size())) {
+            const size_t start = at + kLobbyOption.size() + 1;  // one separator of any kind
+            if (start >= text.size()) {
+                textFollows = true;
+            } else {
+                blankFrom(start);
+            }
         }
-        offset += length + 1;
     }
 }
 

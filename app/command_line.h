@@ -37,12 +37,14 @@ std::optional<uint64_t> lobbyToJoin(std::string_view commandLine);
 // without its secret.
 std::string lobbyOptionProblem(std::string_view commandLine);
 
-// The arguments after the program's name, joined by single spaces.
+// The arguments after the program's name, joined by single spaces. The caller wipes it when it
+// held an invitation.
 std::string joinArguments(int argc, char** argv);
 
-// Overwrites with 'x', in `argv` itself, the secret of the option's text (what follows its first
-// dash): the program's argument memory is what every local user reads in ps and
-// /proc/PID/cmdline. The lobby id and the rest of the command line stay as they were. For once
+// Overwrites with 'x', in `argv` itself, the secret of every invitation the arguments hold (what
+// follows the first dash of the option's text, in the option's own argument or in the next
+// non-empty one): the program's argument memory is what every local user reads in ps and
+// /proc/PID/cmdline. The lobby ids and the rest of the command line stay as they were. For once
 // the option has been read: joinArguments no longer gives the secret afterwards.
 void blankLobbySecret(int argc, char** argv);
 

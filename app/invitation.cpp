@@ -91,10 +91,12 @@ std::string acceptPastedInvitation(const std::string& text) {
         const std::string why = onlinePlayOffReason();
         return why.empty() ? "Online play is not available: the online service did not start." : why;
     }
-    const PastedInvitation invitation = readPastedInvitation(text);
+    PastedInvitation invitation = readPastedInvitation(text);
     if (invitation.lobby == 0) return invitation.problem;
     network->rememberInvitation(invitation.lobby, invitation.secret);
     network->raiseJoinRequest(invitation.lobby, 0);
+    // The network holds the one copy the join needs.
+    online::wipeSecret(invitation.secret);
     return {};
 }
 

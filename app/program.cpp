@@ -32,6 +32,7 @@
 #include "platform/log_line.h"
 #include "platform/message_box.h"
 #include "platform/user_folder.h"
+#include "platform/wiped.h"
 #include "platform/window.h"
 #include "render/display.h"
 #include "runtime/log.h"
@@ -326,14 +327,16 @@ int runProgram(int argc, char** argv) {
         break;
     }
 
-    const std::string commandLine = joinArguments(argc, argv);
+    std::string commandLine = joinArguments(argc, argv);
     commandLineLobby = lobbyToJoin(commandLine);
-    const std::string lobbyText = lobbyIdText(commandLine);
+    // Kept for the online services, which take it once they stand; wiped as soon as they have.
+    std::string lobbyText = lobbyIdText(commandLine);
     // Read: from here on only this process holds it, not every local user's ps.
     blankLobbySecret(argc, argv);
     if (const std::string problem = lobbyOptionProblem(commandLine); !problem.empty()) {
         Sim68k::logMessage("%s", problem.c_str());
     }
+    platform::wipeText(commandLine);
 
     // A missing or cut-short game file would otherwise boot to a black window without a word.
     // The boot takes the files as the check read them: what was checked is what runs.
@@ -412,6 +415,7 @@ int runProgram(int argc, char** argv) {
             if (commandLineLobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
                 steamManager->lobbyManager->setCommandLineLobby(lobbyText);
             }
+            platform::wipeText(lobbyText);
             shell.setApplication(application.get());
             shell.syncClientSize();
             shell.applyOptionsToMenu();

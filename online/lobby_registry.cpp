@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -23,16 +24,21 @@ constexpr size_t kMaxRegistryLobbies = 64;
 
 }  // namespace
 
-std::vector<RegistryEntry> readRegistry(const std::filesystem::path& path) {
-    std::vector<RegistryEntry> entries;
+RegistryEntries readRegistry(const std::filesystem::path& path) {
+    RegistryEntries entries;
     if (!platform::leadsToARegularFile(path)) return entries;
-    std::ifstream in(path);
-    std::string line;
+    // The file's text, as read and as split, holds the secrets: the stream reads into a buffer of
+    // this function's own and every string it fills wipes what it frees.
+    std::array<char, 4096> buffer;
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.data(), buffer.size());
+    in.open(path);
+    platform::SecretText line;
+    platform::SecretText id;
+    platform::SecretText secretHex;
     while (entries.size() < kMaxRegistryLobbies && std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id;
+        std::basic_istringstream<char, std::char_traits<char>, platform::WipingAllocator<char>> fields(line);
         long pid = 0;
-        std::string secretHex;
         LobbySecret secret{};
         // A process id that pid_t cannot hold would be cut to another process, or to 0, which
         // kill() takes for the caller's own group: alive for ever.
@@ -41,7 +47,10 @@ std::vector<RegistryEntry> readRegistry(const std::filesystem::path& path) {
         if (!readSecretText(secretHex, secret)) continue;
         const uint64_t lobby = parseUInt64(id);
         if (isValidLobbyId(lobby)) entries.push_back({lobby, pid, secret});
+        wipeSecret(secret);
     }
+    in.close();
+    platform::wipeBytes(buffer.data(), buffer.size());
     return entries;
 }
 
@@ -57,13 +66,17 @@ bool changeRegistry(const std::filesystem::path& path, uint64_t lobby, const Lob
     std::string why;
     if (!lock.held()) why = "cannot lock " + lockPath.string() + ": " + std::strerror(lock.error());
     if (why.empty()) {
-        std::vector<RegistryEntry> entries = readRegistry(path);
+        RegistryEntries entries = readRegistry(path);
         std::erase_if(entries, [&](const RegistryEntry& e) { return e.lobby == lobby || !processAlive(e.pid); });
         const bool full = add && entries.size() >= kMaxRegistryLobbies;
         if (add && !full) entries.push_back({lobby, static_cast<long>(::getpid()), secret});
-        std::string text;
+        platform::SecretText text;
         for (const RegistryEntry& e : entries) {
-            text += std::to_string(e.lobby) + " " + std::to_string(e.pid) + " " + secretText(e.secret) + "\n";
+            text += std::to_string(e.lobby) + " " + std::to_string(e.pid) + " ";
+            std::string digits = secretText(e.secret);
+            text += digits;
+            platform::wipeText(digits);
+            text += "\n";
         }
         // The lobbies' secrets are the user's alone: a file another user may read (one an older
         // program made) is closed to them before the secrets go in; the write keeps its bits.

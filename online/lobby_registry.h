@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <vector>
 
 #include "online/lobby_seal.h"
+#include "platform/wiped.h"
 
 namespace online {
 
@@ -16,7 +16,10 @@ struct RegistryEntry {
     LobbySecret secret;
 };
 
-std::vector<RegistryEntry> readRegistry(const std::filesystem::path& path);
+// The entries hold the lobbies' secrets: every buffer the list leaves behind is wiped.
+using RegistryEntries = platform::SecretVector<RegistryEntry>;
+
+RegistryEntries readRegistry(const std::filesystem::path& path);
 bool processAlive(long pid);
 // Adds (add) or removes `lobby`, dropping entries of processes that are gone. False, and logged,
 // when the registry could not be changed: a lobby that is not listed cannot be found.

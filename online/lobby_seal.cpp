@@ -71,6 +71,7 @@ void wipeSecret(LobbySecret& secret) { sodium_memzero(secret.data(), secret.size
 std::string secretText(const LobbySecret& secret) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
+    text.reserve(kSecretTextLength);  // one buffer, which its holder wipes: growing would leave copies
     for (const uint8_t b : secret) {
         text.push_back(kDigits[b >> 4]);
         text.push_back(kDigits[b & 15]);
@@ -163,7 +164,14 @@ void keySession(const LobbySecret& secret, const JoinNonce& joiner, const JoinNo
 namespace online {
 
 std::string invitationText(uint64_t lobby, const LobbySecret& secret) {
-    return std::to_string(lobby) + kInvitationSeparator + secretText(secret);
+    std::string text;
+    text.reserve(kInvitationTextMax);  // one buffer, which its holder wipes
+    text += std::to_string(lobby);
+    text += kInvitationSeparator;
+    std::string digits = secretText(secret);
+    text += digits;
+    sodium_memzero(digits.data(), digits.size());
+    return text;
 }
 
 void splitInvitationText(std::string_view text, std::string_view& id, std::string_view& secret, bool& hasSecret) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include "online/file_lock.h"
 #include "online/lobby_ports.h"
@@ -18,6 +19,7 @@
 #include "online/local_service.h"
 #include "online/steam_id.h"
 #include "platform/thread.h"
+#include "platform/wiped.h"
 #include "runtime/log.h"
 
 namespace online {
@@ -189,7 +191,7 @@ void LocalNetwork::setSessionEvents(ISessionEvents* events) { impl_->sessionEven
 void LocalNetwork::requestLobbyList() {
     Impl& d = *impl_;
     std::vector<uint64_t> found;
-    std::vector<LobbySecret> secrets;
+    platform::SecretVector<LobbySecret> secrets;
     if (!d.config.registry.empty()) {
         std::filesystem::path lockPath = d.config.registry;
         lockPath += ".lock";
@@ -209,7 +211,6 @@ void LocalNetwork::requestLobbyList() {
         if (!joining && std::find(found.begin(), found.end(), before) == found.end()) d.forgetSecret(before);
     }
     for (size_t i = 0; i < found.size(); ++i) d.secrets[found[i]] = secrets[i];
-    for (LobbySecret& secret : secrets) wipeSecret(secret);
     std::erase_if(found, [&](uint64_t lobby) { return lobby == d.ownedLobby; });
     d.matchList = found;
     const auto count = static_cast<int32_t>(found.size());
@@ -357,16 +358,30 @@ void LocalNetwork::rememberInvitation(uint64_t lobby, const LobbySecret& secret)
 }
 
 void LocalNetwork::activateInviteDialog(uint64_t lobby) {
-    const std::string invitation = invitationText(lobby);
-    const std::string line = "+connect_lobby " + invitation;
-    std::printf("To invite a friend, start the game on their machine with: %s\n", line.c_str());
+    std::string invitation = invitationText(lobby);
+    static constexpr std::string_view kSaid = "To invite a friend, start the game on their machine with: ";
+    static constexpr std::string_view kOption = "+connect_lobby ";
+    std::string said;
+    said.reserve(kSaid.size() + kOption.size() + invitation.size() + 1);  // one buffer, wiped below
+    said.append(kSaid).append(kOption).append(invitation).push_back('\n');
+    // Past the standard output's buffer, which would keep the line after it went out.
     std::fflush(stdout);
+    for (size_t done = 0; done < said.size();) {
+        const ssize_t n = ::write(STDOUT_FILENO, said.data() + done, said.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    std::string line(said, kSaid.size(), said.size() - kSaid.size() - 1);
+    platform::wipeText(said);
     InviteDialog dialog;
     {
         std::lock_guard<std::mutex> guard(inviteLock);
         dialog = inviteDialog;
     }
     if (dialog) dialog(lobby, invitation, line);
+    platform::wipeText(invitation);
+    platform::wipeText(line);
 }
 
 void LocalNetwork::raiseJoinRequest(uint64_t lobby, uint64_t friendId) {

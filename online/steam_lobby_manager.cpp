@@ -75,6 +75,7 @@ void SteamLobbyManager::setCommandLineLobby(std::string_view text) {
     if (!online::isValidSteamId(id)) return;
     online::LobbySecret secret{};
     if (hasSecret && online::readSecretText(secretText, secret)) network_.rememberInvitation(id, secret);
+    online::wipeSecret(secret);
     pendingJoin = id;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_clipboard.h>
 #include <SDL2/SDL_misc.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "platform/item_rect.h"
 #include "platform/version.h"
+#include "platform/wiped.h"
 
 namespace platform {
 
@@ -27,6 +29,24 @@ bool keyPressed(ImGuiKey key) {
 }
 
 bool ctrlPressed(ImGuiKey key) { return ImGui::GetIO().KeyCtrl && keyPressed(key); }
+
+// Dear ImGui keeps copies of the text a field edits (as typed, in its wide form, as it was when
+// the field took the keyboard, and what undo would bring back): an invitation's secret once one
+// was pasted there. Wiped with the field's own text; the next field to take the keyboard starts
+// afresh.
+void wipeEditedText() {
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    if (context == nullptr) return;
+    ImGuiInputTextState& state = context->InputTextState;
+    wipeBytes(state.TextW.Data, static_cast<size_t>(state.TextW.Capacity) * sizeof(ImWchar));
+    wipeBytes(state.TextA.Data, static_cast<size_t>(state.TextA.Capacity));
+    wipeBytes(state.InitialTextA.Data, static_cast<size_t>(state.InitialTextA.Capacity));
+    wipeBytes(&state.Stb, sizeof state.Stb);
+    state.ClearFreeMemory();
+    state.CurLenW = state.CurLenA = 0;
+    state.TextAIsValid = false;
+    state.ID = 0;
+}
 
 // The widest the dialogs' texts run where the window leaves them room, in font sizes.
 constexpr float kPreferredTextEms = 34.0f;
@@ -171,6 +191,8 @@ void ShareDialog::draw() {
 
 void InviteDialog::show(uint64_t lobby, const std::string& invitation, const std::string& connectLine) {
     lobby_ = lobby;
+    wipeText(idText_);
+    wipeText(connectLine_);
     idText_ = invitation;
     connectLine_ = connectLine;
     copied_ = false;
@@ -186,6 +208,9 @@ void InviteDialog::command(int id) {
     } else if (id == kButtonOk || id == kButtonCancel) {
         visible_ = false;
         owner_.showCursor(-1);
+        // The invitation is over, or on the clipboard: its secret is of no more use here.
+        wipeText(idText_);
+        wipeText(connectLine_);
     }
 }
 
@@ -244,7 +269,7 @@ void InviteDialog::draw() {
 }
 
 void AcceptInviteDialog::show() {
-    text_[0] = '\0';
+    wipeBytes(text_, sizeof text_);
     problem_.clear();
     openRequested_ = true;
     focusField_ = true;
@@ -261,12 +286,17 @@ void AcceptInviteDialog::setText(const std::string& text) {
 void AcceptInviteDialog::hide() {
     visible_ = false;
     owner_.showCursor(-1);
+    // The join, if one was asked for, holds the secret now: the field's copies go.
+    wipeBytes(text_, sizeof text_);
+    wipeEditedText();
 }
 
 void AcceptInviteDialog::command(int id) {
     if (!visible_) return;
     if (id == kButtonOk) {
-        problem_ = join_ ? join_(text_) : "Online play is not available.";
+        std::string text(text_);
+        problem_ = join_ ? join_(text) : "Online play is not available.";
+        wipeText(text);
         if (problem_.empty()) {
             hide();
         } else {

@@ -1,6 +1,10 @@
 // The command line as a user meets it: the real program started with arguments, as a shell
 // starts it, on the synthetic data folder or none.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "online/steam_id.h"
@@ -143,33 +148,88 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
     }
 }
 
-// A guest started with the invitation on its command line, as the host's dialog offers it: once its
-// window shows, its command line, which every local user reads in ps and /proc/PID/cmdline, no
-// longer holds the secret; the lobby id and the other arguments are still there.
+// A guest started with the invitation on its command line, as the host's dialog offers it, or as a
+// wrapper script passes it on (empty arguments from unset variables, a second invitation, the
+// option and its text in one argument): once its window shows, its command line, which every
+// local user reads in ps and /proc/PID/cmdline, holds no digit of any invitation's secret, each
+// blanked in place; the lobby id and the other arguments are as they were. Where the program
+// joins with the shape, it still does: it connects to the lobby's port (a listener of the test's
+// own).
 TEST_F(CommandLineProgram, TheInvitationsSecretIsOffItsCommandLineOnceTheWindowShows) {
     vxtest::XSession x;
     ASSERT_TRUE(x.ok()) << x.why();
     vxtest::buildSyntheticGame().writeTo(root_ / "Data");
-    const std::string lobby = std::to_string(online::makeLobbyId(0x7F000001, 1));
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeListener{listener};
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(listener, 8), 0);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    const std::string lobby = std::to_string(online::makeLobbyId(0x7F000001, ntohs(at.sin_port)));
     const std::string secret = "8899aabbccddeeff0011223344556677";
-    const std::vector<std::vector<std::string>> lines = {
-        {"+connect_lobby", lobby + "-" + secret, "-windowed"},
-        {"+connect_lobby=" + lobby + "-" + secret},
+    const std::string invitation = lobby + "-" + secret;
+    const std::string other = lobby + "-ffeeddccbbaa99887766554433221100";
+    const std::string blanked = lobby + "-" + std::string(secret.size(), 'x');
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> shown;  // the arguments as /proc/PID/cmdline gives them afterwards
+        bool joins;
+    } cases[] = {
+        {{"+connect_lobby", invitation, "-windowed"}, {"+connect_lobby", blanked, "-windowed"}, true},
+        {{"+connect_lobby=" + invitation}, {"+connect_lobby=" + blanked}, true},
+        {{"+connect_lobby " + invitation + " -windowed"}, {"+connect_lobby " + blanked + " -windowed"}, true},
+        // Empty arguments first, which a joined line takes without a space.
+        {{"", "+connect_lobby", invitation}, {"", "+connect_lobby", blanked}, true},
+        {{"", "", "", "+connect_lobby", invitation}, {"", "", "", "+connect_lobby", blanked}, true},
+        {{"", "+connect_lobby=" + invitation, ""}, {"", "+connect_lobby=" + blanked, ""}, true},
+        // A second invitation, which is not the one joined, is blanked all the same.
+        {{"+connect_lobby", invitation, "+connect_lobby", other},
+         {"+connect_lobby", blanked, "+connect_lobby", blanked},
+         true},
+        // An empty argument between the option and its invitation: nothing is joined, and the
+        // invitation is blanked.
+        {{"+connect_lobby", "", invitation}, {"+connect_lobby", "", blanked}, false},
     };
-    for (const std::vector<std::string>& arguments : lines) {
-        SCOPED_TRACE(arguments.front());
-        vxtest::RunningProgram program(VX_PROGRAM_PATH, arguments, x.environment(root_ / "home"), root_);
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& a : c.arguments) line += " \"" + a + "\"";
+        SCOPED_TRACE("vexmoor" + line);
+        vxtest::RunningProgram program(VX_PROGRAM_PATH, c.arguments, x.environment(root_ / "home"), root_);
         ASSERT_TRUE(program.started());
         ASSERT_NE(x.waitForWindow(syntheticdata::kTitle, kRunLimit), 0u) << program.errors();
         std::ifstream in("/proc/" + std::to_string(program.pid()) + "/cmdline", std::ios::binary);
-        const std::string shown{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(shown.find(secret), std::string::npos) << shown;
-        EXPECT_NE(shown.find(lobby + "-" + std::string(secret.size(), 'x')), std::string::npos) << shown;
-        if (arguments.size() > 1) {
-            EXPECT_NE(shown.find(std::string("-windowed\0", 10)), std::string::npos) << shown;
+        const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // Past the program's name.
+        const std::string shown = whole.substr(std::min(whole.size(), whole.find('\0') + 1));
+        std::string expected;
+        for (const std::string& a : c.shown) expected += a + '\0';
+        EXPECT_EQ(shown, expected);
+        if (c.joins) {
+            pollfd waiting{listener, POLLIN, 0};
+            EXPECT_EQ(::poll(&waiting, 1, static_cast<int>(std::chrono::milliseconds(kRunLimit).count())), 1)
+                << "the program did not come to the invitation's lobby " << program.errors();
+            if (const int joined = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); joined >= 0) ::close(joined);
         }
         program.stop();
         EXPECT_EQ(program.signal(), 0) << program.errors();
+        // The next case's window is not taken for this one's.
+        for (const auto end = std::chrono::steady_clock::now() + kRunLimit;
+             !x.windowsTitled(syntheticdata::kTitle).empty() && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        // A join that came after the check is not taken for the next case's.
+        for (pollfd late{listener, POLLIN, 0}; ::poll(&late, 1, 0) == 1;) {
+            const int joined = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (joined < 0) break;
+            ::close(joined);
+        }
     }
 }
 

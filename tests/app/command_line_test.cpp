@@ -124,9 +124,16 @@ TEST(CommandLine, TheSecretIsBlankedInTheArgumentsThemselves) {
         {{"+connect_lobby", "-" + secret}, {"+connect_lobby", "-" + blank}},
         // A secret of the wrong length is blanked too: it is still what the person typed as one.
         {{"+connect_lobby", id + "-" + secret + "0"}, {"+connect_lobby", id + "-" + blank + "x"}},
+        // Empty arguments, which the joined line takes without a space before the first word.
+        {{"", "+connect_lobby", id + "-" + secret}, {"", "+connect_lobby", id + "-" + blank}},
+        {{"", "", "", "+connect_lobby", id + "-" + secret}, {"", "", "", "+connect_lobby", id + "-" + blank}},
+        {{"+connect_lobby", "", id + "-" + secret}, {"+connect_lobby", "", id + "-" + blank}},
+        {{"+connect_lobby", "", "a-b"}, {"+connect_lobby", "", "a-x"}},
+        // Every invitation, not only the first.
+        {{"+connect_lobby", id + "-" + secret, "+connect_lobby=" + id + "-" + secret},
+         {"+connect_lobby", id + "-" + blank, "+connect_lobby=" + id + "-" + blank}},
         // Nothing to blank.
         {{"+connect_lobby", id}, {"+connect_lobby", id}},
-        {{"+connect_lobby", "", "a-b"}, {"+connect_lobby", "", "a-b"}},
         {{"a-b", "+connect_lobby"}, {"a-b", "+connect_lobby"}},
         {{"a-" + secret}, {"a-" + secret}},
     };

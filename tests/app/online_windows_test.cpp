@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/lobby_seal.h"
 #include "online/local_service.h"
 #include "online/steam_id.h"
 #include "tests/app/clipboard_owner.h"
@@ -33,6 +34,7 @@
 #include "tests/app/menu_screen.h"
 #include "tests/app/message_box.h"
 #include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/memory_scan.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/ui_text.h"
 #include "tests/harness/whole_file.h"
@@ -470,6 +472,22 @@ protected:
         EXPECT_LE(took, 10.0) << "from the guest's start";
     }
 
+    // The invitation the host printed on its standard output: "... +connect_lobby <id>-<secret>".
+    std::string printedInvitation(const Side& host) {
+        const std::string printed = host.program->output();
+        const size_t at = printed.rfind("+connect_lobby ");
+        if (at == std::string::npos) return {};
+        const size_t from = at + std::string("+connect_lobby ").size();
+        return printed.substr(from, printed.find('\n', from) - from);
+    }
+
+    // Types `text` into the window that has the keyboard, a key at a time, as a person types it.
+    void type(const Side& side, const std::string& text) {
+        for (const char c : text) {
+            hold(side, c == '-' ? std::string("minus") : std::string(1, c), std::chrono::milliseconds(40));
+        }
+    }
+
     fs::path root_;
     std::unique_ptr<vxtest::XSession> x_;
     std::vector<std::unique_ptr<Side>> sides_;
@@ -677,6 +695,82 @@ TEST_F(OnlineWindows, TheWholeConnectLinePastedFromAnotherProgramIsTakenAndJoins
     const int joined = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     EXPECT_GE(joined, 0);
     if (joined >= 0) ::close(joined);
+}
+
+// A host invites from its menus, and the guest comes in with the invitation: started with it on
+// its command line, or typing it into File > Accept Invite. Once both play, neither program's
+// memory holds any copy of the lobby's secret, in any form it took on the way (its bytes, its
+// text in either case, in wide characters as a text field keeps it, or half of that text): not
+// in the invitation dialog that showed it, the line printed, the command line read, the accept
+// dialog's field or what the UI kept of its editing.
+TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
+    // Both without the glow, whose flicker each machine draws at random: the guest's picture is
+    // then the host's to the pixel.
+    auto plain = [](const fs::path& home) {
+        const fs::path cloud = home / kTitle / "profile" / "cloud";
+        fs::create_directories(cloud);
+        const std::vector<char> options = vxtest::plainOptions();
+        std::ofstream(cloud / "options.bin", std::ios::binary).write(options.data(), 24);
+    };
+    for (const bool typed : {false, true}) {
+        const std::string name = typed ? "typed" : "command-line";
+        SCOPED_TRACE(name);
+        Side& host = start("host-" + name, {}, plain);
+        ASSERT_NE(host.window, 0u);
+        ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
+        Dialog invitation;
+        invite(host, invitation);
+        ASSERT_FALSE(HasFatalFailure());
+        placeAt(host, 0);
+        const std::string text = printedInvitation(host);
+        std::string_view idText, secretText;
+        bool hasSecret = false;
+        online::splitInvitationText(text, idText, secretText, hasSecret);
+        online::LobbySecret secret{};
+        ASSERT_TRUE(hasSecret && online::readSecretText(secretText, secret)) << host.program->output();
+        std::vector<vxtest::SecretForm> forms = vxtest::secretForms(secret.data(), secret.size());
+
+        const std::vector<std::string> arguments =
+            typed ? std::vector<std::string>{} : std::vector<std::string>{"+connect_lobby", text};
+        Side& guest = start("guest-" + name, arguments, plain);
+        ASSERT_NE(guest.window, 0u);
+        const int right = x_->geometry(host.window).width;
+        if (x_->geometry(guest.window).x < right) placeAt(guest, right);
+        if (typed) {
+            ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
+            const auto dialogShown = [](const Screen& s) { return findDialog(s.picture).found; };
+            ASSERT_TRUE(until(guest, [&] { hold(guest, "alt+i"); }, dialogShown)) << keep(guest, "accept-dialog");
+            std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
+            // Typed again, over what was typed, while a key the program lost or took twice leaves
+            // the dialog up, naming what is wrong with the text.
+            ASSERT_TRUE(vxtest::sendUntil(
+                [&] {
+                    hold(guest, "ctrl+a", std::chrono::milliseconds(50));
+                    hold(guest, "BackSpace", std::chrono::milliseconds(50));
+                    type(guest, text);
+                    hold(guest, "Return", std::chrono::milliseconds(50));
+                },
+                [&] {
+                    return waitFor(guest, [&](const Screen& s) { return !dialogShown(s); }, std::chrono::seconds(3));
+                },
+                kStepLimit))
+                << keep(guest, "typed");
+        }
+        ASSERT_TRUE(waitUntilPlaying(host, guest, kStepLimit))
+            << where(host) << where(guest) << "host " << screen(host).describe() << keep(host, "in") << "\nguest "
+            << screen(guest).describe() << keep(guest, "in");
+        // The host's invitation closed by itself once the guest was in.
+        ASSERT_TRUE(waitFor(host, [](const Screen& s) { return !findDialog(s.picture).found; }))
+            << keep(host, "closed");
+        for (const Side* side : {&host, &guest}) {
+            ASSERT_TRUE(vxtest::scanMemory(side->program->pid(), forms)) << side->name << ": its memory cannot be read";
+            const std::string found = vxtest::formsFound(forms);
+            std::printf("[ secret   ] %s: %s\n", side->name.c_str(),
+                        found.empty() ? "no copy" : ("copies left:\n" + found).c_str());
+            EXPECT_EQ(found, "") << side->name;
+        }
+        sides_.clear();
+    }
 }
 
 // A stranger who knows only the host's address and port, on other loopback addresses: one that

@@ -665,6 +665,7 @@ TEST_F(ShellUiTest, TheInvitationShowsItsIdCopiesItToTheClipboardAndHoldsTheWind
     EXPECT_FALSE(shell.invitation().visible());
     EXPECT_TRUE(shell.mainWindowEnabled());
     EXPECT_EQ(window.cursor, 0);
+    EXPECT_EQ(shell.invitation().idText() + shell.invitation().connectLine(), "") << "closed, it keeps no copy";
 
     // A second lobby's invitation replaces the first; Escape closes it.
     shell.invitation().show(lobby + 1, std::to_string(lobby + 1), "+connect_lobby " + std::to_string(lobby + 1));
@@ -704,6 +705,7 @@ TEST_F(ShellUiTest, AcceptInviteHandsOnThePastedTextAndKeepsARefusalInView) {
     click(shell.acceptInvite().joinRect());
     EXPECT_EQ(pasted, (std::vector<std::string>{"12345", "123456"}));
     EXPECT_FALSE(shell.acceptInvite().visible());
+    EXPECT_EQ(shell.acceptInvite().text(), "") << "the join holds the invitation now, not the field";
     EXPECT_TRUE(shell.mainWindowEnabled());
     EXPECT_EQ(window.cursor, 0);
 

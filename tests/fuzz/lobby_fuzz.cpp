@@ -1,7 +1,7 @@
 // Lobby ids and the lobby registry. The first byte picks what the rest is: a command line with
-// "+connect_lobby" (the id read, checked and turned into an address) that is also pasted into the
-// accept dialog, or the registry file of open public lobbies (listed, then rewritten by a public
-// lobby's creation).
+// "+connect_lobby" (the id read, checked and turned into an address, and the secret blanked in
+// the arguments) that is also pasted into the accept dialog, or the registry file of open public
+// lobbies (listed, then rewritten by a public lobby's creation).
 #include <sys/types.h>
 
 #include <cerrno>
@@ -10,11 +10,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/invitation.h"
@@ -44,6 +47,42 @@ void checkCommandLine(std::string_view text) {
     uint16_t port = 0;
     // An id that names an address names that address again when made from it.
     if (online::lobbyEndpoint(*lobby, ipv4, port) && online::makeLobbyId(ipv4, port) != *lobby) std::abort();
+}
+
+// The same text as the program's arguments, split at its NUL bytes: blanking the secrets changes
+// no argument's length and writes nothing but 'x', and the invitation the program then reads
+// holds no secret.
+void checkBlanking(std::string_view text) {
+    std::vector<std::string> words{"vexmoor"};
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\0', start);
+        words.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    const std::vector<std::string> before = words;
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+    const std::string lineBefore = app::joinArguments(argc, argv.data());
+    app::blankLobbySecret(argc, argv.data());
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (std::strlen(words[i].c_str()) != before[i].size()) std::abort();
+        for (size_t j = 0; j < before[i].size(); ++j) {
+            if (words[i][j] != before[i][j] && words[i][j] != 'x') std::abort();
+        }
+    }
+    // Where the program read the secret before, every character is blanked now.
+    const std::string read = app::lobbyIdText(lineBefore);
+    const size_t dash = read.find(online::kInvitationSeparator);
+    if (dash == std::string::npos) return;
+    const size_t at = lineBefore.find(app::kLobbyOption) + app::kLobbyOption.size() + 1 + dash + 1;
+    const std::string lineAfter = app::joinArguments(argc, argv.data());
+    if (lineAfter.size() != lineBefore.size()) std::abort();
+    for (size_t i = at; i < at + (read.size() - dash - 1); ++i) {
+        if (lineAfter[i] != 'x') std::abort();
+    }
 }
 
 // The lobbies a registry text may list: those on lines "<id> <pid> ..." whose process id is one and
@@ -101,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(in.rest().begin(), in.rest().end());
     if ((mode & 1) == 0) {
         checkCommandLine(text);
+        checkBlanking(text);
     } else {
         checkRegistry(text, (mode & 2) != 0);
     }

@@ -189,6 +189,10 @@ void onlineSeeds(const fs::path& scratch) {
     const std::string secret = " 00112233445566778899aabbccddeeff";
     add("lobby", "command_line",
         concat({{0}, bytesOf("+connect_lobby " + std::to_string(lobby) + "-00112233445566778899aabbccddeeff")}));
+    // As arguments split at NUL bytes: an empty one first, as a wrapper script passes an unset variable.
+    add("lobby", "arguments",
+        concat({{0, 0}, bytesOf("+connect_lobby"), {0},
+                bytesOf(std::to_string(lobby) + "-00112233445566778899aabbccddeeff")}));
     add("lobby", "registry",
         concat({{1}, bytesOf(std::to_string(lobby) + " 1" + secret + "\n" + std::to_string(lobby + 1) + " 99999999" +
                              secret + "\n")}));

@@ -19,6 +19,7 @@
 #include "online/local_service.h"
 #include "online/steam_lobby_manager.h"
 #include "online/steam_p2p.h"
+#include "platform/wiped.h"
 
 namespace onlinetest {
 
@@ -89,7 +90,7 @@ inline void pumpFor(const std::vector<Machine*>& machines, double seconds) {
 // The lobby `owner` holds, as its invitation reaches `guest`: the guest learns the lobby's secret
 // and is given the id to join: the lobby's own, or `as` (a relay's, which leads to the lobby).
 inline uint64_t invitationTo(uint64_t lobby, Machine& owner, Machine& guest, uint64_t as = 0) {
-    const std::string text = owner.network->invitationText(lobby);
+    std::string text = owner.network->invitationText(lobby);
     std::string_view id;
     std::string_view secretText;
     bool hasSecret = false;
@@ -98,6 +99,9 @@ inline uint64_t invitationTo(uint64_t lobby, Machine& owner, Machine& guest, uin
     EXPECT_TRUE(hasSecret && online::readSecretText(secretText, secret)) << "no invitation to lobby " << lobby;
     const uint64_t joined = as != 0 ? as : lobby;
     guest.network->rememberInvitation(joined, secret);
+    // What passed the invitation on keeps no copy: a scan of this process's memory would find it.
+    platform::wipeText(text);
+    online::wipeSecret(secret);
     return joined;
 }
 inline uint64_t invitation(Machine& owner, Machine& guest, uint64_t as = 0) {

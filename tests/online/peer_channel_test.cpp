@@ -20,7 +20,9 @@
 #include "online/lobby_seal.h"
 #include "online/packets.h"
 #include "online/steam_id.h"
+#include "platform/wiped.h"
 #include "tests/harness/logged_lines.h"
+#include "tests/harness/memory_scan.h"
 #include "tests/online/online_fixture.h"
 #include "tests/online/relay.h"
 
@@ -892,9 +894,12 @@ std::vector<std::vector<uint8_t>> framesUntilClosed(int fd, const std::vector<Ma
 
 online::LobbySecret secretOf(Machine& owner) {
     const uint64_t lobby = owner.lobbies->lobbyId;
-    const std::string text = owner.network->invitationText(lobby);
+    std::string text = owner.network->invitationText(lobby);
     online::LobbySecret secret{};
-    EXPECT_TRUE(online::readSecretText(text.substr(std::min(text.size(), std::to_string(lobby).size() + 1)), secret));
+    const size_t dash = std::min(text.size(), std::to_string(lobby).size() + 1);
+    const std::string_view digits = std::string_view(text).substr(dash);
+    EXPECT_TRUE(online::readSecretText(digits, secret));
+    platform::wipeText(text);  // the test's own copy, which a scan of this process would find
     return secret;
 }
 
@@ -1423,67 +1428,66 @@ TEST_F(PeerChannel, ListenersMayComeAndGoDuringTheFanOut) {
 
 // ---- The secret after its lobby -------------------------------------------------------------
 
-// How many places of this process's writable memory, the threads' stacks aside, hold `bytes`:
-// what a core dump, or whoever may read the process's memory, would find. Read through
-// /proc/self/mem, so that memory the allocator holds freed is read as well. Mappings larger than
-// 128 MiB are a sanitizer's shadow, which holds none of the program's bytes.
-size_t placesHolding(const uint8_t* bytes, size_t size) {
-    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
-    EXPECT_GE(mem, 0) << "cannot read this process's memory";
-    if (mem < 0) return 0;
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    size_t found = 0;
-    unsigned long long previousStart = 0, previousEnd = 0;
-    char previousPerms[5] = {};
-    uint8_t chunk[1 << 16];  // on this thread's stack, which is passed over
-    while (std::getline(maps, line)) {
-        unsigned long long start = 0, end = 0;
-        char perms[5] = {};
-        char path[256] = {};
-        if (std::sscanf(line.c_str(), "%llx-%llx %4s %*s %*s %*s %255s", &start, &end, perms, path) < 3) continue;
-        // A thread's stack lies just above its guard page, which nothing may touch.
-        const bool stack = std::string(path) == "[stack]" ||
-                           (std::string(previousPerms) == "---p" && previousEnd == start &&
-                            previousEnd - previousStart <= (64u << 10));
-        previousStart = start;
-        previousEnd = end;
-        std::memcpy(previousPerms, perms, sizeof perms);
-        if (perms[0] != 'r' || perms[1] != 'w' || stack || end - start > (128ull << 20)) continue;
-        for (unsigned long long at = start; at + size <= end;) {
-            const size_t want = static_cast<size_t>(std::min<unsigned long long>(sizeof chunk, end - at));
-            const ssize_t got = ::pread(mem, chunk, want, static_cast<off_t>(at));
-            if (got < static_cast<ssize_t>(size)) break;
-            const uint8_t* const stop = chunk + got;
-            for (const uint8_t* p = chunk; (p = std::search(p, stop, bytes, bytes + size)) != stop; ++p) ++found;
-            if (at + static_cast<size_t>(got) >= end) break;
-            at += static_cast<size_t>(got) - (size - 1);
-        }
-    }
-    ::close(mem);
-    return found;
-}
-
 // A lobby's secret is what lets a player in, for as long as the lobby is open; once both have left
-// it for their game, no copy of it is left in either's memory, and the game goes on.
+// it for their game, and another program that listed a public lobby has seen it go, no copy of
+// it is left in any of their memory (all in this process), in any form: its bytes, its text in
+// either case, or part of that text. The game goes on. A private lobby is joined with the
+// invitation, a public one found in the list of this machine's lobbies.
 TEST(LobbySecrets, NoCopyOfTheSecretOutlivesTheLobby) {
-    const fs::path folder = freshFolder("wiped");
-    Machine host(folder, {}, "host");
-    Machine viewer(folder, {}, "viewer");
-    connectPair(host, viewer);
-    ASSERT_FALSE(HasFatalFailure());
-    const online::LobbySecret secret = secretOf(host);
-    EXPECT_GE(placesHolding(secret.data(), secret.size()), 2u) << "the owner's and the guest's, while it is open";
-    host.lobbies->leaveLobby();
-    viewer.lobbies->leaveLobby();
-    EXPECT_EQ(placesHolding(secret.data(), secret.size()), 0u);
-    RecordingListener heard;
-    viewer.p2p->addListener(&heard);
-    const uint8_t stop = online::kMusicStopPacket;
-    ASSERT_TRUE(host.p2p->send(&stop, 1));
-    EXPECT_TRUE(pumpUntil({&host, &viewer}, [&] { return !heard.packets.empty(); }));
-    viewer.p2p->removeListener(&heard);
-    fs::remove_all(folder);
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "public lobby, found" : "private lobby, invited");
+        const fs::path folder = freshFolder(open ? "wiped-public" : "wiped-private");
+        const fs::path registry = folder / "lobbies.txt";
+        auto host = std::make_unique<Machine>(folder, registry, "host");
+        auto viewer = std::make_unique<Machine>(folder, registry, "viewer");
+        auto onlooker = std::make_unique<Machine>(folder, registry, "onlooker");
+        const std::vector<Machine*> both{host.get(), viewer.get()};
+        // Other public lobbies listed after the host's: the lists that read them grow past it.
+        std::vector<std::unique_ptr<Machine>> others;
+        if (open) {
+            host->lobbies->createLobby(online::kLobbyPublic);
+            ASSERT_TRUE(pumpUntil(both, [&] { return host->lobbies->lobbyId != 0; }));
+            for (int i = 0; i < 6; ++i) {
+                others.push_back(std::make_unique<Machine>(folder, registry, "other" + std::to_string(i)));
+                others.back()->lobbies->createLobby(online::kLobbyPublic);
+                ASSERT_TRUE(pumpUntil({others.back().get()}, [&] { return others.back()->lobbies->lobbyId != 0; }));
+            }
+            viewer->lobbies->findLobby();
+            ASSERT_TRUE(pumpUntil(both, [&] { return viewer->lobbies->peerFound && host->lobbies->peerFound; }));
+            host->p2p->startHandshake(host->lobbies->peer, true);
+            viewer->p2p->startHandshake(viewer->lobbies->peer, false);
+            ASSERT_TRUE(pumpUntil(both, [&] { return host->p2p->connected && viewer->p2p->connected; }));
+        } else {
+            connectPair(*host, *viewer);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        // Another program of the user's lists the machine's lobbies: the public one, with its secret.
+        onlooker->network->requestLobbyList();
+        online::LobbySecret secret = secretOf(*host);
+        std::vector<vxtest::SecretForm> forms = vxtest::secretForms(secret.data(), secret.size());
+        online::wipeSecret(secret);
+        ASSERT_TRUE(vxtest::scanMemory(::getpid(), forms));
+        EXPECT_GE(vxtest::placesOf(forms, "bytes"), open ? 3u : 2u)
+            << "the owner's, the guest's and the onlooker's, while it is open";
+        host->lobbies->leaveLobby();
+        viewer->lobbies->leaveLobby();
+        // The lobby is no longer listed: the onlooker forgets it.
+        onlooker->network->requestLobbyList();
+        pumpFor({host.get(), viewer.get(), onlooker.get()}, 0.2);
+        ASSERT_TRUE(vxtest::scanMemory(::getpid(), forms));
+        EXPECT_EQ(vxtest::formsFound(forms), "");
+        RecordingListener heard;
+        viewer->p2p->addListener(&heard);
+        const uint8_t stop = online::kMusicStopPacket;
+        ASSERT_TRUE(host->p2p->send(&stop, 1));
+        EXPECT_TRUE(pumpUntil(both, [&] { return !heard.packets.empty(); }));
+        viewer->p2p->removeListener(&heard);
+        others.clear();
+        onlooker.reset();
+        viewer.reset();
+        host.reset();
+        fs::remove_all(folder);
+    }
 }
 
 // ---- Lost peers ---------------------------------------------------------------------------
