@@ -17,7 +17,9 @@
 #include <thread>
 
 #include "online/lobby_door.h"
+#include "online/invitation_text.h"
 #include "online/lobby_seal.h"
+#include "online/lobby_wire.h"
 #include "online/packets.h"
 #include "online/steam_id.h"
 #include "tests/harness/logged_lines.h"
