@@ -17,8 +17,9 @@ FirstStep readFirstStep(const uint8_t* stream, size_t size, JoinStep& join) {
     if (size < 4) return FirstStep::Partial;
     const uint32_t n = static_cast<uint32_t>(stream[0]) | static_cast<uint32_t>(stream[1]) << 8 |
                        static_cast<uint32_t>(stream[2]) << 16 | static_cast<uint32_t>(stream[3]) << 24;
-    // Shorter than any version's opening: what follows would be read from the next frame.
-    if (n < kJoinHeadBytes) return FirstStep::NotAJoin;
+    // Shorter than any version's opening (what follows would be read from the next frame), or
+    // longer than any frame.
+    if (n < kJoinHeadBytes || n > kMaxFrame) return FirstStep::NotAJoin;
     const uint8_t* body = stream + 4;
     const size_t have = std::min<size_t>(size - 4, kJoinHeadBytes);
     const uint8_t head[kJoinHeadBytes - 1] = {kJoin, kMagic[0], kMagic[1], kMagic[2], kMagic[3]};
