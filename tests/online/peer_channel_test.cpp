@@ -1346,7 +1346,10 @@ TEST_F(Lobbies, AGuestAwayOnTheNetworkGetsInWhateverAStrangerDoesAtTheDoor) {
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
     const uint64_t lobby = owner->lobbies->lobbyId;
-    const std::vector<uint32_t> guestsAddress(online::kDoorPlacesPerAddress, INADDR_LOOPBACK);
+    // The door's share of the guest's address, and one more, which keeps the door turning
+    // that address's oldest away.
+    const std::vector<uint32_t> guestsShare(online::kDoorPlacesPerAddress, INADDR_LOOPBACK);
+    const std::vector<uint32_t> beyondIt(online::kDoorPlacesPerAddress + 1, INADDR_LOOPBACK);
     // Addresses of their own for each run, none of them the guest's: a closed connection's ports
     // wait a minute before another may have them.
     std::random_device random;
@@ -1363,8 +1366,9 @@ TEST_F(Lobbies, AGuestAwayOnTheNetworkGetsInWhateverAStrangerDoesAtTheDoor) {
         std::vector<uint32_t> from;
         bool turnedAway;  // the owner ends the stranger's connections as they come
     } cases[] = {
-        {"holds the door's share of the guest's address, silent", Way::Silent, guestsAddress, false},
-        {"holds it with all but the last byte of joins", Way::AllButTheLastByte, guestsAddress, false},
+        {"holds the door's share of the guest's address, silent", Way::Silent, guestsShare, false},
+        {"holds one more than that, silent", Way::Silent, beyondIt, true},
+        {"holds one more with all but the last byte of joins", Way::AllButTheLastByte, beyondIt, true},
         {"sends joins with a wrong proof from 32 addresses", Way::WrongProof, addresses(32), true},
         {"sends joins with a wrong proof from 64 addresses", Way::WrongProof, addresses(64), true},
         {"holds silent connections from 64 addresses", Way::Silent, addresses(64), true},
@@ -1373,7 +1377,7 @@ TEST_F(Lobbies, AGuestAwayOnTheNetworkGetsInWhateverAStrangerDoesAtTheDoor) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DoorStranger stranger(c.way, lobby, c.from);
-        const size_t holds = std::min(c.from.size(), online::kDoorPlaces);
+        const size_t holds = std::min({c.from.size(), online::kDoorPlaces, online::kDoorPlacesPerAddress});
         ASSERT_TRUE(pumpUntil({owner.get()}, [&] {
             return static_cast<size_t>(stranger.open()) >= holds || stranger.ended() >= 100;
         })) << "the stranger is at the door";
