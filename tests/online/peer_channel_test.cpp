@@ -1443,8 +1443,9 @@ TEST_F(Lobbies, AGuestEndedBeforeItsWelcomeTriesAgainWithinItsJoinTime) {
     // The next connection's join, which must prove the secret with a nonce not seen before.
     std::set<online::JoinNonce> nonces;
     auto nextJoin = [&](online::JoinNonce& nonce) {
-        EXPECT_TRUE(pumpUntil({guest.get()}, knocked, 5)) << "it connects again";
-        const int fd = ::accept(listener, nullptr, nullptr);
+        const bool again = pumpUntil({guest.get()}, knocked, 5);
+        EXPECT_TRUE(again) << "it connects again";
+        const int fd = again ? ::accept(listener, nullptr, nullptr) : -1;
         EXPECT_GE(fd, 0);
         const std::vector<uint8_t> join = readRawFrame(fd);
         EXPECT_EQ(join.size(), kScriptJoinBytes);
