@@ -1929,6 +1929,43 @@ TEST(LostConnection, ASendThatFailsFirstIsReportedAsALossEveryTime) {
     fs::remove_all(folder);
 }
 
+// The loss of a connection that a send just broke is taken at once by whoever asks first, before
+// the socket thread comes to it: the front end, asking in the same tick, must not take it for the
+// other player's own leaving. Each round breaks the host's connection and asks at once.
+TEST(LostConnection, TheLossOfAConnectionASendBrokeIsTakenAtOnce) {
+    const fs::path folder = freshFolder("takeloss");
+    Machine host(folder, {}, "host");
+    Machine viewer(folder, {}, "viewer");
+    const std::vector<uint8_t> packet = pattern(200, 6);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        connectPair(host, viewer);
+        ASSERT_FALSE(HasFatalFailure());
+        const uint64_t lobby = host.lobbies->lobbyId;
+        host.lobbies->leaveLobby();
+        viewer.lobbies->leaveLobby();
+        uint32_t ip = 0;
+        uint16_t port = 0;
+        ASSERT_TRUE(online::lobbyEndpoint(lobby, ip, port));
+        uint16_t viewerPort = 0;
+        ASSERT_GE(connectedSocket(viewerPort, port), 0);
+        uint16_t hostPort = port;
+        const int hostSide = connectedSocket(hostPort, viewerPort);
+        ASSERT_GE(hostSide, 0);
+        ::shutdown(hostSide, SHUT_WR);
+        EXPECT_FALSE(host.network->sendP2PPacket(viewer.user(), packet.data(), packet.size()));
+        EXPECT_TRUE(host.network->takeSessionLoss(viewer.user())) << "a loss, not the viewer's leaving";
+        EXPECT_FALSE(host.network->takeSessionLoss(viewer.user())) << "taken once";
+        // Both ends let go of the session before the next round.
+        host.p2p->closeSession();
+        ASSERT_TRUE(pumpUntil({&host, &viewer}, [&] { return viewer.p2p->connectError != 0; }, 10));
+        host.p2p->connectError = 0;
+        viewer.p2p->connectError = 0;
+        if (HasFailure()) break;
+    }
+    fs::remove_all(folder);
+}
+
 // A frozen peer (a stopped machine, a dead route) closes nothing: only its silence tells. The
 // host goes on sending large frames meanwhile, and none of its sends may hold up its tick.
 TEST_F(LostPeer, AFrozenPeerIsReportedWithinSecondsAndSendsNeverHoldUpTheTick) {
