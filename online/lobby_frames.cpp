@@ -51,7 +51,7 @@ bool LocalNetwork::Impl::onFrame(const std::shared_ptr<Link>& link, const uint8_
 
 // A sealed frame: one that does not open (changed on the way, sent twice, out of order, sealed
 // with another key, or sent back to the side that sealed it) ends the connection as a lost one,
-// and a join whose part after the proof does not open lets nobody in.
+// and a join whose part after the answer does not open lets nobody in.
 bool LocalNetwork::Impl::onSealedFrame(const std::shared_ptr<Link>& link, const uint8_t* sealed, size_t size) {
     Link& l = *link;
     if (!l.receiveSeal.open(sealed, size, opened) || opened.empty()) {

@@ -1058,7 +1058,7 @@ TEST_F(Lobbies, ACopyOfTheGuestsJoinSentAheadOfItTakesNoSeat) {
     EXPECT_EQ(owner->lobbies->peer, guest->user());
 }
 
-// Who joins (its user id and its name) crosses only sealed, after the proof: the bytes a relay
+// Who joins (its user id and its name) crosses only sealed, after the answer: the bytes a relay
 // sees of a join hold neither. A relay that changes the user id on the way gets nobody in: the
 // owner lets in no one, the guest is told its entry failed, and the next guest joins.
 TEST_F(Lobbies, WhoJoinsCrossesOnlySealedAndARelayCannotChangeIt) {
