@@ -1024,6 +1024,56 @@ TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
     EXPECT_EQ(owner->lobbies->peer, guest->user());
 }
 
+// The owner keeps the nonce of every join it took for as long as its lobby lives, and forgets
+// none to make room: once it holds as many as it keeps, a new join is answered and then refused,
+// sealed, as a full lobby's, and the log says so once; the first join's recording still gets
+// nothing.
+TEST_F(Lobbies, ALobbyThatTookAllTheJoinsItKeepsTakesNoMoreAndForgetsNone) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    const online::LobbySecret secret = secretOf(*owner);
+    vxtest::LoggedLines logged;
+    std::vector<uint8_t> firstJoin;
+    for (size_t i = 0; i < online::kJoinsKept; ++i) {
+        const int fd = rawConnection(lobby);
+        ASSERT_GE(fd, 0);
+        const std::vector<uint8_t> join = scriptJoin(lobby, secret, online::newJoinNonce());
+        if (i == 0) firstJoin = join;
+        sendRawFrame(fd, join);
+        online::JoinNonce theirs{};
+        ASSERT_TRUE(readAnswer(fd, theirs)) << i;
+        ::close(fd);
+    }
+    for (int extra = 0; extra < 2; ++extra) {
+        const int fd = rawConnection(lobby);
+        ASSERT_GE(fd, 0);
+        const online::JoinNonce mine = online::newJoinNonce();
+        sendRawFrame(fd, scriptJoin(lobby, secret, mine));
+        online::JoinNonce theirs{};
+        ASSERT_TRUE(readAnswer(fd, theirs));
+        online::SealedStream send, receive;
+        online::keySession(secret, mine, theirs, false, send, receive);
+        const std::vector<uint8_t> sealed = readRawFrame(fd);
+        std::vector<uint8_t> refusal;
+        EXPECT_TRUE(receive.open(sealed.data(), sealed.size(), refusal));
+        EXPECT_EQ(refusal, (std::vector<uint8_t>{3, static_cast<uint8_t>(online::kEnterFull)}));
+        ::close(fd);
+    }
+    const int again = rawConnection(lobby);
+    ASSERT_GE(again, 0);
+    sendRawFrame(again, firstJoin);
+    bool closed = false;
+    EXPECT_TRUE(framesUntilClosed(again, {owner.get()}, closed).empty()) << "the first join is not forgotten";
+    EXPECT_TRUE(closed);
+    ::close(again);
+    const std::string full = "lobby " + std::to_string(lobby) + ": it took 4096 joins and takes no more";
+    EXPECT_TRUE(logged.holds(full)) << logged.text();
+    const std::string text = logged.text();
+    EXPECT_EQ(text.find(full), text.rfind(full)) << "said once";
+}
+
 // Someone on the way sends a copy of the guest's first step ahead of the guest's own, which so
 // comes second and gets nothing. The copy is answered, but cannot say who it is sealed: it takes
 // no seat, and its connection ends within seconds. The guest tries again at once, with a nonce of
