@@ -1,6 +1,7 @@
 #include "app/invitation.h"
 
 #include "app/command_line.h"
+#include "online/invitation_text.h"
 #include "online/lobby_seal.h"
 #include "online/service.h"
 #include "online/local_network.h"

@@ -53,7 +53,7 @@ public:
         }
     }
     // Connections made, and of those that sent a join, the ones the host answered with its
-    // challenge (so the join was well-formed).
+    // refusal (so the join was well-formed).
     uint64_t connections() const { return connections_.load(); }
     uint64_t challenges() const { return challenges_.load(); }
 
@@ -106,8 +106,9 @@ private:
                 continue;
             }
             if (way_ == Way::SaysWhoThenSilent) {
-                // A join as the program sends it.
-                const std::vector<uint8_t> join = online::joinFrame(lobby_, online::newJoinNonce());
+                // A join as the program sends it, with a secret of its own.
+                const std::vector<uint8_t> join =
+                    online::joinFrame(lobby_, online::newLobbySecret(), online::newJoinNonce());
                 std::vector<uint8_t> frame(4);
                 for (size_t i = 0; i < 4; ++i) frame[i] = static_cast<uint8_t>(join.size() >> (8 * i));
                 frame.insert(frame.end(), join.begin(), join.end());
@@ -123,7 +124,7 @@ private:
                 if (n <= 0) break;
                 const bool before = heard.size() > 4;
                 heard.insert(heard.end(), chunk, chunk + n);
-                if (!before && heard.size() > 4 && heard[4] == online::kChallenge) challenges_.fetch_add(1);
+                if (!before && heard.size() > 4 && heard[4] == online::kRefuse) challenges_.fetch_add(1);
             }
             ::close(fd);
         }

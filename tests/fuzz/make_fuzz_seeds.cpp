@@ -15,6 +15,7 @@
 #include "audio/sound_bank.h"
 #include "input/bindings.h"
 #include "online/lobby_seal.h"
+#include "online/lobby_wire.h"
 #include "online/local_leaderboards.h"
 #include "online/local_service.h"
 #include "online/local_user_stats.h"
@@ -209,6 +210,19 @@ void onlineSeeds(const fs::path& scratch) {
             stream = concat({stream, little32(static_cast<uint32_t>(sealed.size())), sealed});
         }
         add("sealed_frames", ownerReads ? "to_owner" : "to_joiner", stream);
+    }
+
+    // A connection's first bytes at the lobby's door: this version's join, whole or cut after its
+    // head, and an older version's; the first byte is how many came with the first read.
+    {
+        const Bytes join = online::joinFrame(lobby, online::newLobbySecret(), online::newJoinNonce());
+        const Bytes first = concat({little32(static_cast<uint32_t>(join.size())), join});
+        add("lobby_join", "whole", concat({{static_cast<uint8_t>(first.size())}, first}));
+        add("lobby_join", "in_two_reads", concat({{10}, first}));
+        Bytes older = join;
+        older[5] = 4;
+        older.resize(6 + 8 + online::kJoinNonceBytes);
+        add("lobby_join", "older_version", concat({{255}, little32(static_cast<uint32_t>(older.size())), older}));
     }
 
     // Leaderboard, statistics and profile files as the services write them.
