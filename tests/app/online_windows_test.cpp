@@ -474,15 +474,17 @@ protected:
 
     // The host, at its main menu, opens a lobby for its friend: INVITE FRIEND, then the invitation
     // closed, so that the waiting screen shows whole. The invitation it printed, which must not be
-    // `before`: each lobby has a secret of its own.
+    // `before`: each lobby has a secret of its own. Empty, with the failure said, when there is none.
     std::string openLobby(Side& host, const std::string& before) {
         Dialog invitation;
         invite(host, invitation);
-        if (HasFailure() || invitation.buttons.size() != 2) return {};
+        if (invitation.buttons.size() != 2) return {};
         const int closeX = invitation.buttons.back().first, closeY = invitation.buttons.back().second;
-        EXPECT_TRUE(until(host, [&] { x_->click(host.window, closeX, closeY); },
-                          [](const Screen& s) { return !findDialog(s.picture).found; }))
-            << keep(host, "closed");
+        if (!until(host, [&] { x_->click(host.window, closeX, closeY); },
+                   [](const Screen& s) { return !findDialog(s.picture).found; })) {
+            ADD_FAILURE() << "the invitation stayed open " << keep(host, "closed");
+            return {};
+        }
         // "... +connect_lobby <id>-<secret>", the last one printed.
         std::string text;
         const auto end = Clock::now() + kStepLimit;
@@ -495,7 +497,10 @@ protected:
             }
             if (text.empty() || text == before) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        EXPECT_TRUE(!text.empty() && text != before) << "no new invitation printed\n" << host.program->output();
+        if (text.empty() || text == before) {
+            ADD_FAILURE() << "no new invitation printed\n" << host.program->output();
+            return {};
+        }
         return text;
     }
 
@@ -561,9 +566,16 @@ protected:
                                                          environment, folder);
         EXPECT_TRUE(guest->started());
         Entry entry;
-        const auto end = Clock::now() + kStepLimit;
+        // The program's start may take long on a loaded machine; its join, once under way, has a
+        // few seconds (a guest that gave up shows its error screen, unseen here).
+        auto end = Clock::now() + kStepLimit;
+        bool underWay = false;
         while (!entry.in && Clock::now() < end && guest->running()) {
             entry.carried = relay.carried();
+            if (!underWay && !entry.carried.empty()) {
+                underWay = true;
+                end = std::min(end, Clock::now() + std::chrono::seconds(20));
+            }
             for (const doortest::Carried& c : entry.carried) {
                 if (c.copy) continue;
                 ++entry.connections;
@@ -605,7 +617,7 @@ protected:
         for (int t = 1; t <= tries; ++t) {
             SCOPED_TRACE("try " + std::to_string(t));
             invitation = openLobby(host, invitation);
-            ASSERT_FALSE(HasFailure());
+            ASSERT_FALSE(invitation.empty());
             const uint64_t lobby = lobbyOf(invitation);
             relay.goTo(lobby);
             // Every lobby of the host has the same id while its port stays the same; the stranger
@@ -926,7 +938,7 @@ TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAg
     doortest::DelayedRelay relay(kRelayAddress, kNetworkDelay);
 
     const std::string invitation = openLobby(host, "");
-    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(invitation.empty());
     relay.goTo(lobbyOf(invitation));
     relay.raceTheNextFirstStep();
     std::unique_ptr<vxtest::RunningProgram> guest;
@@ -975,7 +987,7 @@ TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAg
     ASSERT_TRUE(backToMainMenu(host)) << screen(host).describe() << keep(host, "back");
 
     const std::string next = openLobby(host, invitation);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(next.empty());
     relay.goTo(lobbyOf(next));
     Entry second;
     std::atomic<bool> joined{false};
