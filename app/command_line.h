@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "online/lobby_seal.h"
+#include "online/invitation_text.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/invitation.h"
 
 #include "app/command_line.h"
-#include "online/lobby_seal.h"
+#include "online/invitation_text.h"
 #include "online/local_network.h"
 #include "online/steam_id.h"
 #include "online/steam_lobby_manager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/lobby_seal.h"
+#include "online/invitation_text.h"
 
 namespace app {
 

@@ -1,5 +1,5 @@
-// Who may connect to the lobby this process owns, who gives way to whom, and a turned-away
-// guest's knocking again (online/lobby_door.h).
+// Who may wait at the door of the lobby this process owns, and who gives way to whom
+// (online/lobby_door.h).
 
 #include "online/lobby_door.h"
 
@@ -12,7 +12,6 @@
 
 #include "online/lobby_ports.h"
 #include "online/local_network_impl.h"
-#include "online/steam_id.h"
 #include "runtime/log.h"
 
 namespace online {
@@ -22,10 +21,6 @@ namespace {
 // queue keeps room for the guest while a stranger opens connections as fast as it can, few
 // enough that one round stays short.
 constexpr int kAcceptsPerRound = 64;
-
-bool waitingAtTheDoor(const Link& l) {
-    return l.phase == Link::Phase::AwaitJoin || l.phase == Link::Phase::AwaitProof;
-}
 
 }  // namespace
 
@@ -54,20 +49,7 @@ size_t whoGivesWay(const std::vector<Waiting>& waiting, uint32_t address, const 
     }
     size_t pick = none;
     for (size_t i = 0; i < waiting.size(); ++i) {
-        if (held[i] != most) continue;
-        if (pick == none) {
-            pick = i;
-            continue;
-        }
-        const Waiting& a = waiting[i];
-        const Waiting& b = waiting[pick];
-        // A real guest sends its join as soon as it connects: one that has not is the likelier
-        // stranger.
-        if (a.sentJoin != b.sentJoin) {
-            if (!a.sentJoin) pick = i;
-        } else if (a.arrived < b.arrived) {
-            pick = i;
-        }
+        if (held[i] == most && (pick == none || waiting[i].arrived < waiting[pick].arrived)) pick = i;
     }
     why = DoorRefusal::Full;
     return pick;
@@ -81,7 +63,10 @@ std::string DoorTally::reportIfDue(Clock::time_point now) {
         "gave way to a newer connection from their address",
         "gave way when every place was taken",
         "said nothing in time",
-        "did not prove the lobby's secret in time",
+        "sent something other than a join",
+        "did not prove the lobby's secret",
+        "came from another version of the program",
+        "repeated a join taken before",
     };
     std::string line = "lobby " + std::to_string(lobby_) + ": ";
     if (reported_) {
@@ -102,84 +87,63 @@ std::string DoorTally::reportIfDue(Clock::time_point now) {
 }
 
 void LocalNetwork::Impl::acceptConnections() {
-    std::vector<Waiting> waiting;
-    std::vector<std::shared_ptr<Link>> whose;
     for (int i = 0; i < kAcceptsPerRound; ++i) {
         sockaddr_in from{};
         socklen_t length = sizeof from;
         const int fd =
             ::accept4(listenFd, reinterpret_cast<sockaddr*>(&from), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        const uint32_t address = from.sin_family == AF_INET ? ntohl(from.sin_addr.s_addr) : 0;
+        setSocketOptions(fd);
         const auto now = Clock::now();
+        auto link = std::make_shared<Link>(fd);
+        link->phase = Link::Phase::AwaitJoin;
+        link->ownerSide = true;
+        link->lobby = ownedLobby;
+        link->from = from.sin_family == AF_INET ? ntohl(from.sin_addr.s_addr) : 0;
+        link->arrived = now;
+        link->deadline = now + std::chrono::milliseconds(config.joinFirstStepMilliseconds);
+        links.push_back(link);
+        // What it sent already: a whole first step is settled now and takes no place.
+        if (readLink(link) && link->phase == Link::Phase::AwaitJoin) makeRoomFor(link);
+    }
+}
+
+void LocalNetwork::Impl::makeRoomFor(const std::shared_ptr<Link>& newcomer) {
+    // What the newcomer's address sent meanwhile, first: one that sent a whole first step is
+    // settled and leaves the door, rather than giving way.
+    std::vector<std::shared_ptr<Link>> whose;
+    for (const auto& l : links) {
+        if (l != newcomer && l->phase == Link::Phase::AwaitJoin && l->from == newcomer->from) whose.push_back(l);
+    }
+    for (const auto& l : whose) {
+        if (std::find(links.begin(), links.end(), l) != links.end()) readLink(l);
+    }
+    std::vector<Waiting> waiting;
+    for (;;) {
         waiting.clear();
         whose.clear();
         for (const auto& l : links) {
-            if (!waitingAtTheDoor(*l)) continue;
-            waiting.push_back({l->from, l->arrived, l->phase == Link::Phase::AwaitProof});
+            if (l == newcomer || l->phase != Link::Phase::AwaitJoin) continue;
+            waiting.push_back({l->from, l->arrived});
             whose.push_back(l);
         }
         DoorRefusal why{};
-        const size_t gives = whoGivesWay(waiting, address, DoorLimits{}, why);
-        if (gives < whose.size()) turnAway(whose[gives], why);
-        setSocketOptions(fd);
-        auto link = std::make_shared<Link>(fd);
-        link->phase = Link::Phase::AwaitJoin;
-        link->lobby = ownedLobby;
-        link->from = address;
-        link->arrived = now;
-        link->deadline = now + std::chrono::milliseconds(config.joinFirstStepMilliseconds);
-        links.push_back(std::move(link));
+        const size_t gives = whoGivesWay(waiting, newcomer->from, DoorLimits{}, why);
+        if (gives >= whose.size()) return;
+        // The one to give way is read before it goes; if that settled it, the door looks again.
+        const std::shared_ptr<Link> leaving = whose[gives];
+        if (readLink(leaving) && leaving->phase == Link::Phase::AwaitJoin) return turnAway(leaving, why);
     }
 }
 
 void LocalNetwork::Impl::turnAway(const std::shared_ptr<Link>& link, DoorRefusal why) {
-    doorTally.count(why, link->lobby);
+    doorTally.count(why, ownedLobby);
     removeLink(link);
 }
 
 void LocalNetwork::Impl::sayRefusals(Clock::time_point now) {
     const std::string line = doorTally.reportIfDue(now);
     if (!line.empty()) Sim68k::logMessage("%s", line.c_str());
-}
-
-bool LocalNetwork::Impl::knockAgain(const std::shared_ptr<Link>& link) {
-    Link& l = *link;
-    // Only a connection that heard nothing at all: a refusal, a challenge, even a part of a
-    // frame, says the owner read the join.
-    if (l.phase != Link::Phase::AwaitChallenge || !l.in.empty()) return false;
-    const auto at = Clock::now() + kKnockPause;
-    if (at >= l.deadline) return false;
-    if (!l.knocked) {
-        Sim68k::logMessage("joining lobby %llu: its owner ended the connection before answering; trying again "
-                           "while the join's time lasts",
-                           static_cast<unsigned long long>(l.lobby));
-    }
-    auto next = std::make_shared<Link>(-1);
-    next->phase = Link::Phase::Connecting;
-    next->lobby = l.lobby;
-    next->secret = l.secret;
-    next->deadline = l.deadline;
-    next->knockAt = at;
-    next->knocked = true;
-    removeLink(link);
-    links.push_back(std::move(next));
-    return true;
-}
-
-void LocalNetwork::Impl::knock(const std::shared_ptr<Link>& waitingToKnock) {
-    uint32_t ipv4 = 0;
-    uint16_t port = 0;
-    const int fd = lobbyEndpoint(waitingToKnock->lobby, ipv4, port) ? connectToLobby(ipv4, port) : -1;
-    if (fd < 0) return linkLost(waitingToKnock);
-    auto link = std::make_shared<Link>(fd);
-    link->phase = Link::Phase::Connecting;
-    link->lobby = waitingToKnock->lobby;
-    link->secret = waitingToKnock->secret;
-    link->deadline = waitingToKnock->deadline;
-    link->knocked = true;
-    removeLink(waitingToKnock);
-    links.push_back(std::move(link));
 }
 
 }  // namespace online

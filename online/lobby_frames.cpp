@@ -27,41 +27,24 @@ void LocalNetwork::Impl::onData(const std::shared_ptr<Link>& link, const uint8_t
     }
 }
 
-// One whole frame of `link` as it came; false when the connection ended.
+// One whole frame of `link` as it came, past its first step; false when the connection ended.
 bool LocalNetwork::Impl::onFrame(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n) {
     Link& l = *link;
     switch (l.phase) {
-        case Link::Phase::AwaitJoin:
-            if (p[0] != kJoin) {
-                rejected.fetch_add(1);
-                removeLink(link);
-                return false;
-            }
-            onJoin(link, p + 1, n - 1);
-            return l.phase == Link::Phase::AwaitProof;
-        case Link::Phase::AwaitProof:
-            if (p[0] != kProof) {
-                rejected.fetch_add(1);
-                removeLink(link);
-                return false;
-            }
-            onProof(link, p + 1, n - 1);
-            return l.phase == Link::Phase::AwaitMember;
-        case Link::Phase::AwaitMember:
-            return onSealedFrame(link, p, n);
-        case Link::Phase::AwaitChallenge:
-            if (onRefusal(link, p[0], p + 1, n - 1)) return false;
-            if (p[0] != kChallenge) break;
-            onChallenge(link, p + 1, n - 1);
+        case Link::Phase::AwaitAnswer:
+            if (onRefusal(link, p[0], p + 1, n - 1, false)) return false;
+            if (p[0] != kAnswer) break;
+            onAnswer(link, p + 1, n - 1);
             return l.phase == Link::Phase::AwaitWelcome;
+        case Link::Phase::AwaitMember:
         case Link::Phase::AwaitWelcome:
-            if (onRefusal(link, p[0], p + 1, n - 1)) return false;
-            return onSealedFrame(link, p, n);
         case Link::Phase::Joined:
             return onSealedFrame(link, p, n);
+        case Link::Phase::AwaitJoin:  // read by onFirstStep
         case Link::Phase::Connecting:
             break;
     }
+    rejected.fetch_add(1);
     linkLost(link);
     return false;
 }
@@ -96,7 +79,7 @@ bool LocalNetwork::Impl::onSealedFrame(const std::shared_ptr<Link>& link, const 
         return l.phase == Link::Phase::Joined;
     }
     if (l.phase == Link::Phase::AwaitWelcome) {
-        if (onRefusal(link, kind, p, n)) return false;
+        if (onRefusal(link, kind, p, n, true)) return false;
         if (kind != kWelcome) {
             linkLost(link);
             return false;
@@ -139,16 +122,16 @@ bool LocalNetwork::Impl::readLink(const std::shared_ptr<Link>& link) {
     const ssize_t r = ::recv(l.fd, chunk, sizeof chunk, 0);
     if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
     if (r <= 0) {
-        if (l.phase == Link::Phase::AwaitJoin || l.phase == Link::Phase::AwaitProof) {
-            removeLink(link);  // gone before it was let in: nobody heard of it
-        } else {
-            linkLost(link);
-        }
+        linkLost(link);
         return false;
     }
     l.lastHeard = Clock::now();
     l.in.insert(l.in.end(), chunk, chunk + r);
     size_t at = 0;
+    if (l.phase == Link::Phase::AwaitJoin) {
+        if (!onFirstStep(link, at)) return false;
+        if (l.phase == Link::Phase::AwaitJoin) return true;  // not all of it came yet
+    }
     while (l.in.size() - at >= 4) {
         const uint32_t n = static_cast<uint32_t>(l.in[at]) | static_cast<uint32_t>(l.in[at + 1]) << 8 |
                            static_cast<uint32_t>(l.in[at + 2]) << 16 | static_cast<uint32_t>(l.in[at + 3]) << 24;

@@ -1,12 +1,11 @@
 // One lobby connection, either end: where it is in the join, what it knows of the other side,
-// and the frames that wait for its socket to take them (online/lobby_link.cpp sends them).
+// and the frames that wait for its socket to take them (online/lobby_output.cpp sends them).
 #pragma once
 
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,19 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "online/lobby_clock.h"
 #include "online/lobby_seal.h"
 
 namespace online {
-
-using Clock = std::chrono::steady_clock;
 
 inline constexpr size_t kMaxOutgoingBytes = 16u << 20; // not yet taken by the socket: the connection ends beyond
 inline constexpr size_t kMaxFlushBytes = 256u << 10;   // handed to the socket in one go at most
 
 struct Link {
-    // Joiner: Connecting, AwaitChallenge, AwaitWelcome. Owner: AwaitJoin, AwaitProof, AwaitMember
-    // (the proof was taken; who the joiner is comes sealed). Both: Joined.
-    enum class Phase { Connecting, AwaitChallenge, AwaitWelcome, AwaitJoin, AwaitProof, AwaitMember, Joined };
+    // Joiner: Connecting, AwaitAnswer (its join sent), AwaitWelcome (who it is sent, sealed).
+    // Owner: AwaitJoin (at the door, online/lobby_door.h), AwaitMember (the join's proof taken and
+    // answered; who the joiner is comes sealed). Both: Joined.
+    enum class Phase { Connecting, AwaitAnswer, AwaitWelcome, AwaitJoin, AwaitMember, Joined };
 
     explicit Link(int socket) : fd(socket) {}
     ~Link() {
@@ -41,11 +40,12 @@ struct Link {
     uint64_t lobby = 0;  // the lobby this connection joined or is joining
     uint64_t remote = 0;
     std::string remoteName;
-    LobbySecret secret{};      // the lobby's, which the join proves; wiped once the session is keyed
+    // Joiner: the lobby's, which the join proves; kept for another try until the welcome opens.
+    LobbySecret secret{};
     JoinNonce joinerNonce{};
     JoinNonce ownerNonce{};
     SealedStream receiveSeal;  // the other side's frames once joined; socket thread
-    bool ownerSide = false;  // this process owns the lobby; the remote is the member
+    bool ownerSide = false;  // this process owns the lobby; the remote is (or would be) the member
     bool inLobby = false;    // the remote is (still) in the lobby with this process
     bool sessionOpen = false;
     bool sessionRequested = false;
@@ -57,10 +57,10 @@ struct Link {
     // Owner: where the joiner comes from (IPv4, host byte order) and when; online/lobby_door.h.
     uint32_t from = 0;
     Clock::time_point arrived{};
-    // Joiner turned away before it heard anything: it has no socket (fd -1) until it knocks
+    // Joiner whose connection ended before the welcome: it has no socket (fd -1) until it knocks
     // again at this time.
     Clock::time_point knockAt{};
-    bool knocked = false;  // it was turned away once already
+    bool knocked = false;  // it knocks again, or did
     Clock::time_point lastHeard{};  // joined: when bytes last came
     Clock::time_point lastBeat{};   // joined: when the last heartbeat was queued
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "online/file_lock.h"
+#include "online/invitation_text.h"
 #include "online/steam_id.h"
 #include "platform/atomic_file.h"
 #include "runtime/log.h"

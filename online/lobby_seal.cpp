@@ -13,7 +13,7 @@ static_assert(crypto_aead_chacha20poly1305_ietf_KEYBYTES == 32);
 static_assert(kLobbySecretBytes >= crypto_generichash_KEYBYTES_MIN);
 static_assert(kJoinProofBytes == 32);
 
-constexpr char kProofLabel[] = "vexmoor lobby join proof";
+constexpr char kProofLabel[] = "vexmoor lobby join proof 5";
 constexpr char kSessionLabel[] = "vexmoor lobby session keys";
 constexpr char kKdfContext[crypto_kdf_CONTEXTBYTES] = {'v', 'x', 'l', 'o', 'b', 'b', 'y', '1'};
 constexpr uint64_t kJoinerToOwner = 1;
@@ -26,7 +26,7 @@ void ready() {
 }
 
 // A keyed hash of the label and both nonces.
-void keyedHash(uint8_t* out, const char* label, const LobbySecret& secret, const JoinNonce& joiner,
+void sessionHash(uint8_t* out, const char* label, const LobbySecret& secret, const JoinNonce& joiner,
                const JoinNonce& owner) {
     ready();
     crypto_generichash_state state;
@@ -41,13 +41,6 @@ void keyedHash(uint8_t* out, const char* label, const LobbySecret& secret, const
 void counterNonce(uint64_t counter, uint8_t (&nonce)[crypto_aead_chacha20poly1305_ietf_NPUBBYTES]) {
     std::memset(nonce, 0, sizeof nonce);
     for (int i = 0; i < 8; ++i) nonce[i] = static_cast<uint8_t>(counter >> (8 * i));
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -68,32 +61,15 @@ JoinNonce newJoinNonce() {
 
 void wipeSecret(LobbySecret& secret) { sodium_memzero(secret.data(), secret.size()); }
 
-std::string secretText(const LobbySecret& secret) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (const uint8_t b : secret) {
-        text.push_back(kDigits[b >> 4]);
-        text.push_back(kDigits[b & 15]);
-    }
-    return text;
-}
-
-bool readSecretText(std::string_view text, LobbySecret& secret) {
-    if (text.size() != kSecretTextLength) return false;
-    LobbySecret read{};
-    for (size_t i = 0; i < read.size(); ++i) {
-        const int high = hexValue(text[2 * i]);
-        const int low = hexValue(text[2 * i + 1]);
-        if (high < 0 || low < 0) return false;
-        read[i] = static_cast<uint8_t>(high << 4 | low);
-    }
-    secret = read;
-    return true;
-}
-
-JoinProof joinProof(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner) {
+JoinProof joinProof(const LobbySecret& secret, const JoinNonce& joiner) {
+    ready();
     JoinProof proof;
-    keyedHash(proof.data(), kProofLabel, secret, joiner, owner);
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, secret.data(), secret.size(), proof.size());
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(kProofLabel), sizeof kProofLabel);
+    crypto_generichash_update(&state, joiner.data(), joiner.size());
+    crypto_generichash_final(&state, proof.data(), proof.size());
+    sodium_memzero(&state, sizeof state);
     return proof;
 }
 
@@ -146,7 +122,7 @@ bool SealedStream::open(const uint8_t* sealed, size_t size, std::vector<uint8_t>
 void keySession(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner, bool ownerSide,
                 SealedStream& send, SealedStream& receive) {
     uint8_t master[crypto_kdf_KEYBYTES];
-    keyedHash(master, kSessionLabel, secret, joiner, owner);
+    sessionHash(master, kSessionLabel, secret, joiner, owner);
     uint8_t toOwner[32];
     uint8_t toJoiner[32];
     crypto_kdf_derive_from_key(toOwner, sizeof toOwner, kJoinerToOwner, kKdfContext, master);
@@ -156,21 +132,6 @@ void keySession(const LobbySecret& secret, const JoinNonce& joiner, const JoinNo
     sodium_memzero(master, sizeof master);
     sodium_memzero(toOwner, sizeof toOwner);
     sodium_memzero(toJoiner, sizeof toJoiner);
-}
-
-}  // namespace online
-
-namespace online {
-
-std::string invitationText(uint64_t lobby, const LobbySecret& secret) {
-    return std::to_string(lobby) + kInvitationSeparator + secretText(secret);
-}
-
-void splitInvitationText(std::string_view text, std::string_view& id, std::string_view& secret, bool& hasSecret) {
-    const size_t at = text.find(kInvitationSeparator);
-    hasSecret = at != std::string_view::npos;
-    id = text.substr(0, at);
-    secret = hasSecret ? text.substr(at + 1) : std::string_view{};
 }
 
 }  // namespace online

@@ -1,19 +1,20 @@
 // What keeps a lobby to the people invited to it. Each lobby has a secret of its own, drawn from
 // the system's generator when the lobby is made and handed out only inside the invitation text
-// ("<id>-<secret>"). A joiner proves that it knows the secret without sending it: both sides
-// bring a fresh random nonce, and the joiner answers with a keyed hash of the two, which a
-// recording of an earlier join cannot give for the owner's new nonce. From the same secret and
-// nonces both derive a key for each direction, and every frame after the proof is sealed with it
-// (authenticated encryption, a counter as nonce): a frame changed on the way, sent twice, out
-// of order or sent back to the side that sealed it does not open. Who the joiner is (its user
-// id and name) travels only in such a frame, so a relay can neither read nor change it.
+// (online/invitation_text.h). A joiner proves that it knows the secret without sending it: its
+// first step brings a fresh random nonce and a keyed hash of it, which the owner checks the moment
+// it arrives. The owner keeps the nonces of the joins it took for as long as the lobby lives, so a
+// recording of an earlier first step is taken once at most. It answers with a nonce of its own;
+// from the secret and both nonces both sides derive a key for each direction, and every frame
+// after the answer is sealed with it (authenticated encryption, a counter as nonce): a frame
+// changed on the way, sent twice, out of order, recorded on another connection or sent back to
+// the side that sealed it does not open. Who the joiner is (its user id and name) travels only in
+// such a frame, so a relay can neither read nor change it, and a copy of a first step that
+// raced the joiner's own gets nobody in.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace online {
@@ -26,8 +27,6 @@ inline constexpr size_t kJoinProofBytes = 32;
 using JoinProof = std::array<uint8_t, kJoinProofBytes>;
 // What sealing adds to a frame: its authentication tag.
 inline constexpr size_t kSealBytes = 16;
-// The secret as the invitation text writes it: lower-case hexadecimal.
-inline constexpr size_t kSecretTextLength = 2 * kLobbySecretBytes;
 
 // Random bytes from the system's generator.
 LobbySecret newLobbySecret();
@@ -36,12 +35,8 @@ JoinNonce newJoinNonce();
 // reads: a lobby's secret is wiped once nothing needs it.
 void wipeSecret(LobbySecret& secret);
 
-std::string secretText(const LobbySecret& secret);
-// Exactly kSecretTextLength hexadecimal digits (either case); false for anything else.
-bool readSecretText(std::string_view text, LobbySecret& secret);
-
-// The joiner's answer to the owner's nonce: a hash of both nonces, keyed with the secret.
-JoinProof joinProof(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner);
+// What the joiner's first step proves the secret with: a hash of its nonce, keyed with the secret.
+JoinProof joinProof(const LobbySecret& secret, const JoinNonce& joiner);
 // Compared in constant time.
 bool sameProof(const uint8_t* proof, const JoinProof& expected);
 
@@ -72,18 +67,5 @@ private:
 // other's.
 void keySession(const LobbySecret& secret, const JoinNonce& joiner, const JoinNonce& owner, bool ownerSide,
                 SealedStream& send, SealedStream& receive);
-
-}  // namespace online
-
-namespace online {
-
-// The invitation as people pass it on: "<lobby id>-<secret>", the id in decimal.
-inline constexpr char kInvitationSeparator = '-';
-// The longest invitation text: a 20-digit id, the separator and the secret.
-inline constexpr size_t kInvitationTextMax = 20 + 1 + kSecretTextLength;
-std::string invitationText(uint64_t lobby, const LobbySecret& secret);
-// The parts of an invitation text: `id` before the separator (the whole text without one), and
-// `secret` after it; `hasSecret` says whether a separator was there.
-void splitInvitationText(std::string_view text, std::string_view& id, std::string_view& secret, bool& hasSecret);
 
 }  // namespace online

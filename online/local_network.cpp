@@ -11,6 +11,7 @@
 #include <random>
 
 #include "online/file_lock.h"
+#include "online/invitation_text.h"
 #include "online/lobby_ports.h"
 #include "online/lobby_registry.h"
 #include "online/lobby_wire.h"
@@ -70,12 +71,10 @@ void LocalNetwork::Impl::closeOwnedLobby() {
     listenFd = -1;
     if (ownedLobby != 0) {
         if (ownedType == kLobbyPublic) changeRegistry(config.registry, ownedLobby, ownedSecret, false);
-        // A join still on its way in holds the secret, and the next lobby on the port has the
-        // same id: it ends with the lobby.
+        // A join still on its way in was proven with this lobby's secret, and the next lobby on
+        // the port has the same id: it ends with the lobby.
         for (size_t i = links.size(); i-- > 0;) {
-            if (i < links.size() && links[i]->lobby == ownedLobby && !links[i]->ownerSide &&
-                (links[i]->phase == Link::Phase::AwaitJoin || links[i]->phase == Link::Phase::AwaitProof ||
-                 links[i]->phase == Link::Phase::AwaitMember)) {
+            if (i < links.size() && links[i]->ownerSide && links[i]->phase != Link::Phase::Joined) {
                 removeLink(links[i]);
             }
         }
@@ -85,6 +84,8 @@ void LocalNetwork::Impl::closeOwnedLobby() {
     }
     wipeSecret(ownedSecret);
     ownedLobby = 0;
+    joinsTaken.clear();
+    saidJoinsFull = false;
 }
 
 void LocalNetwork::Impl::forgetSecret(uint64_t lobby) {
@@ -124,8 +125,8 @@ void LocalNetwork::Impl::memberGone(Link& l, int32_t change) {
 // going raises.
 void LocalNetwork::Impl::linkLost(const std::shared_ptr<Link>& link) {
     Link& l = *link;
-    if (knockAgain(link)) return;  // turned away at the door before the owner read the join
-    if (l.phase == Link::Phase::Connecting || l.phase == Link::Phase::AwaitChallenge ||
+    if (knockAgain(link)) return;  // ended before the welcome: the joiner tries again
+    if (l.phase == Link::Phase::Connecting || l.phase == Link::Phase::AwaitAnswer ||
         l.phase == Link::Phase::AwaitWelcome) {
         const uint64_t lobby = l.lobby;
         postLobby([lobby](ILobbyEvents& e) { e.onLobbyEnter(lobby, kEnterError); });

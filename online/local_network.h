@@ -102,11 +102,12 @@ struct NetworkConfig {
     IOnlineService* callbacks = nullptr;
     // The joiner's bound on the whole join.
     int joinTimeoutMilliseconds = 5000;
-    // The owner's bounds on each step a joiner takes: saying who it is, which a real joiner does
-    // as soon as it is connected, and proving the secret. One that does not take the step in time
-    // is dropped, and its place goes to the next (online/lobby_door.h).
+    // The owner's bounds on each step a joiner takes: its first step (the join, with its proof
+    // of the secret), which a real joiner sends as soon as it is connected, and saying who it is,
+    // which a real joiner does as soon as its join is answered. One that does not take the step
+    // in time is dropped, and a place at the door goes to the next (online/lobby_door.h).
     int joinFirstStepMilliseconds = 1000;
-    int joinStepMilliseconds = 3000;
+    int joinStepMilliseconds = 2000;
     // Output that waits this long without any of it going out ends the connection.
     int sendTimeoutMilliseconds = 10000;
     // A joined connection that brings nothing for this long, not even the heartbeat the other

@@ -1,7 +1,7 @@
 // The inside of LocalNetwork, shared by the files that make it up: online/local_network.cpp (the
 // calls of the game, and what a connection's end means for the lobby and the session),
 // online/lobby_door.cpp (who may connect), online/lobby_join.cpp (the join, either end),
-// online/lobby_frames.cpp (frames as they arrive), online/lobby_link.cpp (frames going out) and
+// online/lobby_frames.cpp (frames as they arrive), online/lobby_output.cpp (frames going out) and
 // online/local_network_thread.cpp (the socket thread).
 #pragma once
 
@@ -24,6 +24,7 @@
 #include "online/lobby_door.h"
 #include "online/lobby_link.h"
 #include "online/lobby_seal.h"
+#include "online/lobby_wire.h"
 #include "online/local_network.h"
 
 namespace online {
@@ -57,6 +58,9 @@ struct LocalNetwork::Impl {
     uint64_t ownedLobby = 0;
     int32_t ownedType = 0;
     LobbySecret ownedSecret{};                // wiped when the lobby closes
+    // The nonces of the joins the owned lobby took (online/lobby_door.h), forgotten with it.
+    std::set<JoinNonce> joinsTaken;
+    bool saidJoinsFull = false;
     // Of the lobbies this process knows: its own, invited to, listed. Each is wiped when its lobby
     // is left or closed, or drops out of the list.
     std::map<uint64_t, LobbySecret> secrets;
@@ -89,9 +93,7 @@ struct LocalNetwork::Impl {
         [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
     }
 
-    // Hands the socket what it takes now of the link's output, many frames a call. False on a
-
-    // ---- Frames going out (online/lobby_link.cpp) ----
+    // ---- Frames going out (online/lobby_output.cpp) ----
     // Hands the socket what it takes now of the link's output, many frames a call. False on a
     // failed send; the caller marks the link broken. `link.sendLock` held.
     static bool flushLocked(Link& link);
@@ -125,36 +127,44 @@ struct LocalNetwork::Impl {
     void dropIfUnused(const std::shared_ptr<Link>& link);
 
     // ---- The join (online/lobby_join.cpp) ----
-    void onJoin(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
-    void onProof(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
+    // The owner's end of a connection's first step, as far as it came: settled once it is
+    // whole, and `used` then says how many bytes of the stream it took. False when the
+    // connection ended.
+    bool onFirstStep(const std::shared_ptr<Link>& link, size_t& used);
+    bool onJoin(const std::shared_ptr<Link>& link, const JoinStep& join);
     void onMember(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
-    void onChallenge(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
-    void onWelcome(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
-    // A refusal from the owner, in the clear or opened; false when the frame is none.
-    bool onRefusal(const std::shared_ptr<Link>& link, uint8_t kind, const uint8_t* p, size_t n);
-    // The joiner's connection is made: it names the lobby it joins.
+    // The joiner's connection is made: its first step names the lobby and proves the secret.
     void connected(const std::shared_ptr<Link>& link);
+    void onAnswer(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
+    void onWelcome(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
+    // A refusal from the owner, opened or (`sealed` false) in the clear; false when the frame is
+    // none, or one the owner never sends in the clear.
+    bool onRefusal(const std::shared_ptr<Link>& link, uint8_t kind, const uint8_t* p, size_t n, bool sealed);
+    // A joiner whose connection was made and ended before the welcome, without a refusal, waits
+    // to connect again while its join's time lasts: false when it gives up (its end is then the
+    // join's failure).
+    bool knockAgain(const std::shared_ptr<Link>& link);
+    // The wait is over: a new connection in its place, with a nonce of its own.
+    void knock(const std::shared_ptr<Link>& waitingToKnock);
 
     // ---- Frames as they arrive (online/lobby_frames.cpp) ----
     void onData(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
-    // One whole frame of `link` as it came; false when the connection ended.
+    // One whole frame of `link` as it came, past its first step; false when the connection ended.
     bool onFrame(const std::shared_ptr<Link>& link, const uint8_t* p, size_t n);
     bool onSealedFrame(const std::shared_ptr<Link>& link, const uint8_t* sealed, size_t size);
     // Reads what arrived; false when the connection ended.
     bool readLink(const std::shared_ptr<Link>& link);
 
-    // ---- Who may connect (online/lobby_door.cpp); `lock` held ----
-    // Takes the connections the kernel queued, each with a place at the door.
+    // ---- Who may wait at the door (online/lobby_door.cpp); `lock` held ----
+    // Takes the connections the kernel queued; each is read at once, and one whose first step is
+    // not all there yet takes a place at the door.
     void acceptConnections();
+    // A place at the door for `newcomer`, another connection giving way when there is none.
+    void makeRoomFor(const std::shared_ptr<Link>& newcomer);
     // Ends a connection that was not let in, counting why.
     void turnAway(const std::shared_ptr<Link>& link, DoorRefusal why);
     // Logs the joins turned away, at most once every few seconds.
     void sayRefusals(Clock::time_point now);
-    // A joiner whose connection ended before it heard anything waits to connect again, while its
-    // join's time lasts: false when it gives up (its end is then the join's failure).
-    bool knockAgain(const std::shared_ptr<Link>& link);
-    // The wait is over: a new connection in its place.
-    void knock(const std::shared_ptr<Link>& waitingToKnock);
 
     // ---- The socket thread (online/local_network_thread.cpp) ----
     int beatMilliseconds() const { return std::max(1, config.silenceMilliseconds / 6); }

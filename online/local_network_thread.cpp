@@ -21,9 +21,10 @@ void LocalNetwork::Impl::keepTime(const std::shared_ptr<Link>& link, Clock::time
             return;
         }
         // A step of the join not taken in time: the one who did not take it is dropped, and
-        // the way is free for the next.
+        // the way is free for the next. One whose join was answered and that did not say who
+        // it is was no guest that knows the secret, but a copy of such a guest's first step.
         if (l.phase == Link::Phase::AwaitJoin) return turnAway(link, DoorRefusal::SaidNothing);
-        if (l.phase == Link::Phase::AwaitProof) return turnAway(link, DoorRefusal::NoProof);
+        if (l.phase == Link::Phase::AwaitMember) rejected.fetch_add(1);
         return linkLost(link);
     }
     {

@@ -1,5 +1,6 @@
 #include "online/steam_lobby_manager.h"
 
+#include "online/invitation_text.h"
 #include "online/steam_id.h"
 
 SteamLobbyManager::SteamLobbyManager(online::LocalNetwork& network) : network_(network) {

@@ -35,7 +35,7 @@ namespace doortest {
 // A first step as the program sends it, framed, with a secret of the stranger's own: whatever it
 // proves, it is not the lobby's secret.
 inline std::vector<uint8_t> strangersFirstStep(uint64_t lobby) {
-    return framed(online::joinFrame(lobby, online::newJoinNonce()));
+    return framed(online::joinFrame(lobby, online::newLobbySecret(), online::newJoinNonce()));
 }
 
 class DoorStranger {
@@ -80,11 +80,11 @@ public:
         }
     }
     uint64_t lobby() const { return lobby_; }
-    // Connections made; of those that sent a join, the ones the host answered with its challenge
+    // Connections made; of those that sent a join, the ones the host answered with its refusal
     // (so the join was well-formed); the ones the host answered with anything; and the ones it
     // ended (the stranger did not).
     uint64_t connections() const { return connections_.load(); }
-    uint64_t challenges() const { return challenges_.load(); }
+    uint64_t refusals() const { return refusals_.load(); }
     uint64_t answered() const { return answered_.load(); }
     uint64_t endedByHost() const { return endedByHost_.load(); }
     // Connections that could not be made: nothing listened there, or not in time.
@@ -168,7 +168,7 @@ private:
                 if (heard.empty()) answered_.fetch_add(1);
                 const bool before = heard.size() > 4;
                 heard.insert(heard.end(), chunk, chunk + n);
-                if (!before && heard.size() > 4 && heard[4] == online::kChallenge) challenges_.fetch_add(1);
+                if (!before && heard.size() > 4 && heard[4] == online::kRefuse) refusals_.fetch_add(1);
             }
             if (ended) {
                 endedByHost_.fetch_add(1);
@@ -188,7 +188,7 @@ private:
     const Options options_;
     std::atomic<bool> stop_{false};
     std::atomic<uint64_t> connections_{0};
-    std::atomic<uint64_t> challenges_{0};
+    std::atomic<uint64_t> refusals_{0};
     std::atomic<uint64_t> answered_{0};
     std::atomic<uint64_t> endedByHost_{0};
     std::atomic<uint64_t> notMade_{0};

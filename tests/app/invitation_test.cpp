@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/invitation.h"
-#include "online/lobby_seal.h"
+#include "online/invitation_text.h"
 #include "online/local_service.h"
 #include "online/steam_id.h"
 

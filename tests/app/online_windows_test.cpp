@@ -461,7 +461,7 @@ protected:
         RecordProperty(name + "-network-thread-share", std::to_string(share));
         EXPECT_GT(stranger.connections(), 8u);
         if (way == Way::SaysWhoThenSilent) {
-            EXPECT_GT(stranger.challenges(), 0u) << "its joins were well-formed";
+            EXPECT_GT(stranger.refusals(), 0u) << "its joins were well-formed";
         }
         EXPECT_FALSE(refused) << where(host) << where(guest) << "guest " << screen(guest).describe()
                               << keep(guest, "refused");

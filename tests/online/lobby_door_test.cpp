@@ -16,9 +16,7 @@ using online::Waiting;
 constexpr uint32_t kA = 0x7F000002, kB = 0x7F000003, kC = 0x7F000004, kD = 0x7F000005, kE = 0x7F000006;
 
 // A connection that arrived `ms` milliseconds after the start.
-Waiting at(uint32_t address, int ms, bool sentJoin = false) {
-    return {address, Clock::time_point() + std::chrono::milliseconds(ms), sentJoin};
-}
+Waiting at(uint32_t address, int ms) { return {address, Clock::time_point() + std::chrono::milliseconds(ms)}; }
 
 TEST(LobbyDoor, ANewcomerIsNeverTheOneTurnedAway) {
     const size_t none = 99;
@@ -43,17 +41,15 @@ TEST(LobbyDoor, ANewcomerIsNeverTheOneTurnedAway) {
          {at(kC, 0), at(kB, 1), at(kB, 2), at(kA, 30), at(kA, 10), at(kA, 20)}, kD, 4, DoorRefusal::Full},
         {"full, the newcomer's own address the busiest below its share",
          {at(kC, 0), at(kD, 1), at(kB, 2), at(kE, 3), at(kA, 8), at(kA, 4)}, kA, 5, DoorRefusal::Full},
-        // Among the busiest, one that has not said who it is goes first, however young.
-        {"full, two busiest: one that said nothing before an older one that did",
-         {at(kA, 0, true), at(kA, 1, true), at(kB, 2, true), at(kB, 50), at(kC, 3), at(kD, 4, true)}, kD, 3,
+        {"full, two busiest: the older of them, listed last",
+         {at(kA, 0), at(kA, 9), at(kB, 2), at(kB, 50), at(kC, 3), at(kB, 1)}, kD, 5, DoorRefusal::Full},
+        {"full, one each from six addresses: the oldest",
+         {at(kA, 4), at(kB, 7), at(kC, 5), at(kE, 1), at(0x7F000007, 9), at(0x7F000008, 2)}, kD, 3,
          DoorRefusal::Full},
-        {"full, one each from six addresses: the oldest of those that said nothing",
-         {at(kA, 0, true), at(kB, 7), at(kC, 5), at(kE, 1, true), at(0x7F000007, 9), at(0x7F000008, 2, true)},
-         kD, 2, DoorRefusal::Full},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DoorRefusal why = DoorRefusal::NoProof;
+        DoorRefusal why = DoorRefusal::SeenBefore;
         const size_t gives = online::whoGivesWay(c.waiting, c.newcomer, limits, why);
         if (c.gives == none) {
             EXPECT_EQ(gives, c.waiting.size()) << "room for the newcomer";
@@ -76,12 +72,16 @@ TEST(LobbyDoor, RefusalsAreSaidAtOnceThenAtMostEveryFewSeconds) {
 
     for (int i = 0; i < 3; ++i) tally.count(DoorRefusal::SameAddress, 77);
     tally.count(DoorRefusal::Full, 77);
-    tally.count(DoorRefusal::NoProof, 77);
+    tally.count(DoorRefusal::NotAJoin, 77);
+    for (int i = 0; i < 2; ++i) tally.count(DoorRefusal::WrongProof, 77);
+    tally.count(DoorRefusal::OtherVersion, 77);
+    tally.count(DoorRefusal::SeenBefore, 77);
     EXPECT_EQ(tally.reportIfDue(start + std::chrono::milliseconds(4999)), "") << "too soon after the last";
     EXPECT_EQ(tally.reportIfDue(start + std::chrono::seconds(5)),
-              "lobby 77: in the last 5 s, 5 joins were turned away: 3 gave way to a newer "
-              "connection from their address, 1 gave way when every place was taken, 1 did not prove the "
-              "lobby's secret in time");
+              "lobby 77: in the last 5 s, 9 joins were turned away: 3 gave way to a newer "
+              "connection from their address, 1 gave way when every place was taken, 1 sent something other "
+              "than a join, 2 did not prove the lobby's secret, 1 came from another version of the program, 1 "
+              "repeated a join taken before");
     EXPECT_EQ(tally.reportIfDue(start + std::chrono::seconds(60)), "") << "counted afresh";
 }
 

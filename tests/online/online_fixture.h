@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/invitation_text.h"
 #include "online/local_network.h"
 #include "online/local_service.h"
 #include "online/steam_lobby_manager.h"

@@ -14,10 +14,14 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <random>
+#include <set>
 #include <thread>
 
 #include "online/lobby_door.h"
+#include "online/invitation_text.h"
 #include "online/lobby_seal.h"
+#include "online/lobby_wire.h"
 #include "online/packets.h"
 #include "online/steam_id.h"
 #include "tests/harness/logged_lines.h"
@@ -691,14 +695,10 @@ TEST_F(PeerChannel, AThirdPartysFramesAreIgnored) {
     data.insert(data.end(), 16, 0);
     data.insert(data.end(), input, input + sizeof input);
     sendRawFrame(fd, data);
-    // A join naming the viewer: the lobby is full.
-    std::vector<uint8_t> join{1, 'V', 'X', 'L', 'B', 2};
-    for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(lobby >> (8 * i)));
-    for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(viewer_->user() >> (8 * i)));
-    join.push_back(0);
+    // A join without the secret, and data behind it: refused, and the data unread.
     const int fd2 = rawConnection(lobby);
     ASSERT_GE(fd2, 0);
-    sendRawFrame(fd2, join);
+    sendRawFrame(fd2, online::joinFrame(lobby, online::newLobbySecret(), online::newJoinNonce()));
     sendRawFrame(fd2, data);
     // A frame longer than any the protocol has.
     const int fd3 = rawConnection(lobby);
@@ -748,107 +748,32 @@ std::vector<uint8_t> readRawFrame(int fd) {
     return std::vector<uint8_t>(bytes.begin() + 4, bytes.end());
 }
 
-// Another version of the program on either end: the owner refuses with a reason both log, and
-// the joiner's front end names it; the owner's lobby stays open for a player of its own version.
-TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
-    auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
-    const uint64_t lobby = owner->lobbies->lobbyId;
-    // 3: the program that sent who joins in the clear, before any proof.
-    for (const uint8_t version : {uint8_t{3}, uint8_t{5}}) {
-        SCOPED_TRACE("joiner of protocol " + std::to_string(version));
-        const int fd = rawConnection(lobby);
-        ASSERT_GE(fd, 0);
-        // What follows the version is not this version's layout.
-        vxtest::LoggedLines logged;
-        sendRawFrame(fd, {1, 'V', 'X', 'L', 'B', version, 0xEE});
-        pumpFor({owner.get()}, 0.2);
-        const std::vector<uint8_t> refusal = readRawFrame(fd);
-        const std::string said = logged.text();
-        EXPECT_EQ(refusal, (std::vector<uint8_t>{3, static_cast<uint8_t>(online::kEnterDifferentVersion)}));
-        EXPECT_NE(said.find("lobby " + std::to_string(lobby) +
-                            ": a player was refused: the other player runs a different version (its protocol " +
-                            std::to_string(version) + ", this program's 4)"),
-                  std::string::npos)
-            << said;
-        ::close(fd);
-    }
-    EXPECT_EQ(owner->lobbies->state, LobbyState::Owner);
-    EXPECT_FALSE(owner->lobbies->peerFound);
-    auto guest = machine("guest");
-    guest->lobbies->joinLobby(invitation(*owner, *guest));
-    EXPECT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }))
-        << "a player of this version still gets in";
-
-    // The joiner's end, against an owner of another version that refuses it.
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    socklen_t length = sizeof at;
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
-    const uint64_t other = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
-    auto joiner = machine("joiner");
-    joiner->network->rememberInvitation(other, online::newLobbySecret());
-    vxtest::LoggedLines logged;
-    joiner->lobbies->joinLobby(other);
-    int accepted = -1;
-    std::vector<uint8_t> join;
-    const bool answered = pumpUntil({joiner.get()}, [&] {
-        if (accepted < 0) accepted = ::accept(listener, nullptr, nullptr);
-        if (accepted < 0 || !join.empty()) return joiner->lobbies->errorCode != 0;
-        join = readRawFrame(accepted);
-        sendRawFrame(accepted, {3, static_cast<uint8_t>(online::kEnterDifferentVersion)});
-        return false;
-    });
-    const std::string said = logged.text();
-    EXPECT_TRUE(answered);
-    ASSERT_GE(join.size(), 6u);
-    EXPECT_EQ(join[5], 4) << "the join names this program's protocol";
-    EXPECT_EQ(joiner->lobbies->errorCode, kLobbyErrorDifferentVersion);
-    EXPECT_EQ(joiner->lobbies->state, LobbyState::None);
-    EXPECT_NE(said.find("cannot join lobby " + std::to_string(other) + ": the other player runs a different version"),
-              std::string::npos)
-        << said;
-    if (accepted >= 0) ::close(accepted);
-    ::close(listener);
-}
-
 // ---- Who gets in ----------------------------------------------------------------------------
 
-// A join as a script on the network writes it: protocol 4, the lobby and a nonce, and nothing of
-// who joins.
-std::vector<uint8_t> joinFrame(uint64_t lobby, const online::JoinNonce& nonce) {
-    std::vector<uint8_t> join{1, 'V', 'X', 'L', 'B', 4};
+// A join as a script on the network writes it: protocol 5, the lobby, a nonce and the proof a
+// secret makes of it, and nothing of who joins.
+std::vector<uint8_t> scriptJoin(uint64_t lobby, const online::LobbySecret& secret, const online::JoinNonce& nonce) {
+    std::vector<uint8_t> join{1, 'V', 'X', 'L', 'B', 5};
     for (int i = 0; i < 8; ++i) join.push_back(static_cast<uint8_t>(lobby >> (8 * i)));
     join.insert(join.end(), nonce.begin(), nonce.end());
+    const online::JoinProof proof = online::joinProof(secret, nonce);
+    join.insert(join.end(), proof.begin(), proof.end());
     return join;
 }
-// Where a joiner's stream holds its user id: behind the join (4 + 46 bytes) and the proof (4 + 33),
-// past the length and the kind of the first sealed frame.
-constexpr uint64_t kSealedUserAt = (4 + 46) + (4 + 33) + 4 + 1;
+constexpr size_t kScriptJoinBytes = 6 + 8 + 32 + 32;
+// Where a joiner's stream holds its user id: behind the join (4 + 78 bytes), past the length and
+// the kind of the first sealed frame.
+constexpr uint64_t kSealedUserAt = (4 + kScriptJoinBytes) + 4 + 1;
 
-// The owner's challenge read from `fd`: its nonce; false when something else came.
-bool readChallenge(int fd, online::JoinNonce& nonce) {
+// The owner's answer to a join, read from `fd`: its nonce; false when something else came.
+bool readAnswer(int fd, online::JoinNonce& nonce) {
     const std::vector<uint8_t> frame = readRawFrame(fd);
     if (frame.size() != 1 + nonce.size() || frame[0] != 8) return false;
     std::copy(frame.begin() + 1, frame.end(), nonce.begin());
     return true;
 }
 
-std::vector<uint8_t> proofFrame(const online::LobbySecret& secret, const online::JoinNonce& joiner,
-                                const online::JoinNonce& owner) {
-    const online::JoinProof proof = online::joinProof(secret, joiner, owner);
-    std::vector<uint8_t> frame{9};
-    frame.insert(frame.end(), proof.begin(), proof.end());
-    return frame;
-}
-
-// Who a script that knows the secret is, sealed as the joiner's first frame after its proof.
+// Who a script that knows the secret is, sealed as the joiner's first frame after the answer.
 std::vector<uint8_t> memberFrame(online::SealedStream& send, uint64_t user, const std::string& name) {
     std::vector<uint8_t> plain{10};
     for (int i = 0; i < 8; ++i) plain.push_back(static_cast<uint8_t>(user >> (8 * i)));
@@ -898,11 +823,127 @@ online::LobbySecret secretOf(Machine& owner) {
     return secret;
 }
 
-// A stranger who knows the lobby's id (its address and port) but not its secret: without one,
-// with a wrong one, with a proof whose first half only is right, and with a good guest's join
-// recorded on the way and sent again. The owner
-// answers its nonce and then "not allowed", and nothing else: no welcome, no member, nothing of
-// the game. A real guest then joins at once.
+// Another version of the program on either end, older or newer: the owner refuses with a reason
+// both log, and the joiner's front end names it; the owner's lobby stays open for a player of its
+// own version. The owner reads no further than the version: an older join's layout, or a newer
+// one's length, is not this one's.
+TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    std::vector<uint8_t> older{1, 'V', 'X', 'L', 'B', 4};  // the lobby and a nonce, no proof
+    for (int i = 0; i < 8; ++i) older.push_back(static_cast<uint8_t>(lobby >> (8 * i)));
+    older.insert(older.end(), online::kJoinNonceBytes, 0x11);
+    std::vector<uint8_t> longer = scriptJoin(lobby, secretOf(*owner), online::newJoinNonce());
+    longer[5] = 255;
+    longer.insert(longer.end(), 100, 0x22);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> join;
+    } cases[] = {
+        {"protocol 4, whose join held no proof", older},
+        {"protocol 6, laid out otherwise", {1, 'V', 'X', 'L', 'B', 6, 0xEE}},
+        {"protocol 255 with the secret's proof, longer", longer},
+    };
+    vxtest::LoggedLines logged;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = rawConnection(lobby);
+        ASSERT_GE(fd, 0);
+        sendRawFrame(fd, c.join);
+        bool closed = false;
+        const auto heard = framesUntilClosed(fd, {owner.get()}, closed);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(heard, (std::vector<std::vector<uint8_t>>{{3, static_cast<uint8_t>(online::kEnterDifferentVersion)}}));
+        ::close(fd);
+    }
+    // Counted, not a line each: the first at once.
+    EXPECT_TRUE(logged.holds("lobby " + std::to_string(lobby) +
+                             ": 1 join was turned away: 1 came from another version of the program"))
+        << logged.text();
+    EXPECT_EQ(owner->lobbies->state, LobbyState::Owner);
+    EXPECT_FALSE(owner->lobbies->peerFound);
+    auto guest = machine("guest");
+    guest->lobbies->joinLobby(invitation(*owner, *guest));
+    EXPECT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }))
+        << "a player of this version still gets in";
+
+    // The joiner's end, against an owner of another version that refuses it.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    const uint64_t other = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
+    auto joiner = machine("joiner");
+    joiner->network->rememberInvitation(other, online::newLobbySecret());
+    joiner->lobbies->joinLobby(other);
+    int accepted = -1;
+    std::vector<uint8_t> join;
+    const bool answered = pumpUntil({joiner.get()}, [&] {
+        if (accepted < 0) accepted = ::accept(listener, nullptr, nullptr);
+        if (accepted < 0 || !join.empty()) return joiner->lobbies->errorCode != 0;
+        join = readRawFrame(accepted);
+        sendRawFrame(accepted, {3, static_cast<uint8_t>(online::kEnterDifferentVersion)});
+        return false;
+    });
+    const std::string said = logged.text();
+    EXPECT_TRUE(answered);
+    ASSERT_EQ(join.size(), kScriptJoinBytes) << "the join of this program's protocol";
+    EXPECT_EQ(join[5], 5);
+    EXPECT_EQ(joiner->lobbies->errorCode, kLobbyErrorDifferentVersion);
+    EXPECT_EQ(joiner->lobbies->state, LobbyState::None);
+    EXPECT_NE(said.find("cannot join lobby " + std::to_string(other) + ": the other player runs a different version"),
+              std::string::npos)
+        << said;
+    if (accepted >= 0) ::close(accepted);
+    ::close(listener);
+}
+
+
+// A first step of this version has one length: one that declares another is refused as soon as
+// its head is read, not held at the door until it has sent that much or its time is up. Nothing
+// goes back to it.
+TEST_F(Lobbies, AJoinOfThisVersionWithAnotherLengthIsRefusedUnread) {
+    for (const int change : {+1, -1}) {
+        SCOPED_TRACE(change);
+        auto owner = machine("owner" + std::to_string(change));  // a count of its own in the log
+        owner->lobbies->createLobby(online::kLobbyPrivate);
+        ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+        const uint64_t lobby = owner->lobbies->lobbyId;
+        std::vector<uint8_t> join = scriptJoin(lobby, secretOf(*owner), online::newJoinNonce());
+        join.resize(join.size() + change);
+        vxtest::LoggedLines logged;
+        const int fd = rawConnection(lobby);
+        ASSERT_GE(fd, 0);
+        // The length and the head only: what a door that waits for the whole frame would hold.
+        std::vector<uint8_t> head(4);
+        for (size_t i = 0; i < 4; ++i) head[i] = static_cast<uint8_t>(join.size() >> (8 * i));
+        head.insert(head.end(), join.begin(), join.begin() + 6);
+        ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+        bool closed = false;
+        EXPECT_TRUE(framesUntilClosed(fd, {owner.get()}, closed).empty());
+        EXPECT_TRUE(closed);
+        ::close(fd);
+        EXPECT_TRUE(pumpUntil({owner.get()}, [&] { return logged.holds("join was turned away"); }, 10));
+        EXPECT_TRUE(logged.holds(": 1 join was turned away: 1 sent something other than a join"))
+            << "not the door's timer: " << logged.text();
+        auto guest = machine("guest" + std::to_string(change));
+        guest->lobbies->joinLobby(invitation(*owner, *guest));
+        EXPECT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
+    }
+}
+
+// A stranger who knows the lobby's id (its address and port) but not its secret: without a proof,
+// with a wrong secret's, with a proof right in either half only. The owner says "not allowed",
+// the one refusal it sends in the clear, and nothing else: no answer, nothing of the game. A good
+// guest's join recorded on the way and sent again gets nothing at all: its nonce was taken once.
+// A real guest then joins at once.
 TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
     auto owner = machine("owner");
     owner->lobbies->createLobby(online::kLobbyPrivate);
@@ -920,52 +961,57 @@ TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
         first->lobbies->leaveLobby();
         ASSERT_TRUE(pumpUntil({owner.get(), first.get()}, [&] { return !owner->lobbies->peerFound; }));
     }
-    ASSERT_GT(recorded.size(), kSealedUserAt) << "the join, the proof and who joins";
+    ASSERT_GT(recorded.size(), kSealedUserAt) << "the join and who joins";
 
-    // Each script but the recorded one joins, reads the owner's challenge and answers it.
+    const online::LobbySecret secret = secretOf(*owner);
+    auto withProof = [&](const std::function<void(std::vector<uint8_t>&)>& change) {
+        std::vector<uint8_t> join(4);
+        const std::vector<uint8_t> body = scriptJoin(lobby, secret, online::newJoinNonce());
+        for (size_t i = 0; i < 4; ++i) join[i] = static_cast<uint8_t>(body.size() >> (8 * i));
+        join.insert(join.end(), body.begin(), body.end());
+        change(join);
+        return join;
+    };
+    constexpr size_t kProofAt = 4 + 6 + 8 + 32;
     const struct {
         const char* what;
-        std::function<std::vector<uint8_t>(const online::JoinNonce& mine, const online::JoinNonce& theirs)> proof;
+        std::vector<uint8_t> stream;
+        bool refused;  // told "not allowed"; else nothing at all
     } cases[] = {
-        {"without a secret",
-         [](const online::JoinNonce&, const online::JoinNonce&) { return std::vector<uint8_t>{9}; }},
-        {"with a wrong secret",
-         [](const online::JoinNonce& mine, const online::JoinNonce& theirs) {
-             return proofFrame(online::newLobbySecret(), mine, theirs);
-         }},
-        {"with a proof right in its first half only",
-         [&](const online::JoinNonce& mine, const online::JoinNonce& theirs) {
-             std::vector<uint8_t> proof = proofFrame(secretOf(*owner), mine, theirs);
-             for (size_t i = 1 + online::kJoinProofBytes / 2; i < proof.size(); ++i) proof[i] ^= 0x5A;
-             return proof;
-         }},
-        {"with a good guest's join sent again", nullptr},
+        {"a proof of zeros", withProof([](auto& j) { std::fill(j.begin() + kProofAt, j.end(), 0); }), true},
+        {"a wrong secret's proof",
+         withProof([&](auto& j) {
+             const online::JoinNonce nonce = [&] {
+                 online::JoinNonce n{};
+                 std::copy(j.begin() + kProofAt - 32, j.begin() + kProofAt, n.begin());
+                 return n;
+             }();
+             const online::JoinProof wrong = online::joinProof(online::newLobbySecret(), nonce);
+             std::copy(wrong.begin(), wrong.end(), j.begin() + kProofAt);
+         }),
+         true},
+        {"a proof right in its first half only",
+         withProof([](auto& j) { for (size_t i = kProofAt + 16; i < j.size(); ++i) j[i] ^= 0x5A; }), true},
+        {"a proof right in its second half only",
+         withProof([](auto& j) { for (size_t i = kProofAt; i < kProofAt + 16; ++i) j[i] ^= 0x5A; }), true},
+        {"a good guest's join and who it is, sent again", recorded, false},
+        {"a good guest's join alone, sent again",
+         std::vector<uint8_t>(recorded.begin(), recorded.begin() + 4 + kScriptJoinBytes), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int fd = rawConnection(lobby);
         ASSERT_GE(fd, 0);
-        const size_t challenges = c.proof ? 1 : 0;  // read here
-        if (c.proof) {
-            const online::JoinNonce mine = online::newJoinNonce();
-            sendRawFrame(fd, joinFrame(lobby, mine));
-            online::JoinNonce theirs{};
-            EXPECT_TRUE(readChallenge(fd, theirs));
-            sendRawFrame(fd, c.proof(mine, theirs));
-        } else {
-            ASSERT_EQ(::send(fd, recorded.data(), recorded.size(), MSG_NOSIGNAL),
-                      static_cast<ssize_t>(recorded.size()));
-        }
+        ASSERT_EQ(::send(fd, c.stream.data(), c.stream.size(), MSG_NOSIGNAL), static_cast<ssize_t>(c.stream.size()));
         bool closed = false;
         const std::vector<std::vector<uint8_t>> heard = framesUntilClosed(fd, {owner.get()}, closed);
         ::close(fd);
         EXPECT_TRUE(closed) << "the owner ends the connection";
-        ASSERT_EQ(heard.size() + challenges, 2u) << "the challenge and the refusal, nothing more";
-        if (challenges == 0) {
-            EXPECT_EQ(heard.front().size(), 33u);
-            EXPECT_EQ(heard.front()[0], 8);
+        if (c.refused) {
+            EXPECT_EQ(heard, (std::vector<std::vector<uint8_t>>{{3, static_cast<uint8_t>(online::kEnterNotAllowed)}}));
+        } else {
+            EXPECT_TRUE(heard.empty()) << "not a byte back";
         }
-        EXPECT_EQ(heard.back(), (std::vector<uint8_t>{3, static_cast<uint8_t>(online::kEnterNotAllowed)}));
         pumpFor({owner.get()}, 0.1);
         EXPECT_FALSE(owner->lobbies->peerFound);
         EXPECT_EQ(owner->lobbies->peer, 0u);
@@ -975,6 +1021,40 @@ TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
     guest->lobbies->joinLobby(invitation(*owner, *guest));
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
                           [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+    EXPECT_EQ(owner->lobbies->peer, guest->user());
+}
+
+// Someone on the way sends a copy of the guest's first step ahead of the guest's own, which so
+// comes second and gets nothing. The copy is answered, but cannot say who it is sealed: it takes
+// no seat, and its connection ends within seconds. The guest tries again at once, with a nonce of
+// its own, and is in on its next connection.
+TEST_F(Lobbies, ACopyOfTheGuestsJoinSentAheadOfItTakesNoSeat) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    auto guest = machine("guest");
+    Relay relay(lobby, 0, std::chrono::milliseconds(150));
+    guest->lobbies->joinLobby(invitation(*owner, *guest, relay.lobbyId()));
+    std::vector<uint8_t> seen;
+    ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] {
+        seen = relay.joinerBytes();
+        return seen.size() >= 4 + kScriptJoinBytes;
+    }));
+    const int copy = rawConnection(lobby);
+    ASSERT_GE(copy, 0);
+    ASSERT_EQ(::send(copy, seen.data(), 4 + kScriptJoinBytes, MSG_NOSIGNAL), static_cast<ssize_t>(4 + kScriptJoinBytes));
+    online::JoinNonce answer{};
+    EXPECT_TRUE(readAnswer(copy, answer)) << "the copy was first";
+
+    ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
+                          [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+    EXPECT_EQ(owner->lobbies->peer, guest->user());
+    EXPECT_EQ(relay.connections(), 2) << "in on its next connection";
+    bool closed = false;
+    EXPECT_TRUE(framesUntilClosed(copy, {owner.get(), guest.get()}, closed, 10).empty());
+    EXPECT_TRUE(closed) << "the copy's connection ends";
+    ::close(copy);
     EXPECT_EQ(owner->lobbies->peer, guest->user());
 }
 
@@ -1027,9 +1107,9 @@ TEST_F(Lobbies, WhoJoinsCrossesOnlySealedAndARelayCannotChangeIt) {
 }
 
 // One who knows the secret and stops at a step of the join, by going silent or going away, holds
-// no place for long: the owner ends its connection within a few seconds and the next guest joins.
-// Those silent before they are let in come as many as the owner waits on at once, which would
-// shut out everyone else for as long as they stayed.
+// nothing for long: the owner ends its connection within a few seconds and the next guest joins.
+// Those silent before they are let in come as many as the door holds from one address, and as
+// many answered joins that never say who they are.
 TEST_F(Lobbies, AJoinerThatStopsAtAnyStepFreesItsPlaceWithinSeconds) {
     auto owner = machine("owner");
     owner->lobbies->createLobby(online::kLobbyPrivate);
@@ -1044,7 +1124,7 @@ TEST_F(Lobbies, AJoinerThatStopsAtAnyStepFreesItsPlaceWithinSeconds) {
         int count;
     } cases[] = {
         {"connects and says nothing", kConnected, false, 4}, {"connects and goes", kConnected, true, 1},
-        {"joins and never proves", kJoinSent, false, 4},     {"joins and goes", kJoinSent, true, 1},
+        {"is answered and never says who", kJoinSent, false, 4}, {"is answered and goes", kJoinSent, true, 1},
         {"is let in and says nothing", kLetIn, false, 1},    {"is let in and goes", kLetIn, true, 1},
     };
     int round = 0;
@@ -1058,11 +1138,10 @@ TEST_F(Lobbies, AJoinerThatStopsAtAnyStepFreesItsPlaceWithinSeconds) {
             if (c.step == kConnected) continue;
             const uint64_t user = online::kIndividualAccountBase | static_cast<uint32_t>(0x6000 + 16 * round + i);
             const online::JoinNonce mine = online::newJoinNonce();
-            sendRawFrame(fd, joinFrame(lobby, mine));
+            sendRawFrame(fd, scriptJoin(lobby, secret, mine));
             online::JoinNonce theirs{};
-            ASSERT_TRUE(readChallenge(fd, theirs));
+            ASSERT_TRUE(readAnswer(fd, theirs));
             if (c.step == kLetIn) {
-                sendRawFrame(fd, proofFrame(secret, mine, theirs));
                 online::SealedStream send;
                 online::SealedStream receive;
                 online::keySession(secret, mine, theirs, false, send, receive);
@@ -1146,40 +1225,177 @@ TEST_F(Lobbies, AStrangerOnManyAddressesDoesNotKeepTheGuestOut) {
     EXPECT_TRUE(logged.holds(" gave way to a newer connection from their address")) << logged.text();
 }
 
-// The first step of the join, which a real guest takes as soon as it is connected, has a short
-// bound: one who connects and says nothing is let go before one who said who it is earlier and
-// does not prove the secret. The log hears of the first at once and of the second a few seconds
-// later, not each as it comes.
-TEST_F(Lobbies, OneWhoSaysNothingIsLetGoBeforeOneWhoDoesNotProveTheSecret) {
+// Joins the door turns away are counted, whatever the reason, and the log hears of them at once,
+// then at most every few seconds with how many went and why, not a line each: a stranger who
+// sends wrong proofs or another version's joins as fast as it can does not fill the log.
+TEST_F(Lobbies, TurnedAwayJoinsAreCountedInTheLogNotALineEach) {
     auto owner = machine("owner");
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
     const uint64_t lobby = owner->lobbies->lobbyId;
     vxtest::LoggedLines logged;
-
-    const int proves = rawConnection(lobby, 0x7F000002);
-    ASSERT_GE(proves, 0);
-    const online::JoinNonce mine = online::newJoinNonce();
-    sendRawFrame(proves, joinFrame(lobby, mine));
-    online::JoinNonce theirs{};
-    ASSERT_TRUE(readChallenge(proves, theirs));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const int silent = rawConnection(lobby, 0x7F000003);
-    ASSERT_GE(silent, 0);
-
-    bool closed = false;
-    framesUntilClosed(silent, {owner.get()}, closed);
-    EXPECT_TRUE(closed);
-    EXPECT_FALSE(endedNow(proves)) << "one that said who it is has longer";
-    framesUntilClosed(proves, {owner.get()}, closed);
-    EXPECT_TRUE(closed);
-    ::close(silent);
-    ::close(proves);
-
+    auto refused = [&](const std::vector<uint8_t>& join) {
+        const int fd = rawConnection(lobby);
+        ASSERT_GE(fd, 0);
+        sendRawFrame(fd, join);
+        bool closed = false;
+        framesUntilClosed(fd, {owner.get()}, closed);
+        EXPECT_TRUE(closed);
+        ::close(fd);
+    };
+    refused(scriptJoin(lobby, online::newLobbySecret(), online::newJoinNonce()));
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return !logged.lines().empty(); }));
     const std::string prefix = "lobby " + std::to_string(lobby) + ": ";
-    EXPECT_TRUE(logged.holds(prefix + "1 join was turned away: 1 said nothing in time")) << logged.text();
-    EXPECT_TRUE(pumpUntil({owner.get()}, [&] { return logged.lines().size() >= 2; }, 20)) << logged.text();
-    EXPECT_TRUE(logged.holds(", 1 join was turned away: 1 did not prove the lobby's secret in time")) << logged.text();
+    EXPECT_EQ(logged.lines().front(), prefix + "1 join was turned away: 1 did not prove the lobby's secret");
+    for (int i = 0; i < 3; ++i) refused(scriptJoin(lobby, online::newLobbySecret(), online::newJoinNonce()));
+    for (int i = 0; i < 2; ++i) refused({1, 'V', 'X', 'L', 'B', 4, 0});
+    EXPECT_EQ(logged.lines().size(), 1u) << "a few seconds before the next: " << logged.text();
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return logged.lines().size() >= 2; }, 20)) << logged.text();
+    EXPECT_EQ(logged.lines().size(), 2u) << logged.text();
+    EXPECT_TRUE(logged.holds(" s, 5 joins were turned away: 3 did not prove the lobby's secret, 2 came from another "
+                             "version of the program"))
+        << logged.text();
+}
+
+// A stranger at the door who knows the lobby's address and port but not its secret: a thread for
+// each of its connections, each from the address given it, doing one thing and, the moment the
+// owner ends its connection, connecting to do it again.
+class DoorStranger {
+public:
+    enum class Way { Silent, AllButTheLastByte, WrongProof };
+    DoorStranger(Way way, uint64_t lobby, const std::vector<uint32_t>& from) : way_(way), lobby_(lobby) {
+        for (const uint32_t address : from) threads_.emplace_back([this, address] { run(address); });
+    }
+    ~DoorStranger() {
+        stop_.store(true);
+        for (std::thread& t : threads_) t.join();
+    }
+    DoorStranger(const DoorStranger&) = delete;
+    DoorStranger& operator=(const DoorStranger&) = delete;
+    // Its connections open now, and those the owner has ended.
+    int open() const { return open_.load(); }
+    uint64_t ended() const { return ended_.load(); }
+
+private:
+    int connectFrom(uint32_t from) const {
+        uint32_t ip = 0;
+        uint16_t port = 0;
+        if (!online::lobbyEndpoint(lobby_, ip, port)) return -1;
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
+        const timeval bound{0, 200000};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(from);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(ip);
+        to.sin_port = htons(port);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 ||
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    void run(uint32_t from) {
+        while (!stop_.load()) {
+            const int fd = connectFrom(from);
+            if (fd < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            open_.fetch_add(1);
+            if (way_ != Way::Silent) {
+                const std::vector<uint8_t> body = online::joinFrame(lobby_, online::newLobbySecret(), online::newJoinNonce());
+                std::vector<uint8_t> bytes(4);
+                for (size_t i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(body.size() >> (8 * i));
+                bytes.insert(bytes.end(), body.begin(), body.end());
+                if (way_ == Way::AllButTheLastByte) bytes.pop_back();
+                [[maybe_unused]] const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            }
+            while (!stop_.load()) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 20) != 1) continue;
+                uint8_t chunk[256];
+                if (::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT) > 0) continue;
+                ended_.fetch_add(1);
+                break;
+            }
+            open_.fetch_sub(1);
+            ::close(fd);
+        }
+    }
+
+    const Way way_;
+    const uint64_t lobby_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> open_{0};
+    std::atomic<uint64_t> ended_{0};
+    std::vector<std::thread> threads_;
+};
+
+// A guest a round trip of 60 ms away, as across a real network, whatever a stranger does at the
+// door meanwhile: its join carries its proof, so it is settled as it arrives and never waits at
+// the door for a stranger to push it out. On each try the guest is in on its first connection.
+// Here the guest comes from 127.0.0.1 through a relay; the stranger from that address is on it.
+TEST_F(Lobbies, AGuestAwayOnTheNetworkGetsInWhateverAStrangerDoesAtTheDoor) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    const std::vector<uint32_t> guestsAddress(online::kDoorPlacesPerAddress, INADDR_LOOPBACK);
+    // Addresses of their own for each run, none of them the guest's: a closed connection's ports
+    // wait a minute before another may have them.
+    std::random_device random;
+    const uint32_t base = 0x7F000002u | (1 + random() % 254) << 16 | (random() % 200) << 8;
+    auto addresses = [&](uint32_t count) {
+        std::vector<uint32_t> many;
+        for (uint32_t i = 0; i < count; ++i) many.push_back(base + i);
+        return many;
+    };
+    using Way = DoorStranger::Way;
+    const struct {
+        const char* what;
+        Way way;
+        std::vector<uint32_t> from;
+        bool turnedAway;  // the owner ends the stranger's connections as they come
+    } cases[] = {
+        {"holds the door's share of the guest's address, silent", Way::Silent, guestsAddress, false},
+        {"holds it with all but the last byte of joins", Way::AllButTheLastByte, guestsAddress, false},
+        {"sends joins with a wrong proof from 32 addresses", Way::WrongProof, addresses(32), true},
+        {"sends joins with a wrong proof from 64 addresses", Way::WrongProof, addresses(64), true},
+        {"holds silent connections from 64 addresses", Way::Silent, addresses(64), true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DoorStranger stranger(c.way, lobby, c.from);
+        const size_t holds = std::min(c.from.size(), online::kDoorPlaces);
+        ASSERT_TRUE(pumpUntil({owner.get()}, [&] {
+            return static_cast<size_t>(stranger.open()) >= holds || stranger.ended() >= 100;
+        })) << "the stranger is at the door";
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE("try " + std::to_string(attempt));
+            vxtest::LoggedLines logged;
+            const uint64_t endedBefore = stranger.ended();
+            auto guest = machine("guest" + std::to_string(round++));
+            Relay relay(lobby, 0, std::chrono::milliseconds(30));
+            guest->lobbies->joinLobby(invitation(*owner, *guest, relay.lobbyId()));
+            ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
+                                  [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
+            EXPECT_EQ(owner->lobbies->peer, guest->user());
+            EXPECT_EQ(relay.connections(), 1) << "in on its first connection";
+            EXPECT_FALSE(logged.holds("trying again")) << logged.text();
+            if (c.turnedAway) {
+                EXPECT_GT(stranger.ended(), endedBefore) << "the pressure was real";
+            }
+            guest->lobbies->leaveLobby();
+            ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return !owner->lobbies->peerFound; }));
+        }
+    }
 }
 
 // What a joiner's network answered about its join.
@@ -1192,12 +1408,15 @@ struct JoinAnswers : online::ILobbyEvents {
     void onJoinRequested(uint64_t, uint64_t) override {}
 };
 
-// A guest whose connection ends before anything came back, as one turned away at a full door
-// before its join was read, connects again while its join's time lasts and tells its player
-// nothing of it: here the owner (this test) closes the first connection unread and refuses on
-// the second, and the guest's one answer is that refusal. An owner that turns every connection
-// away leaves the guest with a failed join once its time is up, after a few tries, not a flood.
-TEST_F(Lobbies, AGuestTurnedAwayBeforeItsJoinWasReadTriesAgainWithinItsJoinTime) {
+// A guest whose connection ends before its welcome without a refusal (turned away at a busy door,
+// beaten by a copy of its own join, or cut on the way) connects again while its join's time lasts,
+// with a nonce of its own and its proof, and tells its player nothing of it. Once its join was
+// answered, a refusal only counts sealed: one in the clear, which anyone on the way could send,
+// is no refusal. Here the owner is this test: it ends the first connection once the join came,
+// refuses in the clear on the second once it answered, and refuses sealed on the third, and the
+// guest's one answer is that refusal. An owner that ends every connection leaves the guest with a
+// failed join once its time is up, after a few tries, not a flood.
+TEST_F(Lobbies, AGuestEndedBeforeItsWelcomeTriesAgainWithinItsJoinTime) {
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in at{};
     at.sin_family = AF_INET;
@@ -1211,29 +1430,59 @@ TEST_F(Lobbies, AGuestTurnedAwayBeforeItsJoinWasReadTriesAgainWithinItsJoinTime)
     auto guest = machine("guest");
     JoinAnswers answers;
     guest->network->setLobbyEvents(&answers);
-    guest->network->rememberInvitation(lobby, online::newLobbySecret());
+    const online::LobbySecret secret = online::newLobbySecret();
+    guest->network->rememberInvitation(lobby, secret);
     auto knocked = [&] {
         pollfd p{listener, POLLIN, 0};
         return ::poll(&p, 1, 0) == 1;
     };
+    // The next connection's join, which must prove the secret with a nonce not seen before.
+    std::set<online::JoinNonce> nonces;
+    auto nextJoin = [&](online::JoinNonce& nonce) {
+        EXPECT_TRUE(pumpUntil({guest.get()}, knocked, 5)) << "it connects again";
+        const int fd = ::accept(listener, nullptr, nullptr);
+        EXPECT_GE(fd, 0);
+        const std::vector<uint8_t> join = readRawFrame(fd);
+        EXPECT_EQ(join.size(), kScriptJoinBytes);
+        if (join.size() != kScriptJoinBytes) return fd;
+        std::copy(join.begin() + 14, join.begin() + 46, nonce.begin());
+        EXPECT_TRUE(nonces.insert(nonce).second) << "a fresh nonce";
+        EXPECT_TRUE(online::sameProof(join.data() + 46, online::joinProof(secret, nonce))) << "the secret's proof";
+        return fd;
+    };
+    // Answers the join, and reads who joins sealed; the streams keyed as the owner's.
+    auto answer = [&](int fd, const online::JoinNonce& nonce, online::SealedStream& send) {
+        const online::JoinNonce mine = online::newJoinNonce();
+        std::vector<uint8_t> frame{8};
+        frame.insert(frame.end(), mine.begin(), mine.end());
+        sendRawFrame(fd, frame);
+        online::SealedStream receive;
+        online::keySession(secret, nonce, mine, true, send, receive);
+        const std::vector<uint8_t> sealed = readRawFrame(fd);
+        std::vector<uint8_t> member;
+        EXPECT_TRUE(receive.open(sealed.data(), sealed.size(), member));
+        EXPECT_EQ(member.empty() ? 0 : member[0], 10) << "who joins";
+    };
+
     guest->network->joinLobby(lobby);
-    ASSERT_TRUE(pumpUntil({guest.get()}, knocked, 5));
-    const int first = ::accept(listener, nullptr, nullptr);
-    ASSERT_GE(first, 0);
-    ::close(first);
-    ASSERT_TRUE(pumpUntil({guest.get()}, knocked, 5)) << "it connects again";
-    EXPECT_TRUE(answers.entered.empty()) << "and has said nothing of the first";
-    const int second = ::accept(listener, nullptr, nullptr);
-    ASSERT_GE(second, 0);
-    const std::vector<uint8_t> join = readRawFrame(second);
-    ASSERT_FALSE(join.empty());
-    EXPECT_EQ(join[0], 1) << "its join, again";
-    sendRawFrame(second, {3, static_cast<uint8_t>(online::kEnterFull)});
+    online::JoinNonce nonce{};
+    ::close(nextJoin(nonce));
+    int fd = nextJoin(nonce);
+    EXPECT_TRUE(answers.entered.empty()) << "nothing said of the first";
+    online::SealedStream send;
+    answer(fd, nonce, send);
+    sendRawFrame(fd, {3, static_cast<uint8_t>(online::kEnterFull)});  // in the clear
+    fd = nextJoin(nonce);
+    EXPECT_TRUE(answers.entered.empty()) << "nothing said of the second";
+    online::SealedStream sealing;
+    answer(fd, nonce, sealing);
+    const uint8_t full[2] = {3, static_cast<uint8_t>(online::kEnterFull)};
+    sendRawFrame(fd, sealing.seal(full, sizeof full));
     ASSERT_TRUE(pumpUntil({guest.get()}, [&] { return !answers.entered.empty(); }, 10));
     EXPECT_EQ(answers.entered, std::vector<int32_t>{online::kEnterFull});
-    ::close(second);
+    ::close(fd);
 
-    // Every connection turned away as it comes, within the fixture's join time of 2 s.
+    // Every connection ended as it comes, within the fixture's join time of 2 s.
     answers.entered.clear();
     guest->network->joinLobby(lobby);
     int tries = 0;
@@ -1241,8 +1490,8 @@ TEST_F(Lobbies, AGuestTurnedAwayBeforeItsJoinWasReadTriesAgainWithinItsJoinTime)
         {guest.get()},
         [&] {
             while (knocked()) {
-                const int fd = ::accept(listener, nullptr, nullptr);
-                if (fd >= 0) ::close(fd);
+                const int ended = ::accept(listener, nullptr, nullptr);
+                if (ended >= 0) ::close(ended);
                 ++tries;
             }
             return !answers.entered.empty();
@@ -1253,6 +1502,55 @@ TEST_F(Lobbies, AGuestTurnedAwayBeforeItsJoinWasReadTriesAgainWithinItsJoinTime)
     EXPECT_LE(tries, 2000 / 100 + 1) << "one try a pause at most";
     guest->network->setLobbyEvents(nullptr);
     ::close(listener);
+}
+
+// A welcome that cannot go out (the guest's connection reset the moment it said who it is) lets
+// nobody in: the owner's lobby hears of no member, neither entered nor, later, gone.
+TEST_F(Lobbies, AWelcomeThatCannotGoOutLetsNobodyIn) {
+    auto owner = machine("owner");
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    const online::LobbySecret secret = secretOf(*owner);
+    struct Members : online::ILobbyEvents {
+        std::vector<std::pair<uint64_t, int32_t>> changes;
+        void onLobbyCreated(int32_t, uint64_t) override {}
+        void onLobbyEnter(uint64_t, int32_t) override {}
+        void onChatUpdate(uint64_t, uint64_t user, uint64_t, int32_t change) override {
+            changes.emplace_back(user, change);
+        }
+        void onMatchList(int32_t) override {}
+        void onJoinRequested(uint64_t, uint64_t) override {}
+    } members;
+    owner->network->setLobbyEvents(&members);
+    // The reset races the owner's reading of who joins: each round is one way or the other.
+    for (int round = 0; round < 20; ++round) {
+        const uint64_t user = online::kIndividualAccountBase | static_cast<uint32_t>(0x7100 + round);
+        const int fd = rawConnection(lobby);
+        ASSERT_GE(fd, 0);
+        const online::JoinNonce mine = online::newJoinNonce();
+        sendRawFrame(fd, scriptJoin(lobby, secret, mine));
+        online::JoinNonce theirs{};
+        ASSERT_TRUE(readAnswer(fd, theirs));
+        online::SealedStream send;
+        online::SealedStream receive;
+        online::keySession(secret, mine, theirs, false, send, receive);
+        sendRawFrame(fd, memberFrame(send, user, "reset"));
+        const linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(fd);
+        pumpFor({owner.get()}, 0.05);
+    }
+    pumpFor({owner.get()}, 0.5);
+    owner->network->setLobbyEvents(nullptr);
+    // Each member the lobby heard of entered before it went.
+    std::set<uint64_t> entered;
+    for (const auto& [who, change] : members.changes) {
+        if (change == online::kMemberEntered) entered.insert(who);
+        if (change != online::kMemberEntered) {
+            EXPECT_EQ(entered.count(who), 1u) << "a member never let in went";
+        }
+    }
 }
 
 // Each lobby has a secret of its own: the invitation to the last game, whose lobby had the same
@@ -1279,7 +1577,7 @@ TEST_F(Lobbies, AnOldInvitationDoesNotJoinTheNextLobbyOnTheSamePort) {
     EXPECT_EQ(guest->lobbies->errorCode, kLobbyErrorPeerLeft);
     EXPECT_EQ(guest->lobbies->state, LobbyState::None);
     EXPECT_FALSE(owner->lobbies->peerFound);
-    EXPECT_NE(said.find("lobby " + std::to_string(old) + ": a join without the lobby's secret was refused"),
+    EXPECT_NE(said.find("lobby " + std::to_string(old) + ": 1 join was turned away: 1 did not prove the lobby's secret"),
               std::string::npos)
         << said;
     EXPECT_NE(said.find("cannot join lobby " + std::to_string(old) + ": its owner did not take the invitation's secret"),
