@@ -86,6 +86,9 @@ public:
     uint64_t connections() const { return connections_.load(); }
     uint64_t refusals() const { return refusals_.load(); }
     uint64_t answered() const { return answered_.load(); }
+    // Of those answered, the ones that heard anything but "not allowed", the refusal of a join
+    // without the lobby's secret.
+    uint64_t answeredMore() const { return answeredMore_.load(); }
     uint64_t endedByHost() const { return endedByHost_.load(); }
     // Connections that could not be made: nothing listened there, or not in time.
     uint64_t notMade() const { return notMade_.load(); }
@@ -170,6 +173,9 @@ private:
                 heard.insert(heard.end(), chunk, chunk + n);
                 if (!before && heard.size() > 4 && heard[4] == online::kRefuse) refusals_.fetch_add(1);
             }
+            if (!heard.empty() && heard != framed({online::kRefuse, static_cast<uint8_t>(online::kEnterNotAllowed)})) {
+                answeredMore_.fetch_add(1);
+            }
             if (ended) {
                 endedByHost_.fetch_add(1);
                 std::lock_guard<std::mutex> guard(endedLock_);
@@ -190,6 +196,7 @@ private:
     std::atomic<uint64_t> connections_{0};
     std::atomic<uint64_t> refusals_{0};
     std::atomic<uint64_t> answered_{0};
+    std::atomic<uint64_t> answeredMore_{0};
     std::atomic<uint64_t> endedByHost_{0};
     std::atomic<uint64_t> notMade_{0};
     mutable std::mutex endedLock_;

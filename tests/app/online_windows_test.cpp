@@ -659,6 +659,9 @@ protected:
             // About a second; bounded generously for a loaded machine.
             EXPECT_LE(entry.seconds, 3.0) << describe(entry.carried);
             EXPECT_GT(endedMeanwhile, 0u) << "the stranger was not at the door while the guest joined";
+            // Nothing of the lobby went to the stranger: at most "not allowed", to a proof made with
+            // another secret (the last lobby's, for a first step sent again).
+            EXPECT_EQ(stranger->answeredMore(), 0u);
 
             guest->kill();
             ASSERT_TRUE(backToMainMenu(host)) << screen(host).describe() << keep(host, "back");
@@ -927,9 +930,9 @@ TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastJoinsFrom64Addresses) {
 
 // Someone on the way copies the guest's first step and sends the copy ahead of it: the copy takes
 // no seat, and the guest is in on its next connection. The first step sent again later, from the
-// guest's address, gets not a byte back and its connection is ended at once: during the game,
-// after the guest left, and while a second guest joins the host's next lobby (whose first
-// connection is let in).
+// guest's address, gets not a byte back and its connection is ended at once: during the game and
+// after the guest left (the lobby's port is closed then), and while a second guest joins the
+// host's next lobby (whose first connection is let in), where it gets "not allowed" and no more.
 TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAgain) {
     Side& host = start("host", {});
     ASSERT_NE(host.window, 0u);
@@ -958,8 +961,10 @@ TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAg
     ASSERT_FALSE(recorded.empty());
 
     // The first step sent again from the guest's address, as long as `going` holds (at least a
-    // second): nothing comes back, and each connection the host took is ended at once.
-    auto sentAgain = [&](const std::string& when, const std::function<bool()>& going) {
+    // second): nothing comes back, and each connection the host took is ended at once. Into the
+    // host's next lobby, whose secret is another, it proves nothing: it is told "not allowed", as
+    // any join without the lobby's secret is, and nothing more.
+    auto sentAgain = [&](const std::string& when, bool nextLobby, const std::function<bool()>& going) {
         doortest::DoorStranger again(StrangerWay::SendsRecorded, lobbyOf(invitation), kRelayAddress,
                                      StrangerOptions{2, 1, std::chrono::milliseconds(20), [&] { return recorded; }});
         const auto least = Clock::now() + std::chrono::seconds(1);
@@ -969,21 +974,21 @@ TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAg
         std::sort(lifetimes.begin(), lifetimes.end());
         const double longest = lifetimes.empty() ? 0 : lifetimes.back();
         const double middle = lifetimes.empty() ? 0 : lifetimes[lifetimes.size() / 2];
-        std::printf("[ door ] the first step sent again %s: %llu connections taken (%llu not), %llu answered; "
-                    "ended after %.1f ms at most, %.1f ms in the middle\n",
+        std::printf("[ door ] the first step sent again %s: %llu connections taken (%llu not), %llu answered (%llu with "
+                    "more than \"not allowed\"); ended after %.1f ms at most, %.1f ms in the middle\n",
                     when.c_str(), static_cast<unsigned long long>(again.connections()),
                     static_cast<unsigned long long>(again.notMade()), static_cast<unsigned long long>(again.answered()),
-                    1000 * longest, 1000 * middle);
-        EXPECT_EQ(again.answered(), 0u) << when;
+                    static_cast<unsigned long long>(again.answeredMore()), 1000 * longest, 1000 * middle);
+        EXPECT_EQ(nextLobby ? again.answeredMore() : again.answered(), 0u) << when;
         // The host ends it as it reads it; the bound is the machine's, not the door's.
         EXPECT_LE(longest, 0.1) << when;
         EXPECT_EQ(lifetimes.size(), again.connections()) << when << ": a connection the host did not end";
     };
-    sentAgain("during the game", [] { return false; });
+    sentAgain("during the game", false, [] { return false; });
     guest->kill();
     ASSERT_TRUE(waitFor(host, [](const Screen& s) { return s.line(60) == "ERROR"; }))
         << screen(host).describe() << keep(host, "guest-gone");
-    sentAgain("after the guest left", [] { return false; });
+    sentAgain("after the guest left", false, [] { return false; });
     ASSERT_TRUE(backToMainMenu(host)) << screen(host).describe() << keep(host, "back");
 
     const std::string next = openLobby(host, invitation);
@@ -995,7 +1000,7 @@ TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAg
         second = guestJoins(host, relay, next, guestFolder, guest);
         joined.store(true);
     });
-    sentAgain("while a second guest joins", [&] { return !joined.load(); });
+    sentAgain("while a second guest joins the next lobby", true, [&] { return !joined.load(); });
     joining.join();
     ASSERT_TRUE(second.in);
     std::printf("[ door ] the second guest was in on connection %zu of %zu, %.3f s after its first byte reached the "
