@@ -107,6 +107,14 @@ public:
         return n;
     }
 
+    // Of its connections, the ones the host held open at `at`: made before it, ended after it.
+    size_t heldAt(std::chrono::steady_clock::time_point at) const {
+        std::lock_guard<std::mutex> guard(endedLock_);
+        return static_cast<size_t>(std::count_if(held_.begin(), held_.end(), [&](const auto& h) {
+            return h.first <= at && h.second > at;
+        }));
+    }
+
 private:
     // A connection from `from` (host byte order) to the lobby, made within a second; -1 when not.
     int open(uint32_t from) const {
@@ -147,8 +155,16 @@ private:
                 continue;
             }
             connections_.fetch_add(1);
+            size_t heldIndex = 0;
+            {
+                std::lock_guard<std::mutex> guard(endedLock_);
+                heldIndex = held_.size();
+                held_.emplace_back(std::chrono::steady_clock::now(), std::chrono::steady_clock::time_point::max());
+            }
             if (way_ == Way::ConnectsAndCloses) {
                 ::close(fd);
+                std::lock_guard<std::mutex> guard(endedLock_);
+                held_[heldIndex].second = std::chrono::steady_clock::now();
                 continue;
             }
             if (!says.empty()) {
@@ -181,7 +197,12 @@ private:
                 std::lock_guard<std::mutex> guard(endedLock_);
                 const auto now = std::chrono::steady_clock::now();
                 ended_[static_cast<size_t>(index)].push_back(now);
+                held_[heldIndex].second = now;
                 if (lifetimes_.size() < 100000) lifetimes_.push_back(std::chrono::duration<double>(now - sentAt).count());
+            }
+            if (!ended) {
+                std::lock_guard<std::mutex> guard(endedLock_);
+                held_[heldIndex].second = std::chrono::steady_clock::now();
             }
             ::close(fd);
             std::this_thread::yield();
@@ -202,6 +223,8 @@ private:
     mutable std::mutex endedLock_;
     std::vector<std::vector<std::chrono::steady_clock::time_point>> ended_;
     std::vector<double> lifetimes_;
+    // Each connection's time at the door: when it was made and when it ended.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point>> held_;
     std::vector<std::thread> threads_;
 };
 

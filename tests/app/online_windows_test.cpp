@@ -647,10 +647,12 @@ protected:
             ASSERT_TRUE(entry.in);
             linesWhenIn = turnedAwayLines(host);
             const size_t endedMeanwhile = stranger->endedBetween(launched, entry.welcomed);
+            const doortest::Carried& own = entry.carried.at(0);
+            const size_t heldThen = stranger->heldAt(own.firstByteAtHost);
             std::printf("[ door ] %s, try %d: the guest was in on connection %zu of %zu, %.3f s after its first byte "
-                        "reached the host; meanwhile the host ended %zu of the stranger's connections (%llu in all, "
-                        "%llu answered)\n",
-                        name.c_str(), t, entry.inOn, entry.connections, entry.seconds, endedMeanwhile,
+                        "reached the host; the stranger held %zu connections then, and the host ended %zu of them from "
+                        "the guest's start until it was in (%llu in all, %llu answered)\n",
+                        name.c_str(), t, entry.inOn, entry.connections, entry.seconds, heldThen, endedMeanwhile,
                         static_cast<unsigned long long>(stranger->connections()),
                         static_cast<unsigned long long>(stranger->answered()));
             RecordProperty(name + "-try-" + std::to_string(t) + "-guest-seconds", std::to_string(entry.seconds));
@@ -658,7 +660,9 @@ protected:
             EXPECT_EQ(entry.connections, 1u) << describe(entry.carried);
             // About a second; bounded generously for a loaded machine.
             EXPECT_LE(entry.seconds, 3.0) << describe(entry.carried);
-            EXPECT_GT(endedMeanwhile, 0u) << "the stranger was not at the door while the guest joined";
+            // The stranger was at the door while the guest joined: holding connections there when
+            // the guest's first bytes came, or having them ended meanwhile.
+            EXPECT_GT(heldThen + endedMeanwhile, 0u) << "the stranger was not at the door while the guest joined";
             // Nothing of the lobby went to the stranger: at most "not allowed", to a proof made with
             // another secret (the last lobby's, for a first step sent again).
             EXPECT_EQ(stranger->answeredMore(), 0u);
