@@ -424,7 +424,10 @@ protected:
         ASSERT_TRUE(online::isValidLobbyId(lobby)) << text;
 
         const uint32_t first = doortest::strangerAddresses();
-        doortest::DoorStranger stranger(way, lobby, first, {8, addresses, {}, {}});
+        // Each thread at most a connection a millisecond: the host refuses a join without the
+        // secret at once, and a thread that reopened at once would take a core the test's
+        // machine may not have.
+        doortest::DoorStranger stranger(way, lobby, first, {8, addresses, std::chrono::milliseconds(1), {}});
         const auto began = Clock::now();
         const double before = doortest::threadSeconds(host.program->pid(), "local network");
         // The host keeps drawing: its waiting screen's dots go round.
