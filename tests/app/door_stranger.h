@@ -1,7 +1,7 @@
-// A stranger at a lobby's door who knows only its address and port, as anyone on the network
-// may: threads on loopback addresses of their own, each doing one thing over and over, as fast as
-// it can, until stopped. And the share of a core a thread of another process
-// takes, read from /proc.
+// A stranger at a lobby's door who knows its address and port, as anyone on the network may, and
+// perhaps what a guest sent on the way there: threads on loopback addresses, each doing one thing
+// over and over, as fast as it can, until stopped. And the share of a core a thread of another
+// process takes, read from /proc.
 #pragma once
 
 #include <arpa/inet.h>
@@ -10,11 +10,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -25,22 +28,46 @@
 #include "online/lobby_wire.h"
 #include "online/local_service.h"
 #include "online/steam_id.h"
+#include "tests/app/delayed_relay.h"
 
 namespace doortest {
+
+// A first step as the program sends it, framed, with a secret of the stranger's own: whatever it
+// proves, it is not the lobby's secret.
+inline std::vector<uint8_t> strangersFirstStep(uint64_t lobby) {
+    return framed(online::joinFrame(lobby, online::newLobbySecret(), online::newJoinNonce()));
+}
 
 class DoorStranger {
 public:
     enum class Way {
         HoldsSilent,        // connects and says nothing, and connects again the moment it is ended
-        SaysWhoThenSilent,  // sends a well-formed join and says nothing more; again when ended
+        SaysWhoThenSilent,  // sends a whole first step and says nothing more; again when ended
         ConnectsAndCloses,  // connects and closes at once
+        AllButTheLastByte,  // sends a first step but its last byte; again when ended
+        SendsRecorded,      // sends a first step someone else sent, recorded; again when ended
     };
 
-    // Thread i on address `first` + i (host byte order). Each address is good for some
-    // thirty thousand connections a minute to one place: the ports of closed ones wait a minute
-    // before another connection may have them, so each stranger takes addresses of its own.
-    DoorStranger(Way way, uint64_t lobby, uint32_t first, int threads = 8) : way_(way), lobby_(lobby), first_(first) {
-        for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { run(i); });
+    struct Options {
+        int threads = 8;
+        int addresses = 0;  // the threads share this many addresses, one after another; 0: one each
+        // The least time between two connections of one thread: a stranger that the host ends at
+        // once would otherwise take a core of its own, which the test's machine may not have.
+        std::chrono::microseconds pace{0};
+        // For SendsRecorded: what to send; nothing while it is empty.
+        std::function<std::vector<uint8_t>()> recorded;
+    };
+
+    // Thread i on address `first` + i (host byte order), or on `first` + i % addresses. Each
+    // address is good for some thirty thousand connections a minute to one place: the ports of
+    // closed ones wait a minute before another connection may have them, so each stranger takes
+    // addresses of its own.
+    DoorStranger(Way way, uint64_t lobby, uint32_t first, int threads = 8)
+        : DoorStranger(way, lobby, first, Options{threads, 0, {}, {}}) {}
+    DoorStranger(Way way, uint64_t lobby, uint32_t first, Options options)
+        : way_(way), lobby_(lobby), first_(first), options_(std::move(options)) {
+        ended_.resize(static_cast<size_t>(options_.threads));
+        for (int i = 0; i < options_.threads; ++i) threads_.emplace_back([this, i] { run(i); });
     }
     ~DoorStranger() { stop(); }
     DoorStranger(const DoorStranger&) = delete;
@@ -52,35 +79,47 @@ public:
             if (t.joinable()) t.join();
         }
     }
-    // Connections made, and of those that sent a join, the ones the host answered with its
-    // refusal (so the join was well-formed).
+    uint64_t lobby() const { return lobby_; }
+    // Connections made; of those that sent a join, the ones the host answered with its refusal
+    // (so the join was well-formed); the ones the host answered with anything; and the ones it
+    // ended (the stranger did not).
     uint64_t connections() const { return connections_.load(); }
-    uint64_t challenges() const { return challenges_.load(); }
+    uint64_t refusals() const { return refusals_.load(); }
+    uint64_t answered() const { return answered_.load(); }
+    // Of those answered, the ones that heard anything but "not allowed", the refusal of a join
+    // without the lobby's secret.
+    uint64_t answeredMore() const { return answeredMore_.load(); }
+    uint64_t endedByHost() const { return endedByHost_.load(); }
+    // Connections that could not be made: nothing listened there, or not in time.
+    uint64_t notMade() const { return notMade_.load(); }
+    // How long after the stranger had sent its bytes the host ended each connection, in seconds.
+    std::vector<double> lifetimes() const {
+        std::lock_guard<std::mutex> guard(endedLock_);
+        return lifetimes_;
+    }
+    // Of those the host ended, the ones it ended between `from` and `to`.
+    size_t endedBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) const {
+        std::lock_guard<std::mutex> guard(endedLock_);
+        size_t n = 0;
+        for (const auto& times : ended_) {
+            n += static_cast<size_t>(std::count_if(times.begin(), times.end(), [&](auto t) { return t >= from && t <= to; }));
+        }
+        return n;
+    }
+
+    // Of its connections, the ones the host held open at `at`: made before it, ended after it.
+    size_t heldAt(std::chrono::steady_clock::time_point at) const {
+        std::lock_guard<std::mutex> guard(endedLock_);
+        return static_cast<size_t>(std::count_if(held_.begin(), held_.end(), [&](const auto& h) {
+            return h.first <= at && h.second > at;
+        }));
+    }
 
 private:
     // A connection from `from` (host byte order) to the lobby, made within a second; -1 when not.
     int open(uint32_t from) const {
-        uint32_t ip = 0;
-        uint16_t port = 0;
-        if (!online::lobbyEndpoint(lobby_, ip, port)) return -1;
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const int fd = connectFrom(from, lobby_);
         if (fd < 0) return -1;
-        // The port is chosen at the connect, which may take one still closing from an earlier
-        // connection to another place: thousands a second from one address need that.
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(from);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(ip);
-        to.sin_port = htons(port);
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 ||
-            (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
-            ::close(fd);
-            return -1;
-        }
         pollfd p{fd, POLLOUT, 0};
         int error = 0;
         socklen_t length = sizeof error;
@@ -92,50 +131,100 @@ private:
     }
 
     void run(int index) {
-        const uint32_t from = first_ + static_cast<uint32_t>(index);
-        std::mt19937_64 random(std::random_device{}());
+        const int addresses = options_.addresses > 0 ? options_.addresses : options_.threads;
+        const uint32_t from = first_ + static_cast<uint32_t>(index % addresses);
+        auto next = std::chrono::steady_clock::now();
         while (!stop_.load()) {
+            std::this_thread::sleep_until(next);
+            next = std::chrono::steady_clock::now() + options_.pace;
+            std::vector<uint8_t> says;
+            if (way_ == Way::SaysWhoThenSilent || way_ == Way::AllButTheLastByte) says = strangersFirstStep(lobby_);
+            if (way_ == Way::AllButTheLastByte) says.pop_back();
+            if (way_ == Way::SendsRecorded) {
+                says = options_.recorded();
+                if (says.empty()) {
+                    next += std::chrono::milliseconds(5);
+                    continue;
+                }
+            }
             const int fd = open(from);
             if (fd < 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                notMade_.fetch_add(1);
+                // No lobby there now (the host plays, or is between two): tried again a little later.
+                next += std::chrono::milliseconds(10);
                 continue;
             }
             connections_.fetch_add(1);
+            size_t heldIndex = 0;
+            {
+                std::lock_guard<std::mutex> guard(endedLock_);
+                heldIndex = held_.size();
+                held_.emplace_back(std::chrono::steady_clock::now(), std::chrono::steady_clock::time_point::max());
+            }
             if (way_ == Way::ConnectsAndCloses) {
                 ::close(fd);
+                std::lock_guard<std::mutex> guard(endedLock_);
+                held_[heldIndex].second = std::chrono::steady_clock::now();
                 continue;
             }
-            if (way_ == Way::SaysWhoThenSilent) {
-                // A join as the program sends it, with a secret of its own.
-                const std::vector<uint8_t> join =
-                    online::joinFrame(lobby_, online::newLobbySecret(), online::newJoinNonce());
-                std::vector<uint8_t> frame(4);
-                for (size_t i = 0; i < 4; ++i) frame[i] = static_cast<uint8_t>(join.size() >> (8 * i));
-                frame.insert(frame.end(), join.begin(), join.end());
-                [[maybe_unused]] ssize_t sent = ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+            if (!says.empty()) {
+                [[maybe_unused]] ssize_t sent = ::send(fd, says.data(), says.size(), MSG_NOSIGNAL);
             }
+            const auto sentAt = std::chrono::steady_clock::now();
             // Silent until the host ends the connection.
             std::vector<uint8_t> heard;
+            bool ended = false;
             while (!stop_.load()) {
                 pollfd p{fd, POLLIN, 0};
                 if (::poll(&p, 1, 100) != 1) continue;
                 uint8_t chunk[256];
                 const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-                if (n <= 0) break;
+                if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+                if (n <= 0) {
+                    ended = true;
+                    break;
+                }
+                if (heard.empty()) answered_.fetch_add(1);
                 const bool before = heard.size() > 4;
                 heard.insert(heard.end(), chunk, chunk + n);
-                if (!before && heard.size() > 4 && heard[4] == online::kRefuse) challenges_.fetch_add(1);
+                if (!before && heard.size() > 4 && heard[4] == online::kRefuse) refusals_.fetch_add(1);
+            }
+            if (!heard.empty() && heard != framed({online::kRefuse, static_cast<uint8_t>(online::kEnterNotAllowed)})) {
+                answeredMore_.fetch_add(1);
+            }
+            if (ended) {
+                endedByHost_.fetch_add(1);
+                std::lock_guard<std::mutex> guard(endedLock_);
+                const auto now = std::chrono::steady_clock::now();
+                ended_[static_cast<size_t>(index)].push_back(now);
+                held_[heldIndex].second = now;
+                if (lifetimes_.size() < 100000) lifetimes_.push_back(std::chrono::duration<double>(now - sentAt).count());
+            }
+            if (!ended) {
+                std::lock_guard<std::mutex> guard(endedLock_);
+                held_[heldIndex].second = std::chrono::steady_clock::now();
             }
             ::close(fd);
+            std::this_thread::yield();
         }
     }
 
     const Way way_;
     const uint64_t lobby_;
     const uint32_t first_;
+    const Options options_;
     std::atomic<bool> stop_{false};
     std::atomic<uint64_t> connections_{0};
-    std::atomic<uint64_t> challenges_{0};
+    std::atomic<uint64_t> refusals_{0};
+    std::atomic<uint64_t> answered_{0};
+    std::atomic<uint64_t> answeredMore_{0};
+    std::atomic<uint64_t> endedByHost_{0};
+    std::atomic<uint64_t> notMade_{0};
+    mutable std::mutex endedLock_;
+    std::vector<std::vector<std::chrono::steady_clock::time_point>> ended_;
+    std::vector<double> lifetimes_;
+    // Each connection's time at the door: when it was made and when it ended.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point>> held_;
     std::vector<std::thread> threads_;
 };
 

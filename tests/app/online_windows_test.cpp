@@ -30,6 +30,7 @@
 #include "online/local_service.h"
 #include "online/steam_id.h"
 #include "tests/app/clipboard_owner.h"
+#include "tests/app/delayed_relay.h"
 #include "tests/app/door_stranger.h"
 #include "tests/app/menu_screen.h"
 #include "tests/app/message_box.h"
@@ -393,7 +394,7 @@ protected:
     }
 
     // One stranger's way at the door of a host that waits for its friend: see the test below.
-    void strangerAtTheDoor(const std::string& name, doortest::DoorStranger::Way way) {
+    void strangerAtTheDoor(const std::string& name, doortest::DoorStranger::Way way, int addresses) {
         using Way = doortest::DoorStranger::Way;
         // Both without the glow, whose flicker each machine draws at random: the guest's picture
         // is then the host's to the pixel.
@@ -426,7 +427,10 @@ protected:
         ASSERT_TRUE(online::isValidLobbyId(lobby)) << text;
 
         const uint32_t first = doortest::strangerAddresses();
-        doortest::DoorStranger stranger(way, lobby, first);
+        // Each thread at most a connection a millisecond: the host refuses a join without the
+        // secret at once, and a thread that reopened at once would take a core the test's
+        // machine may not have.
+        doortest::DoorStranger stranger(way, lobby, first, {8, addresses, std::chrono::milliseconds(1), {}});
         const auto began = Clock::now();
         const double before = doortest::threadSeconds(host.program->pid(), "local network");
         // The host keeps drawing: its waiting screen's dots go round.
@@ -463,7 +467,7 @@ protected:
         RecordProperty(name + "-network-thread-share", std::to_string(share));
         EXPECT_GT(stranger.connections(), 8u);
         if (way == Way::SaysWhoThenSilent) {
-            EXPECT_GT(stranger.challenges(), 0u) << "its joins were well-formed";
+            EXPECT_GT(stranger.refusals(), 0u) << "its joins were well-formed";
         }
         EXPECT_FALSE(refused) << where(host) << where(guest) << "guest " << screen(guest).describe()
                               << keep(guest, "refused");
@@ -487,6 +491,220 @@ protected:
             hold(side, c == '-' ? std::string("minus") : std::string(1, c), std::chrono::milliseconds(40));
         }
     }
+
+    // ---- A guest that is not on the host's machine: through a relay, a network's delay away ----
+
+    // The host, at its main menu, opens a lobby for its friend: INVITE FRIEND, then the invitation
+    // closed, so that the waiting screen shows whole. The invitation it printed, which must not be
+    // `before`: each lobby has a secret of its own. Empty, with the failure said, when there is none.
+    std::string openLobby(Side& host, const std::string& before) {
+        Dialog invitation;
+        invite(host, invitation);
+        if (invitation.buttons.size() != 2) return {};
+        const int closeX = invitation.buttons.back().first, closeY = invitation.buttons.back().second;
+        if (!until(host, [&] { x_->click(host.window, closeX, closeY); },
+                   [](const Screen& s) { return !findDialog(s.picture).found; })) {
+            ADD_FAILURE() << "the invitation stayed open " << keep(host, "closed");
+            return {};
+        }
+        // "... +connect_lobby <id>-<secret>", the last one printed.
+        std::string text;
+        const auto end = Clock::now() + kStepLimit;
+        while (Clock::now() < end && (text.empty() || text == before)) {
+            const std::string printed = host.program->output();
+            const size_t at = printed.rfind("+connect_lobby ");
+            if (at != std::string::npos) {
+                const size_t from = at + std::string("+connect_lobby ").size();
+                text = printed.substr(from, printed.find('\n', from) - from);
+            }
+            if (text.empty() || text == before) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (text.empty() || text == before) {
+            ADD_FAILURE() << "no new invitation printed\n" << host.program->output();
+            return {};
+        }
+        return text;
+    }
+
+    // From wherever the host's game went when its guest left (its error screen) back to the main
+    // menu.
+    bool backToMainMenu(Side& host) {
+        return drive(host, [](const Screen& s) -> std::string {
+            if (s.line(45) == ">PLAY<") return "";
+            return s.line(60) == "ERROR" ? "Escape" : "wait";
+        });
+    }
+
+    static uint64_t lobbyOf(const std::string& invitation) {
+        return online::parseUInt64(invitation.substr(0, invitation.find('-')));
+    }
+    // The invitation to the relay: its id, with the host's secret.
+    static std::string throughRelay(const doortest::DelayedRelay& relay, const std::string& invitation) {
+        return std::to_string(relay.lobbyId()) + invitation.substr(invitation.find('-'));
+    }
+
+    // The lines of the host's log that say it turned joins away.
+    static size_t turnedAwayLines(const Side& host) { return vxtest::timesSaid(host.program->errors(), "turned away"); }
+
+    // How one guest's join went, as the relay saw it.
+    struct Entry {
+        bool in = false;
+        size_t connections = 0;       // the guest's connections the relay carried
+        size_t inOn = 0;              // the one the host welcomed, from 1; 0: none
+        double seconds = -1;          // from its first byte at the host to the host's welcome
+        Clock::time_point welcomed;
+        std::vector<doortest::Carried> carried;
+    };
+
+    // A welcome: the host's second frame on a connection, longer than any refusal, sealed or not.
+    static constexpr uint32_t kLongestRefusal = 2 + online::kSealBytes;
+    static bool welcomed(const doortest::Carried& c) {
+        return !c.copy && c.reachedHost && c.hostFrames.size() >= 2 && c.hostFrames[1].second > kLongestRefusal;
+    }
+    static std::string describe(const std::vector<doortest::Carried>& carried) {
+        std::string text;
+        for (const doortest::Carried& c : carried) {
+            text += c.copy ? "  a copy sent ahead:" : "  the guest's:";
+            text += c.reachedHost ? " reached the host" : " never reached the host";
+            text += ", the host's frames of";
+            for (const auto& f : c.hostFrames) {
+                text += " " + std::to_string(f.second) + " bytes after " +
+                        std::to_string(std::chrono::duration<double>(f.first - c.firstByteAtHost).count()) + " s,";
+            }
+            text += " " + std::to_string(c.hostBytes) + " bytes in all" + (c.hostEnded ? ", ended by the host\n" : "\n");
+        }
+        return text;
+    }
+
+    // The guest, headless in `folder`, started once with the invitation to the relay: in once the
+    // host welcomed one of its connections and the host's window has left its waiting screen for
+    // the game. The guest is left running.
+    Entry guestJoins(Side& host, doortest::DelayedRelay& relay, const std::string& invitation, const fs::path& folder,
+                     std::unique_ptr<vxtest::RunningProgram>& guest) {
+        std::vector<std::string> environment = syntheticdata::headlessEnvironment(folder / "home");
+        environment.push_back("VX_LOBBY_ADDRESS=127.0.0.1");
+        guest = std::make_unique<vxtest::RunningProgram>(VX_PROGRAM_PATH,
+                                                         std::vector<std::string>{"+connect_lobby", throughRelay(relay, invitation)},
+                                                         environment, folder);
+        EXPECT_TRUE(guest->started());
+        Entry entry;
+        // The program's start may take long on a loaded machine; its join, once under way, has a
+        // few seconds (a guest that gave up shows its error screen, unseen here).
+        auto end = Clock::now() + kStepLimit;
+        bool underWay = false;
+        while (!entry.in && Clock::now() < end && guest->running()) {
+            entry.carried = relay.carried();
+            if (!underWay && !entry.carried.empty()) {
+                underWay = true;
+                end = std::min(end, Clock::now() + std::chrono::seconds(20));
+            }
+            for (const doortest::Carried& c : entry.carried) {
+                if (c.copy) continue;
+                ++entry.connections;
+                if (welcomed(c) && !entry.in) {
+                    entry.in = true;
+                    entry.inOn = entry.connections;
+                    entry.welcomed = c.hostFrames[1].first;
+                    entry.seconds = std::chrono::duration<double>(c.hostFrames[1].first - c.firstByteAtHost).count();
+                }
+            }
+            if (!entry.in) {
+                entry.connections = 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        EXPECT_TRUE(entry.in) << "the host welcomed none of the guest's connections\n" << describe(relay.carried())
+                              << "guest's log:\n" << guest->errors() << "host " << screen(host).describe()
+                              << keep(host, "not-in");
+        if (!entry.in) return entry;
+        EXPECT_TRUE(waitFor(host, [](const Screen& s) {
+            return s.line(60).rfind("WAITING", 0) != 0 && s.line(90) != "FOR PLAYER 2" && s.line(45) != ">PLAY<";
+        })) << "the host stayed at its waiting screen " << keep(host, "waiting");
+        return entry;
+    }
+
+    // A guest that is not on the host's machine joins, `tries` times, each into a new lobby of one
+    // host, while a stranger is at the door all along: see the cases below.
+    void guestAcrossTheNetwork(const std::string& name, doortest::DoorStranger::Way way, uint32_t strangerFrom,
+                               doortest::DoorStranger::Options options, int tries) {
+        Side& host = start("host-" + name, {});
+        ASSERT_NE(host.window, 0u);
+        ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
+        const fs::path guestFolder = prepareFolder(root_ / ("guest-" + name));
+        doortest::DelayedRelay relay(kRelayAddress, kNetworkDelay);
+        if (way == doortest::DoorStranger::Way::SendsRecorded) options.recorded = [&relay] { return relay.recordedFirstStep(); };
+        std::unique_ptr<doortest::DoorStranger> stranger;
+        std::string invitation;
+        size_t linesWhenIn = 0;
+        for (int t = 1; t <= tries; ++t) {
+            SCOPED_TRACE("try " + std::to_string(t));
+            invitation = openLobby(host, invitation);
+            ASSERT_FALSE(invitation.empty());
+            const uint64_t lobby = lobbyOf(invitation);
+            relay.goTo(lobby);
+            // Every lobby of the host has the same id while its port stays the same; the stranger
+            // stays at the door from one to the next.
+            if (!stranger || stranger->lobby() != lobby) {
+                stranger.reset();
+                stranger = std::make_unique<doortest::DoorStranger>(way, lobby, strangerFrom, options);
+            }
+            // Under way before the guest: the host has ended some of the stranger's connections,
+            // and said so in its log after the last guest was in.
+            const bool recordedYet = way != doortest::DoorStranger::Way::SendsRecorded || !relay.recordedFirstStep().empty();
+            const uint64_t endedBefore = stranger->endedByHost();
+            const auto pressureEnd = Clock::now() + std::chrono::seconds(30);
+            while (Clock::now() < pressureEnd &&
+                   recordedYet && (stranger->endedByHost() < endedBefore + 4 || turnedAwayLines(host) <= linesWhenIn)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (recordedYet) {
+                EXPECT_GE(stranger->endedByHost(), endedBefore + 4) << "the stranger was not at the door";
+                EXPECT_GT(turnedAwayLines(host), linesWhenIn) << "the host's log said nothing of the stranger\n"
+                                                             << host.program->errors();
+            }
+
+            const auto launched = Clock::now();
+            std::unique_ptr<vxtest::RunningProgram> guest;
+            const Entry entry = guestJoins(host, relay, invitation, guestFolder, guest);
+            ASSERT_TRUE(entry.in);
+            linesWhenIn = turnedAwayLines(host);
+            const size_t endedMeanwhile = stranger->endedBetween(launched, entry.welcomed);
+            const doortest::Carried& own = entry.carried.at(0);
+            const size_t heldThen = stranger->heldAt(own.firstByteAtHost);
+            std::printf("[ door ] %s, try %d: the guest was in on connection %zu of %zu, %.3f s after its first byte "
+                        "reached the host; the stranger held %zu connections then, and the host ended %zu of them from "
+                        "the guest's start until it was in (%llu in all, %llu answered)\n",
+                        name.c_str(), t, entry.inOn, entry.connections, entry.seconds, heldThen, endedMeanwhile,
+                        static_cast<unsigned long long>(stranger->connections()),
+                        static_cast<unsigned long long>(stranger->answered()));
+            RecordProperty(name + "-try-" + std::to_string(t) + "-guest-seconds", std::to_string(entry.seconds));
+            EXPECT_EQ(entry.inOn, 1u) << "the guest's first connection was not let in\n" << describe(entry.carried);
+            EXPECT_EQ(entry.connections, 1u) << describe(entry.carried);
+            // About a second; bounded generously for a loaded machine.
+            EXPECT_LE(entry.seconds, 3.0) << describe(entry.carried);
+            // The stranger was at the door while the guest joined: holding connections there when
+            // the guest's first bytes came, or having them ended meanwhile.
+            EXPECT_GT(heldThen + endedMeanwhile, 0u) << "the stranger was not at the door while the guest joined";
+            // Nothing of the lobby went to the stranger: at most "not allowed", to a proof made with
+            // another secret (the last lobby's, for a first step sent again).
+            EXPECT_EQ(stranger->answeredMore(), 0u);
+
+            guest->kill();
+            ASSERT_TRUE(backToMainMenu(host)) << screen(host).describe() << keep(host, "back");
+        }
+        // The host's log said so after the last guest was in, too.
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < end && turnedAwayLines(host) <= linesWhenIn) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_GT(turnedAwayLines(host), linesWhenIn) << host.program->errors();
+        stranger.reset();
+    }
+
+    // The relay connects to the host from an address of its own (the guest's, as the host sees it),
+    // and delays each way as far as two machines on one continent are apart.
+    static constexpr uint32_t kRelayAddress = 0x7F000005u;  // 127.0.0.5
+    static constexpr std::chrono::milliseconds kNetworkDelay{30};
 
     fs::path root_;
     std::unique_ptr<vxtest::XSession> x_;
@@ -776,7 +994,7 @@ TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
 // A stranger who knows only the host's address and port, on other loopback addresses: one that
 // holds eight connections saying nothing, opening each again the moment the host ends it; one
 // that sends eight well-formed joins and stays silent; one that connects and closes from eight
-// threads as fast as it can. Four seconds into each, while the host waits for its friend with
+// threads as fast as it can; and the first two from one address alone. Four seconds into each, while the host waits for its friend with
 // its waiting screen drawing on, the guest is started once with the invitation, and is in, with
 // the host, within ten seconds of its start.
 TEST_F(OnlineWindows, AStrangerAtTheDoorDoesNotKeepTheInvitedGuestOut) {
@@ -784,16 +1002,142 @@ TEST_F(OnlineWindows, AStrangerAtTheDoorDoesNotKeepTheInvitedGuestOut) {
     const struct {
         const char* name;
         Way way;
+        int addresses;
     } cases[] = {
-        {"holds-silent", Way::HoldsSilent},
-        {"says-who-then-silent", Way::SaysWhoThenSilent},
-        {"connects-and-closes", Way::ConnectsAndCloses},
+        {"holds-silent", Way::HoldsSilent, 8},
+        {"says-who-then-silent", Way::SaysWhoThenSilent, 8},
+        {"connects-and-closes", Way::ConnectsAndCloses, 8},
+        {"holds-silent-from-one-address", Way::HoldsSilent, 1},
+        {"says-who-then-silent-from-one-address", Way::SaysWhoThenSilent, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        strangerAtTheDoor(c.name, c.way);
+        strangerAtTheDoor(c.name, c.way, c.addresses);
         sides_.clear();
     }
+}
+
+// A guest that is not on the host's machine joins through a relay 30 ms away each way, which
+// reaches the host from an address of its own, the guest's as the host sees it. A stranger is at
+// the door from the moment the lobby opens, each of its connections opened again the moment the
+// host ends it. On each of five tries, each into a new lobby of one host, the guest's first
+// connection is let in, about a round trip after its first bytes reached the host, while the
+// host ended the stranger's connections and said in its log that it turned them away.
+using StrangerWay = doortest::DoorStranger::Way;
+using StrangerOptions = doortest::DoorStranger::Options;
+constexpr int kTries = 5;
+
+// Four connections from the guest's address, each sending a first step but its last byte.
+TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastPartFirstStepsFromItsAddress) {
+    guestAcrossTheNetwork("part-first-steps", StrangerWay::AllButTheLastByte, kRelayAddress, StrangerOptions{4, 1, {}, {}},
+                          kTries);
+}
+
+// Four silent connections from the guest's address.
+TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastFourSilentConnectionsFromItsAddress) {
+    guestAcrossTheNetwork("silent", StrangerWay::HoldsSilent, kRelayAddress, StrangerOptions{4, 1, {}, {}}, kTries);
+}
+
+// Whole first steps with a proof made with another secret, from the guest's address, as fast as
+// four threads can (each leaves the processor a moment between two).
+TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastWrongProofsFromItsAddress) {
+    guestAcrossTheNetwork("wrong-proofs", StrangerWay::SaysWhoThenSilent, kRelayAddress,
+                          StrangerOptions{4, 1, std::chrono::microseconds(250), {}}, kTries);
+}
+
+// The guest's own first step, as the relay passed it on, sent again and again from the guest's
+// address (before the guest's first one, the one of the last lobby).
+TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastItsOwnFirstStepSentAgain) {
+    guestAcrossTheNetwork("first-step-again", StrangerWay::SendsRecorded, kRelayAddress,
+                          StrangerOptions{4, 1, std::chrono::microseconds(250), {}}, kTries);
+}
+
+// Joins from 64 addresses, one connection each.
+TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastJoinsFrom64Addresses) {
+    guestAcrossTheNetwork("joins-from-64-addresses", StrangerWay::SaysWhoThenSilent, doortest::strangerAddresses(),
+                          StrangerOptions{64, 64, std::chrono::milliseconds(5), {}}, kTries);
+}
+
+// Someone on the way copies the guest's first step and sends the copy ahead of it: the copy takes
+// no seat, and the guest is in on its next connection. The first step sent again later, from the
+// guest's address, gets not a byte back and its connection is ended at once: during the game and
+// after the guest left (the lobby's port is closed then), and while a second guest joins the
+// host's next lobby (whose first connection is let in), where it gets "not allowed" and no more.
+TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAgain) {
+    Side& host = start("host", {});
+    ASSERT_NE(host.window, 0u);
+    ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
+    const fs::path guestFolder = prepareFolder(root_ / "guest");
+    doortest::DelayedRelay relay(kRelayAddress, kNetworkDelay);
+
+    const std::string invitation = openLobby(host, "");
+    ASSERT_FALSE(invitation.empty());
+    relay.goTo(lobbyOf(invitation));
+    relay.raceTheNextFirstStep();
+    std::unique_ptr<vxtest::RunningProgram> guest;
+    const Entry first = guestJoins(host, relay, invitation, guestFolder, guest);
+    ASSERT_TRUE(first.in);
+    const auto copy = std::find_if(first.carried.begin(), first.carried.end(), [](const auto& c) { return c.copy; });
+    const auto own = std::find_if(first.carried.begin(), first.carried.end(), [](const auto& c) { return !c.copy; });
+    ASSERT_NE(copy, first.carried.end()) << describe(first.carried);
+    ASSERT_TRUE(copy->reachedHost && own->reachedHost) << describe(first.carried);
+    EXPECT_LT(copy->firstByteAtHost, own->firstByteAtHost) << "the copy was not ahead\n" << describe(first.carried);
+    std::printf("[ door ] a copy sent ahead: the guest was in on connection %zu of %zu, %.3f s after that "
+                "connection's first byte reached the host\n%s",
+                first.inOn, first.connections, first.seconds, describe(first.carried).c_str());
+    RecordProperty("copy-ahead-guest-seconds", std::to_string(first.seconds));
+    EXPECT_EQ(first.inOn, 2u) << "the guest's own first step, behind its copy, was let in\n" << describe(first.carried);
+    const std::vector<uint8_t> recorded = relay.recordedFirstStep();
+    ASSERT_FALSE(recorded.empty());
+
+    // The first step sent again from the guest's address, as long as `going` holds (at least a
+    // second): nothing comes back, and each connection the host took is ended at once. Into the
+    // host's next lobby, whose secret is another, it proves nothing: it is told "not allowed", as
+    // any join without the lobby's secret is, and nothing more.
+    auto sentAgain = [&](const std::string& when, bool nextLobby, const std::function<bool()>& going) {
+        doortest::DoorStranger again(StrangerWay::SendsRecorded, lobbyOf(invitation), kRelayAddress,
+                                     StrangerOptions{2, 1, std::chrono::milliseconds(20), [&] { return recorded; }});
+        const auto least = Clock::now() + std::chrono::seconds(1);
+        while (Clock::now() < least || going()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        again.stop();
+        std::vector<double> lifetimes = again.lifetimes();
+        std::sort(lifetimes.begin(), lifetimes.end());
+        const double longest = lifetimes.empty() ? 0 : lifetimes.back();
+        const double middle = lifetimes.empty() ? 0 : lifetimes[lifetimes.size() / 2];
+        std::printf("[ door ] the first step sent again %s: %llu connections taken (%llu not), %llu answered (%llu with "
+                    "more than \"not allowed\"); ended after %.1f ms at most, %.1f ms in the middle\n",
+                    when.c_str(), static_cast<unsigned long long>(again.connections()),
+                    static_cast<unsigned long long>(again.notMade()), static_cast<unsigned long long>(again.answered()),
+                    static_cast<unsigned long long>(again.answeredMore()), 1000 * longest, 1000 * middle);
+        EXPECT_EQ(nextLobby ? again.answeredMore() : again.answered(), 0u) << when;
+        // The host ends it as it reads it; the bound is the machine's, not the door's.
+        EXPECT_LE(longest, 0.1) << when;
+        EXPECT_EQ(lifetimes.size(), again.connections()) << when << ": a connection the host did not end";
+    };
+    sentAgain("during the game", false, [] { return false; });
+    guest->kill();
+    ASSERT_TRUE(waitFor(host, [](const Screen& s) { return s.line(60) == "ERROR"; }))
+        << screen(host).describe() << keep(host, "guest-gone");
+    sentAgain("after the guest left", false, [] { return false; });
+    ASSERT_TRUE(backToMainMenu(host)) << screen(host).describe() << keep(host, "back");
+
+    const std::string next = openLobby(host, invitation);
+    ASSERT_FALSE(next.empty());
+    relay.goTo(lobbyOf(next));
+    Entry second;
+    std::atomic<bool> joined{false};
+    std::thread joining([&] {
+        second = guestJoins(host, relay, next, guestFolder, guest);
+        joined.store(true);
+    });
+    sentAgain("while a second guest joins the next lobby", true, [&] { return !joined.load(); });
+    joining.join();
+    ASSERT_TRUE(second.in);
+    std::printf("[ door ] the second guest was in on connection %zu of %zu, %.3f s after its first byte reached the "
+                "host\n", second.inOn, second.connections, second.seconds);
+    RecordProperty("second-guest-seconds", std::to_string(second.seconds));
+    EXPECT_EQ(second.inOn, 1u) << describe(second.carried);
+    EXPECT_LE(second.seconds, 3.0) << describe(second.carried);
 }
 
 }  // namespace
