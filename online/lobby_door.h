@@ -31,6 +31,10 @@ inline constexpr std::chrono::milliseconds kKnockPause{100};
 // as the lobby's secret lives, so that a recording of one is taken no second time. Forgetting
 // old ones would let their recordings in again, so a lobby that took this many takes no more.
 inline constexpr size_t kJoinsKept = 4096;
+// The joins earlier lobbies took, kept past their lobby's end (the next lobby on the port has the
+// same id): a recording of one proves nothing under the new secret, and is told nothing, not
+// even "not allowed". Only that silence rests on them, so the oldest are forgotten first.
+inline constexpr size_t kEarlierJoinsKept = 4096;
 // The shortest time between two of the log's lines about refused joins.
 inline constexpr std::chrono::seconds kDoorReportEvery{5};
 

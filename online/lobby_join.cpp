@@ -46,6 +46,11 @@ bool LocalNetwork::Impl::onJoin(const std::shared_ptr<Link>& link, const JoinSte
     Link& l = *link;
     if (ownedLobby == 0 || !sameProof(join.proof.data(), joinProof(ownedSecret, join.nonce))) {
         rejected.fetch_add(1);
+        // A recording of a join an earlier lobby took: nothing to say to it either.
+        if (earlierJoins.count(join.nonce) != 0) {
+            turnAway(link, DoorRefusal::SeenBefore);
+            return false;
+        }
         writeFrame(l, {kRefuse, static_cast<uint8_t>(kEnterNotAllowed)});
         turnAway(link, DoorRefusal::WrongProof);
         return false;

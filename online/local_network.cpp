@@ -86,8 +86,20 @@ void LocalNetwork::Impl::closeOwnedLobby() {
     }
     wipeSecret(ownedSecret);
     ownedLobby = 0;
-    joinsTaken.clear();
+    keepEarlierJoins();
     saidJoinsFull = false;
+}
+
+void LocalNetwork::Impl::keepEarlierJoins() {
+    for (const JoinNonce& nonce : joinsTaken) {
+        if (!earlierJoins.insert(nonce).second) continue;
+        earlierJoinsInOrder.push_back(nonce);
+        if (earlierJoinsInOrder.size() > kEarlierJoinsKept) {
+            earlierJoins.erase(earlierJoinsInOrder.front());
+            earlierJoinsInOrder.pop_front();
+        }
+    }
+    joinsTaken.clear();
 }
 
 void LocalNetwork::Impl::forgetSecret(uint64_t lobby) {

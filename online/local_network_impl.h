@@ -61,6 +61,11 @@ struct LocalNetwork::Impl {
     // The nonces of the joins the owned lobby took (online/lobby_door.h), forgotten with it.
     std::set<JoinNonce> joinsTaken;
     bool saidJoinsFull = false;
+    // Those of the lobbies this process owned before, the oldest first (online/lobby_door.h).
+    std::deque<JoinNonce> earlierJoinsInOrder;
+    std::set<JoinNonce> earlierJoins;
+    // The joins the owned lobby took go with it into `earlierJoins`.
+    void keepEarlierJoins();
     // Of the lobbies this process knows: its own, invited to, listed. Each is wiped when its lobby
     // is left or closed, or drops out of the list.
     std::map<uint64_t, LobbySecret> secrets;

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/invitation_text.h"
 #include "online/lobby_seal.h"
 #include "online/local_service.h"
 #include "online/steam_id.h"
@@ -1062,7 +1063,8 @@ TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastJoinsFrom64Addresses) {
 // no seat, and the guest is in on its next connection. The first step sent again later, from the
 // guest's address, gets not a byte back and its connection is ended at once: during the game and
 // after the guest left (the lobby's port is closed then), and while a second guest joins the
-// host's next lobby (whose first connection is let in), where it gets "not allowed" and no more.
+// host's next lobby (whose first connection is let in), which has the same id and another secret:
+// the host remembers the joins its earlier lobbies took.
 TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAgain) {
     Side& host = start("host", {});
     ASSERT_NE(host.window, 0u);
@@ -1091,10 +1093,8 @@ TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAg
     ASSERT_FALSE(recorded.empty());
 
     // The first step sent again from the guest's address, as long as `going` holds (at least a
-    // second): nothing comes back, and each connection the host took is ended at once. Into the
-    // host's next lobby, whose secret is another, it proves nothing: it is told "not allowed", as
-    // any join without the lobby's secret is, and nothing more.
-    auto sentAgain = [&](const std::string& when, bool nextLobby, const std::function<bool()>& going) {
+    // second): nothing comes back, and each connection the host took is ended at once.
+    auto sentAgain = [&](const std::string& when, const std::function<bool()>& going) {
         doortest::DoorStranger again(StrangerWay::SendsRecorded, lobbyOf(invitation), kRelayAddress,
                                      StrangerOptions{2, 1, std::chrono::milliseconds(20), [&] { return recorded; }});
         const auto least = Clock::now() + std::chrono::seconds(1);
@@ -1109,16 +1109,16 @@ TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAg
                     when.c_str(), static_cast<unsigned long long>(again.connections()),
                     static_cast<unsigned long long>(again.notMade()), static_cast<unsigned long long>(again.answered()),
                     static_cast<unsigned long long>(again.answeredMore()), 1000 * longest, 1000 * middle);
-        EXPECT_EQ(nextLobby ? again.answeredMore() : again.answered(), 0u) << when;
+        EXPECT_EQ(again.answered(), 0u) << when;
         // The host ends it as it reads it; the bound is the machine's, not the door's.
         EXPECT_LE(longest, 0.1) << when;
         EXPECT_EQ(lifetimes.size(), again.connections()) << when << ": a connection the host did not end";
     };
-    sentAgain("during the game", false, [] { return false; });
+    sentAgain("during the game", [] { return false; });
     guest->kill();
     ASSERT_TRUE(waitFor(host, [](const Screen& s) { return s.line(60) == "ERROR"; }))
         << screen(host).describe() << keep(host, "guest-gone");
-    sentAgain("after the guest left", false, [] { return false; });
+    sentAgain("after the guest left", [] { return false; });
     ASSERT_TRUE(backToMainMenu(host)) << screen(host).describe() << keep(host, "back");
 
     const std::string next = openLobby(host, invitation);
@@ -1130,7 +1130,7 @@ TEST_F(OnlineWindows, ACopyOfTheGuestsFirstStepHoldsNoSeatAndItGetsNothingSentAg
         second = guestJoins(host, relay, next, guestFolder, guest);
         joined.store(true);
     });
-    sentAgain("while a second guest joins the next lobby", true, [&] { return !joined.load(); });
+    sentAgain("while a second guest joins the next lobby", [&] { return !joined.load(); });
     joining.join();
     ASSERT_TRUE(second.in);
     std::printf("[ door ] the second guest was in on connection %zu of %zu, %.3f s after its first byte reached the "

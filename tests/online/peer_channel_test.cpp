@@ -1111,6 +1111,24 @@ TEST_F(Lobbies, ACopyOfTheGuestsJoinSentAheadOfItTakesNoSeat) {
     EXPECT_TRUE(closed) << "the copy's connection ends";
     ::close(copy);
     EXPECT_EQ(owner->lobbies->peer, guest->user());
+
+    // The owner's next lobby on the port has the same id and another secret: the recording, sent
+    // there, is told nothing either, not even that it proves nothing.
+    guest->lobbies->leaveLobby();
+    owner->lobbies->leaveLobby();
+    owner->lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_EQ(owner->lobbies->lobbyId, lobby);
+    for (const int sent : {0, 1}) {
+        const int again = rawConnection(lobby);
+        ASSERT_GE(again, 0);
+        ASSERT_EQ(::send(again, seen.data(), 4 + kScriptJoinBytes, MSG_NOSIGNAL),
+                  static_cast<ssize_t>(4 + kScriptJoinBytes));
+        closed = false;
+        EXPECT_TRUE(framesUntilClosed(again, {owner.get()}, closed, 10).empty()) << "sent again, time " << sent;
+        EXPECT_TRUE(closed) << "sent again, time " << sent;
+        ::close(again);
+    }
 }
 
 // Who joins (its user id and its name) crosses only sealed, after the answer: the bytes a relay
