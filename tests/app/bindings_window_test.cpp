@@ -703,9 +703,24 @@ protected:
         }
     }
 
-    // Quits the game from its pause menu to the main menu, starts a new one and opens the dialog
-    // at once, while the level is still starting: the level comes up paused behind the dialog,
-    // and the pause menu is there when it closes.
+    // The window's rows between the menu bar and the dialog's title bar: the game's picture that
+    // shows while the dialog is open.
+    static std::vector<uint32_t> aboveTheDialog(const Picture& p) {
+        const std::vector<Found> titles = find(p, "Joystick Bindings");
+        const int bottom = titles.empty() ? 0 : titles.front().y - 12;
+        std::vector<uint32_t> rows;
+        for (int y = 24; y < bottom; ++y) {
+            for (int x = 0; x < p.width; ++x) rows.push_back(p.at(x, y));
+        }
+        return rows;
+    }
+
+    // Quits the game from its pause menu to the main menu and starts a new one; then, through
+    // the game's screens before the level, Fire and at once the dialog, open until the level has
+    // come up behind it. Closed, the pause menu is there. An opening that came too early (the
+    // screen behind it did not change, or changed to another screen that waits for Fire) leaves
+    // the game as it was; one that the level came up behind and ran on is the fault: the game
+    // then takes its own pause key.
     void openedAsTheLevelBegins(vxtest::MenuDriver& menus) {
         ASSERT_NO_FATAL_FAILURE(openDialog());
         ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
@@ -715,12 +730,22 @@ protected:
         ASSERT_TRUE(menus.waitFor([](const vxtest::MenuScreen& s) { return s.marked() == "PLAY"; }, kShowLimit))
             << "no main menu: " << menus.screen().describe();
         ASSERT_TRUE(newGame(menus)) << "no new game: " << menus.screen().describe();
-        ASSERT_NO_FATAL_FAILURE(openDialog());
-        // Kept open until the level, up behind it, has paused.
-        ASSERT_TRUE(waitFor([](const Picture& p) { return vxtest::MenuScreen(p).shows("QUIT"); }, 3 * kShowLimit))
-            << "the level came up behind the dialog and ran on: " << menus.screen().describe();
-        ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
-        ASSERT_TRUE(menus.waitFor(paused, kShowLimit)) << "no pause menu: " << menus.screen().describe();
+        bool pausedBehind = false;
+        for (int attempt = 1; attempt <= 15 && !pausedBehind; ++attempt) {
+            SCOPED_TRACE("Fire and the dialog, " + std::to_string(attempt) + " times");
+            menus.hold("space", 200ms);
+            ASSERT_NO_FATAL_FAILURE(openDialog());
+            const std::vector<uint32_t> before = aboveTheDialog(picture());
+            const bool cameUp =
+                waitFor([&](const Picture& p) { return dialogShown(p) && aboveTheDialog(p) != before; }, 20s);
+            ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
+            pausedBehind = menus.waitFor(paused, cameUp ? 20s : 3s);
+            if (pausedBehind) break;
+            menus.hold("p");
+            ASSERT_FALSE(menus.waitFor(paused, 3s))
+                << "the level came up behind the dialog and ran on: " << menus.screen().describe();
+        }
+        ASSERT_TRUE(pausedBehind) << "the level never came up: " << menus.screen().describe();
         ASSERT_TRUE(goOn(menus)) << "CONTINUE did not take the game back: " << menus.screen().describe();
         EXPECT_FALSE(menus.waitFor(paused, 1s)) << "paused again by itself: a second pause key";
     }
