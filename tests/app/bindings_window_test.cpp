@@ -733,11 +733,14 @@ protected:
         bool pausedBehind = false;
         for (int attempt = 1; attempt <= 15 && !pausedBehind; ++attempt) {
             SCOPED_TRACE("Fire and the dialog, " + std::to_string(attempt) + " times");
-            menus.hold("space", 200ms);
-            ASSERT_NO_FATAL_FAILURE(openDialog());
+            // Fire, and the dialog while it is down: the screen it ends may be the last before play.
+            x_->press("space");
+            const bool opened = vxtest::sendUntil([&] { x_->tap("alt+j"); }, [&] { return dialogShown(picture()); }, kShowLimit);
+            x_->release("space");
+            ASSERT_TRUE(opened) << "the bindings dialog did not show";
             const std::vector<uint32_t> before = aboveTheDialog(picture());
             const bool cameUp =
-                waitFor([&](const Picture& p) { return dialogShown(p) && aboveTheDialog(p) != before; }, 20s);
+                waitFor([&](const Picture& p) { return dialogShown(p) && aboveTheDialog(p) != before; }, 8s);
             ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
             pausedBehind = menus.waitFor(paused, cameUp ? 20s : 3s);
             if (pausedBehind) break;
@@ -768,6 +771,10 @@ TEST_F(BindingsDuringPlay, FromTheKeysFromTheMenuAndAsTheLevelBeginsTheGamePause
 }
 
 TEST_F(BindingsDuringPlay, BesideASlowedGameThreadTheGamePausesEveryTime) {
+#if defined(__SANITIZE_THREAD__)
+    // The race checker's build is itself a slowed game thread: the case above runs there.
+    GTEST_SKIP() << "the race checker's build slows the game thread already";
+#endif
     everyWayPauses({kSlowedGameThread});
 }
 
