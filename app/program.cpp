@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "app/application.h"
 #include "app/command_line.h"
@@ -35,6 +37,7 @@
 #include "platform/wiped.h"
 #include "platform/window.h"
 #include "render/display.h"
+#include "runtime/hook.h"
 #include "runtime/log.h"
 #include "services/game_session.h"
 #include "states/front_end.h"
@@ -272,15 +275,42 @@ std::vector<UnkeptCloudFile> failedSavesToTell(std::set<std::string>& told) {
     return files;
 }
 
+namespace {
+
+// A positive whole number in the variable, 0 for none or anything else.
+int64_t positiveNumberIn(const char* variable) {
+    const char* text = std::getenv(variable);
+    if (text == nullptr) return 0;
+    char* end = nullptr;
+    const long long n = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0' && n > 0 ? n : 0;
+}
+
+// Written before the game thread starts, read only by it.
+int64_t gameThreadRest = 0;
+
+void restAfterAThousandInstructions() {
+    static uint32_t performed = 0;  // the game thread's alone
+    if (++performed < 1000) return;
+    performed = 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(gameThreadRest));
+}
+
+}  // namespace
+
 RunHooks runHooksFromEnvironment() {
     RunHooks hooks;
-    if (const char* frames = std::getenv("VX_QUIT_AFTER_FRAMES")) {
-        char* end = nullptr;
-        const long long n = std::strtoll(frames, &end, 10);
-        if (end != frames && *end == '\0' && n > 0) hooks.quitAfterFrames = n;
-    }
+    hooks.quitAfterFrames = positiveNumberIn("VX_QUIT_AFTER_FRAMES");
     if (const char* path = std::getenv("VX_PICTURE_DUMP")) hooks.pictureDump = path;
+    hooks.gameThreadRestMicros = positiveNumberIn("VX_SLOW_GAME_THREAD");
     return hooks;
+}
+
+void slowGameThread(int64_t restMicros) {
+    if (restMicros <= 0) return;
+    gameThreadRest = restMicros;
+    // The probe runs before every instruction of the game thread.
+    Sim68k::hookProbe = &restAfterAThousandInstructions;
 }
 
 std::vector<uint8_t> readWindowPicture(int width, int height) {
@@ -382,6 +412,7 @@ int runProgram(int argc, char** argv) {
         });
         {
             std::set<std::string> toldUnsaved;  // the cloud files the person was told of
+            slowGameThread(hooks.gameThreadRestMicros);
             auto application = std::make_unique<Application>(&check.files);
             // Uncovered while a box is shown, the window gets its last picture again.
             platform::setRedrawWhileBoxShown([&window] {

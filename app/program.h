@@ -45,12 +45,17 @@ std::string failedSavesMessage(const std::vector<UnkeptCloudFile>& files);
 
 // Developer hooks read from the environment, for automated runs:
 // VX_QUIT_AFTER_FRAMES=N ends the program after N frames; VX_PICTURE_DUMP=path writes the
-// window's last frame there as a binary PPM picture.
+// window's last frame there as a binary PPM picture; VX_SLOW_GAME_THREAD=N makes the game thread
+// rest N microseconds after every thousand of its instructions, as a game thread starved of the
+// processor runs (a busy or a small machine).
 struct RunHooks {
     int64_t quitAfterFrames = 0;  // 0: run until closed
     std::string pictureDump;
+    int64_t gameThreadRestMicros = 0;  // 0: the game thread runs at its own pace
 };
 RunHooks runHooksFromEnvironment();
+// Installs the game thread's rests; before the game thread starts.
+void slowGameThread(int64_t restMicros);
 
 // The window's current back buffer, RGB rows from the top.
 std::vector<uint8_t> readWindowPicture(int width, int height);

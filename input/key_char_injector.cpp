@@ -25,20 +25,46 @@ KeyCharInjector::~KeyCharInjector() {
 }
 
 void KeyCharInjector::holdChar(uint8_t c, int32_t count) {
+    if (heldChar.load() == c && holdCount.load() == kUntilTaken) return;
     // The count goes first: the game thread takes the character as the sign that a hold began.
     holdCount = count;
     heldChar = c;
 }
 
+void KeyCharInjector::holdCharUntilTaken(uint8_t c, uint32_t address, uint8_t mask) {
+    // What ends the hold goes first, as the count does above.
+    takenAddress = address;
+    takenMask = mask;
+    holdCount = kUntilTaken;
+    heldChar = c;
+}
+
+void KeyCharInjector::releaseHeldChar(uint8_t c) {
+    if (holdCount.load() != kUntilTaken) return;
+    uint8_t expected = c;
+    heldChar.compare_exchange_strong(expected, 0);
+}
+
 void KeyCharInjector::inject() {
     uint8_t c = heldChar;
     if (c != 0) {
-        if (holdCount.fetch_sub(1) <= 1) {
+        // A count is only counted down, never into a hold until taken that began meanwhile.
+        int32_t count = holdCount.load();
+        while (count != kUntilTaken && !holdCount.compare_exchange_weak(count, count - 1)) {
+        }
+        const bool untilTaken = count == kUntilTaken;
+        const bool over = untilTaken ? (Sim68k::readByte(takenAddress.load()) & takenMask.load()) != 0 : count <= 1;
+        if (over) {
             uint8_t expected = c;
             heldChar.compare_exchange_strong(expected, 0);
         }
-        Sim68k::writeByte(kKeyCharAddress, c);
-        return;
+        // A counted hold is seen on its last blank too; once the game has taken a hold until
+        // taken, it sees at once what is held, and so sees the key go.
+        if (!(untilTaken && over)) {
+            Sim68k::writeByte(kKeyCharAddress, c);
+            return;
+        }
+        c = 0;
     }
     JoystickSimulator* sim = joystickSimulator;
     if (sim) {

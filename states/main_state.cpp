@@ -171,6 +171,28 @@ void MainState::injectPauseKey() {
     if (keyCharInjector != nullptr) keyCharInjector->holdChar('P', 2);
 }
 
+// Each opening of the dialog during a game pauses it once. The key is held, at every vertical
+// blank, until the game has taken it: a game thread starved of the processor reads it only now
+// and then, and a level still starting up reads it only once play begins. It is let go when the
+// dialog closes first, and when the game ends beneath the dialog (the next game behind the same
+// opening is paused anew).
+void MainState::pauseBehindBindingsDialog() {
+    const auto release = [] {
+        if (keyCharInjector != nullptr) keyCharInjector->releaseHeldChar('P');
+    };
+    if (!bindingsDialogOpen()) {
+        if (bindingsPauseInjected) release();
+        bindingsPauseInjected = false;
+    } else if (childId == kGame) {
+        if (bindingsPauseInjected) return;
+        bindingsPauseInjected = true;
+        if (keyCharInjector != nullptr) keyCharInjector->holdCharUntilTaken('P', kGamePauseFlags, kGamePausedBit);
+    } else if (childId != kPause && bindingsPauseInjected) {
+        release();
+        bindingsPauseInjected = false;
+    }
+}
+
 void MainState::stepChild() {
     const int32_t childStatus = child ? child->status : 0;
     switch (childId) {
@@ -234,16 +256,8 @@ void MainState::stepChild() {
             if (take(services::pauseMenuSignal)) {
                 invitePauseInjected = false;
                 setChild(*this, kPause, std::make_unique<PauseState>());
-                if (!bindingsPauseInjected) setMode(SimulatorMode::Suspended);
-                bindingsPauseInjected = false;
-            }
-            // Each opening of the dialog pauses the game anew: the key of the last one is done
-            // with once the dialog has closed, whether the game took it or not.
-            if (!bindingsDialogOpen()) {
-                bindingsPauseInjected = false;
-            } else if (!bindingsPauseInjected) {
-                bindingsPauseInjected = true;
-                injectPauseKey();
+                // The dialog keeps its own mode, and gives back the game's when it closes.
+                if (!bindingsDialogOpen()) setMode(SimulatorMode::Suspended);
             }
             break;
         case kCredits:
@@ -311,6 +325,7 @@ void MainState::update(const FrameTimer&) {
     if (childId != kMenu) refreshTitleCountdown();
     stepChild();
     checkInvitation();
+    pauseBehindBindingsDialog();
 }
 
 void MainState::onPacket(const uint8_t* data, int size) {

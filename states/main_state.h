@@ -13,6 +13,10 @@
 
 // The game's set of attract demos already shown (A5+0x7FE); it survives a reload of the menu.
 inline constexpr uint32_t kAttractDemoMask = 0xA686A;
+// The game's pause flags (A5+0xDB8): bit 1 is set from the moment the game takes its pause key
+// until play goes on.
+inline constexpr uint32_t kGamePauseFlags = 0xA6E24;
+inline constexpr uint8_t kGamePausedBit = 0x02;
 inline constexpr const char* kMainMenuSnapshot = "mainmenu.bin";
 inline constexpr const char* kIntroSnapshot = "intro.bin";
 
@@ -44,6 +48,8 @@ public:
     void checkOnlineSession(bool force);
 
     bool invitePauseInjected = false;
+    // The game has been given its pause key for this opening of the bindings dialog: held until
+    // the game takes it or the dialog closes.
     bool bindingsPauseInjected = false;
     // A load the game refused while another request was pending, asked for again every tick.
     std::string deferredLoad;
@@ -58,6 +64,7 @@ private:
     void stepChild();
     void checkInvitation();
     void injectPauseKey();
+    void pauseBehindBindingsDialog();
 
     // The last start failed: the session was ended when the error screen opened.
     bool startFailed_ = false;

@@ -639,48 +639,143 @@ TEST_F(BindingsWindow, ClosedDuringACaptureItComesBackWaitingForTheCapturingRow)
     EXPECT_EQ(littleLong(bindings, keyOffset(1, kFireAction)), kKeySpace);
 }
 
-// Opened during a game, the dialog pauses it: each of twenty times, the pause menu is there once
-// the dialog has closed, and CONTINUE lets play go on. That play runs is seen first from the
-// game's own pause key, which the game takes only once the level-start sign is over.
-TEST_F(BindingsWindow, OpenedDuringAGameEveryTimeThePauseMenuIsThereWhenItCloses) {
-#if defined(__SANITIZE_THREAD__)
-    // The pause key is held for two vertical blanks; under the race checker, beside the other
-    // programs of its run, one frame of the game can take longer than that, and the game never
-    // reads the key. The whole-game case of the states tests counts the pauses under the checker.
-    GTEST_SKIP() << "too slow for the race checker's build";
-#endif
-    ASSERT_NO_FATAL_FAILURE(start());
-    std::vector<std::string> menu;
-    ASSERT_NO_FATAL_FAILURE(toMainMenu(menu));
-    vxtest::MenuDriver menus(*x_, window_);
-    ASSERT_TRUE(menus.choose("PLAY", kShowLimit) && menus.markItem("ONE PLAYER & CPU", "Up", kShowLimit) &&
-                menus.choose("ONE PLAYER & CPU", kShowLimit) &&
-                menus.markItem("START NEW GAME", "Up", kShowLimit) && menus.choose("START NEW GAME", kShowLimit))
-        << "no new game: " << menus.screen().describe();
-    const auto paused = [](const vxtest::MenuScreen& s) { return s.shows("QUIT"); };
-    // Fire through the game's own screens and the level-start sign, the pause key between.
-    bool playing = false;
-    for (const auto end = Clock::now() + kShowLimit; !playing && Clock::now() < end && program_->running();) {
-        menus.hold("p");
-        playing = menus.waitFor(paused, 3s);
-        if (!playing) menus.hold("space", 200ms);
+// Opened during a game, from the keys or from the menu with the mouse, the dialog pauses the game:
+// each time, the pause menu is there once the dialog has closed, CONTINUE lets play go on, and the
+// pause menu does not come back by itself (the game was given one pause key). Opened as a level
+// begins, before the game takes a pause key at all, the level comes up paused behind it. The
+// game thread runs at its own pace, or slowed (VX_SLOW_GAME_THREAD), so that a frame of the game
+// spans several ticks and the game reads its keys only now and then.
+class BindingsDuringPlay : public BindingsWindow {
+protected:
+    // Rests of the slowed game thread, in microseconds after each thousand instructions: a frame
+    // of level 1 then takes several ticks.
+    static constexpr const char* kSlowedGameThread = "VX_SLOW_GAME_THREAD=4000";
+    static constexpr int kOpenings = 20;
+
+    static bool paused(const vxtest::MenuScreen& s) { return s.shows("QUIT"); }
+
+    // From the main menu into a new game of one player and the computer partner.
+    bool newGame(vxtest::MenuDriver& menus) {
+        return menus.choose("PLAY", kShowLimit) && menus.markItem("ONE PLAYER & CPU", "Up", kShowLimit) &&
+               menus.choose("ONE PLAYER & CPU", kShowLimit) && menus.markItem("START NEW GAME", "Up", kShowLimit) &&
+               menus.choose("START NEW GAME", kShowLimit);
     }
-    ASSERT_TRUE(playing) << "the game never took its pause key: " << menus.screen().describe();
-    const auto goOn = [&] {
+    // Fire through the game's own screens and the level-start sign, its own pause key between,
+    // until the game takes the key: play is under way. Then CONTINUE.
+    void untilPlayRuns(vxtest::MenuDriver& menus) {
+        bool playing = false;
+        for (const auto end = Clock::now() + 3 * kShowLimit; !playing && Clock::now() < end && program_->running();) {
+            menus.hold("p");
+            playing = menus.waitFor(paused, 3s);
+            if (!playing) menus.hold("space", 200ms);
+        }
+        ASSERT_TRUE(playing) << "the game never took its pause key: " << menus.screen().describe();
+        ASSERT_TRUE(goOn(menus)) << "CONTINUE did not take the game back: " << menus.screen().describe();
+    }
+    bool goOn(vxtest::MenuDriver& menus) {
         return menus.markItem("CONTINUE", "Up", kShowLimit) && menus.choose("CONTINUE", kShowLimit) &&
                menus.waitFor([&](const vxtest::MenuScreen& s) { return !paused(s); }, kShowLimit);
-    };
-    ASSERT_TRUE(goOn()) << "CONTINUE did not take the game back: " << menus.screen().describe();
-
-    for (int opening = 1; opening <= 20; ++opening) {
-        SCOPED_TRACE("opened " + std::to_string(opening) + " times");
-        ASSERT_NO_FATAL_FAILURE(openDialog());
-        const std::vector<Found> done = find(picture(), "Done");
-        ASSERT_EQ(done.size(), 1u);
-        ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));
-        ASSERT_TRUE(menus.waitFor(paused, 20s)) << "the game ran on: " << menus.screen().describe();
-        ASSERT_TRUE(goOn()) << "CONTINUE did not take the game back: " << menus.screen().describe();
     }
+
+    void openWithKeys() { ASSERT_NO_FATAL_FAILURE(openDialog()); }
+    // Options, then Joystick Bindings, with the mouse.
+    void openFromTheMenu() {
+        const std::vector<Found> options = find(picture(), "Options");
+        ASSERT_EQ(options.size(), 1u) << "no Options in the menu bar";
+        ASSERT_TRUE(clickUntil(options.front(), [](const Picture& p) { return shows(p, "Joystick Bindings"); }))
+            << "the Options menu did not open";
+        const std::vector<Found> item = find(picture(), "Joystick Bindings");
+        ASSERT_FALSE(item.empty());
+        ASSERT_TRUE(clickUntil(item.front(), dialogShown)) << "the bindings dialog did not show";
+    }
+
+    // The dialog opened kOpenings times by `open` and closed with Done: the game pauses each time.
+    void everyOpeningPauses(vxtest::MenuDriver& menus, void (BindingsDuringPlay::*open)(), const char* how) {
+        for (int opening = 1; opening <= kOpenings; ++opening) {
+            SCOPED_TRACE(std::string("opened ") + how + " " + std::to_string(opening) + " times");
+            ASSERT_NO_FATAL_FAILURE((this->*open)());
+            const std::vector<Found> done = find(picture(), "Done");
+            ASSERT_EQ(done.size(), 1u);
+            ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));
+            ASSERT_TRUE(menus.waitFor(paused, kShowLimit)) << "the game ran on: " << menus.screen().describe();
+            ASSERT_TRUE(goOn(menus)) << "CONTINUE did not take the game back: " << menus.screen().describe();
+            EXPECT_FALSE(menus.waitFor(paused, 1s)) << "paused again by itself: a second pause key";
+        }
+    }
+
+    // The window's rows between the menu bar and the dialog's title bar: the game's picture that
+    // shows while the dialog is open.
+    static std::vector<uint32_t> aboveTheDialog(const Picture& p) {
+        const std::vector<Found> titles = find(p, "Joystick Bindings");
+        const int bottom = titles.empty() ? 0 : titles.front().y - 12;
+        std::vector<uint32_t> rows;
+        for (int y = 24; y < bottom; ++y) {
+            for (int x = 0; x < p.width; ++x) rows.push_back(p.at(x, y));
+        }
+        return rows;
+    }
+
+    // Quits the game from its pause menu to the main menu and starts a new one; then, through
+    // the game's screens before the level, Fire and at once the dialog, open until the level has
+    // come up behind it. Closed, the pause menu is there. An opening that came too early (the
+    // screen behind it did not change, or changed to another screen that waits for Fire) leaves
+    // the game as it was; one that the level came up behind and ran on is the fault: the game
+    // then takes its own pause key.
+    void openedAsTheLevelBegins(vxtest::MenuDriver& menus) {
+        ASSERT_NO_FATAL_FAILURE(openDialog());
+        ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
+        ASSERT_TRUE(menus.waitFor(paused, kShowLimit)) << "the game ran on: " << menus.screen().describe();
+        ASSERT_TRUE(menus.markItem("QUIT", "Down", kShowLimit) && menus.choose("QUIT", kShowLimit))
+            << "QUIT did not end the game: " << menus.screen().describe();
+        ASSERT_TRUE(menus.waitFor([](const vxtest::MenuScreen& s) { return s.marked() == "PLAY"; }, kShowLimit))
+            << "no main menu: " << menus.screen().describe();
+        ASSERT_TRUE(newGame(menus)) << "no new game: " << menus.screen().describe();
+        bool pausedBehind = false;
+        for (int attempt = 1; attempt <= 15 && !pausedBehind; ++attempt) {
+            SCOPED_TRACE("Fire and the dialog, " + std::to_string(attempt) + " times");
+            // Fire, and the dialog while it is down: the screen it ends may be the last before play.
+            x_->press("space");
+            const bool opened = vxtest::sendUntil([&] { x_->tap("alt+j"); }, [&] { return dialogShown(picture()); }, kShowLimit);
+            x_->release("space");
+            ASSERT_TRUE(opened) << "the bindings dialog did not show";
+            const std::vector<uint32_t> before = aboveTheDialog(picture());
+            const bool cameUp =
+                waitFor([&](const Picture& p) { return dialogShown(p) && aboveTheDialog(p) != before; }, 8s);
+            ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
+            pausedBehind = menus.waitFor(paused, cameUp ? 20s : 3s);
+            if (pausedBehind) break;
+            menus.hold("p");
+            ASSERT_FALSE(menus.waitFor(paused, 3s))
+                << "the level came up behind the dialog and ran on: " << menus.screen().describe();
+        }
+        ASSERT_TRUE(pausedBehind) << "the level never came up: " << menus.screen().describe();
+        ASSERT_TRUE(goOn(menus)) << "CONTINUE did not take the game back: " << menus.screen().describe();
+        EXPECT_FALSE(menus.waitFor(paused, 1s)) << "paused again by itself: a second pause key";
+    }
+
+    void everyWayPauses(const std::vector<std::string>& environment) {
+        ASSERT_NO_FATAL_FAILURE(start(false, environment));
+        std::vector<std::string> menu;
+        ASSERT_NO_FATAL_FAILURE(toMainMenu(menu));
+        vxtest::MenuDriver menus(*x_, window_);
+        ASSERT_TRUE(newGame(menus)) << "no new game: " << menus.screen().describe();
+        ASSERT_NO_FATAL_FAILURE(untilPlayRuns(menus));
+        ASSERT_NO_FATAL_FAILURE(everyOpeningPauses(menus, &BindingsDuringPlay::openWithKeys, "with Alt+J"));
+        ASSERT_NO_FATAL_FAILURE(everyOpeningPauses(menus, &BindingsDuringPlay::openFromTheMenu, "from the menu"));
+        ASSERT_NO_FATAL_FAILURE(openedAsTheLevelBegins(menus));
+    }
+};
+
+TEST_F(BindingsDuringPlay, FromTheKeysFromTheMenuAndAsTheLevelBeginsTheGamePausesEveryTime) {
+    everyWayPauses({});
+}
+
+TEST_F(BindingsDuringPlay, BesideASlowedGameThreadTheGamePausesEveryTime) {
+#if defined(__SANITIZE_THREAD__)
+    // The race checker's build is itself a slowed game thread: the case above runs there.
+    GTEST_SKIP() << "the race checker's build slows the game thread already";
+#endif
+    everyWayPauses({kSlowedGameThread});
 }
 
 // A quick typist's tap, shorter than the capture's steps, binds: the press was made between two

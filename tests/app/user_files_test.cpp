@@ -397,6 +397,17 @@ private:
     bool held_ = false;
 };
 
+// Whether the process `pid` has `path` open now.
+bool holdsOpen(pid_t pid, const fs::path& path) {
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code unreadable;
+        if (fs::read_symlink(it->path(), unreadable) == path) return true;
+    }
+    return false;
+}
+
 // A level start is saved while another running copy holds the statistics' lock: the window goes
 // on answering (the game pauses, quits to the menus), the holder is named once, and once it lets
 // go the saved game's checksum is stored in the statistics.
@@ -418,6 +429,21 @@ TEST_F(UserFiles, AnotherCopyHoldingTheStatisticsLockStallsNothingAndTheStatisti
         std::this_thread::sleep_for(milliseconds(200));
     }
     ASSERT_EQ(timesSaid(run.program().errors(), named), 1u) << run.program().errors();
+    // The ticks try again after pauses that double from a second, each without waiting for the
+    // lock: its file is open only for the instant of a try, never seen open on looks half a second
+    // apart. A wait there would hold the window's drawing and its answers for as long.
+    std::optional<Clock::time_point> openSince;
+    for (const auto end = Clock::now() + seconds(8); Clock::now() < end;) {
+        if (!holdsOpen(run.program().pid(), lock)) {
+            openSince.reset();
+        } else if (!openSince) {
+            openSince = Clock::now();
+        } else {
+            ASSERT_LT(Clock::now() - *openSince, milliseconds(500))
+                << "the tick waited for the statistics' lock while another copy held it";
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
     // The window answers while the lock is held, and the stores tried meanwhile say nothing more.
     ASSERT_TRUE(run.quitToMenus()) << run.failure("the window did not answer while the lock was held");
     EXPECT_EQ(timesSaid(run.program().errors(), named), 1u) << "said once\n" << run.program().errors();
@@ -435,17 +461,6 @@ TEST_F(UserFiles, AnotherCopyHoldingTheStatisticsLockStallsNothingAndTheStatisti
     EXPECT_EQ(timesSaid(run.program().errors(), "statistics saved again to"), 1u) << run.program().errors();
     ::kill(run.program().pid(), SIGTERM);
     EXPECT_EQ(run.program().wait(seconds(60)), 0) << run.program().errors();
-}
-
-// Whether the process `pid` has `path` open now.
-bool holdsOpen(pid_t pid, const fs::path& path) {
-    std::error_code ec;
-    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code unreadable;
-        if (fs::read_symlink(it->path(), unreadable) == path) return true;
-    }
-    return false;
 }
 
 // A game quit while another running copy holds the statistics' lock, before the ticks' next try:

@@ -97,6 +97,35 @@ TEST_F(KeyFeed, AHeldCharacterIsWrittenExactlyTheHoldCount) {
     EXPECT_EQ(injector->heldChar, 0);
 }
 
+// A key held until taken is seen at every blank, however many pass, until the game shows that it
+// took it; from that blank on the game sees what is held instead. Let go by the main thread, it
+// ends at once; a counted hold neither cuts it short nor is let go that way.
+TEST_F(KeyFeed, AKeyHeldUntilTakenIsSeenUntilTheGameShowsItTookIt) {
+    constexpr uint32_t kTaken = 0xA6E24;
+    Sim68k::writeByte(kTaken, 0xFD);  // every bit but the one that says taken
+    holdKeys({});
+    injector->holdCharUntilTaken('P', kTaken, 0x02);
+    for (int blank = 0; blank < 500; ++blank) ASSERT_EQ(feed(), 'P') << "blank " << blank;
+    injector->holdChar('P', 2);
+    for (int blank = 0; blank < 5; ++blank) ASSERT_EQ(feed(), 'P') << "cut short by a counted hold";
+    Sim68k::writeByte(kTaken, 0x02);
+    EXPECT_EQ(feed(), 0) << "the blank after it was taken";
+    EXPECT_EQ(injector->heldChar, 0);
+
+    Sim68k::writeByte(kTaken, 0);
+    holdKeys({5});
+    injector->holdCharUntilTaken('P', kTaken, 0x02);
+    EXPECT_EQ(feed(), 'P');
+    injector->releaseHeldChar('P');
+    EXPECT_EQ(feed(), 27) << "held on after its release";
+
+    injector->holdChar('P', 2);
+    injector->releaseHeldChar('P');
+    EXPECT_EQ(feed(), 'P') << "a counted hold runs its course";
+    EXPECT_EQ(feed(), 'P');
+    EXPECT_EQ(feed(), 27);
+}
+
 TEST_F(KeyFeed, WithoutTheSimulatorNothingIsFed) {
     sim.reset();
     holdKeys({37});

@@ -265,56 +265,95 @@ TEST_F(Flow, PauseAnswersGoToD0WithHeldActionsLatched) {
     }
 }
 
-TEST_F(Flow, TheBindingsDialogInjectsThePauseKeyAndKeepsItsMode) {
+// The key character the game finds at a vertical blank, fed as the hook feeds it.
+uint8_t blankKey() {
+    Sim68k::writeByte(kKeyCharAddress, 0xAA);
+    injectKeyChar();
+    return Sim68k::readByte(kKeyCharAddress);
+}
+
+void setGamePaused(bool paused) {
+    const uint32_t flags = vxtest::whole_game::var(game::flow::kPauseFlags);
+    Sim68k::writeByte(flags, static_cast<uint8_t>(paused ? Sim68k::readByte(flags) | 2 : Sim68k::readByte(flags) & ~2));
+}
+
+TEST(BindingsPause, TheHostReadsTheGamesOwnPauseFlag) {
+    EXPECT_EQ(kGamePauseFlags, vxtest::whole_game::var(game::flow::kPauseFlags));
+    EXPECT_EQ(kGamePausedBit, 2);
+}
+
+// The dialog's pause key is held however many blanks pass before the game reads it (a starved game
+// thread, a level still starting), and let go at the first blank after the game has taken it; the
+// pause menu that follows, with the dialog still open, gives no second key.
+TEST_F(Flow, TheBindingsDialogHoldsThePauseKeyUntilTheGameTakesItAndGivesItOnce) {
     toGame();
+    setGamePaused(false);
     simulator.mode = SimulatorMode::DialogOpen;
     tick(main);
     EXPECT_TRUE(main.bindingsPauseInjected);
-    EXPECT_EQ(injector.heldChar.load(), 'P');
-    EXPECT_EQ(injector.holdCount.load(), 2);
-    injector.heldChar = 0;
-    tick(main);
-    EXPECT_EQ(injector.heldChar.load(), 0) << "injected once";
+    for (int blank = 1; blank <= 200; ++blank) {
+        ASSERT_EQ(blankKey(), 'P') << "let go after " << blank << " blanks the game did not take it in";
+        if (blank % 10 == 0) tick(main);
+    }
+    setGamePaused(true);
+    EXPECT_EQ(blankKey(), 0) << "still held once the game had taken it";
+    EXPECT_EQ(injector.heldChar.load(), 0);
+
     pauseMenuSignal = true;
     tick(main);
     EXPECT_EQ(main.childId, MainState::kPause);
     EXPECT_EQ(simulator.mode.load(), SimulatorMode::DialogOpen) << "the dialog keeps its mode";
-    EXPECT_TRUE(main.bindingsPauseInjected) << "set again by the last test of the tick";
-    EXPECT_EQ(injector.heldChar.load(), 'P');
+    setGamePaused(false);  // were a key given now, the game would take it as a second pause
+    for (int i = 0; i < 5; ++i) {
+        tick(main);
+        EXPECT_EQ(blankKey(), 0) << "a second pause key for the same opening";
+    }
 }
 
-// The dialog's key is done with once it has closed, whether the game took it (its pause menu
-// came and was answered) or not (it came at a moment the game takes no pause): the next opening
-// injects it again. A capture keeps the dialog open: it injects nothing more.
-TEST_F(Flow, EachOpeningOfTheBindingsDialogInjectsThePauseKeyAgain) {
+// Each opening pauses anew. The key is let go when the dialog closes before the game took it, and
+// when the game ends beneath the dialog; a capture keeps the dialog open and adds nothing. A
+// counted key (an invitation's) does not cut a held one short.
+TEST_F(Flow, EachOpeningOfTheBindingsDialogHoldsThePauseKeyOnceAndLetsItGoWhenItCloses) {
     toGame();
+    setGamePaused(false);
     simulator.mode = SimulatorMode::ActiveLatched;
-    const auto opened = [&] {
-        injector.heldChar = 0;
+    const auto open = [&] {
         simulator.mode = SimulatorMode::DialogOpen;
         tick(main);
-        return injector.heldChar.load() == 'P' && injector.holdCount.load() == 2;
+        return injector.heldChar.load() == 'P' && injector.holdCount.load() == KeyCharInjector::kUntilTaken;
     };
-    ASSERT_TRUE(opened());
-    injector.heldChar = 0;
+    const auto close = [&] {
+        simulator.mode = SimulatorMode::ActiveLatched;
+        tick(main);
+    };
+    ASSERT_TRUE(open());
+    injector.holdChar('P', 2);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(blankKey(), 'P') << "a counted key cut the hold short";
     simulator.mode = SimulatorMode::Capturing;
     tick(main);
-    simulator.mode = SimulatorMode::DialogOpen;
-    tick(main);
-    EXPECT_EQ(injector.heldChar.load(), 0) << "injected again during the same opening";
-    simulator.mode = SimulatorMode::ActiveLatched;
-    tick(main);
+    EXPECT_EQ(blankKey(), 'P');
+    close();
     EXPECT_FALSE(main.bindingsPauseInjected);
-    EXPECT_TRUE(opened()) << "not injected after an opening whose key the game did not take";
+    EXPECT_EQ(blankKey(), 0) << "held on after the dialog closed";
 
+    ASSERT_TRUE(open()) << "not held after an opening whose key the game did not take";
+    setGamePaused(true);
+    EXPECT_EQ(blankKey(), 0);
     pauseMenuSignal = true;
     tick(main);
     ASSERT_EQ(main.childId, MainState::kPause);
-    simulator.mode = SimulatorMode::ActiveLatched;  // the dialog closes over the pause menu
+    close();  // over the pause menu
+    setGamePaused(false);
     tap(main, kActionFire);
     ASSERT_EQ(main.childId, MainState::kGame);
     tick(main);
-    EXPECT_TRUE(opened()) << "not injected after an opening that paused the game";
+    EXPECT_TRUE(open()) << "not held after an opening that paused the game";
+
+    showMenuSignal = true;  // the game ends beneath the dialog
+    tick(main);
+    ASSERT_EQ(main.childId, MainState::kMenu);
+    EXPECT_EQ(blankKey(), 0) << "held on into the menus";
+    EXPECT_FALSE(main.bindingsPauseInjected);
 }
 
 TEST_F(Flow, QuittingFromThePasswordScreenKeepsTheSession) {
@@ -565,75 +604,111 @@ protected:
     vxtest::GameRun run{game()};
 };
 
-// In level 1, the bindings dialog is opened for ten frames, twenty times, with half a second of
-// play between: each time the game pauses for it, so that its pause menu is there when the dialog
-// closes; CONTINUE, chosen with Fire once the dialog has closed, lets play go on.
-TEST_F(GameUnderTheFrontEnd, TheBindingsDialogOpenedTwentyTimesDuringPlayPausesTheGameTwentyTimes) {
-    using vxtest::whole_game::var;
-    constexpr uint64_t kPlayFrom = 400;  // the level-start sign is over: the game takes its pause key
-    constexpr int kOpenings = 20;
-    constexpr uint64_t kPlayFrames = 25, kOpenFrames = 10;
-    // The host menu shows while the game boots; it starts the session once level 1 is under way.
-    toMenu();
-    run.script = vxtest::kIntoLevelOne;
-    BindingsDialog dialog;
-    enum class Step { Play, Open, Paused } step = Step::Play;
-    uint64_t since = 0;
-    int openings = 0, pauses = 0;
-    std::vector<int> ranOn;  // the openings behind which the game ran on
-    run.onFrame = [&](uint64_t frame) {
-        if (frame == kPlayFrom) {
-            ASSERT_EQ(main.childId, MainState::kMenu);
-            menu().status = 4;
-        }
-        tick(main);
-        if (frame == kPlayFrom) {
-            ASSERT_EQ(main.childId, MainState::kGame);
-            frontEnd().latchHeldActions();  // as the start of a game session does
-        }
-        if (frame <= kPlayFrom) return;
-        ++since;
-        switch (step) {
-            case Step::Play:
-                if (since < kPlayFrames) break;
-                EXPECT_EQ(Sim68k::readByte(var(game::flow::kPauseFlags)) & 2, 0) << "played on after " << openings;
-                if (openings == kOpenings) {
-                    Sim68k::runState = Sim68k::Stopping;
+// The game's pause flag, set while it is paused.
+bool gameIsPaused() { return (Sim68k::readByte(vxtest::whole_game::var(game::flow::kPauseFlags)) & 2) != 0; }
+
+// In level 1, the bindings dialog is opened twenty times, with a little play between, and closed
+// once the host's pause menu is there (or after a while without it): each time the game pauses for
+// it, once, and CONTINUE, chosen with Fire once the dialog has closed, lets play go on. The game
+// thread's pace is the case's: a blank after a frame's work, or starved, with several blanks
+// passing while the game works at one frame, so that it reads its keys only every few blanks.
+class BindingsDialogDuringPlay : public GameUnderTheFrontEnd {
+protected:
+    // `sessionFrom`: the frame the host's game starts; `firstOpening`: the frame the dialog first
+    // opens, before the game takes its pause key when that is before kPlayFrom.
+    void openTwentyTimes(uint64_t frameInstructions, uint64_t sessionFrom, uint64_t firstOpening) {
+        constexpr int kOpenings = 20;
+        constexpr uint64_t kPlayFrames = 25;
+        // Long enough for the level-start sign and for a starved frame to come round to its key.
+        constexpr uint64_t kOpenLimit = 1500;
+        toMenu();
+        run.script = vxtest::kIntoLevelOne;
+        BindingsDialog dialog;
+        enum class Step { Play, Open, Paused } step = Step::Play;
+        uint64_t since = 0;
+        int openings = 0, pauses = 0, taken = 0;
+        bool wasPaused = false;
+        std::vector<int> ranOn;  // the openings behind which the game ran on
+        const auto openDialog = [&] {
+            dialog.show();
+            ++openings;
+            step = Step::Open;
+            since = 0;
+        };
+        run.onFrame = [&](uint64_t frame) {
+            if (frame == sessionFrom) {
+                ASSERT_EQ(main.childId, MainState::kMenu);
+                menu().status = 4;
+            }
+            tick(main);
+            if (frame == sessionFrom) {
+                ASSERT_EQ(main.childId, MainState::kGame);
+                frontEnd().latchHeldActions();  // as the start of a game session does
+            }
+            // Each time the game takes its pause key.
+            if (gameIsPaused() && !wasPaused) ++taken;
+            wasPaused = gameIsPaused();
+            if (frame < sessionFrom) return;
+            if (frame == firstOpening && openings == 0) openDialog();
+            if (frame < std::max(firstOpening, kPlayFrom)) return;
+            ++since;
+            switch (step) {
+                case Step::Play:
+                    if (since < kPlayFrames) break;
+                    EXPECT_FALSE(gameIsPaused()) << "played on after " << openings;
+                    if (openings == kOpenings) {
+                        Sim68k::runState = Sim68k::Stopping;
+                        break;
+                    }
+                    openDialog();
                     break;
-                }
-                dialog.show();
-                ++openings;
-                step = Step::Open;
-                since = 0;
-                break;
-            case Step::Open:
-                if (since < kOpenFrames) break;
-                if (main.childId == MainState::kPause) {
-                    ++pauses;
-                    EXPECT_NE(Sim68k::readByte(var(game::flow::kPauseFlags)) & 2, 0) << "the game itself paused";
-                    step = Step::Paused;
-                } else {
-                    ranOn.push_back(openings);
-                    step = Step::Play;
-                }
-                dialog.hide();
-                since = 0;
-                break;
-            case Step::Paused:
-                // Fire, newly pressed, chooses CONTINUE.
-                if (since == 2) press(kActionFire);
-                if (main.childId == MainState::kGame) {
-                    release(kActionFire);
-                    step = Step::Play;
+                case Step::Open:
+                    if (main.childId == MainState::kPause) {
+                        ++pauses;
+                        EXPECT_TRUE(gameIsPaused()) << "the game itself paused";
+                        step = Step::Paused;
+                    } else if (since < kOpenLimit) {
+                        break;
+                    } else {
+                        ranOn.push_back(openings);
+                        step = Step::Play;
+                    }
+                    dialog.hide();
                     since = 0;
-                }
-                break;
-        }
-    };
-    ASSERT_TRUE(vxtest::playLevelOne(run, kPlayFrom + 400 * kOpenings));
-    EXPECT_EQ(openings, kOpenings);
-    EXPECT_EQ(pauses, kOpenings) << "the game ran on behind the dialog opened for the time "
-                                 << ::testing::PrintToString(ranOn);
+                    break;
+                case Step::Paused:
+                    // Fire, newly pressed, chooses CONTINUE.
+                    if (since == 2) press(kActionFire);
+                    if (main.childId == MainState::kGame) {
+                        release(kActionFire);
+                        step = Step::Play;
+                        since = 0;
+                    }
+                    break;
+            }
+        };
+        // The boot at the usual pace; the level at the case's.
+        ASSERT_TRUE(vxtest::playLevelOne(run, kPlayFrom + (kOpenLimit + 200) * kOpenings, [&] {
+            run.frameInstructions = frameInstructions;
+            return run.enterLevelOne();
+        }));
+        EXPECT_EQ(openings, kOpenings);
+        EXPECT_EQ(pauses, kOpenings) << "the game ran on behind the dialog opened for the time "
+                                     << ::testing::PrintToString(ranOn);
+        EXPECT_EQ(taken, kOpenings) << "pause keys the game took";
+    }
+
+    static constexpr uint64_t kPlayFrom = 400;  // the level-start sign is over: the game takes its pause key
+    // A blank every so many instructions, a fraction of a frame's work in level 1.
+    static constexpr uint64_t kStarvedFrameInstructions = 8000;
+};
+
+TEST_F(BindingsDialogDuringPlay, OpenedTwentyTimesTheGamePausesOnceEachTime) {
+    openTwentyTimes(vxtest::GameRun::kFrameInstructions, kPlayFrom, kPlayFrom + 25);
+}
+
+TEST_F(BindingsDialogDuringPlay, OpenedTwentyTimesBesideAStarvedGameThreadTheGamePausesOnceEachTime) {
+    openTwentyTimes(kStarvedFrameInstructions, kPlayFrom, kPlayFrom + 25);
 }
 
 }  // namespace
