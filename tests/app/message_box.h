@@ -89,6 +89,15 @@ inline std::vector<pid_t> childrenOf(pid_t parent) {
     return children;
 }
 
+// Every process below `parent`: its children, theirs, and so on.
+inline std::vector<pid_t> descendantsOf(pid_t parent) {
+    std::vector<pid_t> all = childrenOf(parent);
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (const pid_t p : childrenOf(all[i])) all.push_back(p);
+    }
+    return all;
+}
+
 // Whether the process is gone, or is a zombie nobody reaped yet: it runs no more.
 inline bool processEnded(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
