@@ -209,8 +209,13 @@ void expectAnswersAndEndsOnRequest(vxtest::XSession& x, vxtest::RunningProgram& 
     } else {
         x.askToClose(game);
     }
-    // A box that held the end up would hold it until someone closed it.
-    EXPECT_EQ(program.wait(kStep), 0) << "the program did not end with the box up\n" << program.errors();
+    // A box that held the end up would hold it until someone closed it. The program is watched
+    // unreaped: the test's reaping kills what it left in its group, which would hide a box left
+    // behind.
+    for (const auto end = Clock::now() + kStep; Clock::now() < end && !vxtest::processEnded(program.pid());) {
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    ASSERT_TRUE(vxtest::processEnded(program.pid())) << "the program did not end with the box up\n" << program.errors();
     // The program ends the box's processes before it ends; what is left is the server's taking
     // down of the gone process's window, and a loaded machine's reaping.
     const auto left = [&] {
@@ -227,6 +232,7 @@ void expectAnswersAndEndsOnRequest(vxtest::XSession& x, vxtest::RunningProgram& 
         std::this_thread::sleep_for(milliseconds(50));
     }
     EXPECT_EQ(left(), "") << "the box outlived the program";
+    EXPECT_EQ(program.wait(kStep), 0) << program.errors();
 }
 
 // The start-up box over a window manager: the game window answers meanwhile, and each way to ask
