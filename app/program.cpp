@@ -356,6 +356,10 @@ int runProgram(int argc, char** argv) {
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // The window's close box comes as the window's own event, which the main loop and a shown
+    // message box each take as the request to end. The quit the video layer would make up from
+    // it besides is left out: one way in, so that a place that failed to take it shows.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reportStartupProblem(std::string("Cannot open a window") + (desktops.empty() ? "" : " on " + desktops) + ": " +
                              SDL_GetError());

@@ -1,7 +1,7 @@
 // The signals that ask the real program to end, as it meets them in its window: SIGTERM (a
 // shutdown, a window manager's end), SIGINT (Ctrl+C in its terminal) and SIGHUP (its terminal
-// closed) each end it cleanly, exit 0, rather than on the spot; a hang-up ignored at its start
-// (nohup) stays ignored.
+// closed) each end it cleanly, exit 0, rather than on the spot, as its close box does; a hang-up
+// ignored at its start (nohup) stays ignored.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -28,13 +28,19 @@ TEST(QuitSignal, EachSignalThatAsksTheProgramToEndEndsItCleanly) {
     const fs::path root = fs::temp_directory_path() / ("vx-quit-signal-" + std::to_string(::getpid()));
     fs::remove_all(root);
     vxtest::buildSyntheticGame().writeTo(root / "Data");
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(::strsignal(signal));
+    // 0: the window's close box, the window manager's way to ask the same.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, 0}) {
+        SCOPED_TRACE(signal == 0 ? "the close box" : ::strsignal(signal));
         vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, x.environment(root / "home"), root);
         ASSERT_TRUE(program.started());
         // Its window shows once the program takes the signals as requests.
-        ASSERT_NE(x.waitForWindow(syntheticdata::kTitle, std::chrono::seconds(120)), 0u) << program.errors();
-        ::kill(program.pid(), signal);
+        const unsigned long window = x.waitForWindow(syntheticdata::kTitle, std::chrono::seconds(120));
+        ASSERT_NE(window, 0u) << program.errors();
+        if (signal == 0) {
+            x.askToClose(window);
+        } else {
+            ::kill(program.pid(), signal);
+        }
         EXPECT_EQ(program.wait(std::chrono::seconds(60)), 0) << program.errors();
         EXPECT_EQ(program.signal(), 0) << "ended by the signal itself";
         // The next program's window is not to be taken for this one's.
