@@ -19,9 +19,11 @@
 namespace vxtest {
 
 // Runs of spaces and line breaks as one space: a message box's text is broken into lines to fit.
+// A break after a slash is none: a path too long for a line is broken there alone.
 inline std::string oneLine(const std::string& text) {
     std::string out;
     for (const char c : text) {
+        if (c == '\n' && !out.empty() && out.back() == '/') continue;
         const bool blank = c == ' ' || c == '\n';
         if (blank && (out.empty() || out.back() == ' ')) continue;
         out += blank ? ' ' : c;
