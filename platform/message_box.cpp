@@ -119,9 +119,11 @@ bool ended(pid_t child) {
 }
 
 // Reaps the box's process, and first kills whatever of its group outlived it: the video layer
-// shows the box from a copy of that process, which nothing else would end.
+// shows the box from a copy of that process, which nothing else would end. Only while the process
+// is ours to reap does its id name its group.
 void reap(pid_t child) {
-    ::kill(-child, SIGKILL);
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0) ::kill(-child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -223,6 +225,9 @@ void runAsMessageBoxIfAsked() {
         end.sa_handler = &endShownBox;
         sigemptyset(&end.sa_mask);
         ::sigaction(SIGTERM, &end, nullptr);
+        // Outside the terminal's foreground, a line the video layer writes would stop the box
+        // where the terminal stops background writers.
+        ::signal(SIGTTOU, SIG_IGN);
     }
     // A box whose program has gone (killed, crashed) goes with it rather than stay on the desktop.
     // The program may have gone before this was set: then nobody would send the signal.

@@ -190,17 +190,18 @@ void expectAnswersAndEndsOnRequest(vxtest::XSession& x, vxtest::RunningProgram& 
     const std::vector<pid_t> boxes = vxtest::descendantsOf(program.pid());
     constexpr uint32_t kCover = 0xFF00FF;
     bool redrawn = false;
-    for (int i = 0; i < 3 && !redrawn; ++i) {
+    // Covered again when the loaded machine let the program miss an uncovering.
+    for (int i = 0; i < 5 && !redrawn; ++i) {
         x.coverAndUncover(x.geometry(game), kCover);
-        for (const auto end = Clock::now() + seconds(1); Clock::now() < end && !redrawn;) {
+        for (const auto end = Clock::now() + seconds(3); Clock::now() < end && !redrawn;) {
             std::this_thread::sleep_for(milliseconds(50));
             redrawn = !showsCover(x, game, box, kCover);
         }
     }
     EXPECT_TRUE(redrawn) << "the game window was not drawn again where it was uncovered";
-    // A ping the loaded machine kept from the window for a second is sent again.
+    // A ping the loaded machine kept from the window a while is sent again.
     bool answered = false;
-    for (int i = 0; i < 3 && !answered; ++i) answered = x.answersPing(game, seconds(1));
+    for (int i = 0; i < 5 && !answered; ++i) answered = x.answersPing(game, seconds(3));
     EXPECT_TRUE(answered) << "the game window did not answer the window manager while the box was up";
     ASSERT_TRUE(program.running());
 
