@@ -58,7 +58,7 @@ bool ignoredByProcess(pid_t pid, int signal) {
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("SigIgn:", 0) != 0) continue;
         const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-        return (mask >> (signal - 1) & 1u) != 0;
+        return ((mask >> (signal - 1)) & 1u) != 0;
     }
     return false;
 }
