@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/command_line.h"
@@ -109,34 +112,63 @@ bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0
 // The message box shows each line of its text as one line, however long.
 constexpr size_t kMessageWidth = 72;
 
-// `text` broken at spaces into lines of at most `width` characters; a longer word (a path) keeps a
-// line of its own. Line breaks already there stay.
-std::string wrapped(const std::string& text, size_t width) {
+// `text` broken at spaces into lines of at most `width` characters. A space inside one of `paths`
+// is no place to break: a path is copied from the box, and one that is broken at its spaces does
+// not paste back whole. A path longer than a line is broken after a slash, or else keeps a line of
+// its own. Line breaks already there stay.
+std::string wrapped(const std::string& text, size_t width, const std::vector<std::string>& paths) {
+    std::vector<bool> inPath(text.size(), false);
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + path.size())) {
+            std::fill(inPath.begin() + static_cast<std::ptrdiff_t>(at),
+                      inPath.begin() + static_cast<std::ptrdiff_t>(at + path.size()), true);
+        }
+    }
     std::string out;
     size_t lineStart = 0;
-    size_t lastSpace = std::string::npos;
-    for (const char c : text) {
+    size_t lastSpace = std::string::npos;  // where the line may break, in `out`
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '\n') {
             out += c;
             lineStart = out.size();
             lastSpace = std::string::npos;
             continue;
         }
-        if (c == ' ' && out.size() - lineStart >= width) {
+        const bool breaks = c == ' ' && !inPath[i];
+        if (breaks && out.size() - lineStart >= width) {
             out += '\n';
             lineStart = out.size();
             lastSpace = std::string::npos;
             continue;
         }
-        if (c == ' ') lastSpace = out.size();
+        if (breaks) lastSpace = out.size();
         out += c;
-        if (out.size() - lineStart > width && lastSpace != std::string::npos) {
+        if (out.size() - lineStart <= width) continue;
+        if (lastSpace != std::string::npos) {
             out[lastSpace] = '\n';
             lineStart = lastSpace + 1;
             lastSpace = std::string::npos;
         }
+        if (out.size() - lineStart <= width) continue;
+        // No space to break at: after the line's last slash that leaves something before it.
+        const size_t slash = out.rfind('/', lineStart + width - 1);
+        if (slash != std::string::npos && slash > lineStart) {
+            out.insert(slash + 1, 1, '\n');
+            lineStart = slash + 2;
+        }
     }
     return out;
+}
+
+// The paths a message may name, which its lines are not to break at their spaces: the user's
+// folder and those above it (the profile and its files lie in it), and `more`.
+std::vector<std::string> pathsToKeepWhole(std::vector<std::string> more = {}) {
+    for (std::filesystem::path p = platform::userFolder(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        more.push_back(p.string());
+    }
+    return more;
 }
 
 }  // namespace
@@ -153,7 +185,7 @@ std::string profileUnavailableMessage(const std::string& failure) {
                        ".\n\nFor this run the options, the key bindings and the saved games are kept in memory "
                        "only: what you change or save is gone when the program ends. Online play, statistics "
                        "and leaderboards are off.",
-                   kMessageWidth);
+                   kMessageWidth, pathsToKeepWhole());
 }
 
 std::string profileInUseMessage(const std::string& inUse) {
@@ -164,7 +196,7 @@ std::string profileInUseMessage(const std::string& inUse) {
                        "but does not write them: what you change or save in this copy is kept in memory for "
                        "this run only, and is gone when it ends. Online play, statistics and leaderboards work "
                        "as usual.",
-                   kMessageWidth);
+                   kMessageWidth, pathsToKeepWhole());
 }
 
 namespace {
@@ -227,6 +259,13 @@ std::string unkeptHeading(const std::vector<UnkeptCloudFile>& files) {
     return "Files of yours cannot be replaced";
 }
 
+// How the files are named: each with its link's target, which is a path too.
+std::vector<std::string> shownPaths(const std::vector<UnkeptCloudFile>& files) {
+    std::vector<std::string> shown;
+    for (const UnkeptCloudFile& f : files) shown.push_back(f.shown);
+    return shown;
+}
+
 }  // namespace
 
 std::vector<UnkeptCloudFile> unkeptCloudFiles(const std::filesystem::path& cloudFolder) {
@@ -250,7 +289,7 @@ std::string unkeptCloudFilesMessage(const std::vector<UnkeptCloudFile>& files) {
     text += files.size() == 1 ? "\n\nIt is left as it is. What you change or save there is gone when the program ends."
                               : "\n\nThey are left as they are. What you change or save there is gone when the program "
                                 "ends.";
-    return wrapped(text, kMessageWidth);
+    return wrapped(text, kMessageWidth, pathsToKeepWhole(shownPaths(files)));
 }
 
 std::string failedSavesMessage(const std::vector<UnkeptCloudFile>& files) {
@@ -262,7 +301,7 @@ std::string failedSavesMessage(const std::vector<UnkeptCloudFile>& files) {
     }
     text += files.size() == 1 ? "\n\nThe file is left as it was. What is kept is gone when the program ends."
                               : "\n\nThe files are left as they were. What is kept is gone when the program ends.";
-    return wrapped(text, kMessageWidth);
+    return wrapped(text, kMessageWidth, pathsToKeepWhole(shownPaths(files)));
 }
 
 std::vector<UnkeptCloudFile> failedSavesToTell(std::set<std::string>& told) {
@@ -388,6 +427,10 @@ int runProgram(int argc, char** argv) {
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // The window's close box comes as the window's own event, which the main loop and a shown
+    // message box each take as the request to end. The quit the video layer would make up from
+    // it besides is left out: one way in, so that a place that failed to take it shows.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reportStartupProblem(std::string("Cannot open a window") + (desktops.empty() ? "" : " on " + desktops) + ": " +
                              SDL_GetError());
@@ -414,24 +457,41 @@ int runProgram(int argc, char** argv) {
             std::set<std::string> toldUnsaved;  // the cloud files the person was told of
             slowGameThread(hooks.gameThreadRestMicros);
             auto application = std::make_unique<Application>(&check.files);
-            // Uncovered while a box is shown, the window gets its last picture again.
+            shell.setApplication(application.get());
+            shell.syncClientSize();
+            // Uncovered while a box is shown, the window gets its last picture again, menu bar
+            // and dialogs as they were.
             platform::setRedrawWhileBoxShown([&window] {
                 window.makeCurrent();
                 if (theDisplay != nullptr) theDisplay->composeFrame();
+                window.drawLastUi();
                 window.swapBuffers();
             });
+            // A box at the start comes before the window's first picture: the window shows its
+            // menu bar first, so that it has something to show again while the box is up.
+            const auto tellAtStart = [&window, &shell](const std::string& text) {
+                if (displayAvailable()) {
+                    window.makeCurrent();
+                    if (theDisplay != nullptr) theDisplay->composeFrame();
+                    window.beginUi();
+                    shell.drawUi();
+                    window.endUi();
+                    window.swapBuffers();
+                }
+                reportStartupProblem(text, false);
+            };
             // The run goes on without the profile (nothing of the person's is replaced), but what
             // they set or save now would be lost without a word in the log alone.
             if (const std::string& failure = online::startFailure(); !failure.empty()) {
-                reportStartupProblem(profileUnavailableMessage(failure), false);
+                tellAtStart(profileUnavailableMessage(failure));
             } else if (const std::string& inUse = online::profileInUse(); !inUse.empty()) {
                 // Nothing of the profile's files is replaced in this run, whatever they are.
-                reportStartupProblem(profileInUseMessage(inUse), false);
+                tellAtStart(profileInUseMessage(inUse));
             } else if (const std::filesystem::path profile = online::profileFolder(); !profile.empty()) {
                 // A cloud file that cannot be replaced (a folder, a pipe, a link that leads
                 // nowhere) is left as it is; what it would hold is lost at the end of the run.
                 if (const auto unkept = unkeptCloudFiles(profile / "cloud"); !unkept.empty()) {
-                    reportStartupProblem(unkeptCloudFilesMessage(unkept), false);
+                    tellAtStart(unkeptCloudFilesMessage(unkept));
                     for (const UnkeptCloudFile& f : unkept) toldUnsaved.insert(f.name);
                 }
             }
@@ -447,8 +507,6 @@ int runProgram(int argc, char** argv) {
                 steamManager->lobbyManager->setCommandLineLobby(lobbyText);
             }
             platform::wipeText(lobbyText);
-            shell.setApplication(application.get());
-            shell.syncClientSize();
             shell.applyOptionsToMenu();
             shell.syncClientSize();
 

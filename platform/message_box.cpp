@@ -64,10 +64,27 @@ struct WindowAsks {
     bool redraw = false;  // a part of the window was uncovered
 };
 
+// What a person presses or types in the game window while the box is up: a window under a modal
+// box takes none of it, and none is to act once the box has gone (Alt+J opening the bindings).
+// The releases stay, so that no key or button the program saw go down stays down for it.
+bool pressedUnderBox(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+        case SDL_MOUSEMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
 int lookAt(void* asks, SDL_Event* event) {
     auto& a = *static_cast<WindowAsks*>(asks);
     if (event->type == SDL_QUIT) a.quit = true;
-    if (event->type != SDL_WINDOWEVENT) return event->type == SDL_MOUSEMOTION ? 0 : 1;
+    if (event->type != SDL_WINDOWEVENT) return pressedUnderBox(*event) ? 0 : 1;
     if (event->window.event == SDL_WINDOWEVENT_CLOSE) a.quit = true;
     if (event->window.event != SDL_WINDOWEVENT_EXPOSED) return 1;
     a.redraw = true;
@@ -75,9 +92,9 @@ int lookAt(void* asks, SDL_Event* event) {
 }
 
 // Takes in the window system's events, as the main loop would. They stay queued for the main
-// loop, which acts on them once the box has gone; only the uncoverings, which are answered here,
-// and the pointer's moves are let go, so that a long-shown box cannot fill the queue and cost a
-// key's release.
+// loop, which acts on them once the box has gone; the uncoverings, which are answered here, and
+// the presses, typing and pointer moves are let go, so that nothing done under the box acts
+// later, and a long-shown box cannot fill the queue and cost a key's release.
 WindowAsks takeInEvents() {
     WindowAsks asks;
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return asks;
@@ -91,35 +108,62 @@ std::function<void()>& redrawWhileShown() {
     return redraw;
 }
 
-bool reaped(pid_t child) {
-    int status = 0;
-    pid_t r = 0;
-    while ((r = ::waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
+// Whether the box's process has ended. It is left unreaped: until it is, its id names its group
+// alone, and no process that comes later can take it.
+bool ended(pid_t child) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        if (errno != EINTR) return true;  // not ours to wait for
     }
-    return r != 0;  // ended, or not ours to wait for
+    return info.si_pid != 0;
+}
+
+// Reaps the box's process, and first kills whatever of its group outlived it: the video layer
+// shows the box from a copy of that process, which nothing else would end. Only while the process
+// is ours to reap does its id name its group.
+void reap(pid_t child) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0) ::kill(-child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Ends the box's whole group: asked first, so that the box's process waits for the copy that
+// shows the box, then killed when it has not ended within the grace.
+void endBox(pid_t child) {
+    ::kill(-child, SIGTERM);
+    for (const auto end = std::chrono::steady_clock::now() + kEndGrace;
+         std::chrono::steady_clock::now() < end && !ended(child);) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    reap(child);
 }
 
 // Waits for the box to be closed, answering the window's events meanwhile; ends it when the
 // program is asked to end.
 void waitForBox(pid_t child) {
-    while (!reaped(child)) {
+    while (!ended(child)) {
         const WindowAsks asks = takeInEvents();
         if (asks.redraw && redrawWhileShown()) redrawWhileShown()();
-        if (asks.quit) {
-            ::kill(child, SIGTERM);
-            for (const auto end = std::chrono::steady_clock::now() + kEndGrace;
-                 std::chrono::steady_clock::now() < end;) {
-                if (reaped(child)) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            ::kill(child, SIGKILL);
-            int status = 0;
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            return;
-        }
+        if (asks.quit) return endBox(child);
         std::this_thread::sleep_for(kEventPeriod);
     }
+    reap(child);
+    // What was pressed since the last look goes too.
+    takeInEvents();
+}
+
+// In the program that shows a box, for SIGTERM: from the program when it ends, or as the signal
+// of its death. The box's process, which leads the group, passes it on to the copy the video
+// layer made to show the box, waits for it, and ends; that copy ends at once.
+void endShownBox(int) {
+    if (::getpid() == ::getpgrp()) {
+        ::kill(0, SIGTERM);
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
+    }
+    ::_exit(0);
 }
 
 }  // namespace
@@ -152,8 +196,15 @@ void showMessageBox(MessageKind kind, const std::string& title, const std::strin
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    // A group of its own, so that the box's processes can be ended together, and so that Ctrl+C
+    // in the terminal reaches the program alone, which then ends them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&child, program, &actions, &attributes, argv, envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[0]);
     if (spawned != 0) {
@@ -168,6 +219,16 @@ void showMessageBox(MessageKind kind, const std::string& title, const std::strin
 void runAsMessageBoxIfAsked() {
     const char* kind = std::getenv(kBoxVariable);
     if (kind == nullptr) return;
+    // Set before the video layer copies this process to show the box, so that the copy has it too.
+    if (::getpid() == ::getpgrp()) {
+        struct sigaction end{};
+        end.sa_handler = &endShownBox;
+        sigemptyset(&end.sa_mask);
+        ::sigaction(SIGTERM, &end, nullptr);
+        // Outside the terminal's foreground, a line the video layer writes would stop the box
+        // where the terminal stops background writers.
+        ::signal(SIGTTOU, SIG_IGN);
+    }
     // A box whose program has gone (killed, crashed) goes with it rather than stay on the desktop.
     // The program may have gone before this was set: then nobody would send the signal.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);

@@ -5,7 +5,9 @@
 // process whose other threads run (the game, the music, the network) can hang for ever on a lock
 // one of them held at that moment: the box then shows but takes no key, and the program waits on
 // it until it is killed. So the box is shown by this program started afresh, which has no other
-// thread, and the caller waits for that program to end.
+// thread, and the caller waits for that program to end. The video layer copies that program in
+// turn, and the copy holds the box's window: the two are a process group of their own, which ends
+// whole.
 #pragma once
 
 #include <functional>
@@ -17,9 +19,11 @@ enum class MessageKind { Error, Warning };
 
 // Shows `text` under `title` and returns once the box is closed. Meanwhile the window's events
 // are taken in, so that the window goes on answering the window manager; an uncovering is
-// answered with the redraw below, the others are left queued for the main loop. A request to
-// end the program (the window's close box, SIGTERM, SIGINT) ends the box at once and returns,
-// the request still queued for the main loop to act on; none is shown while one is queued.
+// answered with the redraw below; what is pressed or typed in the window is dropped, as under a
+// modal box; the others are left queued for the main loop. A request to end the program (the
+// window's close box, SIGTERM, SIGINT) ends the box, every process of it, and returns, the
+// request still queued for the main loop to act on; none is shown while one is queued. The box
+// also goes when this program dies.
 // Falls back to showing it from this process when the program cannot be started again. On the
 // thread that made the window.
 void showMessageBox(MessageKind kind, const std::string& title, const std::string& text);

@@ -140,6 +140,12 @@ void MainWindow::endUi() {
     uiEvents.frameDone();
 }
 
+void MainWindow::drawLastUi() {
+    if (!uiReady_) return;
+    // Valid from one frame's end to the next frame's start.
+    if (ImDrawData* last = ImGui::GetDrawData(); last != nullptr) ImGui_ImplOpenGL3_RenderDrawData(last);
+}
+
 void MainWindow::drawableSize(int& width, int& height) const {
     width = 0;
     height = 0;

@@ -68,6 +68,9 @@ public:
     bool swapsSynced() const override { return swapsSynced_; }
     void beginUi() override;
     void endUi() override;
+    // The last UI frame drawn again, as it was (nothing before the first): for a window that must
+    // show again what it showed while nothing may act on its input.
+    void drawLastUi();
     void drawableSize(int& width, int& height) const override;
 
     bool menuBarShown() const override { return menuBarShown_; }

@@ -19,9 +19,11 @@
 namespace vxtest {
 
 // Runs of spaces and line breaks as one space: a message box's text is broken into lines to fit.
+// A break after a slash is none: a path too long for a line is broken there alone.
 inline std::string oneLine(const std::string& text) {
     std::string out;
     for (const char c : text) {
+        if (c == '\n' && !out.empty() && out.back() == '/') continue;
         const bool blank = c == ' ' || c == '\n';
         if (blank && (out.empty() || out.back() == ' ')) continue;
         out += blank ? ' ' : c;
@@ -87,6 +89,15 @@ inline std::vector<pid_t> childrenOf(pid_t parent) {
         if (rest >> state >> ppid && ppid == parent) children.push_back(static_cast<pid_t>(std::stol(name)));
     }
     return children;
+}
+
+// Every process below `parent`: its children, theirs, and so on.
+inline std::vector<pid_t> descendantsOf(pid_t parent) {
+    std::vector<pid_t> all = childrenOf(parent);
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (const pid_t p : childrenOf(all[i])) all.push_back(p);
+    }
+    return all;
 }
 
 // Whether the process is gone, or is a zombie nobody reaped yet: it runs no more.

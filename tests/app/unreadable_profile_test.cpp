@@ -93,6 +93,16 @@ void expectRanWithoutTheService(const ProgramRun& result, const std::string& sai
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_NE(result.errors.find("online service unavailable: " + said), std::string::npos) << result.errors;
     EXPECT_EQ(vxtest::timesSaid(result.errors, toldAtStart(said)), 1u) << result.errors;
+    // As the box says it, its lines broken to fit: the user folder, whose name holds spaces, is
+    // copied from it whole, broken at a slash if anywhere.
+    const size_t told = result.errors.find("Your profile cannot be used:");
+    ASSERT_NE(told, std::string::npos) << result.errors;
+    std::string joined;
+    for (size_t i = told; i < result.errors.size() && result.errors.compare(i, 5, "For t") != 0; ++i) {
+        if (result.errors[i] != '\n' || result.errors[i - 1] != '/') joined += result.errors[i];
+    }
+    EXPECT_NE(joined.find(f.userFolder.string()), std::string::npos)
+        << "the user folder is broken at a space in the box's text:\n" << result.errors.substr(told);
     EXPECT_FALSE(fs::exists(f.userFolder / "profile" / "cloud" / "options.bin"))
         << "the program went on with a profile of its own";
 }

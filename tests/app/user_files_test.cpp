@@ -177,28 +177,32 @@ struct EndRequest {
     const char* name;
     int signal;  // to the program alone, as the window manager's end sends it; 0: the close box
 };
-constexpr EndRequest kTerminate{"SIGTERM", SIGTERM};
+constexpr EndRequest kEndRequests[] = {
+        {"the close box", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
 
 // While the program's box is up over `game`: the game window draws itself again where it was
-// uncovered, and answers the window manager's ping; the request ends the box and the program
-// within 2 s, exit 0.
+// uncovered, and answers the window manager's ping; the request ends the program, exit 0, and with
+// it every process of the box (the video layer shows the box from a copy of the box's own process),
+// and the box goes from the screen.
 void expectAnswersAndEndsOnRequest(vxtest::XSession& x, vxtest::RunningProgram& program, unsigned long game,
                                    unsigned long box, const EndRequest& request) {
-    const std::vector<pid_t> boxes = vxtest::childrenOf(program.pid());
-    ASSERT_EQ(boxes.size(), 1u) << "the box is shown by a process of its own";
+    ASSERT_EQ(vxtest::childrenOf(program.pid()).size(), 1u) << "the box is shown by a process of its own";
+    // The window is up, so the copy that holds it is there too.
+    const std::vector<pid_t> boxes = vxtest::descendantsOf(program.pid());
     constexpr uint32_t kCover = 0xFF00FF;
     bool redrawn = false;
-    for (int i = 0; i < 3 && !redrawn; ++i) {
+    // Covered again when the loaded machine let the program miss an uncovering.
+    for (int i = 0; i < 5 && !redrawn; ++i) {
         x.coverAndUncover(x.geometry(game), kCover);
-        for (const auto end = Clock::now() + seconds(1); Clock::now() < end && !redrawn;) {
+        for (const auto end = Clock::now() + seconds(3); Clock::now() < end && !redrawn;) {
             std::this_thread::sleep_for(milliseconds(50));
             redrawn = !showsCover(x, game, box, kCover);
         }
     }
     EXPECT_TRUE(redrawn) << "the game window was not drawn again where it was uncovered";
-    // A ping the loaded machine kept from the window for a second is sent again.
+    // A ping the loaded machine kept from the window a while is sent again.
     bool answered = false;
-    for (int i = 0; i < 3 && !answered; ++i) answered = x.answersPing(game, seconds(1));
+    for (int i = 0; i < 5 && !answered; ++i) answered = x.answersPing(game, seconds(3));
     EXPECT_TRUE(answered) << "the game window did not answer the window manager while the box was up";
     ASSERT_TRUE(program.running());
 
@@ -207,16 +211,30 @@ void expectAnswersAndEndsOnRequest(vxtest::XSession& x, vxtest::RunningProgram& 
     } else {
         x.askToClose(game);
     }
-    EXPECT_EQ(program.wait(seconds(2)), 0) << "the program did not end with the box up\n" << program.errors();
-    EXPECT_TRUE(vxtest::processEnded(boxes[0])) << "the box's process outlived the program";
-    const auto shown = [&] {
-        const std::vector<unsigned long> now = x.windowsTitled(kTitle);
-        return std::find(now.begin(), now.end(), box) != now.end();
-    };
-    for (const auto end = Clock::now() + seconds(2); Clock::now() < end && shown();) {
+    // A box that held the end up would hold it until someone closed it. The program is watched
+    // unreaped: the test's reaping kills what it left in its group, which would hide a box left
+    // behind.
+    for (const auto end = Clock::now() + kStep; Clock::now() < end && !vxtest::processEnded(program.pid());) {
         std::this_thread::sleep_for(milliseconds(50));
     }
-    EXPECT_FALSE(shown()) << "the box stayed on the screen";
+    ASSERT_TRUE(vxtest::processEnded(program.pid())) << "the program did not end with the box up\n" << program.errors();
+    // The program ends the box's processes before it ends; what is left is the server's taking
+    // down of the gone process's window, and a loaded machine's reaping.
+    const auto left = [&] {
+        std::string what;
+        for (const pid_t p : boxes) {
+            if (!vxtest::processEnded(p)) what += " process " + std::to_string(p);
+        }
+        const std::vector<unsigned long> now = x.windowsTitled(kTitle);
+        if (std::find(now.begin(), now.end(), box) != now.end()) what += " the box's window";
+        if (now.size() > (std::find(now.begin(), now.end(), box) != now.end() ? 1u : 0u)) what += " another window";
+        return what;
+    };
+    for (const auto end = Clock::now() + seconds(10); Clock::now() < end && !left().empty();) {
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    EXPECT_EQ(left(), "") << "the box outlived the program";
+    EXPECT_EQ(program.wait(kStep), 0) << program.errors();
 }
 
 // The start-up box over a window manager: the game window answers meanwhile, and each way to ask
@@ -225,7 +243,7 @@ TEST_F(UserFiles, WhileTheStartUpBoxIsShownTheWindowAnswersAndARequestToEndEndsT
     vxtest::XSession x(true);
     if (!x.ok()) GTEST_SKIP() << "no X server: " << x.why();
     fs::create_directories(cloud_ / "options.bin" / "the person's");
-    for (const EndRequest& request : {kTerminate, EndRequest{"SIGINT", SIGINT}, EndRequest{"the close box", 0}}) {
+    for (const EndRequest& request : kEndRequests) {
         SCOPED_TRACE(request.name);
         vxtest::RunningProgram program(VX_PROGRAM_PATH, {}, x.environment(root_ / "home"), root_);
         ASSERT_TRUE(program.started());
@@ -235,10 +253,6 @@ TEST_F(UserFiles, WhileTheStartUpBoxIsShownTheWindowAnswersAndARequestToEndEndsT
         ASSERT_NE(box, 0u) << "no message box came up\n" << program.errors();
         expectAnswersAndEndsOnRequest(x, program, game, box, request);
         EXPECT_TRUE(fs::is_directory(cloud_ / "options.bin" / "the person's")) << "the folder was touched";
-        // The next program's windows are not to be taken for this one's.
-        for (const auto end = Clock::now() + seconds(10); Clock::now() < end && !x.windowsTitled(kTitle).empty();) {
-            std::this_thread::sleep_for(milliseconds(50));
-        }
     }
 }
 
@@ -549,21 +563,25 @@ TEST_F(UserFiles, ASaveThatFailsInTheRunIsSaidOnceAtTheReturnToTheMenus) {
 }
 
 // The box that says a save failed, shown mid-run over a window manager: the game window answers
-// it meanwhile, and SIGTERM ends the box and the program.
-TEST_F(UserFiles, WhileTheFailedSaveBoxIsShownTheWindowAnswersAndSigtermEndsTheProgram) {
+// it meanwhile, and each way to ask the program to end ends the box and the program.
+TEST_F(UserFiles, WhileTheFailedSaveBoxIsShownTheWindowAnswersAndARequestToEndEndsTheProgram) {
     vxtest::XSession x(true);
     ASSERT_TRUE(x.ok()) << x.why();
     writePlainOptions();
-    PlayedRun run(x, root_);
-    ASSERT_TRUE(run.start()) << run.failure("no window");
-    vxtest::RunningProgram& program = run.program();
     const fs::path saved = cloud_ / "levelstart.bin";
-    ASSERT_TRUE(run.newGameWhoseSaveFails(saved)) << run.failure("no level start was saved");
-    ASSERT_TRUE(run.quit()) << run.failure("no quit");
-    const unsigned long box = vxtest::waitForMessageBox(x, program, kTitle, run.window(), kStep);
-    ASSERT_NE(box, 0u) << run.failure("no box at the return to the menus");
-    expectAnswersAndEndsOnRequest(x, program, run.window(), box, kTerminate);
-    EXPECT_TRUE(fs::is_directory(saved / "the person's")) << "the folder was touched";
+    for (const EndRequest& request : kEndRequests) {
+        SCOPED_TRACE(request.name);
+        fs::remove_all(saved);
+        PlayedRun run(x, root_);
+        ASSERT_TRUE(run.start()) << run.failure("no window");
+        vxtest::RunningProgram& program = run.program();
+        ASSERT_TRUE(run.newGameWhoseSaveFails(saved)) << run.failure("no level start was saved");
+        ASSERT_TRUE(run.quit()) << run.failure("no quit");
+        const unsigned long box = vxtest::waitForMessageBox(x, program, kTitle, run.window(), kStep);
+        ASSERT_NE(box, 0u) << run.failure("no box at the return to the menus");
+        expectAnswersAndEndsOnRequest(x, program, run.window(), box, request);
+        EXPECT_TRUE(fs::is_directory(saved / "the person's")) << "the folder was touched";
+    }
 }
 
 // A disk with no room for a saved game: the level start of the run cannot be written, the box at
