@@ -73,12 +73,12 @@ TEST_F(BoxText, APathIsBrokenOnlyAfterASlashAndKeepsOneLineWhenItFits) {
                  return app::unkeptCloudFilesMessage(
                          {{"options.bin",
                            inShort("/profile/cloud/options.bin (a link to /media/ann/My Sync/vexmoor saves/options.bin)"),
-                           "it leads nowhere", "the window scale and the settings"}});
+                           "it leads nowhere", "the window scale and the settings", "a link that leads nowhere"}});
              }},
             {"a save that failed", longHome, inLong("/profile/cloud/levelstart.bin"),
              [&] {
                  return app::failedSavesMessage({{"levelstart.bin", inLong("/profile/cloud/levelstart.bin"),
-                                                  "Is a directory", "the saved game of one player with the computer"}});
+                                                  "Is a directory", "the saved game of one player with the computer", {}}});
              }},
     };
     for (const auto& c : cases) {

@@ -19,6 +19,7 @@
 #include "online/steam_id.h"
 #include "platform/version.h"
 #include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/loopback_listener.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/x_session.h"
 
@@ -159,20 +160,10 @@ TEST_F(CommandLineProgram, TheInvitationsSecretIsOffItsCommandLineOnceTheWindowS
     vxtest::XSession x;
     ASSERT_TRUE(x.ok()) << x.why();
     vxtest::buildSyntheticGame().writeTo(root_ / "Data");
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closeListener{listener};
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(::listen(listener, 8), 0);
-    socklen_t length = sizeof at;
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
-    const std::string lobby = std::to_string(online::makeLobbyId(0x7F000001, ntohs(at.sin_port)));
+    const vxtest::LoopbackListener listening(8);
+    ASSERT_TRUE(listening.ok());
+    const int listener = listening.fd();
+    const std::string lobby = std::to_string(online::makeLobbyId(0x7F000001, listening.port()));
     const std::string secret = "8899aabbccddeeff0011223344556677";
     const std::string invitation = lobby + "-" + secret;
     const std::string other = lobby + "-ffeeddccbbaa99887766554433221100";

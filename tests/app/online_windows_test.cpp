@@ -36,6 +36,7 @@
 #include "tests/app/menu_screen.h"
 #include "tests/app/message_box.h"
 #include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/loopback_listener.h"
 #include "tests/harness/memory_scan.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/ui_text.h"
@@ -861,20 +862,10 @@ TEST_F(OnlineWindows, AnOverlongPasteIntoTheAcceptDialogIsSaidTooLong) {
 // and the dialog says nothing of its length; Join asks for the game of the invitation, whose port
 // (a listener of the test's own) the program then connects to.
 TEST_F(OnlineWindows, TheWholeConnectLinePastedFromAnotherProgramIsTakenAndJoins) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closeListener{listener};
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(::listen(listener, 4), 0);
-    socklen_t length = sizeof at;
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
-    const std::string line = "+connect_lobby " + std::to_string(online::makeLobbyId(0x7F000001, ntohs(at.sin_port))) +
+    const vxtest::LoopbackListener listening(4);
+    ASSERT_TRUE(listening.ok());
+    const int listener = listening.fd();
+    const std::string line = "+connect_lobby " + std::to_string(online::makeLobbyId(0x7F000001, listening.port())) +
                              "-00112233445566778899aabbccddeeff";
     ASSERT_EQ(line.size(), 66u);
 

@@ -25,6 +25,7 @@
 #include "online/packets.h"
 #include "online/steam_id.h"
 #include "platform/wiped.h"
+#include "tests/harness/loopback_listener.h"
 #include "tests/harness/logged_lines.h"
 #include "tests/harness/memory_scan.h"
 #include "tests/online/online_fixture.h"
@@ -875,16 +876,10 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
         << "a player of this version still gets in";
 
     // The joiner's end, against an owner of another version that refuses it.
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    socklen_t length = sizeof at;
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
-    const uint64_t other = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
+    const vxtest::LoopbackListener listening(1, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    ASSERT_TRUE(listening.ok());
+    const int listener = listening.fd();
+    const uint64_t other = online::makeLobbyId(INADDR_LOOPBACK, listening.port());
     auto joiner = machine("joiner");
     joiner->network->rememberInvitation(other, online::newLobbySecret());
     joiner->lobbies->joinLobby(other);
@@ -907,7 +902,6 @@ TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
               std::string::npos)
         << said;
     if (accepted >= 0) ::close(accepted);
-    ::close(listener);
 }
 
 
@@ -1945,6 +1939,31 @@ int connectedSocket(uint16_t& local, uint16_t remote) {
     return -1;
 }
 
+// Joins `host` and `viewer` and lets both leave the lobby, which keeps their session: the host's
+// end of their connection, -1 (with the failure said) when there is none.
+int hostEndOfAPair(Machine& host, Machine& viewer) {
+    connectPair(host, viewer);
+    if (::testing::Test::HasFatalFailure()) return -1;
+    const uint64_t lobby = host.lobbies->lobbyId;
+    host.lobbies->leaveLobby();
+    viewer.lobbies->leaveLobby();
+    uint32_t ip = 0;
+    uint16_t port = 0;
+    if (!online::lobbyEndpoint(lobby, ip, port)) {
+        ADD_FAILURE() << "no endpoint in lobby " << lobby;
+        return -1;
+    }
+    uint16_t viewerPort = 0;
+    if (connectedSocket(viewerPort, port) < 0) {
+        ADD_FAILURE() << "no viewer's end";
+        return -1;
+    }
+    uint16_t hostPort = port;
+    const int hostSide = connectedSocket(hostPort, viewerPort);
+    if (hostSide < 0) ADD_FAILURE() << "no host's end";
+    return hostSide;
+}
+
 // Counts the session failures the network raises, and hands every event on to the peer channel.
 struct CountedSessionEvents : online::ISessionEvents {
     explicit CountedSessionEvents(SteamP2P& p2p) : channel(p2p) {}
@@ -1970,19 +1989,8 @@ TEST(LostConnection, ASendThatFailsFirstIsReportedAsALossEveryTime) {
     const std::vector<uint8_t> packet = pattern(200, 5);
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        connectPair(host, viewer);
-        ASSERT_FALSE(HasFatalFailure());
-        const uint64_t lobby = host.lobbies->lobbyId;
-        host.lobbies->leaveLobby();
-        viewer.lobbies->leaveLobby();
-        uint32_t ip = 0;
-        uint16_t port = 0;
-        ASSERT_TRUE(online::lobbyEndpoint(lobby, ip, port));
-        uint16_t viewerPort = 0;
-        ASSERT_GE(connectedSocket(viewerPort, port), 0) << "the viewer's end";
-        uint16_t hostPort = port;
-        const int hostSide = connectedSocket(hostPort, viewerPort);
-        ASSERT_GE(hostSide, 0) << "the host's end";
+        const int hostSide = hostEndOfAPair(host, viewer);
+        ASSERT_GE(hostSide, 0);
         events.failures = 0;
 
         ::shutdown(hostSide, SHUT_WR);
@@ -2011,18 +2019,7 @@ TEST(LostConnection, TheLossOfAConnectionASendBrokeIsTakenAtOnce) {
     const std::vector<uint8_t> packet = pattern(200, 6);
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        connectPair(host, viewer);
-        ASSERT_FALSE(HasFatalFailure());
-        const uint64_t lobby = host.lobbies->lobbyId;
-        host.lobbies->leaveLobby();
-        viewer.lobbies->leaveLobby();
-        uint32_t ip = 0;
-        uint16_t port = 0;
-        ASSERT_TRUE(online::lobbyEndpoint(lobby, ip, port));
-        uint16_t viewerPort = 0;
-        ASSERT_GE(connectedSocket(viewerPort, port), 0);
-        uint16_t hostPort = port;
-        const int hostSide = connectedSocket(hostPort, viewerPort);
+        const int hostSide = hostEndOfAPair(host, viewer);
         ASSERT_GE(hostSide, 0);
         ::shutdown(hostSide, SHUT_WR);
         EXPECT_FALSE(host.network->sendP2PPacket(viewer.user(), packet.data(), packet.size()));
