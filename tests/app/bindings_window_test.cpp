@@ -689,11 +689,28 @@ protected:
         ASSERT_TRUE(clickUntil(item.front(), dialogShown)) << "the bindings dialog did not show";
     }
 
+    // A person takes a moment over the dialog before closing it, and a starved game takes its
+    // pause key only at its next frame, which may come later than a click: the dialog stays open
+    // until the game's picture above it stands still (the game has paused behind it), or a long
+    // while when it never does (the game ran on, which the wait for the pause menu then tells).
+    void untilTheGameStandsStill() {
+        std::vector<uint32_t> last = aboveTheDialog(picture());
+        if (last.empty()) return std::this_thread::sleep_for(1s);
+        int still = 0;
+        for (const auto end = Clock::now() + 30s; Clock::now() < end && still < 2;) {
+            std::this_thread::sleep_for(500ms);
+            std::vector<uint32_t> now = aboveTheDialog(picture());
+            still = now == last ? still + 1 : 0;
+            last = std::move(now);
+        }
+    }
+
     // The dialog opened kOpenings times by `open` and closed with Done: the game pauses each time.
     void everyOpeningPauses(vxtest::MenuDriver& menus, void (BindingsDuringPlay::*open)(), const char* how) {
         for (int opening = 1; opening <= kOpenings; ++opening) {
             SCOPED_TRACE(std::string("opened ") + how + " " + std::to_string(opening) + " times");
             ASSERT_NO_FATAL_FAILURE((this->*open)());
+            untilTheGameStandsStill();
             const std::vector<Found> done = find(picture(), "Done");
             ASSERT_EQ(done.size(), 1u);
             ASSERT_NO_FATAL_FAILURE(closeDialogWith(done.front()));

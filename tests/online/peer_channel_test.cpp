@@ -1106,15 +1106,15 @@ TEST_F(Lobbies, ACopyOfTheGuestsJoinSentAheadOfItTakesNoSeat) {
     ::close(copy);
     EXPECT_EQ(owner->lobbies->peer, guest->user());
 
-    // The owner's next lobby on the port has the same id and another secret: the recording, sent
-    // there, is told nothing either, not even that it proves nothing.
+    // The owner's next lobby, which on the same port has the same id, has another secret: the
+    // recording, sent there, is told nothing either, not even that it proves nothing. (Another
+    // program may have taken the port meanwhile: the recording goes to the new lobby all the same.)
     guest->lobbies->leaveLobby();
     owner->lobbies->leaveLobby();
     owner->lobbies->createLobby(online::kLobbyPrivate);
     ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
-    ASSERT_EQ(owner->lobbies->lobbyId, lobby);
     for (const int sent : {0, 1}) {
-        const int again = rawConnection(lobby);
+        const int again = rawConnection(owner->lobbies->lobbyId);
         ASSERT_GE(again, 0);
         ASSERT_EQ(::send(again, seen.data(), 4 + kScriptJoinBytes, MSG_NOSIGNAL),
                   static_cast<ssize_t>(4 + kScriptJoinBytes));
@@ -1254,7 +1254,7 @@ bool endedNow(int fd) {
 // A stranger who knows only the address and port, on ten addresses, opens more connections than
 // the door has places, more than each address's share, and says nothing on them. A guest who
 // comes after them all is let in at once; each of the stranger's addresses keeps its share at
-// most, and all of them fewer than the door's places.
+// most, and all of them the door's places at most.
 TEST_F(Lobbies, AStrangerOnManyAddressesDoesNotKeepTheGuestOut) {
     auto owner = machine("owner");
     owner->lobbies->createLobby(online::kLobbyPrivate);
@@ -1287,7 +1287,8 @@ TEST_F(Lobbies, AStrangerOnManyAddressesDoesNotKeepTheGuestOut) {
         open += here;
         for (int fd : stranger[a]) ::close(fd);
     }
-    EXPECT_LT(open, online::kDoorPlaces) << "and the guest had its place";
+    // The guest's join, whole as it came, took no place: the stranger may hold them all.
+    EXPECT_LE(open, online::kDoorPlaces);
     EXPECT_TRUE(logged.holds("lobby " + std::to_string(lobby) + ": ")) << logged.text();
     EXPECT_TRUE(logged.holds(" gave way to a newer connection from their address")) << logged.text();
 }
