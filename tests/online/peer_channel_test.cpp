@@ -105,6 +105,12 @@ TEST(LobbyIds, CommandLineLobbyNeedsAValidId) {
 
 // ---- Lobbies --------------------------------------------------------------------------------
 
+// `m` opens a private lobby and, once it is open, knows its id.
+bool opensPrivateLobby(Machine& m) {
+    m.lobbies->createLobby(online::kLobbyPrivate);
+    return pumpUntil({&m}, [&] { return m.lobbies->lobbyId != 0; });
+}
+
 class Lobbies : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -277,8 +283,7 @@ TEST_F(Lobbies, CreationFailuresBecomeErrorCodesAndCreationWaitsForAJoin) {
 TEST_F(Lobbies, AnswersAboutOtherLobbiesOrStaleRequestsChangeNothing) {
     auto owner = machine("owner");
     auto guest = machine("guest");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t other = online::makeLobbyId(0x7F000001, 9);
 
     owner->lobbies->onChatUpdate(other, guest->user(), guest->user(), online::kMemberEntered);
@@ -333,8 +338,7 @@ TEST_F(Lobbies, AJoinThatCannotStartFailsWithPeerLeft) {
 TEST_F(Lobbies, TheOwnerLeavingBeforeTheGameTellsTheMemberPeerLeft) {
     auto owner = machine("owner");
     auto guest = machine("guest");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     guest->lobbies->joinLobby(invitation(*owner, *guest));
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
     owner->lobbies->leaveLobby();
@@ -347,8 +351,7 @@ TEST_F(Lobbies, AThirdMachineIsRefusedAFullLobby) {
     auto owner = machine("owner");
     auto guest = machine("guest");
     auto third = machine("third");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     guest->lobbies->joinLobby(invitation(*owner, *guest));
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
     third->lobbies->joinLobby(invitation(*owner, *third));
@@ -422,8 +425,7 @@ TEST_F(Lobbies, TheOwnerForgetsAMemberThatLeftOrWasCutOffAndTakesTheNext) {
         SCOPED_TRACE(cut ? "cut off" : "left");
         auto owner = machine("owner");
         auto guest = machine("guest");
-        owner->lobbies->createLobby(online::kLobbyPrivate);
-        ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+        ASSERT_TRUE(opensPrivateLobby(*owner));
         Relay relay(owner->lobbies->lobbyId);
         guest->lobbies->joinLobby(invitation(*owner, *guest, relay.lobbyId()));
         ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
@@ -835,8 +837,7 @@ online::LobbySecret secretOf(Machine& owner) {
 // one's length, is not this one's.
 TEST_F(Lobbies, APlayerOfAnotherVersionIsRefusedAndBothEndsSaySo) {
     auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
     std::vector<uint8_t> older{1, 'V', 'X', 'L', 'B', 4};  // the lobby and a nonce, no proof
     for (int i = 0; i < 8; ++i) older.push_back(static_cast<uint8_t>(lobby >> (8 * i)));
@@ -912,8 +913,7 @@ TEST_F(Lobbies, AJoinOfThisVersionWithAnotherLengthIsRefusedUnread) {
     for (const int change : {+1, -1}) {
         SCOPED_TRACE(change);
         auto owner = machine("owner" + std::to_string(change));  // a count of its own in the log
-        owner->lobbies->createLobby(online::kLobbyPrivate);
-        ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+        ASSERT_TRUE(opensPrivateLobby(*owner));
         const uint64_t lobby = owner->lobbies->lobbyId;
         std::vector<uint8_t> join = scriptJoin(lobby, secretOf(*owner), online::newJoinNonce());
         join.resize(join.size() + change);
@@ -945,8 +945,7 @@ TEST_F(Lobbies, AJoinOfThisVersionWithAnotherLengthIsRefusedUnread) {
 // A real guest then joins at once.
 TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
     auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
 
     std::vector<uint8_t> recorded;
@@ -1029,8 +1028,7 @@ TEST_F(Lobbies, AStrangerWithoutTheSecretGetsNothingAndTheNextGuestJoins) {
 // nothing.
 TEST_F(Lobbies, ALobbyThatTookAllTheJoinsItKeepsTakesNoMoreAndForgetsNone) {
     auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
     const online::LobbySecret secret = secretOf(*owner);
     vxtest::LoggedLines logged;
@@ -1079,8 +1077,7 @@ TEST_F(Lobbies, ALobbyThatTookAllTheJoinsItKeepsTakesNoMoreAndForgetsNone) {
 // its own, and is in on its next connection.
 TEST_F(Lobbies, ACopyOfTheGuestsJoinSentAheadOfItTakesNoSeat) {
     auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
     auto guest = machine("guest");
     Relay relay(lobby, 0, std::chrono::milliseconds(150));
@@ -1111,8 +1108,7 @@ TEST_F(Lobbies, ACopyOfTheGuestsJoinSentAheadOfItTakesNoSeat) {
     // program may have taken the port meanwhile: the recording goes to the new lobby all the same.)
     guest->lobbies->leaveLobby();
     owner->lobbies->leaveLobby();
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     for (const int sent : {0, 1}) {
         const int again = rawConnection(owner->lobbies->lobbyId);
         ASSERT_GE(again, 0);
@@ -1130,8 +1126,7 @@ TEST_F(Lobbies, ACopyOfTheGuestsJoinSentAheadOfItTakesNoSeat) {
 // owner lets in no one, the guest is told its entry failed, and the next guest joins.
 TEST_F(Lobbies, WhoJoinsCrossesOnlySealedAndARelayCannotChangeIt) {
     auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
     {
         auto guest = machine("Quillon Ashgrove");
@@ -1179,8 +1174,7 @@ TEST_F(Lobbies, WhoJoinsCrossesOnlySealedAndARelayCannotChangeIt) {
 // many answered joins that never say who they are.
 TEST_F(Lobbies, AJoinerThatStopsAtAnyStepFreesItsPlaceWithinSeconds) {
     auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
     const online::LobbySecret secret = secretOf(*owner);
     enum Step { kConnected, kJoinSent, kLetIn };
@@ -1257,8 +1251,7 @@ bool endedNow(int fd) {
 // most, and all of them the door's places at most.
 TEST_F(Lobbies, AStrangerOnManyAddressesDoesNotKeepTheGuestOut) {
     auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
     vxtest::LoggedLines logged;
     constexpr size_t kAddresses = 10, kEach = online::kDoorPlacesPerAddress + 1;
@@ -1298,8 +1291,7 @@ TEST_F(Lobbies, AStrangerOnManyAddressesDoesNotKeepTheGuestOut) {
 // sends wrong proofs or another version's joins as fast as it can does not fill the log.
 TEST_F(Lobbies, TurnedAwayJoinsAreCountedInTheLogNotALineEach) {
     auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
     vxtest::LoggedLines logged;
     auto refused = [&](const std::vector<uint8_t>& join) {
@@ -1411,8 +1403,7 @@ private:
 // Here the guest comes from 127.0.0.1 through a relay; the stranger from that address is on it.
 TEST_F(Lobbies, AGuestAwayOnTheNetworkGetsInWhateverAStrangerDoesAtTheDoor) {
     auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
     // The door's share of the guest's address, and one more, which keeps the door turning
     // that address's oldest away.
@@ -1581,8 +1572,7 @@ TEST_F(Lobbies, AGuestEndedBeforeItsWelcomeTriesAgainWithinItsJoinTime) {
 // nobody in: the owner's lobby hears of no member, neither entered nor, later, gone.
 TEST_F(Lobbies, AWelcomeThatCannotGoOutLetsNobodyIn) {
     auto owner = machine("owner");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
     const online::LobbySecret secret = secretOf(*owner);
     struct Members : online::ILobbyEvents {
@@ -1631,12 +1621,10 @@ TEST_F(Lobbies, AWelcomeThatCannotGoOutLetsNobodyIn) {
 TEST_F(Lobbies, AnOldInvitationDoesNotJoinTheNextLobbyOnTheSamePort) {
     auto owner = machine("owner");
     auto guest = machine("guest");
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     const online::LobbySecret oldSecret = secretOf(*owner);
     owner->lobbies->leaveLobby();
-    owner->lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->lobbies->lobbyId != 0; }));
+    ASSERT_TRUE(opensPrivateLobby(*owner));
     // On the same port the new lobby has the old one's id (another program may have taken the
     // port meanwhile: the old invitation is made to name the new lobby all the same).
     const uint64_t old = owner->lobbies->lobbyId;
