@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -634,12 +635,29 @@ protected:
         ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
         const fs::path guestFolder = prepareFolder(root_ / ("guest-" + name));
         doortest::DelayedRelay relay(kRelayAddress, kNetworkDelay);
-        if (way == doortest::DoorStranger::Way::SendsRecorded) options.recorded = [&relay] { return relay.recordedFirstStep(); };
+        // A recording is of a try before this one: a copy of this try's first step, sent as it
+        // passes, may overtake the delayed original, which is the case of a copy raced ahead (in
+        // on the next connection), not of a recording sent again. So a first try, not counted,
+        // only records.
+        const bool replays = way == doortest::DoorStranger::Way::SendsRecorded;
+        std::mutex replayLock;
+        std::vector<uint8_t> replay;
+        if (replays) {
+            options.recorded = [&] {
+                std::lock_guard<std::mutex> guard(replayLock);
+                return replay;
+            };
+        }
         std::unique_ptr<doortest::DoorStranger> stranger;
         std::string invitation;
         size_t linesWhenIn = 0;
-        for (int t = 1; t <= tries; ++t) {
+        for (int t = replays ? 0 : 1; t <= tries; ++t) {
             SCOPED_TRACE("try " + std::to_string(t));
+            {
+                std::lock_guard<std::mutex> guard(replayLock);
+                replay = relay.recordedFirstStep();
+            }
+            const bool recordingOnly = replays && t == 0;
             invitation = openLobby(host, invitation);
             ASSERT_FALSE(invitation.empty());
             const uint64_t lobby = lobbyOf(invitation);
@@ -652,7 +670,7 @@ protected:
             }
             // Under way before the guest: the host has ended some of the stranger's connections,
             // and said so in its log after the last guest was in.
-            const bool recordedYet = way != doortest::DoorStranger::Way::SendsRecorded || !relay.recordedFirstStep().empty();
+            const bool recordedYet = !recordingOnly;
             const uint64_t endedBefore = stranger->endedByHost();
             const auto pressureEnd = Clock::now() + std::chrono::seconds(30);
             while (Clock::now() < pressureEnd &&
@@ -670,6 +688,11 @@ protected:
             const Entry entry = guestJoins(host, relay, invitation, guestFolder, guest);
             ASSERT_TRUE(entry.in);
             linesWhenIn = turnedAwayLines(host);
+            if (recordingOnly) {
+                guest->kill();
+                ASSERT_TRUE(backToMainMenu(host)) << screen(host).describe() << keep(host, "back");
+                continue;
+            }
             const size_t endedMeanwhile = stranger->endedBetween(launched, entry.welcomed);
             const doortest::Carried& own = entry.carried.at(0);
             const size_t heldThen = stranger->heldAt(own.firstByteAtHost);
