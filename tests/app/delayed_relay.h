@@ -326,6 +326,15 @@ private:
         if (pipe.host < 0 && !pipe.hostEnded && !pipe.toHost.empty() && pipe.toHost.front().due <= now) {
             pipe.host = connectFrom(from_, pipe.lobby);
             if (pipe.host < 0) return hostGone(pipe);
+            // On loopback the handshake is over at once: the first bytes go in this same step, as
+            // a real guest's follow its handshake, not a turn of a busy relay's loop later.
+            pollfd made{pipe.host, POLLOUT, 0};
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (::poll(&made, 1, 0) == 1 && (made.revents & POLLOUT) != 0 &&
+                ::getsockopt(pipe.host, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) {
+                pipe.hostConnected = true;
+            }
         }
         if (pipe.host >= 0 && pipe.hostConnected) {
             const uint64_t before = pipe.sentToHost;
