@@ -874,6 +874,17 @@ protected:
                }) > 60;
     }
 
+    // "123" typed into the open accept dialog, a digit at a time, and Join pressed with Return:
+    // the dialog says why the text is none.
+    void typeAndJoinRefused() {
+        std::string typed;
+        for (const char* digit : {"1", "2", "3"}) {
+            typed += digit;
+            ASSERT_TRUE(tapUntil(digit, [&](const Picture& p) { return shows(p, typed); })) << typed;
+        }
+        ASSERT_TRUE(pressUntil("Return", problemShown)) << "Return did not press Join";
+    }
+
     // From the main menu: PLAY, TWO PLAYER STEAM, INVITE FRIEND, until the invitation shows.
     void toInvitation() {
         vxtest::MenuDriver menus(*x_, window_);
@@ -1013,12 +1024,7 @@ TEST_F(DialogKeys, ReturnTakesTheDefaultButtonAndEscClosesEveryDialog) {
         ASSERT_TRUE(tapUntil("alt+i", acceptShown));
         ASSERT_TRUE(pressUntil("Escape", [](const Picture& p) { return !acceptShown(p); })) << "Esc did not close it";
         ASSERT_TRUE(tapUntil("alt+i", acceptShown));
-        std::string typed;
-        for (const char* digit : {"1", "2", "3"}) {
-            typed += digit;
-            ASSERT_TRUE(tapUntil(digit, [&](const Picture& p) { return shows(p, typed); })) << typed;
-        }
-        ASSERT_TRUE(pressUntil("Return", problemShown)) << "Return did not press Join";
+        ASSERT_NO_FATAL_FAILURE(typeAndJoinRefused());
         EXPECT_TRUE(acceptShown(picture()));
         ASSERT_TRUE(tapUntil("4", [](const Picture& p) { return shows(p, "1234"); }))
             << "after the refused Join, typing went nowhere";
@@ -1210,12 +1216,7 @@ TEST_F(DialogKeys, TheReasonUnderTheAcceptFieldGoesWhenTheTextChanges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit);
         ASSERT_TRUE(tapUntil("alt+i", acceptShown));
-        std::string typed;
-        for (const char* digit : {"1", "2", "3"}) {
-            typed += digit;
-            ASSERT_TRUE(tapUntil(digit, [&](const Picture& p) { return shows(p, typed); })) << typed;
-        }
-        ASSERT_TRUE(pressUntil("Return", problemShown)) << "Return did not press Join";
+        ASSERT_NO_FATAL_FAILURE(typeAndJoinRefused());
         // Sent again only while the text is as it was: a second edit would not give `after`.
         EXPECT_TRUE(until([&] { x_->tap(c.edit); },
                           [&](const Picture& p) { return !shows(p, "123") || !problemShown(p); }));

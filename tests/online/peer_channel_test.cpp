@@ -778,6 +778,23 @@ bool readAnswer(int fd, online::JoinNonce& nonce) {
     return true;
 }
 
+// A join with the lobby's secret on a connection of its own, answered by the owner: the
+// connection, its seals keyed as the joiner's; -1 when it was not answered.
+int answeredJoin(uint64_t lobby, const online::LobbySecret& secret, online::SealedStream& send,
+                 online::SealedStream& receive) {
+    const int fd = rawConnection(lobby);
+    if (fd < 0) return -1;
+    const online::JoinNonce mine = online::newJoinNonce();
+    sendRawFrame(fd, scriptJoin(lobby, secret, mine));
+    online::JoinNonce theirs{};
+    if (!readAnswer(fd, theirs)) {
+        ::close(fd);
+        return -1;
+    }
+    online::keySession(secret, mine, theirs, false, send, receive);
+    return fd;
+}
+
 // Who a script that knows the secret is, sealed as the joiner's first frame after the answer.
 std::vector<uint8_t> memberFrame(online::SealedStream& send, uint64_t user, const std::string& name) {
     std::vector<uint8_t> plain{10};
@@ -1044,14 +1061,9 @@ TEST_F(Lobbies, ALobbyThatTookAllTheJoinsItKeepsTakesNoMoreAndForgetsNone) {
         ::close(fd);
     }
     for (int extra = 0; extra < 2; ++extra) {
-        const int fd = rawConnection(lobby);
-        ASSERT_GE(fd, 0);
-        const online::JoinNonce mine = online::newJoinNonce();
-        sendRawFrame(fd, scriptJoin(lobby, secret, mine));
-        online::JoinNonce theirs{};
-        ASSERT_TRUE(readAnswer(fd, theirs));
         online::SealedStream send, receive;
-        online::keySession(secret, mine, theirs, false, send, receive);
+        const int fd = answeredJoin(lobby, secret, send, receive);
+        ASSERT_GE(fd, 0);
         const std::vector<uint8_t> sealed = readRawFrame(fd);
         std::vector<uint8_t> refusal;
         EXPECT_TRUE(receive.open(sealed.data(), sealed.size(), refusal));
@@ -1589,15 +1601,9 @@ TEST_F(Lobbies, AWelcomeThatCannotGoOutLetsNobodyIn) {
     // The reset races the owner's reading of who joins: each round is one way or the other.
     for (int round = 0; round < 20; ++round) {
         const uint64_t user = online::kIndividualAccountBase | static_cast<uint32_t>(0x7100 + round);
-        const int fd = rawConnection(lobby);
+        online::SealedStream send, receive;
+        const int fd = answeredJoin(lobby, secret, send, receive);
         ASSERT_GE(fd, 0);
-        const online::JoinNonce mine = online::newJoinNonce();
-        sendRawFrame(fd, scriptJoin(lobby, secret, mine));
-        online::JoinNonce theirs{};
-        ASSERT_TRUE(readAnswer(fd, theirs));
-        online::SealedStream send;
-        online::SealedStream receive;
-        online::keySession(secret, mine, theirs, false, send, receive);
         sendRawFrame(fd, memberFrame(send, user, "reset"));
         const linger reset{1, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
