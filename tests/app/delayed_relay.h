@@ -4,7 +4,7 @@
 // router in front of the guest's machine would. Each direction is late by the same delay, and the
 // connection to the host is made only when its first bytes are due there, as a real network's
 // handshake takes that long too: the host never sees a connection before it can see what the guest
-// sent on it. It carries any number of connections, one after another or at once, and says for
+// sent on it, and no other connection from the guest's address comes between the two. It carries any number of connections, one after another or at once, and says for
 // each when its first bytes reached the host and when the host's first frames came back.
 //
 // It keeps the guest's first step as the host got it, for a stranger to send again, and can send
@@ -25,11 +25,13 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "online/steam_id.h"
+#include "tests/harness/connect_gate.h"
 
 namespace doortest {
 
@@ -323,7 +325,9 @@ private:
             }
         }
         // The connection to the host is made when its first bytes are due there.
+        std::optional<vxtest::ConnectGate::Shut> firstBytes;
         if (pipe.host < 0 && !pipe.hostEnded && !pipe.toHost.empty() && pipe.toHost.front().due <= now) {
+            firstBytes.emplace(vxtest::ConnectGate::ofThisProcess());
             pipe.host = connectFrom(from_, pipe.lobby);
             if (pipe.host < 0) return hostGone(pipe);
             // On loopback the handshake is over at once: the first bytes go in this same step, as
@@ -339,6 +343,8 @@ private:
         if (pipe.host >= 0 && pipe.hostConnected) {
             const uint64_t before = pipe.sentToHost;
             if (!sendDue(pipe.host, pipe.toHost, now, &pipe.sentToHost)) return hostGone(pipe);
+            if (firstBytes) firstBytes->untilTaken(pipe.host);
+            firstBytes.reset();
             if (before == 0 && pipe.sentToHost > 0) {
                 record(pipe, [&](Carried& c) {
                     c.reachedHost = true;

@@ -29,6 +29,7 @@
 #include "online/local_service.h"
 #include "online/steam_id.h"
 #include "tests/app/delayed_relay.h"
+#include "tests/harness/connect_gate.h"
 
 namespace doortest {
 
@@ -118,6 +119,8 @@ public:
 private:
     // A connection from `from` (host byte order) to the lobby, made within a second; -1 when not.
     int open(uint32_t from) const {
+        // Never between a relayed guest's handshake and its first bytes, as no network allows.
+        const vxtest::ConnectGate::Passing passing(vxtest::ConnectGate::ofThisProcess());
         const int fd = connectFrom(from, lobby_);
         if (fd < 0) return -1;
         pollfd p{fd, POLLOUT, 0};

@@ -717,12 +717,8 @@ protected:
             guest->kill();
             ASSERT_TRUE(backToMainMenu(host)) << screen(host).describe() << keep(host, "back");
         }
-        // The host's log said so after the last guest was in, too.
-        const auto end = Clock::now() + std::chrono::seconds(30);
-        while (Clock::now() < end && turnedAwayLines(host) <= linesWhenIn) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        EXPECT_GT(turnedAwayLines(host), linesWhenIn) << host.program->errors();
+        // No check of the log after the last try: the host leaves its lobby as the game starts, so
+        // whether any join was turned away after its last line depends only on how soon that was.
         stranger.reset();
     }
 

@@ -25,6 +25,7 @@
 #include "online/packets.h"
 #include "online/steam_id.h"
 #include "platform/wiped.h"
+#include "tests/harness/connect_gate.h"
 #include "tests/harness/loopback_listener.h"
 #include "tests/harness/logged_lines.h"
 #include "tests/harness/memory_scan.h"
@@ -1365,6 +1366,8 @@ private:
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(ip);
         to.sin_port = htons(port);
+        // Never between a relayed guest's handshake and its first bytes, as no network allows.
+        const vxtest::ConnectGate::Passing passing(vxtest::ConnectGate::ofThisProcess());
         if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 ||
             ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
             ::close(fd);

@@ -9,7 +9,8 @@
 //
 // Given a delay, it is the way to a machine that far away: each piece reaches the other side that
 // long after it came, the connection to the owner is opened only when the joiner's first bytes
-// are due there (as a real network's handshake comes a round trip before them), an end reaches
+// are due there (as a real network's handshake comes a round trip before them, and nothing else
+// from the joiner's address comes between its handshake and those bytes), an end reaches
 // the other side behind what came before it, and it carries one connection after another.
 #pragma once
 
@@ -24,10 +25,12 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "online/steam_id.h"
+#include "tests/harness/connect_gate.h"
 
 namespace onlinetest {
 
@@ -163,8 +166,12 @@ private:
 
     // Hands on what is due; false when the connection is over.
     bool deliver(std::deque<Piece>& queue, int& to, Clock::time_point now, bool toOwner) {
+        std::optional<vxtest::ConnectGate::Shut> firstBytes;
         while (!queue.empty() && queue.front().due <= now) {
-            if (toOwner && to < 0) to = connectToOwner();
+            if (toOwner && to < 0) {
+                firstBytes.emplace(vxtest::ConnectGate::ofThisProcess());
+                to = connectToOwner();
+            }
             if (to < 0) return false;
             const std::vector<uint8_t>& bytes = queue.front().bytes;
             if (bytes.empty()) {
@@ -178,6 +185,7 @@ private:
             }
             queue.pop_front();
         }
+        if (firstBytes) firstBytes->untilTaken(to);
         return true;
     }
 
