@@ -41,6 +41,10 @@ pid_t startChild(const ChildSpec& spec) {
     // A group of its own: what the program starts in turn is stopped with it, and a terminal's
     // Ctrl+C meant for the test run does not cut it short of its clean-up.
     ::setpgid(0, 0);
+    // Started as from a terminal: a hang-up or interrupt that the test run itself ignores (a run
+    // under nohup, a shell's background job) is not the program's to ignore. Only what it
+    // inherits is changed; a test that wants one ignored sets that up in the command it starts.
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT}) ::signal(signal, SIG_DFL);
     if (!where.empty() && ::chdir(where.c_str()) != 0) ::_exit(127);
     const int in = spec.input >= 0 ? spec.input : ::open("/dev/null", O_RDONLY);
     const int o = spec.output >= 0 ? spec.output : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
