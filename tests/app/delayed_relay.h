@@ -4,8 +4,9 @@
 // router in front of the guest's machine would. Each direction is late by the same delay, and the
 // connection to the host is made only when its first bytes are due there, as a real network's
 // handshake takes that long too: the host never sees a connection before it can see what the guest
-// sent on it, and no other connection from the guest's address comes between the two. It carries any number of connections, one after another or at once, and says for
-// each when its first bytes reached the host and when the host's first frames came back.
+// sent on it, and no other connection from the guest's address comes between the two. It carries
+// any number of connections, one after another or at once, and says for each when its first
+// bytes reached the host and when the host's first frames came back.
 //
 // It keeps the guest's first step as the host got it, for a stranger to send again, and can send
 // a copy of the guest's next first step ahead of it, on a connection of its own, as someone on the

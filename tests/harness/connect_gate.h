@@ -44,8 +44,8 @@ public:
         ConnectGate& gate_;
     };
 
-    // Held by a relay from before it connects until its first bytes are sent; the connections
-    // already being made are made first.
+    // Held by a relay from before it connects until the host has taken its first bytes
+    // (`untilTaken`); the connections already being made are made first.
     class Shut {
     public:
         explicit Shut(ConnectGate& gate) : gate_(gate) {
