@@ -30,6 +30,35 @@ bool keyPressed(ImGuiKey key) {
 
 bool ctrlPressed(ImGuiKey key) { return ImGui::GetIO().KeyCtrl && keyPressed(key); }
 
+// While one lives, Return reads as up to the items drawn: a text field ends its editing on Return
+// and on each of its repeats while it is held, and in the frame in which it takes the keyboard
+// back it takes no key, so a key typed right after Return would be lost.
+class ReturnHidden {
+public:
+    ReturnHidden() {
+        ImGuiIO& io = ImGui::GetIO();
+        for (const ImGuiKey key : {ImGuiKey_Enter, ImGuiKey_KeyPadEnter}) {
+            const int index = ImGui::GetKeyIndex(key);
+            if (index < 0 || index >= IM_ARRAYSIZE(io.KeysDownDuration)) continue;
+            hidden_[count_++] = {index, io.KeysDownDuration[index]};
+            io.KeysDownDuration[index] = -1.0f;
+        }
+    }
+    ~ReturnHidden() {
+        for (int i = 0; i < count_; ++i) ImGui::GetIO().KeysDownDuration[hidden_[i].index] = hidden_[i].duration;
+    }
+    ReturnHidden(const ReturnHidden&) = delete;
+    ReturnHidden& operator=(const ReturnHidden&) = delete;
+
+private:
+    struct Key {
+        int index;
+        float duration;
+    };
+    Key hidden_[2] = {};
+    int count_ = 0;
+};
+
 // Dear ImGui keeps copies of the text a field edits (as typed, in its wide form, as it was when
 // the field took the keyboard, and what undo would bring back): an invitation's secret once one
 // was pasted there. Wiped with the field's own text; the next field to take the keyboard starts
@@ -299,9 +328,9 @@ void AcceptInviteDialog::command(int id) {
         wipeText(text);
         if (problem_.empty()) {
             hide();
-        } else {
-            // Enter, or the click on "Join", took the keyboard from the field: the person goes on
-            // typing where they were.
+        } else if (!fieldWasActive_) {
+            // The click on "Join" took the keyboard from the field: the person goes on typing
+            // where they were.
             focusField_ = true;
             cursorToEnd_ = true;
         }
@@ -338,11 +367,13 @@ void AcceptInviteDialog::draw() {
     ImGui::SetNextItemWidth(dialogContentWidth(ImGui::GetFontSize() * 24.0f));
     const size_t lengthBefore = std::strlen(text_);
     const size_t selectedBefore = fieldWasActive_ ? selectedBytes_ : 0;
-    const bool entered =
+    // Return presses Join, once however long it is held; the field keeps the keyboard.
+    const bool returned = returnPressed();
+    {
+        const ReturnHidden fromTheField;
         ImGui::InputText("##lobby", text_, sizeof text_,
-                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways |
-                             ImGuiInputTextFlags_CallbackEdit,
-                         &watchField, this);
+                         ImGuiInputTextFlags_CallbackAlways | ImGuiInputTextFlags_CallbackEdit, &watchField, this);
+    }
     fieldRect_ = lastItemRect();
     const bool fieldActive = ImGui::IsItemActive();
     fieldWasActive_ = fieldActive;
@@ -371,8 +402,7 @@ void AcceptInviteDialog::draw() {
     joinRect_ = lastItemRect();
     ImGui::SameLine();
     const bool cancel = ImGui::Button("Cancel");
-    // Enter in the field ends its editing and says so; outside it, Return is seen as a key.
-    if (join || entered || (!fieldActive && returnPressed())) command(kButtonOk);
+    if (join || returned) command(kButtonOk);
     if (cancel || escapePressed()) command(kButtonCancel);
     if (!visible_) ImGui::CloseCurrentPopup();
     endDialog();

@@ -1203,7 +1203,9 @@ TEST_F(DialogKeys, ChordsWithAltOrCtrlTypeNothingIntoTheAcceptField) {
 }
 
 // A Join refused shows its reason under the field until the text changes: a key typed, or one
-// taken away.
+// taken away. Return held past its repeat delay joins once and leaves the field the keyboard:
+// the key typed the moment it is let go goes into the field (it was lost when Return's repeats
+// took the keyboard from the field, most often on a starved machine). That key is sent once.
 TEST_F(DialogKeys, TheReasonUnderTheAcceptFieldGoesWhenTheTextChanges) {
     ASSERT_NO_FATAL_FAILURE(start());
     const struct {
@@ -1216,10 +1218,18 @@ TEST_F(DialogKeys, TheReasonUnderTheAcceptFieldGoesWhenTheTextChanges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit);
         ASSERT_TRUE(tapUntil("alt+i", acceptShown));
-        ASSERT_NO_FATAL_FAILURE(typeAndJoinRefused());
-        // Sent again only while the text is as it was: a second edit would not give `after`.
-        EXPECT_TRUE(until([&] { x_->tap(c.edit); },
-                          [&](const Picture& p) { return !shows(p, "123") || !problemShown(p); }));
+        std::string typed;
+        for (const char* digit : {"1", "2", "3"}) {
+            typed += digit;
+            ASSERT_TRUE(tapUntil(digit, [&](const Picture& p) { return shows(p, typed); })) << typed;
+        }
+        x_->press("Return");
+        const bool refused = waitFor(problemShown);
+        // Past X's repeat delay of 660 ms, and the program's own.
+        std::this_thread::sleep_for(1500ms);
+        x_->release("Return");
+        ASSERT_TRUE(refused) << "Return did not press Join";
+        x_->tap(c.edit);
         EXPECT_TRUE(waitFor([&](const Picture& p) { return shows(p, c.after); })) << "the edit did not show";
         EXPECT_TRUE(waitFor([](const Picture& p) { return !problemShown(p); }, 10s)) << "the reason stayed";
         ASSERT_TRUE(pressUntil("Escape", [](const Picture& p) { return !acceptShown(p); }));

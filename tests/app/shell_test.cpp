@@ -122,8 +122,9 @@ SDL_Event altKey(SDL_Keycode key) {
     return event;
 }
 
-// The key the UI frames below give Escape.
+// The keys the UI frames below give Escape and Return.
 constexpr int kUiEscapeKey = 27;
+constexpr int kUiReturnKey = 13;
 
 // An ImGui context without a renderer, the size of the window at scale 2 below its menu bar.
 void createUiContext() {
@@ -133,6 +134,7 @@ void createUiContext() {
     io.DisplaySize = ImVec2(640.0f, 419.0f);
     io.DeltaTime = 1.0f / 60.0f;
     io.KeyMap[ImGuiKey_Escape] = kUiEscapeKey;
+    io.KeyMap[ImGuiKey_Enter] = kUiReturnKey;
     unsigned char* pixels = nullptr;
     int w = 0;
     int h = 0;
@@ -718,6 +720,44 @@ TEST_F(ShellUiTest, AcceptInviteHandsOnThePastedTextAndKeepsARefusalInView) {
     frame(false, true);
     EXPECT_FALSE(shell.acceptInvite().visible());
     EXPECT_EQ(pasted.size(), 2u);
+}
+
+// Return on a refused text joins once, however long it is held (the field repeats it), and the
+// field keeps the keyboard: a key typed in the frame after Return, as on a starved machine whose
+// frames are slow, goes into the field.
+TEST_F(ShellUiTest, AReturnHeldInTheAcceptFieldJoinsOnceAndTheFieldTakesTheNextKey) {
+    ImGuiIO& io = ImGui::GetIO();
+    // Frames as slow as a starved machine draws them, each past the key's repeat delay.
+    io.DeltaTime = 0.3f;
+    press(SDLK_i);
+    ASSERT_TRUE(shell.acceptInvite().visible());
+    frame();
+    frame();
+    io.AddInputCharactersUTF8("123");
+    frame();
+    ASSERT_EQ(shell.acceptInvite().text(), "123");
+    refusal = "\"123\" is not a lobby id";
+    io.KeysDown[kUiReturnKey] = true;
+    frame();
+    EXPECT_EQ(pasted, (std::vector<std::string>{"123"}));
+    EXPECT_EQ(shell.acceptInvite().problem(), refusal);
+    std::string typed = "123";
+    for (const char* key : {"4", "5", "6", "7"}) {
+        io.AddInputCharactersUTF8(key);
+        frame();
+        typed += key;
+        EXPECT_EQ(shell.acceptInvite().text(), typed) << "a key typed with Return held was lost";
+    }
+    EXPECT_EQ(pasted.size(), 1u) << "the held Return's repeats joined again";
+    io.KeysDown[kUiReturnKey] = false;
+    frame();
+    io.KeysDown[kUiReturnKey] = true;
+    frame();
+    io.KeysDown[kUiReturnKey] = false;
+    EXPECT_EQ(pasted, (std::vector<std::string>{"123", "1234567"})) << "a second press joins again";
+    io.AddInputCharactersUTF8("8");
+    frame();
+    EXPECT_EQ(shell.acceptInvite().text(), "12345678") << "the key typed right after Return was lost";
 }
 
 // At scale 1 the window's client area is the 320 by 200 picture below the menu bar. Every dialog
