@@ -110,18 +110,22 @@ XSession::XSession(bool withWindowManager, int width, int height) {
     ::close(writeEnd);
     ::close(pipeFds[1]);
     std::string number;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    // A starved machine (the race checker's programs on two busy cores) has taken over 20 s.
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    bool ended = false;
     while (server_ > 0 && Clock::now() < deadline) {
         pollfd p{pipeFds[0], POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) continue;
         char c = 0;
         const ssize_t n = ::read(pipeFds[0], &c, 1);
+        ended = n <= 0;
         if (n <= 0 || c == '\n') break;
         number.push_back(c);
     }
     ::close(pipeFds[0]);
     if (number.empty()) {
-        why_ = "Xvfb did not start (is the xvfb package installed?)";
+        why_ = server_ <= 0 || ended ? "Xvfb did not start (is the xvfb package installed?)"
+                                     : "Xvfb did not name its display within 60 s";
         stopProcesses();
         return;
     }
