@@ -126,8 +126,14 @@ void MenuDriver::hold(const std::string& keys, std::chrono::milliseconds down) {
 
 void MenuDriver::holdAndSettle(const std::string& keys, std::chrono::milliseconds limit) {
     const MenuScreen before = screen();
+    const std::vector<std::string> text = before.lines();
     hold(keys);
-    waitFor([&](const MenuScreen& now) { return !now.samePictureAs(before); }, limit);
+    // A menu's picture can change before the key has acted (it was still fading in, say); read
+    // again then, a starved program's menu still shows what it did, and the key would be sent a
+    // second time, to choose on the next menu. So where the screen shows menu text, what the key
+    // changes is that text.
+    waitFor([&](const MenuScreen& now) { return text.empty() ? !now.samePictureAs(before) : now.lines() != text; },
+            limit);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 

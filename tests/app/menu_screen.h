@@ -57,8 +57,9 @@ public:
     // a press and release inside one frame's events counts for nothing.
     void hold(const std::string& keys, std::chrono::milliseconds down = std::chrono::milliseconds(400));
 
-    // A key, then a wait until the picture has changed (or `limit` has passed): a second key
-    // before the first took effect could count on a screen it was not meant for.
+    // A key, then a wait until the menu's text has changed, or the picture where it shows none
+    // (or until `limit` has passed): a second key before the first took effect could count on a
+    // screen it was not meant for.
     void holdAndSettle(const std::string& keys, std::chrono::milliseconds limit = std::chrono::seconds(8));
 
     // Drives the menus with the keys a person would use, reading what each screen shows: `step`
