@@ -740,6 +740,7 @@ protected:
     // then takes its own pause key.
     void openedAsTheLevelBegins(vxtest::MenuDriver& menus) {
         ASSERT_NO_FATAL_FAILURE(openDialog());
+        untilTheGameStandsStill();
         ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
         ASSERT_TRUE(menus.waitFor(paused, kShowLimit)) << "the game ran on: " << menus.screen().describe();
         ASSERT_TRUE(menus.markItem("QUIT", "Down", kShowLimit) && menus.choose("QUIT", kShowLimit))
@@ -758,6 +759,7 @@ protected:
             const std::vector<uint32_t> before = aboveTheDialog(picture());
             const bool cameUp =
                 waitFor([&](const Picture& p) { return dialogShown(p) && aboveTheDialog(p) != before; }, 8s);
+            if (cameUp) untilTheGameStandsStill();
             ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
             pausedBehind = menus.waitFor(paused, cameUp ? 20s : 3s);
             if (pausedBehind) break;
