@@ -876,14 +876,17 @@ protected:
                }) > 60;
     }
 
-    // "123" typed into the open accept dialog, a digit at a time, and Join pressed with Return:
-    // the dialog says why the text is none.
-    void typeAndJoinRefused() {
+    // "123" typed into the open accept dialog, a digit at a time.
+    void typeOneTwoThree() {
         std::string typed;
         for (const char* digit : {"1", "2", "3"}) {
             typed += digit;
             ASSERT_TRUE(tapUntil(digit, [&](const Picture& p) { return shows(p, typed); })) << typed;
         }
+    }
+    // That, and Join pressed with Return: the dialog says why the text is none.
+    void typeAndJoinRefused() {
+        ASSERT_NO_FATAL_FAILURE(typeOneTwoThree());
         ASSERT_TRUE(pressUntil("Return", problemShown)) << "Return did not press Join";
     }
 
@@ -1220,11 +1223,7 @@ TEST_F(DialogKeys, TheReasonUnderTheAcceptFieldGoesWhenTheTextChanges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit);
         ASSERT_TRUE(tapUntil("alt+i", acceptShown));
-        std::string typed;
-        for (const char* digit : {"1", "2", "3"}) {
-            typed += digit;
-            ASSERT_TRUE(tapUntil(digit, [&](const Picture& p) { return shows(p, typed); })) << typed;
-        }
+        ASSERT_NO_FATAL_FAILURE(typeOneTwoThree());
         x_->press("Return");
         const bool refused = waitFor(problemShown);
         // Past X's repeat delay of 660 ms, and the program's own.
