@@ -128,6 +128,84 @@ std::vector<std::vector<std::string>> fields(const std::vector<std::string>& lin
 // difference takes to go wrong.
 constexpr size_t kShownPictures = 200;
 
+// The pictures a viewer painted after its first packet ("shown N HASH", N not 0).
+std::vector<std::vector<std::string>> shownPictures(const std::vector<std::string>& lines) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::vector<std::string>& row : fields(lines, "shown ")) {
+        if (row.size() == 2 && row[0] != "0") rows.push_back(row);
+    }
+    return rows;
+}
+
+// The count of picture packets the host had sent at its newest picture.
+uint32_t newestSent(const std::vector<std::string>& hostLines) {
+    uint32_t newest = 0;
+    for (const std::vector<std::string>& row : fields(hostLines, "picture ")) {
+        newest = std::max<uint32_t>(newest, static_cast<uint32_t>(std::stoul(row.at(0))));
+    }
+    return newest;
+}
+
+// Waits until the viewer has shown `wanted` pictures that are the host's, and compares every
+// picture it showed with the host's picture it was made from, found by the count of frame and
+// palette packets: the viewer's count after `offset`, the packets the host sent before the
+// viewer's session. A host frame whose palettes and picture both changed goes out as two packets,
+// palettes first, and a viewer that paints between their arrivals (a busy machine, a slow
+// network) shows, for one of its frames, the new palettes on its picture before: a count one
+// short of a host frame packet's, for which the host had no picture. Such a picture is passed
+// over; every other one must be the host's. The hashes of the pictures compared are returned
+// through `compared`; false, with the failure added, when a picture differs or the time runs out.
+bool viewerShowsTheHostsPictures(Side& host, Side& viewer, uint32_t offset, size_t wanted,
+                                 std::vector<std::string>& compared) {
+    size_t asked = wanted;
+    // Each round asks for as many more pictures as the last passed over.
+    for (int round = 0; round < 4; ++round) {
+        if (!viewer.reports([&](const std::vector<std::string>& lines) { return shownPictures(lines).size() >= asked; })) {
+            ADD_FAILURE() << "the viewer did not show " << asked << " pictures\n" << viewer.transcript();
+            return false;
+        }
+        const std::vector<std::vector<std::string>> pictures = shownPictures(viewer.lines());
+        // The host reports a picture once its packets went out, which can be after the viewer
+        // has shown it.
+        const uint32_t newest = offset + static_cast<uint32_t>(std::stoul(pictures.back().at(0)));
+        if (!host.reports([&](const std::vector<std::string>& lines) { return newestSent(lines) >= newest; })) {
+            ADD_FAILURE() << "the host never reported packet " << newest << "\n" << host.transcript();
+            return false;
+        }
+        std::map<uint32_t, std::vector<std::string>> sent;  // kind and hash
+        for (const std::vector<std::string>& row : fields(host.lines(), "picture ")) {
+            if (row.size() != 3) {
+                ADD_FAILURE() << "a picture line of " << row.size() << " fields\n" << host.transcript();
+                return false;
+            }
+            sent[static_cast<uint32_t>(std::stoul(row[0]))] = {row[1], row[2]};
+        }
+        compared.clear();
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const uint32_t number = offset + static_cast<uint32_t>(std::stoul(pictures[i][0]));
+            const auto found = sent.find(number);
+            if (found == sent.end()) {
+                const auto next = sent.find(number + 1);
+                if (next != sent.end() && next->second[0] != "palettes") continue;
+                ADD_FAILURE() << "picture " << i << ": host frame " << number << " was never sent\n"
+                              << viewer.transcript() << host.transcript();
+                return false;
+            }
+            if (pictures[i][1] != found->second[1]) {
+                ADD_FAILURE() << "picture " << i << " differs from the host's frame " << number << "\n"
+                              << viewer.transcript() << host.transcript();
+                return false;
+            }
+            compared.push_back(pictures[i][1]);
+        }
+        if (compared.size() >= wanted) return true;
+        asked += wanted - compared.size();
+    }
+    ADD_FAILURE() << "the viewer showed too few whole pictures of the host: " << compared.size() << " of " << wanted
+                  << "\n" << viewer.transcript() << host.transcript();
+    return false;
+}
+
 TEST_F(TwoProcesses, TheViewerShowsTheHostsPicturesHearsItsSoundAndSteersItsPlayerTwo) {
     Side& host = *host_;
     Side& viewer = *viewer_;
@@ -160,43 +238,16 @@ TEST_F(TwoProcesses, TheViewerShowsTheHostsPicturesHearsItsSoundAndSteersItsPlay
 
     // Every picture the viewer shows is the host's picture it was made from, by the number of
     // frame and palette packets that made it: many pictures, and past the third difference.
-    auto newestShown = [](const std::vector<std::string>& lines) {
-        uint32_t newest = 0;
-        for (const std::vector<std::string>& row : fields(lines, "shown ")) {
-            newest = std::max<uint32_t>(newest, static_cast<uint32_t>(std::stoul(row.at(0))));
-        }
-        return newest;
-    };
-    auto shown = [](const std::vector<std::string>& lines) {
-        size_t n = 0;
-        for (const std::vector<std::string>& row : fields(lines, "shown ")) n += row.size() == 2 && row[0] != "0";
-        return n;
-    };
     ASSERT_TRUE(viewer.reports([&](const std::vector<std::string>& lines) {
-        return shown(lines) >= kShownPictures && newestShown(lines) >= thirdDelta;
+        const std::vector<std::vector<std::string>> pictures = shownPictures(lines);
+        return !pictures.empty() && std::stoul(pictures.back().at(0)) >= thirdDelta;
     })) << viewer.transcript();
-    const uint32_t newest = newestShown(viewer.lines());
-    ASSERT_TRUE(host.reports([&](const std::vector<std::string>& lines) {
-        return fields(lines, "picture " + std::to_string(newest) + " ").size() == 1;
-    })) << host.transcript();
-    std::map<std::string, std::string> sent;
+    std::vector<std::string> compared;
+    ASSERT_TRUE(viewerShowsTheHostsPictures(host, viewer, 0, kShownPictures, compared));
+    EXPECT_GE(std::set<std::string>(compared.begin(), compared.end()).size(), 3u)
+        << "the viewer's picture changed with the host's";
     std::set<std::string> kinds;
-    for (const std::vector<std::string>& row : fields(host.lines(), "picture ")) {
-        ASSERT_EQ(row.size(), 3u);
-        sent[row[0]] = row[2];
-        kinds.insert(row[1]);
-    }
-    size_t compared = 0;
-    std::set<std::string> picturesShown;
-    for (const std::vector<std::string>& row : fields(viewer.lines(), "shown ")) {
-        if (row.at(0) == "0") continue;
-        ASSERT_EQ(sent.count(row[0]), 1u) << "frame " << row[0] << " was never sent";
-        ASSERT_EQ(row.at(1), sent[row[0]]) << "frame " << row[0] << " differs\n" << viewer.transcript() << host.transcript();
-        ++compared;
-        picturesShown.insert(row[1]);
-    }
-    EXPECT_GE(compared, kShownPictures);
-    EXPECT_GE(picturesShown.size(), 3u) << "the viewer's picture changed with the host's";
+    for (const std::vector<std::string>& row : fields(host.lines(), "picture ")) kinds.insert(row.at(1));
     EXPECT_EQ(kinds.count("full"), 1u);
     EXPECT_TRUE(fields(host.lines(), "unsent ").empty()) << host.transcript();
 
@@ -329,20 +380,13 @@ protected:
 // the first picture it shows, and every one after it, is the host's picture it was made from.
 TEST_F(SecondGuest, SeesTheHostsPictureFromItsFirstFrame) {
     Side& host = *host_;
-    auto shown = [](const std::vector<std::string>& lines) {
-        std::vector<std::vector<std::string>> rows;
-        for (const std::vector<std::string>& row : fields(lines, "shown ")) {
-            if (row.size() == 2 && row[0] != "0") rows.push_back(row);
-        }
-        return rows;
-    };
     // The first game goes on until the host's picture has faded in and stays (many more shown
     // pictures than a fade step lasts; not the black before the fade): the first guest has been
     // sent the palettes the second game starts with.
     constexpr size_t kSettled = 60;
     const std::string black = blackPictureHash();
     ASSERT_TRUE(viewer_->reports([&](const std::vector<std::string>& lines) {
-        const std::vector<std::vector<std::string>> rows = shown(lines);
+        const std::vector<std::vector<std::string>> rows = shownPictures(lines);
         if (rows.size() < kSettled || rows.back()[1] == black) return false;
         return std::all_of(rows.end() - kSettled, rows.end(), [&](const std::vector<std::string>& row) {
             return row == rows.back();
@@ -353,34 +397,14 @@ TEST_F(SecondGuest, SeesTheHostsPictureFromItsFirstFrame) {
     ASSERT_TRUE(host.sees({"connected 0 host 1 error 0", "chain Menu>Menu"})) << host.transcript();
 
     // The host sends nothing between games: its count of picture packets goes on from here.
-    uint32_t sentBefore = 0;
-    for (const std::vector<std::string>& row : fields(host.lines(), "picture ")) {
-        sentBefore = std::max<uint32_t>(sentBefore, static_cast<uint32_t>(std::stoul(row.at(0))));
-    }
+    const uint32_t sentBefore = newestSent(host.lines());
     ASSERT_GT(sentBefore, 0u) << host.transcript();
     std::unique_ptr<Side> second = invite("second");
     ASSERT_TRUE(second);
 
     constexpr size_t kCompared = 20;
-    ASSERT_TRUE(second->reports([&](const std::vector<std::string>& lines) { return shown(lines).size() >= kCompared; }))
-        << second->transcript();
-    const std::vector<std::vector<std::string>> pictures = shown(second->lines());
-    const uint32_t newest = sentBefore + static_cast<uint32_t>(std::stoul(pictures.back().at(0)));
-    ASSERT_TRUE(host.reports([&](const std::vector<std::string>& lines) {
-        return fields(lines, "picture " + std::to_string(newest) + " ").size() == 1;
-    })) << host.transcript();
-    std::map<uint32_t, std::string> sent;
-    for (const std::vector<std::string>& row : fields(host.lines(), "picture ")) {
-        ASSERT_EQ(row.size(), 3u);
-        sent[static_cast<uint32_t>(std::stoul(row[0]))] = row[2];
-    }
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        const uint32_t number = sentBefore + static_cast<uint32_t>(std::stoul(pictures[i][0]));
-        ASSERT_EQ(sent.count(number), 1u) << "picture " << i << ": host frame " << number << " was never sent\n"
-                                          << second->transcript() << host.transcript();
-        ASSERT_EQ(pictures[i][1], sent[number]) << "picture " << i << " differs from the host's frame " << number
-                                                << "\n" << second->transcript() << host.transcript();
-    }
+    std::vector<std::string> compared;
+    ASSERT_TRUE(viewerShowsTheHostsPictures(host, *second, sentBefore, kCompared, compared));
 
     host.send("exit");
     EXPECT_EQ(host.finish(), 0) << host.transcript();
