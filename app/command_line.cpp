@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "online/steam_id.h"
 #include "platform/log_line.h"
 #include "platform/user_folder.h"
 #include "platform/version.h"
+#include "platform/wiped.h"
 
 namespace app {
 
@@ -22,15 +24,89 @@ std::string shownFolder(const std::filesystem::path& folder) {
     return (ec ? folder : absolute.lexically_normal()).string();
 }
 
+// Where the option's text is in a line of arguments joined by single spaces, the option found
+// from `from` on: the text follows the option's one separator of any kind, past any spaces, up to
+// the next space or the end (empty when nothing but spaces follows). The reader, the blanker and
+// the unknown arguments all go by this rule, so that what the program joins with is what is
+// blanked and never named back.
+struct OptionSpan {
+    size_t option = 0;     // where the option starts
+    size_t textStart = 0;  // and its text
+    size_t textEnd = 0;
+};
+
+std::optional<OptionSpan> optionSpanIn(std::string_view line, size_t from) {
+    const size_t at = line.find(kLobbyOption, from);
+    if (at == std::string_view::npos) return std::nullopt;
+    OptionSpan span;
+    span.option = at;
+    size_t start = std::min(at + kLobbyOption.size() + 1, line.size());
+    while (start < line.size() && line[start] == ' ') ++start;
+    span.textStart = start;
+    span.textEnd = std::min(line.find(' ', start), line.size());
+    return span;
+}
+
 // The option's text within the command line: read in place, so that no copy of the secret is
 // left behind.
 std::optional<std::string_view> optionTextIn(std::string_view commandLine) {
-    const size_t at = commandLine.find(kLobbyOption);
-    if (at == std::string_view::npos) return std::nullopt;
-    const size_t start = at + kLobbyOption.size() + 1;  // one separator of any kind
-    if (start >= commandLine.size()) return std::string_view();
-    const std::string_view rest = commandLine.substr(start);
-    return rest.substr(0, rest.find(' '));
+    const std::optional<OptionSpan> span = optionSpanIn(commandLine, 0);
+    if (!span) return std::nullopt;
+    return commandLine.substr(span->textStart, span->textEnd - span->textStart);
+}
+
+// The arguments as joinArguments joins them, each character of the line with the argument and the
+// place in it it came from (the joining spaces with none), and the option's spans in it.
+struct ArgumentLine {
+    platform::SecretText line;  // it holds the secrets: wiped when it goes
+    std::vector<std::pair<int, size_t>> from;
+    std::vector<OptionSpan> spans;
+    // Each argument's characters that are an option or its text.
+    std::vector<std::vector<bool>> taken;
+    // The empty arguments the line leaves out: passed over between an option and its text.
+    std::vector<bool> skipped;
+};
+
+ArgumentLine argumentLine(int argc, char** argv) {
+    ArgumentLine a;
+    size_t length = 0;
+    for (int i = 1; i < argc; ++i) length += argv[i] != nullptr ? std::strlen(argv[i]) + 1 : 0;
+    a.line.reserve(length);
+    a.from.reserve(length);
+    a.taken.resize(static_cast<size_t>(std::max(argc, 0)));
+    a.skipped.resize(static_cast<size_t>(std::max(argc, 0)));
+    std::vector<size_t> startOf(static_cast<size_t>(std::max(argc, 0)), std::string::npos);
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr) continue;
+        const std::string_view argument = argv[i];
+        a.taken[static_cast<size_t>(i)].assign(argument.size(), false);
+        if (argument.empty()) continue;
+        if (!a.line.empty()) {
+            a.line.push_back(' ');
+            a.from.emplace_back(-1, 0);
+        }
+        startOf[static_cast<size_t>(i)] = a.line.size();
+        a.line.append(argument.data(), argument.size());
+        for (size_t k = 0; k < argument.size(); ++k) a.from.emplace_back(i, k);
+    }
+    const std::string_view line(a.line.data(), a.line.size());
+    for (std::optional<OptionSpan> span = optionSpanIn(line, 0); span;
+         span = optionSpanIn(line, std::max(span->textEnd, span->option + kLobbyOption.size()))) {
+        a.spans.push_back(*span);
+        for (size_t k = span->option; k < span->textEnd; ++k) {
+            const auto [argument, at] = a.from[k];
+            if (argument >= 0) a.taken[static_cast<size_t>(argument)][at] = true;
+        }
+        // An empty argument the option's separator or the spaces before its text stand for.
+        const int before = span->option < a.from.size() ? a.from[span->option].first : argc;
+        const int after = span->textStart < a.from.size() ? a.from[span->textStart].first : argc;
+        for (int i = before + 1; i < after; ++i) {
+            if (argv[i] != nullptr && startOf[static_cast<size_t>(i)] == std::string::npos) {
+                a.skipped[static_cast<size_t>(i)] = true;
+            }
+        }
+    }
+    return a;
 }
 
 std::string_view idTextIn(std::string_view commandLine) {
@@ -76,9 +152,15 @@ std::string lobbyOptionProblem(std::string_view commandLine) {
                " characters are more than an invitation has (at most " + std::to_string(kLobbyIdTextMax) + ") " +
                howTo;
     }
+    // Only the id is quoted: it stands before the dash, and what follows it is the secret, or most
+    // of it, which the log and standard error never repeat.
+    std::string_view idPart;
+    std::string_view secretPart;
+    bool hasSecret = false;
+    online::splitInvitationText(*text, idPart, secretPart, hasSecret);
     const std::optional<uint64_t> id = lobbyToJoin(commandLine);
     if (!id || !online::isValidLobbyId(*id)) {
-        const std::string shown = platform::printableText(*text);
+        const std::string shown = platform::printableText(idPart);
         // Some ids of the right shape are not lobbies (a player's own id from the profile): the
         // front end still tries them and shows the failure; the rest are not even tried.
         const bool tried = id && online::isValidSteamId(*id);
@@ -86,36 +168,46 @@ std::string lobbyOptionProblem(std::string_view commandLine) {
                "\" is not a lobby id: an invitation is a lobby id of up to 20 digits, a dash and a secret of 32 "
                "hexadecimal digits, as in 109416862386749441-00112233445566778899aabbccddeeff";
     }
-    std::string_view idPart;
-    std::string_view secretPart;
-    bool hasSecret = false;
-    online::splitInvitationText(*text, idPart, secretPart, hasSecret);
-    online::LobbySecret secret{};
-    const bool readable = hasSecret && online::readSecretText(secretPart, secret);
-    online::wipeSecret(secret);
-    if (!readable) {
-        return "Cannot join the lobby on the command line: \"" + platform::printableText(*text) +
-               "\" lacks the lobby's secret, without which its host lets nobody in " + howTo;
+    const std::string lobby = "Cannot join lobby " + std::to_string(*id) + " from the command line: ";
+    if (!hasSecret) {
+        return lobby + "the invitation's secret is missing, without which its host lets nobody in " + howTo;
+    }
+    if (const std::string wrong = online::secretTextProblem(secretPart); !wrong.empty()) {
+        return lobby + wrong + " " + howTo;
     }
     return {};
 }
 
 CommandLineRequest readCommandLine(int argc, char** argv) {
     CommandLineRequest request;
+    const ArgumentLine line = argumentLine(argc, argv);
     bool decided = false;
     for (int i = 1; i < argc; ++i) {
         if (argv[i] == nullptr) continue;
         const std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "-h" || argument == "--version") {
+        const std::vector<bool>& taken = line.taken[static_cast<size_t>(i)];
+        const bool holdsOption = std::find(taken.begin(), taken.end(), true) != taken.end();
+        if (!holdsOption && (argument == "--help" || argument == "-h" || argument == "--version")) {
             if (!decided) {
                 request.action = argument == "--version" ? CommandLineAction::kVersion : CommandLineAction::kHelp;
                 decided = true;
             }
-        } else if (argument == kLobbyOption) {
-            ++i;  // its id
-        } else if (argument.substr(0, kLobbyOption.size()) != kLobbyOption) {
-            request.unknown.emplace_back(argument);
+            continue;
         }
+        if (line.skipped[static_cast<size_t>(i)]) continue;
+        if (!holdsOption) {
+            request.unknown.emplace_back(argument);
+            continue;
+        }
+        // What is left of the argument once every option and its text are taken out: the
+        // invitation is never named back, not even a part of it.
+        std::string rest;
+        for (size_t at = 0; at < argument.size(); ++at) {
+            if (!taken[at]) rest.push_back(argument[at]);
+        }
+        const size_t first = rest.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        request.unknown.push_back(rest.substr(first, rest.find_last_not_of(' ') - first + 1));
     }
     return request;
 }
@@ -164,8 +256,10 @@ std::string joinArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) length += argv[i] != nullptr ? std::strlen(argv[i]) + 1 : 0;
     std::string line;
     line.reserve(length);
+    // Empty arguments are left out: the option's text is the next argument that holds one, as
+    // optionPlaces reads it.
     for (int i = 1; i < argc; ++i) {
-        if (argv[i] == nullptr) continue;
+        if (argv[i] == nullptr || *argv[i] == '\0') continue;
         if (!line.empty()) line.push_back(' ');
         line += argv[i];
     }
@@ -173,32 +267,17 @@ std::string joinArguments(int argc, char** argv) {
 }
 
 void blankLobbySecret(int argc, char** argv) {
-    // Each argument by itself, as ps shows them: where they stand in the joined line depends on
-    // the empty ones around them, which join without a space. Every invitation is blanked, not
-    // only the one the program reads.
-    bool textFollows = false;  // an option ended its argument: its text is the next non-empty one
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] == nullptr) continue;
-        char* const argument = argv[i];
-        const std::string_view text = argument;
-        if (text.empty()) continue;
-        // The secret is what follows the first dash of the invitation, up to a space or the end.
-        const auto blankFrom = [&](size_t start) {
-            const size_t end = std::min(text.find(' ', start), text.size());
-            const size_t dash = text.find(online::kInvitationSeparator, start);
-            if (dash == std::string_view::npos || dash >= end) return;
-            std::fill(argument + dash + 1, argument + end, 'x');
-        };
-        if (textFollows) blankFrom(0);
-        textFollows = false;
-        for (size_t at = text.find(kLobbyOption); at != std::string_view::npos;
-             at = text.find(kLobbyOption, at + kLobbyOption.size())) {
-            const size_t start = at + kLobbyOption.size() + 1;  // one separator of any kind
-            if (start >= text.size()) {
-                textFollows = true;
-            } else {
-                blankFrom(start);
-            }
+    // In each argument itself, as ps shows them. Every invitation is blanked, not only the one the
+    // program reads. A text holds no space, so it lies within one argument.
+    const ArgumentLine line = argumentLine(argc, argv);
+    for (const OptionSpan& span : line.spans) {
+        const std::string_view text(line.line.data() + span.textStart, span.textEnd - span.textStart);
+        // The secret is what follows the first dash of the invitation.
+        const size_t dash = text.find(online::kInvitationSeparator);
+        if (dash == std::string_view::npos) continue;
+        for (size_t k = span.textStart + dash + 1; k < span.textEnd; ++k) {
+            const auto [argument, at] = line.from[k];
+            if (argument >= 0) argv[argument][at] = 'x';
         }
     }
 }

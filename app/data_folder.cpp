@@ -1,11 +1,14 @@
 #include "app/data_folder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iterator>
 
 #include "app/game_image_check.h"
 #include "game/flow/flow_vars.h"
 #include "platform/paths.h"
 #include "platform/whole_file.h"
+#include "platform/wrapped_text.h"
 #include "runtime/boot.h"
 #include "runtime/machine.h"
 #include "runtime/snapshot.h"
@@ -74,11 +77,40 @@ namespace {
 
 // What opening and reading the files of dataFileSizes() in `folder` found.
 struct FileScan {
+    std::vector<std::string> folders;     // "Game.bin": a folder where the file belongs
     std::vector<std::string> unreadable;  // "Game.bin (Permission denied)"
     std::vector<std::string> wrongSize;   // "Game.bin (2 bytes; expected 539394 to 16252928)"
     std::string foreignImage;             // why a readable Game.bin of a usable size is not the game's
     Sim68k::BootFiles files;              // in the order of dataFileSizes()
 };
+
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A link under `name` in `folder` (whatever its case, as the files are looked up) that leads
+// nowhere, as a person is to be told of it: with where it leads ("Game.bin (a link to
+// /media/games/Data/Game.bin)"). Empty when there is none. `target` is where it leads.
+std::string deadLinkFor(const std::filesystem::path& folder, const std::string& name, std::string& target) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        if (!sameIgnoringCase(entry->path().filename().string(), name)) continue;
+        std::error_code linkError;
+        if (!entry->is_symlink(linkError) || std::filesystem::exists(entry->path(), linkError)) continue;
+        const std::filesystem::path leadsTo = std::filesystem::read_symlink(entry->path(), linkError);
+        if (linkError) continue;
+        target = leadsTo.string();
+        return name + " (a link to " + target + ")";
+    }
+    return {};
+}
 
 bool hasSizeRange(const std::string& name) {
     for (const DataFileSize& file : dataFileSizes()) {
@@ -97,6 +129,10 @@ FileScan scanDataFiles(const std::filesystem::path& folder) {
         const auto path = resolveInFolder(folder, file.name);
         if (!path) continue;
         kept.found = true;
+        if (isFolder(*path)) {
+            scan.folders.push_back(file.name);
+            continue;
+        }
         platform::WholeFile read = platform::readWholeFile(*path, file.most);
         if (!read.failure.empty()) {
             scan.unreadable.push_back(file.name + " (" + read.failure + ")");
@@ -117,6 +153,10 @@ FileScan scanDataFiles(const std::filesystem::path& folder) {
         if (hasSizeRange(name)) continue;
         const auto path = resolveInFolder(folder, name);
         if (!path) continue;
+        if (isFolder(*path)) {
+            scan.folders.push_back(name);
+            continue;
+        }
         const platform::WholeFile read = platform::readWholeFile(*path, kMostSnapshotFile);
         if (!read.failure.empty()) scan.unreadable.push_back(name + " (" + read.failure + ")");
     }
@@ -134,19 +174,35 @@ std::vector<std::string> unreadableDataFiles(const std::filesystem::path& folder
 }
 
 DataFolderCheck checkDataFolder(const std::filesystem::path& folder) {
-    const std::vector<std::string> missing = missingDataFiles(folder);
+    // What stands where a missing file belongs is said as what it is: a link that leads nowhere
+    // is no missing file to the person who made it.
+    std::vector<std::string> missing;
+    std::vector<std::string> deadLinks;
+    std::vector<std::string> targets;
+    for (std::string& name : missingDataFiles(folder)) {
+        std::string target;
+        if (std::string link = deadLinkFor(folder, name, target); !link.empty()) {
+            deadLinks.push_back(std::move(link));
+            targets.push_back(std::move(target));
+        } else {
+            missing.push_back(std::move(name));
+        }
+    }
     // A file that cannot be read, of the wrong size or not the game's would boot to a black
     // window or a retry screen without a word.
     FileScan scan = scanDataFiles(folder);
     DataFolderCheck check;
     check.files = std::move(scan.files);
-    if (missing.empty() && scan.unreadable.empty() && scan.wrongSize.empty() && scan.foreignImage.empty()) {
+    const bool incomplete = !missing.empty() || !deadLinks.empty() || !scan.folders.empty();
+    if (!incomplete && scan.unreadable.empty() && scan.wrongSize.empty() && scan.foreignImage.empty()) {
         return check;
     }
     std::error_code ec;
     const std::filesystem::path where = std::filesystem::absolute(folder, ec).lexically_normal();
+    check.paths = std::move(targets);
+    check.paths.push_back((ec ? folder : where).string());
     std::string& text = check.problem;
-    text = std::string("The game's data folder is ") + (missing.empty() ? "damaged" : "incomplete") +
+    text = std::string("The game's data folder is ") + (incomplete ? "incomplete" : "damaged") +
            ". Looked in: " + (ec ? folder : where).string();
     const auto list = [&text](const char* heading, const std::vector<std::string>& files) {
         if (files.empty()) return;
@@ -154,12 +210,19 @@ DataFolderCheck checkDataFolder(const std::filesystem::path& folder) {
         for (const std::string& file : files) text += " " + file;
     };
     list("\nMissing:", missing);
+    list(deadLinks.size() == 1 ? "\nA link that leads nowhere:" : "\nLinks that lead nowhere:", deadLinks);
+    list(scan.folders.size() == 1 ? "\nA folder where a file belongs:" : "\nFolders where files belong:",
+         scan.folders);
     list("\nCannot read:", scan.unreadable);
     list("\nWrong size:", scan.wrongSize);
     if (!scan.foreignImage.empty()) text += "\n" + scan.foreignImage;
     text += scan.unreadable.empty() ? "\nCopy the game's data files into that folder and start again."
                                     : "\nCopy the game's data files into that folder, readable by you, and start again.";
     return check;
+}
+
+std::string dataFolderBoxText(const DataFolderCheck& check, size_t width) {
+    return platform::wrapped(check.problem, width, check.paths);
 }
 
 std::string dataFolderProblem(const std::filesystem::path& folder) { return checkDataFolder(folder).problem; }

@@ -2,6 +2,7 @@
 // cannot be read, have a size they cannot have or are not the game's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -37,7 +38,8 @@ const std::vector<DataFileSize>& dataFileSizes();
 std::vector<std::string> damagedDataFiles(const std::filesystem::path& folder);
 
 // The files of dataFileSizes() and requiredDataFiles() that are in `folder` but cannot be opened
-// or read, each as its name followed by the system's reason ("Game.bin (Permission denied)").
+// or read, each as its name followed by the system's reason ("Game.bin (Permission denied)"). A
+// folder where one of them belongs is not listed here.
 std::vector<std::string> unreadableDataFiles(const std::filesystem::path& folder);
 
 // What the start check found in `folder`: what keeps the game from starting (dataFolderProblem),
@@ -45,12 +47,20 @@ std::vector<std::string> unreadableDataFiles(const std::filesystem::path& folder
 struct DataFolderCheck {
     std::string problem;
     Sim68k::BootFiles files;
+    // The paths `problem` names (the folder, where its dead links lead), for a box that breaks its
+    // lines to keep each whole where it can.
+    std::vector<std::string> paths;
 };
 DataFolderCheck checkDataFolder(const std::filesystem::path& folder);
 
-// What keeps the game from starting on `folder`: the files missing, those that cannot be read,
-// those of a size boot cannot use and a Game.bin that is not the game's image (gameImageMismatch),
-// where they were looked for, and what to do; empty when nothing does.
+// The check's problem as the start's box shows it: in lines of at most `width` characters, which
+// keep each path it names whole where it fits a line.
+std::string dataFolderBoxText(const DataFolderCheck& check, size_t width);
+
+// What keeps the game from starting on `folder`: the files missing (a link that leads nowhere
+// named as one, with where it leads; a folder where a file belongs as a folder), those that cannot
+// be read, those of a size boot cannot use and a Game.bin that is not the game's image
+// (gameImageMismatch), where they were looked for, and what to do; empty when nothing does.
 std::string dataFolderProblem(const std::filesystem::path& folder);
 
 }  // namespace app

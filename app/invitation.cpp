@@ -66,8 +66,11 @@ PastedInvitation readPastedInvitation(std::string_view text) {
             result.problem = quoted(id) + " is a lobby id without its secret: paste the whole invitation your "
                              "friend's game shows.";
         } else if (!online::readSecretText(secret, result.secret)) {
-            result.problem = quoted(invitation) + " does not end in the invitation's secret: paste the whole "
-                             "invitation your friend's game shows.";
+            // The dialog draws its reason each frame: it names the id and what is wrong with the
+            // rest, and never quotes the secret's digits.
+            const std::string wrong = online::secretTextProblem(secret);
+            result.problem = "The invitation to lobby " + std::to_string(value) + " does not end in its secret: " +
+                             wrong + ". Paste the whole invitation your friend's game shows.";
         } else {
             result.lobby = value;
         }

@@ -12,7 +12,8 @@
 namespace app {
 
 // What the text pasted into the accept dialog names: a lobby and its secret (`lobby` not 0), or
-// why it names none (`problem`, which quotes the text).
+// why it names none (`problem`, which quotes the text before its dash, and never what follows:
+// the secret's length and first wrong character are said instead).
 struct PastedInvitation {
     uint64_t lobby = 0;
     online::LobbySecret secret{};

@@ -39,6 +39,7 @@
 #include "platform/user_folder.h"
 #include "platform/wiped.h"
 #include "platform/window.h"
+#include "platform/wrapped_text.h"
 #include "render/display.h"
 #include "runtime/hook.h"
 #include "runtime/log.h"
@@ -112,64 +113,8 @@ bool translateKey(const SDL_Event& event) { return translateKeyEvent(event) != 0
 // The message box shows each line of its text as one line, however long.
 constexpr size_t kMessageWidth = 72;
 
-// `text` broken at spaces into lines of at most `width` characters. A space inside one of `paths`
-// is no place to break: a path is copied from the box, and one that is broken at its spaces does
-// not paste back whole. A path longer than a line is broken after a slash, or else keeps a line of
-// its own. Line breaks already there stay.
-std::string wrapped(const std::string& text, size_t width, const std::vector<std::string>& paths) {
-    std::vector<bool> inPath(text.size(), false);
-    for (const std::string& path : paths) {
-        if (path.empty()) continue;
-        for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + path.size())) {
-            std::fill(inPath.begin() + static_cast<std::ptrdiff_t>(at),
-                      inPath.begin() + static_cast<std::ptrdiff_t>(at + path.size()), true);
-        }
-    }
-    std::string out;
-    size_t lineStart = 0;
-    size_t lastSpace = std::string::npos;  // where the line may break, in `out`
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') {
-            out += c;
-            lineStart = out.size();
-            lastSpace = std::string::npos;
-            continue;
-        }
-        const bool breaks = c == ' ' && !inPath[i];
-        if (breaks && out.size() - lineStart >= width) {
-            out += '\n';
-            lineStart = out.size();
-            lastSpace = std::string::npos;
-            continue;
-        }
-        if (breaks) lastSpace = out.size();
-        out += c;
-        if (out.size() - lineStart <= width) continue;
-        if (lastSpace != std::string::npos) {
-            out[lastSpace] = '\n';
-            lineStart = lastSpace + 1;
-            lastSpace = std::string::npos;
-        }
-        if (out.size() - lineStart <= width) continue;
-        // No space to break at: after the line's last slash that leaves something before it.
-        const size_t slash = out.rfind('/', lineStart + width - 1);
-        if (slash != std::string::npos && slash > lineStart) {
-            out.insert(slash + 1, 1, '\n');
-            lineStart = slash + 2;
-        }
-    }
-    return out;
-}
-
-// The paths a message may name, which its lines are not to break at their spaces: the user's
-// folder and those above it (the profile and its files lie in it), and `more`.
-std::vector<std::string> pathsToKeepWhole(std::vector<std::string> more = {}) {
-    for (std::filesystem::path p = platform::userFolder(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
-        more.push_back(p.string());
-    }
-    return more;
-}
+using platform::pathsToKeepWhole;
+using platform::wrapped;
 
 }  // namespace
 
@@ -400,6 +345,12 @@ int runProgram(int argc, char** argv) {
     commandLineLobby = lobbyToJoin(commandLine);
     // Kept for the online services, which take it once they stand; wiped as soon as they have.
     std::string lobbyText = lobbyIdText(commandLine);
+    // Wiped on every way out too; a start that stops wipes it before its box, which waits for the
+    // person as long as they leave it up.
+    struct WipedOnReturn {
+        std::string& text;
+        ~WipedOnReturn() { platform::wipeText(text); }
+    } lobbyTextWiped{lobbyText};
     // Read: from here on only this process holds it, not every local user's ps.
     blankLobbySecret(argc, argv);
     if (const std::string problem = lobbyOptionProblem(commandLine); !problem.empty()) {
@@ -411,7 +362,13 @@ int runProgram(int argc, char** argv) {
     // The boot takes the files as the check read them: what was checked is what runs.
     DataFolderCheck check = checkDataFolder(dataFolder());
     if (!check.problem.empty()) {
-        reportStartupProblem(check.problem);
+        platform::wipeText(lobbyText);
+        // Whole on standard error, where a terminal breaks the lines itself; the box shows each
+        // line as one, however long, so there they are broken to fit.
+        std::cerr << check.problem << std::endl;
+        if (displayAvailable()) {
+            platform::showMessageBox(platform::MessageKind::Error, kTitle, dataFolderBoxText(check, kMessageWidth));
+        }
         return 1;
     }
 
@@ -420,6 +377,7 @@ int runProgram(int argc, char** argv) {
         desktops = desktopsTried();
         const std::string drivers = desktopVideoDrivers();
         if (drivers.empty()) {
+            platform::wipeText(lobbyText);
             reportStartupProblem("Cannot open a window: there is no display to show it on (neither DISPLAY nor "
                                  "WAYLAND_DISPLAY is set). Start the game from a desktop session, or name a video "
                                  "driver in SDL_VIDEODRIVER.");
@@ -432,6 +390,7 @@ int runProgram(int argc, char** argv) {
     // it besides is left out: one way in, so that a place that failed to take it shows.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        platform::wipeText(lobbyText);
         reportStartupProblem(std::string("Cannot open a window") + (desktops.empty() ? "" : " on " + desktops) + ": " +
                              SDL_GetError());
         return 1;
@@ -442,6 +401,7 @@ int runProgram(int argc, char** argv) {
         platform::MainWindow window;
         std::string error;
         if (!window.create(kTitle, kClientWidth, kClientHeight, &error)) {
+            platform::wipeText(lobbyText);
             reportStartupProblem("Cannot start: " + error);
             SDL_Quit();
             return -1;
@@ -461,6 +421,7 @@ int runProgram(int argc, char** argv) {
             shell.syncClientSize();
             // Uncovered while a box is shown, the window gets its last picture again, menu bar
             // and dialogs as they were.
+            platform::setWindowUnderBox(window.sdlWindow());
             platform::setRedrawWhileBoxShown([&window] {
                 window.makeCurrent();
                 if (theDisplay != nullptr) theDisplay->composeFrame();
@@ -480,6 +441,12 @@ int runProgram(int argc, char** argv) {
                 }
                 reportStartupProblem(text, false);
             };
+            // A lobby named on the command line is joined by the front end once it runs. Handed on
+            // before any box at the start, which would keep the text as long as it is up.
+            if (commandLineLobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
+                steamManager->lobbyManager->setCommandLineLobby(lobbyText);
+            }
+            platform::wipeText(lobbyText);
             // The run goes on without the profile (nothing of the person's is replaced), but what
             // they set or save now would be lost without a word in the log alone.
             if (const std::string& failure = online::startFailure(); !failure.empty()) {
@@ -502,11 +469,6 @@ int runProgram(int argc, char** argv) {
                     reportStartupProblem(failedSavesMessage(failed), false);
                 }
             };
-            // A lobby named on the command line is joined by the front end once it runs.
-            if (commandLineLobby && steamManager != nullptr && steamManager->lobbyManager != nullptr) {
-                steamManager->lobbyManager->setCommandLineLobby(lobbyText);
-            }
-            platform::wipeText(lobbyText);
             shell.applyOptionsToMenu();
             shell.syncClientSize();
 
@@ -516,6 +478,7 @@ int runProgram(int argc, char** argv) {
             shell.setApplication(nullptr);
             onMenusEntered = nullptr;
             platform::setRedrawWhileBoxShown(nullptr);
+            platform::setWindowUnderBox(nullptr);
         }
         online::setInviteDialog(nullptr);
         platform::setKeyTranslator(nullptr);

@@ -1,11 +1,12 @@
 // The door of a lobby this process owns: who may wait at it, who gives way to whom, and for how
-// long. Anyone who knows the lobby's address and port can connect. A connection is read as it is
-// taken, and a whole first step (the join, which carries its proof of the lobby's secret) is
-// settled at once: answered, refused or ended. So only connections that have not sent a whole
-// first step wait at the door, a guest that knows the secret never does, and what the others may
-// hold is bounded per address and in all. A newcomer always gets a place: one who holds many
-// connections open, or opens them as fast as it can, pushes out its own connections (or, from
-// many addresses, the oldest of the busiest address).
+// long. Anyone who knows the lobby's address and port can connect. The kernel hands a connection
+// over once its first bytes came (online/lobby_ports.cpp), or a second later without them; it is
+// read as it is taken, and a whole first step (the join, which carries its proof of the lobby's
+// secret) is settled at once: answered, refused or ended. So only connections that have not sent
+// a whole first step wait at the door, a guest that knows the secret never does, and what the
+// others may hold is bounded per address and in all. A newcomer always gets a place: one who
+// holds many connections open, or opens them as fast as it can, pushes out its own connections
+// (or, from many addresses, the oldest of the busiest address).
 //
 // What it turns away is counted and said in the log at most once every few seconds, so that a
 // stranger at the door shows there without filling the log.

@@ -195,6 +195,12 @@ bool LocalNetwork::Impl::onRefusal(const std::shared_ptr<Link>& link, uint8_t ki
         Sim68k::logMessage("cannot join lobby %llu: its owner did not take the invitation's secret (an "
                            "invitation is good for one game only)",
                            static_cast<unsigned long long>(lobby));
+    } else {
+        const char* why = response == kEnterFull         ? "its lobby is full"
+                          : response == kEnterDoesntExist ? "its lobby is no longer open"
+                                                          : "it gave no reason";
+        Sim68k::logMessage("cannot join lobby %llu: its owner refused the join: %s",
+                           static_cast<unsigned long long>(lobby), why);
     }
     postLobby([lobby, response](ILobbyEvents& e) { e.onLobbyEnter(lobby, response); });
     removeLink(link);
@@ -203,11 +209,21 @@ bool LocalNetwork::Impl::onRefusal(const std::shared_ptr<Link>& link, uint8_t ki
 
 bool LocalNetwork::Impl::knockAgain(const std::shared_ptr<Link>& link) {
     Link& l = *link;
+    const bool made = l.phase == Link::Phase::AwaitAnswer || l.phase == Link::Phase::AwaitWelcome;
+    const auto at = Clock::now() + kKnockPause;
+    if (!made || at >= l.deadline) {
+        // The join is over without a refusal (a refusal says why where it is read): its time
+        // spent, or no owner to connect to.
+        if (made || l.phase == Link::Phase::Connecting) {
+            const char* why = l.knocked ? "its connections were ended before the welcome each time (turned away at "
+                                          "a busy door, or cut on the way)"
+                                        : "no answer from its owner (not there, or not reached in time)";
+            Sim68k::logMessage("cannot join lobby %llu: %s", static_cast<unsigned long long>(l.lobby), why);
+        }
+        return false;
+    }
     // A connection that was made and ended before the welcome without a refusal: turned away at
     // a busy door, beaten to its answer by a copy of its own first step, or cut on the way.
-    if (l.phase != Link::Phase::AwaitAnswer && l.phase != Link::Phase::AwaitWelcome) return false;
-    const auto at = Clock::now() + kKnockPause;
-    if (at >= l.deadline) return false;
     if (!l.knocked) {
         Sim68k::logMessage("joining lobby %llu: the connection ended before the welcome; trying again while the "
                            "join's time lasts",

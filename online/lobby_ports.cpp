@@ -24,6 +24,12 @@ namespace {
 // a moment, and the guest's connection is then not answered until the kernel tries it again a
 // second or more later.
 constexpr int kListenBacklog = 1024;
+// The kernel hands a connection over only once its first bytes came with it, or after this many
+// seconds without them (it then waits at the door as before). A guest's first step follows its
+// handshake by however long its own machine takes to send it, and a network may deliver the
+// two apart: in that gap it would wait at the door, where a stranger reopening connections from
+// its address pushes it out.
+constexpr int kFirstBytesWaitSeconds = 1;
 
 }  // namespace
 
@@ -108,6 +114,7 @@ int listenOnLobbyPort(uint16_t first, uint16_t& port, bool& limitReached) {
         // still listens on it (another listener on the port still keeps it).
         const int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &kFirstBytesWaitSeconds, sizeof kFirstBytesWaitSeconds);
         const sockaddr_in at = endpoint(INADDR_ANY, static_cast<uint16_t>(candidate));
         if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 && ::listen(fd, kListenBacklog) == 0) {
             port = static_cast<uint16_t>(candidate);

@@ -298,6 +298,9 @@ void LocalNetwork::joinLobby(uint64_t lobby) {
     link->phase = Link::Phase::Connecting;
     link->lobby = lobby;
     link->secret = known->second;
+    // The join carries its own copy, wiped at its welcome or its end; another try comes with the
+    // invitation again.
+    d.forgetSecret(lobby);
     link->deadline = Clock::now() + std::chrono::milliseconds(d.config.joinTimeoutMilliseconds);
     d.links.push_back(std::move(link));
     d.wake();
@@ -368,6 +371,15 @@ std::string LocalNetwork::invitationText(uint64_t lobby) const {
 void LocalNetwork::rememberInvitation(uint64_t lobby, const LobbySecret& secret) {
     std::lock_guard<std::mutex> guard(impl_->lock);
     impl_->secrets[lobby] = secret;
+}
+
+void LocalNetwork::forgetInvitation(uint64_t lobby) {
+    Impl& d = *impl_;
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (lobby == 0 || lobby == d.ownedLobby) return;
+    // A listed lobby's secret goes when the list no longer has it.
+    if (std::find(d.matchList.begin(), d.matchList.end(), lobby) != d.matchList.end()) return;
+    d.forgetSecret(lobby);
 }
 
 void LocalNetwork::activateInviteDialog(uint64_t lobby) {

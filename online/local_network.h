@@ -139,7 +139,8 @@ public:
     // A lobby for two: onLobbyCreated, then onLobbyEnter for the creator. Public lobbies are
     // entered in the registry while they wait for their member.
     void createLobby(int32_t type, int32_t maxMembers);
-    // Connects to the lobby the id names, proving the secret this process knows of it:
+    // Connects to the lobby the id names, proving the secret this process knows of it, which the
+    // join then holds alone:
     // onLobbyEnter with the response (kEnterNotAllowed at once when no secret is known, and from
     // the owner for a wrong one).
     void joinLobby(uint64_t lobby);
@@ -156,8 +157,12 @@ public:
     // The invitation to a lobby this process knows the secret of ("<id>-<secret>"); empty for
     // another.
     std::string invitationText(uint64_t lobby) const;
-    // What an invitation brought: joinLobby(lobby) proves this secret.
+    // What an invitation brought: joinLobby(lobby) proves this secret. The join takes it along,
+    // and this process forgets it then.
     void rememberInvitation(uint64_t lobby, const LobbySecret& secret);
+    // The invitation to `lobby` will not be joined (declined, or another took its place): its
+    // secret is wiped, unless this process owns the lobby or lists it among this machine's.
+    void forgetInvitation(uint64_t lobby);
     // What the program was given to join, as an accepted invitation: onJoinRequested.
     void raiseJoinRequest(uint64_t lobby, uint64_t friendId);
 

@@ -67,7 +67,8 @@ struct LocalNetwork::Impl {
     // The joins the owned lobby took go with it into `earlierJoins`.
     void keepEarlierJoins();
     // Of the lobbies this process knows: its own, invited to, listed. Each is wiped when its lobby
-    // is left or closed, or drops out of the list.
+    // is left or closed, drops out of the list, its invitation is declined or replaced, or a join
+    // takes it (the link holds its own copy).
     std::map<uint64_t, LobbySecret> secrets;
     std::vector<std::shared_ptr<Link>> links;
     std::map<uint64_t, uint64_t> lobbyOwners;  // lobbies this process is in
@@ -147,7 +148,7 @@ struct LocalNetwork::Impl {
     bool onRefusal(const std::shared_ptr<Link>& link, uint8_t kind, const uint8_t* p, size_t n, bool sealed);
     // A joiner whose connection was made and ended before the welcome, without a refusal, waits
     // to connect again while its join's time lasts: false when it gives up (its end is then the
-    // join's failure).
+    // join's failure, and its log says once why).
     bool knockAgain(const std::shared_ptr<Link>& link);
     // The wait is over: a new connection in its place, with a nonce of its own.
     void knock(const std::shared_ptr<Link>& waitingToKnock);

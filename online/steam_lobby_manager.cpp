@@ -77,7 +77,14 @@ void SteamLobbyManager::setCommandLineLobby(std::string_view text) {
     online::LobbySecret secret{};
     if (hasSecret && online::readSecretText(secretText, secret)) network_.rememberInvitation(id, secret);
     online::wipeSecret(secret);
+    if (pendingJoin != id) dropPendingJoin();
     pendingJoin = id;
+}
+
+void SteamLobbyManager::dropPendingJoin() {
+    // After its join the network holds no copy of it: forgetting it again is harmless.
+    if (pendingJoin != 0) network_.forgetInvitation(pendingJoin);
+    pendingJoin = 0;
 }
 
 void SteamLobbyManager::onLobbyCreated(int32_t result, uint64_t lobby) {
@@ -166,7 +173,7 @@ void SteamLobbyManager::onMatchList(int32_t count) {
     if (state != LobbyState::Searching) return;  // a list nobody asked for any more
     matchCount = count;
     if (count > 0) {
-        pendingJoin = 0;
+        dropPendingJoin();
         searchIndex = 0;
         const uint64_t first = network_.getLobbyByIndex(0);
         joinLobby(first);
@@ -176,4 +183,8 @@ void SteamLobbyManager::onMatchList(int32_t count) {
     createLobby(online::kLobbyPublic);
 }
 
-void SteamLobbyManager::onJoinRequested(uint64_t lobby, uint64_t) { pendingJoin = lobby; }
+void SteamLobbyManager::onJoinRequested(uint64_t lobby, uint64_t) {
+    // A second invitation in place of the first: only the last is asked about and joined.
+    if (pendingJoin != lobby) dropPendingJoin();
+    pendingJoin = lobby;
+}

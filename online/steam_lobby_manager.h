@@ -34,6 +34,7 @@ public:
     LobbyState state = LobbyState::None;
     int32_t lobbyType = 0;
     uint64_t lobbyId = 0;
+    // The lobby of an invitation the front end has yet to join (or ask about during a game).
     uint64_t pendingJoin = 0;
     uint64_t peer = 0;
     int32_t searchIndex = -1;
@@ -51,6 +52,9 @@ public:
     // The invitation typed after "+connect_lobby" ("<id>-<secret>"): the id becomes `pendingJoin`
     // when it is a valid id, and the secret is what the join proves.
     void setCommandLineLobby(std::string_view text);
+    // The invitation waiting in `pendingJoin` will not be joined (declined, or the front end went
+    // its own way): its secret is forgotten with it.
+    void dropPendingJoin();
 
     void onLobbyCreated(int32_t result, uint64_t lobby) override;
     void onLobbyEnter(uint64_t lobby, int32_t response) override;

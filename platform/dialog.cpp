@@ -79,6 +79,8 @@ void wipeEditedText() {
 
 // The widest the dialogs' texts run where the window leaves them room, in font sizes.
 constexpr float kPreferredTextEms = 34.0f;
+// The lines the accept dialog keeps for its reason.
+constexpr float kReasonLines = 3.0f;
 
 // A modal dialog, centred in the window below the menu bar and never larger than that: a window
 // as small as the picture (320 by 200) shows all of it, the texts wrapped to its width, the rest
@@ -396,7 +398,17 @@ void AcceptInviteDialog::draw() {
                        " characters) is too long to be an invitation: copy the invitation your friend's game shows.";
         }
     }
+    // The reason has its room whether or not one shows: the whole width of the texts, and the
+    // lines the longest reason the join gives takes at the default scale. The dialog keeps its
+    // size, and its place, as a reason comes and goes; only a longer one (in a window at its
+    // smallest) makes it taller.
+    const float top = ImGui::GetCursorPosY();
+    ImGui::BeginGroup();
     if (!problem_.empty()) ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.4f, 1.0f), "%s", problem_.c_str());
+    const float room = kReasonLines * ImGui::GetTextLineHeight() + ImGui::GetStyle().ItemSpacing.y;
+    const float used = ImGui::GetCursorPosY() - top;
+    ImGui::Dummy(ImVec2(dialogContentWidth(ImGui::GetFontSize() * kPreferredTextEms), std::max(0.0f, room - used)));
+    ImGui::EndGroup();
     ImGui::Spacing();
     const bool join = ImGui::Button("Join");
     joinRect_ = lastItemRect();

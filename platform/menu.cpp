@@ -2,9 +2,12 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "platform/item_rect.h"
+#include "platform/wrapped_text.h"
 
 namespace platform {
 
@@ -31,6 +34,18 @@ void splitText(const char* text, std::string& label, std::string& shortcut) {
             label.push_back(*p);
         }
     }
+}
+
+// A tooltip's text in lines as the boxes break theirs: the reason may name a path (the profile's,
+// in the user's folder, whose name has spaces), which is kept whole to be copied. The UI's font
+// is a fixed-width one; the lines are as wide as the dialogs' texts, or the window if narrower.
+std::string tooltipLines(const std::string& text) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float room = std::min(ImGui::GetFontSize() * 34.0f,
+                                ImGui::GetMainViewport()->WorkSize.x - 2 * style.WindowPadding.x);
+    const float advance = ImGui::CalcTextSize("M").x;
+    const size_t width = advance > 0.0f ? static_cast<size_t>(std::max(1.0f, room / advance)) : text.size();
+    return wrapped(text, width, pathsToKeepWhole());
 }
 
 }  // namespace
@@ -172,11 +187,8 @@ int Menu::draw() {
                     rects_[label] = lastItemRect();
                     if (!entry.enabled && !entry.whyDisabled.empty() &&
                         ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
-                        // Wrapped: the reason may name a long path.
                         ImGui::BeginTooltip();
-                        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 34.0f);
-                        ImGui::TextUnformatted(entry.whyDisabled.c_str());
-                        ImGui::PopTextWrapPos();
+                        ImGui::TextUnformatted(tooltipLines(entry.whyDisabled).c_str());
                         ImGui::EndTooltip();
                     }
                 }

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -20,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/box_window_x11.h"
+
 extern char** environ;
 
 namespace platform {
@@ -31,19 +34,25 @@ constexpr const char* kBoxVariable = "VX_MESSAGE_BOX";
 constexpr const char* kTitleVariable = "VX_MESSAGE_BOX_TITLE";
 // The process that waits for the box: the box goes when it does.
 constexpr const char* kParentVariable = "VX_MESSAGE_BOX_PARENT";
+// The game window's X id, when there is one: the box is shown over it, and the window manager keeps
+// it above it.
+constexpr const char* kOwnerVariable = "VX_MESSAGE_BOX_OWNER";
 
 // How often the window's events are taken in while a box is shown: well within the time a window
 // manager gives a window to answer its ping.
 constexpr auto kEventPeriod = std::chrono::milliseconds(20);
 // How long a box asked to go is given before it is killed.
 constexpr auto kEndGrace = std::chrono::seconds(1);
+// How long the box waits for the copy that names its window to watch for it: a display that does
+// not answer that long would hold the box up, which then shows unnamed.
+constexpr int kNamerReadyMillis = 10000;
 
 Uint32 flagsOf(MessageKind kind) {
     return kind == MessageKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
 }
 
-void showHere(MessageKind kind, const std::string& title, const std::string& text) {
-    SDL_ShowSimpleMessageBox(flagsOf(kind), title.c_str(), text.c_str(), nullptr);
+void showHere(MessageKind kind, const std::string& title, const std::string& text, SDL_Window* over = nullptr) {
+    SDL_ShowSimpleMessageBox(flagsOf(kind), title.c_str(), text.c_str(), over);
 }
 
 // The whole of `text` to `fd`; false when the other end went first.
@@ -108,6 +117,11 @@ std::function<void()>& redrawWhileShown() {
     return redraw;
 }
 
+SDL_Window*& windowUnderBox() {
+    static SDL_Window* window = nullptr;
+    return window;
+}
+
 // Whether the box's process has ended. It is left unreaped: until it is, its id names its group
 // alone, and no process that comes later can take it.
 bool ended(pid_t child) {
@@ -155,8 +169,9 @@ void waitForBox(pid_t child) {
 }
 
 // In the program that shows a box, for SIGTERM: from the program when it ends, or as the signal
-// of its death. The box's process, which leads the group, passes it on to the copy the video
-// layer made to show the box, waits for it, and ends; that copy ends at once.
+// of its death. The box's process, which leads the group, passes it on to the rest of the group
+// (the copy the video layer made to show the box, and the one that names the box's window), waits
+// for them, and ends; those copies end at once.
 void endShownBox(int) {
     if (::getpid() == ::getpgrp()) {
         ::kill(0, SIGTERM);
@@ -166,15 +181,53 @@ void endShownBox(int) {
     ::_exit(0);
 }
 
+// Starts the copy that names the box's window (nameBoxWindowWhenShown), and returns once it
+// watches for the window, or could not. This process has no other thread, so the copy may use what
+// it likes. It ends once the window has its names, or with this process.
+void startNamingTheBox(const std::string& title, unsigned long owner) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return;
+    const pid_t box = ::getpid();
+    const pid_t namer = ::fork();
+    if (namer == 0) {
+        ::close(ready[0]);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != box) ::_exit(0);
+        nameBoxWindowWhenShown(ready[1], title, owner, box);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    if (namer > 0) {
+        pollfd p{ready[0], POLLIN, 0};
+        while (::poll(&p, 1, kNamerReadyMillis) < 0 && errno == EINTR) {
+        }
+    }
+    ::close(ready[0]);
+}
+
+// The game window as one of the video layer's, for the box to be shown over: the video layer then
+// marks the box as that window's (the window manager keeps it above it) and places it over it.
+// Null when there is none, or it went.
+SDL_Window* gameWindow(unsigned long id) {
+    if (id == 0) return nullptr;
+    // This process's ends are its own (SIGTERM above); the video layer is to take none of them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    return SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));
+}
+
 }  // namespace
 
 void setRedrawWhileBoxShown(std::function<void()> redraw) { redrawWhileShown() = std::move(redraw); }
+
+void setWindowUnderBox(SDL_Window* window) { windowUnderBox() = window; }
 
 void showMessageBox(MessageKind kind, const std::string& title, const std::string& text) {
     // The person has asked to end: a box now would only hold the end up.
     if (takeInEvents().quit) return;
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return showHere(kind, title, text);
+    if (::pipe2(fds, O_CLOEXEC) != 0) return showHere(kind, title, text, windowUnderBox());
 
     std::vector<std::string> settings;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -182,11 +235,15 @@ void showMessageBox(MessageKind kind, const std::string& title, const std::strin
         if (setting.rfind(std::string(kBoxVariable) + "=", 0) == 0) continue;
         if (setting.rfind(std::string(kTitleVariable) + "=", 0) == 0) continue;
         if (setting.rfind(std::string(kParentVariable) + "=", 0) == 0) continue;
+        if (setting.rfind(std::string(kOwnerVariable) + "=", 0) == 0) continue;
         settings.push_back(setting);
     }
     settings.push_back(std::string(kBoxVariable) + "=" + (kind == MessageKind::Error ? "error" : "warning"));
     settings.push_back(std::string(kTitleVariable) + "=" + title);
     settings.push_back(std::string(kParentVariable) + "=" + std::to_string(::getpid()));
+    if (const unsigned long owner = xWindowOf(windowUnderBox()); owner != 0) {
+        settings.push_back(std::string(kOwnerVariable) + "=" + std::to_string(owner));
+    }
     std::vector<char*> envp;
     for (std::string& s : settings) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -209,7 +266,7 @@ void showMessageBox(MessageKind kind, const std::string& title, const std::strin
     ::close(fds[0]);
     if (spawned != 0) {
         ::close(fds[1]);
-        return showHere(kind, title, text);
+        return showHere(kind, title, text, windowUnderBox());
     }
     writeText(fds[1], text);
     ::close(fds[1]);
@@ -235,10 +292,15 @@ void runAsMessageBoxIfAsked() {
     if (const char* parent = std::getenv(kParentVariable); parent != nullptr && std::to_string(::getppid()) != parent) {
         ::_exit(0);
     }
-    const char* title = std::getenv(kTitleVariable);
+    const std::string title = std::getenv(kTitleVariable) != nullptr ? std::getenv(kTitleVariable) : "";
     const std::string text(std::istreambuf_iterator<char>(std::cin), {});
-    showHere(std::strcmp(kind, "error") == 0 ? MessageKind::Error : MessageKind::Warning,
-             title != nullptr ? title : "", text);
+    // The video layer's box names neither its program nor its process: the window manager would
+    // take it for a stranger's, and put the game window over it at a click there.
+    const char* ownerId = std::getenv(kOwnerVariable);
+    const unsigned long owner = ownerId != nullptr ? std::strtoul(ownerId, nullptr, 10) : 0;
+    startNamingTheBox(title, owner);
+    showHere(std::strcmp(kind, "error") == 0 ? MessageKind::Error : MessageKind::Warning, title, text,
+             gameWindow(owner));
     // Nothing of this run is worth more than ending: no program state was made.
     ::_exit(0);
 }

@@ -7,11 +7,14 @@
 // it until it is killed. So the box is shown by this program started afresh, which has no other
 // thread, and the caller waits for that program to end. The video layer copies that program in
 // turn, and the copy holds the box's window: the two are a process group of their own, which ends
-// whole.
+// whole. The video layer's box window names neither its program nor the window it belongs to;
+// the box's process gives it both, so that a window manager keeps it above the game window.
 #pragma once
 
 #include <functional>
 #include <string>
+
+struct SDL_Window;
 
 namespace platform {
 
@@ -31,6 +34,10 @@ void showMessageBox(MessageKind kind, const std::string& title, const std::strin
 // Draws the window's picture again, for a window uncovered while a box is shown: the picture it
 // last had will do. Empty: the window is left as it is.
 void setRedrawWhileBoxShown(std::function<void()> redraw);
+
+// The window the boxes belong to: each is shown over it, and stays above it whatever is clicked.
+// Null: a box stands alone. On the thread that made the window.
+void setWindowUnderBox(SDL_Window* window);
 
 // In the program started to show a box: shows it and ends the program. Returns in every other
 // run. First thing in main.

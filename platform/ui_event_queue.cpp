@@ -9,9 +9,10 @@ bool validScancode(SDL_Scancode s) { return s > SDL_SCANCODE_UNKNOWN && s < SDL_
 }  // namespace
 
 void UiEventQueue::send(const SDL_Event& event) {
-    if (!holding_ && event.type == SDL_KEYUP && validScancode(event.key.keysym.scancode) &&
-        pressedThisFrame_[event.key.keysym.scancode]) {
-        holding_ = true;
+    if (!holding_ && (event.type == SDL_KEYUP || event.type == SDL_KEYDOWN) &&
+        validScancode(event.key.keysym.scancode)) {
+        const SDL_Scancode key = event.key.keysym.scancode;
+        holding_ = event.type == SDL_KEYUP ? pressedThisFrame_[key] : releasedThisFrame_[key];
     }
     if (!holding_) {
         pass(event);
@@ -23,6 +24,7 @@ void UiEventQueue::send(const SDL_Event& event) {
         held_.clear();
         holding_ = false;
         pressedThisFrame_.reset();
+        releasedThisFrame_.reset();
         for (const SDL_Event& e : all) pass(e);
         pass(event);
         return;
@@ -32,6 +34,7 @@ void UiEventQueue::send(const SDL_Event& event) {
 
 void UiEventQueue::frameDone() {
     pressedThisFrame_.reset();
+    releasedThisFrame_.reset();
     holding_ = false;
     std::vector<SDL_Event> waited = std::move(held_);
     held_.clear();
@@ -42,11 +45,12 @@ void UiEventQueue::clear() {
     held_.clear();
     holding_ = false;
     pressedThisFrame_.reset();
+    releasedThisFrame_.reset();
 }
 
 void UiEventQueue::pass(const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN && validScancode(event.key.keysym.scancode)) {
-        pressedThisFrame_[event.key.keysym.scancode] = true;
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && validScancode(event.key.keysym.scancode)) {
+        (event.type == SDL_KEYDOWN ? pressedThisFrame_ : releasedThisFrame_)[event.key.keysym.scancode] = true;
     }
     if (deliver_) deliver_(event);
 }

@@ -1,6 +1,10 @@
 #include "platform/window.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 #include <backends/imgui_impl_opengl3.h>
@@ -10,6 +14,8 @@
 #include "platform/gl.h"
 #include "platform/menu.h"
 #include "platform/ui_event_queue.h"
+#include "platform/wiped.h"
+#include "platform/window_x11.h"
 
 namespace platform {
 
@@ -19,9 +25,16 @@ KeyTranslator installedTranslator = nullptr;
 bool uiBackendReady = false;
 // Keys whose last press went to the UI alone (a dialog or an open menu had it), by scancode.
 bool pressTakenByUi[SDL_NUM_SCANCODES] = {};
-// The last key pressed (or repeated) was held with Alt or Ctrl: the text the system makes of it
-// ("i" of Alt+I, "/" of Alt+/) follows it, and is no typing.
+// The last key pressed (or repeated) was held with Ctrl or left Alt, and is held still: the text
+// the system makes of it ("i" of Alt+I, "/" of Alt+/) follows it, and is no typing. AltGr (which
+// SDL reports as right Alt, or as the mode key) makes no chord: it types, as in any other program.
+// A modifier's own press is no chord either: what an input method commits after it is typing.
 bool lastPressWasChord = false;
+SDL_Scancode chordKey = SDL_SCANCODE_UNKNOWN;
+
+bool modifierKey(SDL_Scancode scancode) {
+    return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) || scancode == SDL_SCANCODE_MODE;
+}
 
 // A key as the UI sees it, with the modifiers its own event carries: the backend would read SDL's
 // present ones, those after every event fetched so far, in which the Ctrl of a quick Ctrl+V is
@@ -44,6 +57,33 @@ void deliverToUi(const SDL_Event& event) {
 }
 UiEventQueue uiEvents(&deliverToUi);
 
+// What the UI last read from the clipboard: a paste into Accept Invite is the whole invitation,
+// its secret too. The backend's own reader would keep it until the next paste and free it
+// unwiped; this one keeps it to the end of the frame that pasted it, and wipes it then.
+char* pastedText = nullptr;
+
+void dropPastedText() {
+    if (pastedText == nullptr) return;
+    wipeBytes(pastedText, std::strlen(pastedText));
+    SDL_free(pastedText);
+    pastedText = nullptr;
+}
+
+const char* readClipboard(void*) {
+    dropPastedText();
+    pastedText = SDL_GetClipboardText();
+    return pastedText;
+}
+
+// The UI's memory is wiped as it is given back: a paste goes through a copy in wide characters,
+// and editing through more, which the UI frees as it goes.
+void* uiAllocate(size_t size, void*) { return std::malloc(size); }
+void uiFree(void* block, void*) {
+    if (block == nullptr) return;
+    wipeBytes(block, malloc_usable_size(block));
+    std::free(block);
+}
+
 }  // namespace
 
 MainWindow::~MainWindow() { destroy(); }
@@ -62,6 +102,7 @@ bool MainWindow::create(const char* title, int clientWidth, int clientHeight, st
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
 
     // The UI's style decides the height of the menu bar, which the window adds to the client.
+    ImGui::SetAllocatorFunctions(&uiAllocate, &uiFree);
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::GetIO().LogFilename = nullptr;
@@ -76,6 +117,7 @@ bool MainWindow::create(const char* title, int clientWidth, int clientHeight, st
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth,
                                height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (window_ == nullptr) return fail(std::string("cannot open the window: ") + SDL_GetError());
+    showUndrawnAreasBlack(window_);
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) {
         return fail(std::string("cannot create an OpenGL context: ") + SDL_GetError());
@@ -91,6 +133,7 @@ bool MainWindow::create(const char* title, int clientWidth, int clientHeight, st
         !ImGui_ImplOpenGL3_Init(uiShaderVersion())) {
         return fail("cannot set up the menu bar");
     }
+    ImGui::GetIO().GetClipboardTextFn = &readClipboard;
     uiReady_ = true;
     uiBackendReady = true;
     uiEvents.clear();
@@ -98,6 +141,7 @@ bool MainWindow::create(const char* title, int clientWidth, int clientHeight, st
 }
 
 void MainWindow::destroy() {
+    dropPastedText();
     if (uiReady_) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
@@ -137,6 +181,7 @@ void MainWindow::endUi() {
     if (!uiReady_) return;
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    dropPastedText();
     uiEvents.frameDone();
 }
 
@@ -252,7 +297,12 @@ void dispatchEvent(const SDL_Event& event, IMessageHandler& handler) {
     }
     const bool keyDown = event.type == SDL_KEYDOWN;
     const bool keyUp = event.type == SDL_KEYUP;
-    if (keyDown) lastPressWasChord = (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+    if (keyDown) {
+        chordKey = event.key.keysym.scancode;
+        lastPressWasChord = !modifierKey(chordKey) && (event.key.keysym.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+    } else if (keyUp && event.key.keysym.scancode == chordKey) {
+        lastPressWasChord = false;
+    }
     const bool enabled = handler.mainWindowEnabled();
     const bool menuOpen = handler.menuOpen();
     // A release the translation missed would leave the key held for the game, and for a capture

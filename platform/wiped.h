@@ -19,19 +19,25 @@ void wipeBytes(void* data, size_t size);
 // The whole of the string's buffer, not only its text, and then empties it.
 void wipeText(std::string& text);
 
-template <class T>
+// `Underlying` gives and takes the memory (std::allocator: the heap); a test puts one in its place
+// that looks at each block as it is given back.
+template <class T, template <class> class Underlying = std::allocator>
 struct WipingAllocator {
     using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = WipingAllocator<U, Underlying>;
+    };
     WipingAllocator() = default;
     template <class U>
-    WipingAllocator(const WipingAllocator<U>&) {}
-    T* allocate(size_t n) { return std::allocator<T>().allocate(n); }
+    WipingAllocator(const WipingAllocator<U, Underlying>&) {}
+    T* allocate(size_t n) { return Underlying<T>().allocate(n); }
     void deallocate(T* p, size_t n) {
         wipeBytes(p, n * sizeof(T));
-        std::allocator<T>().deallocate(p, n);
+        Underlying<T>().deallocate(p, n);
     }
     template <class U>
-    bool operator==(const WipingAllocator<U>&) const { return true; }
+    bool operator==(const WipingAllocator<U, Underlying>&) const { return true; }
 };
 
 // Text that holds a secret: every buffer it leaves behind is wiped, the last one when it goes.

@@ -110,7 +110,7 @@ void InviteState::update(const FrameTimer& timer) {
             status = 3;
         } else {
             if (SteamLobbyManager* lobbies = frontEnd().lobbies(); lobbies != nullptr) {
-                lobbies->pendingJoin = 0;
+                lobbies->dropPendingJoin();
             }
             status = 4;
         }

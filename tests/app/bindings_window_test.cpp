@@ -1129,6 +1129,34 @@ TEST_F(BindingsWindow, TheLargestScaleLeavesRoomForTheMenuBarAndTheFrame) {
     }
 }
 
+// The area a window gains as it grows (Alt+3 from scale 2) shows black until the program draws
+// it, not what the window manager's frame behind it shows (white); the menu bar drawn across the
+// whole width tells that the program has.
+TEST_F(BindingsWindow, TheAreaAGrowingWindowGainsIsBlackUntilDrawn) {
+    ASSERT_NO_FATAL_FAILURE(start(true));
+    const std::vector<Found> file = find(picture(), "File");
+    ASSERT_EQ(file.size(), 1u);
+    const int top = file.front().y + uitext::lineHeight();  // below the menu's words
+    for (int round = 1; round <= 6; ++round) {
+        SCOPED_TRACE("growth " + std::to_string(round));
+        x_->tapQuickly("alt+3", 1, 1ms);
+        bool drawn = false;
+        for (const auto until = Clock::now() + kShowLimit; !drawn && Clock::now() < until;) {
+            const Picture p = picture();
+            if (p.width != 960) continue;
+            drawn = p.at(p.width - 2, 1) == p.at(1, 1);
+            if (drawn) break;
+            int white = 0;
+            for (int y = top; y < p.height; ++y) {
+                for (int x = 640; x < p.width; ++x) white += p.at(x, y) == 0xFFFFFF ? 1 : 0;
+            }
+            ASSERT_EQ(white, 0) << "the new area shows white before it is drawn";
+        }
+        ASSERT_TRUE(drawn) << "the window was not drawn at scale 3";
+        ASSERT_TRUE(tapUntil("alt+2", [](const Picture& p) { return p.width == 640; })) << "no way back to scale 2";
+    }
+}
+
 // The share dialog says truthfully whether the page went to a browser: with no xdg-open on the
 // PATH nothing can open it, and the dialog says so; with one, it is handed the address.
 TEST_F(DialogKeys, TheShareDialogSaysWhetherThePageWentToABrowser) {
@@ -1235,6 +1263,80 @@ TEST_F(DialogKeys, TheReasonUnderTheAcceptFieldGoesWhenTheTextChanges) {
         EXPECT_TRUE(waitFor([](const Picture& p) { return !problemShown(p); }, 10s)) << "the reason stayed";
         ASSERT_TRUE(pressUntil("Escape", [](const Picture& p) { return !acceptShown(p); }));
     }
+}
+
+// Return held joins once: its repeats press Join no more. Every Join of one refused text gives the
+// same reason, so the text is changed under the held Return, with a key that leaves Return
+// repeating: the reason goes with the change and stays gone until Return is pressed anew.
+TEST_F(DialogKeys, AHeldReturnJoinsOnceThoughTheTextChangesUnderIt) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(tapUntil("alt+i", acceptShown)) << "the accept dialog did not show";
+    ASSERT_NO_FATAL_FAILURE(typeOneTwoThree());
+    x_->setRepeats("4", false);
+    struct RepeatsAgain {
+        XSession* x;
+        ~RepeatsAgain() { x->setRepeats("4", true); }
+    } repeatsAgain{x_};
+    x_->press("Return");
+    const bool refused = waitFor(problemShown);
+    // Past X's repeat delay of 660 ms, and the program's own: Return repeats from here on.
+    std::this_thread::sleep_for(1500ms);
+    x_->tap("4");
+    const bool changed = waitFor([](const Picture& p) { return shows(p, "1234"); });
+    const bool joinedOnce = changed && keeps([](const Picture& p) { return !problemShown(p); }, 2000ms);
+    x_->release("Return");
+    ASSERT_TRUE(refused) << "Return did not press Join";
+    ASSERT_TRUE(changed) << "the 4 did not show";
+    EXPECT_TRUE(joinedOnce) << "the held Return pressed Join again";
+    EXPECT_TRUE(pressUntil("Return", problemShown)) << "Return pressed anew did not join";
+}
+
+// Keys come in faster than a starved program draws its frames: each press acts in the field, five
+// BackSpace or ten Left or ten Ctrl+V tapped 5 ms apart, most of them between two frames.
+TEST_F(DialogKeys, KeysFasterThanTheFramesEachActInTheAcceptField) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(tapUntil("alt+i", acceptShown)) << "the accept dialog did not show";
+    const auto type = [&](const std::string& digits, std::string typed) {
+        for (const char digit : digits) {
+            typed += digit;
+            ASSERT_TRUE(tapUntil(std::string(1, digit), [&](const Picture& p) { return shows(p, typed); })) << typed;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(type("123456", ""));
+    x_->tapQuickly("BackSpace", 5, 5ms);
+    EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "1"); }, 30s)) << "a BackSpace was lost";
+    ASSERT_NO_FATAL_FAILURE(type("2345", "1"));
+    x_->tapQuickly("Left", 3, 5ms);
+    x_->tap("x");
+    EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "12x345"); }, 30s)) << "a Left was lost";
+    x_->tapQuickly("Left", 10, 5ms);
+    x_->tap("y");
+    EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "y12x345"); }, 30s)) << "y is not at the start";
+    vxtest::ClipboardOwner clipboard(x_->display(), "ab");
+    ASSERT_TRUE(clipboard.owned());
+    x_->tapQuickly("ctrl+v", 10, 5ms);
+    EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "yabababababababababab12x345"); }, 30s))
+        << "a paste was lost";
+}
+
+// On a layout with AltGr (German: AltGr+Q types "@"), AltGr types into the field what it types
+// anywhere else; left Alt and Ctrl with the same key type nothing.
+TEST_F(DialogKeys, AltGrTypesIntoTheAcceptFieldWhereAltAndCtrlChordsTypeNothing) {
+    static std::unique_ptr<XSession> german;  // its layout stays the server's
+    if (!german) {
+        german = std::make_unique<XSession>(false);
+        ASSERT_TRUE(german->ok()) << german->why();
+        ASSERT_TRUE(german->setLayout("de")) << "the server took no German layout";
+    }
+    ASSERT_NO_FATAL_FAILURE(start(false, {}, &german));
+    ASSERT_TRUE(tapUntil("alt+i", acceptShown)) << "the accept dialog did not show";
+    ASSERT_TRUE(tapUntil("1", [](const Picture& p) { return shows(p, "1"); }));
+    x_->tap("ISO_Level3_Shift+q");
+    EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "1@"); }, 30s)) << "AltGr+Q typed nothing";
+    x_->tap("alt+q");
+    x_->tap("ctrl+q");
+    x_->tap("2");
+    EXPECT_TRUE(waitFor([](const Picture& p) { return shows(p, "1@2"); }, 30s)) << "a chord typed into the field";
 }
 
 // With a profile that cannot be used (a link to a drive not mounted) there is no online play:

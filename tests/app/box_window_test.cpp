@@ -65,7 +65,8 @@ TEST(BoxWindow, UnderTheStartUpBoxTheWindowShowsItsMenuBarAndTakesNoKey) {
         return std::string(" (the window's picture is kept in ") + kept.string() + ")\n" + program.errors();
     };
 
-    // Uncovered: drawn again where the cover lay, with the menu bar along its top.
+    // Uncovered: drawn again where the cover lay, with the menu bar along its top. The server
+    // shows the window's black background there until the program has drawn it.
     constexpr uint32_t kCover = 0xFF00FF;
     bool redrawn = false;
     Picture uncovered;
@@ -74,11 +75,11 @@ TEST(BoxWindow, UnderTheStartUpBoxTheWindowShowsItsMenuBarAndTakesNoKey) {
         for (const auto end = Clock::now() + 10s; Clock::now() < end && !redrawn;) {
             std::this_thread::sleep_for(50ms);
             uncovered = x.capture(game);
-            redrawn = uncovered.width > 0 && !colourIn(uncovered, kCover);
+            redrawn = uncovered.width > 0 && !colourIn(uncovered, kCover) && menuBarIn(uncovered);
         }
     }
-    ASSERT_TRUE(redrawn) << "the window was not drawn again where it was uncovered" << keep("uncovered");
-    EXPECT_TRUE(menuBarIn(uncovered)) << "the uncovered window shows no menu bar" << keep("uncovered");
+    ASSERT_TRUE(redrawn) << "the window was not drawn again, with its menu bar, where it was uncovered"
+                         << keep("uncovered");
 
     // Alt+J, which opens the bindings dialog, in the game window.
     x.focus(game);

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "online/invitation_text.h"
+#include "online/lobby_seal.h"
 #include "online/steam_id.h"
+#include "platform/wiped.h"
 #include "platform/version.h"
+#include "tests/app/message_box.h"
 #include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/memory_scan.h"
 #include "tests/harness/loopback_listener.h"
 #include "tests/harness/synthetic_game.h"
 #include "tests/harness/x_session.h"
@@ -107,7 +113,7 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
         // rest named. (A lobby on a port nobody listens on: the join fails without a word on the
         // command line.)
         {{"+connect_lobby", invitation, "-windowed"}, true, {}, "",
-         {"unknown argument \"-windowed\" ignored"}, {lobby, "lobby id", "+connect_lobby"}, true},
+         {"unknown argument \"-windowed\" ignored"}, {"command line", "lobby id", "+connect_lobby"}, true},
         // What is no invitation is said: nothing after the option, more than an invitation holds,
         // a lobby's id without its secret.
         {{"+connect_lobby"}, true, {}, "", {"Ignoring \"+connect_lobby\": no invitation follows it " + howTo}, {}, true},
@@ -117,7 +123,7 @@ TEST_F(CommandLineProgram, AnswersHelpAndVersionAndNamesWhatItDoesNotKnow) {
           "(at most 53) " + howTo},
          {tooLong.substr(0, 60)}, true},
         {{"+connect_lobby", lobby}, true, {}, "",
-         {"Cannot join the lobby on the command line: \"" + lobby + "\" lacks the lobby's secret"}, {}, true},
+         {"Cannot join lobby " + lobby + " from the command line: the invitation's secret is missing"}, {}, true},
         // An id that is no lobby's is named, not taken for an unknown argument.
         {{"+connect_lobby", "123"}, true, {}, "",
          {"\"123\" is not a lobby id: an invitation is a lobby id of up to 20 digits, a dash and a secret of 32 "
@@ -184,9 +190,11 @@ TEST_F(CommandLineProgram, TheInvitationsSecretIsOffItsCommandLineOnceTheWindowS
         {{"+connect_lobby", invitation, "+connect_lobby", other},
          {"+connect_lobby", blanked, "+connect_lobby", blanked},
          true},
-        // An empty argument between the option and its invitation: nothing is joined, and the
-        // invitation is blanked.
-        {{"+connect_lobby", "", invitation}, {"+connect_lobby", "", blanked}, false},
+        // An empty argument between the option and its invitation, as a wrapper's unset variable
+        // leaves it: passed over, as everywhere else.
+        {{"+connect_lobby", "", invitation}, {"+connect_lobby", "", blanked}, true},
+        // Other options before it in its argument.
+        {{"-windowed +connect_lobby " + invitation}, {"-windowed +connect_lobby " + blanked}, true},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -222,6 +230,100 @@ TEST_F(CommandLineProgram, TheInvitationsSecretIsOffItsCommandLineOnceTheWindowS
             ::close(joined);
         }
     }
+}
+
+// Whether `said` holds 8 or more of the secret's digits in a row, in either case.
+bool repeatsSecretDigits(std::string said, const std::string& secret) {
+    for (char& c : said) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (size_t at = 0; at + 8 <= secret.size(); ++at) {
+        if (said.find(secret.substr(at, 8)) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// An invitation in the shapes a copy from a chat line or a wrapper script gives it: what the
+// program says of it on standard error and in its log names the lobby and what is wrong, and
+// never repeats 8 or more of the secret's digits in a row; an argument that holds the invitation
+// among others is named without it.
+TEST_F(CommandLineProgram, NothingItSaysOfAnInvitationRepeatsItsSecret) {
+    const std::string lobby = std::to_string(online::makeLobbyId(0x7F000001, 1));
+    const std::string secret = "5e1f0c7a93b2d8460fa1c3e5b7d9f024";
+    const std::string other = "c3e5b7d9f0245e1f0c7a93b2d8460fa1";
+    const std::string invitation = lobby + "-" + secret;
+    const std::string cannot = "Cannot join lobby " + lobby + " from the command line: ";
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> said;  // what standard error holds
+        std::vector<std::string> quiet;  // and does not
+    } cases[] = {
+        {{"+connect_lobby", invitation + "."},
+         {cannot + "its secret has 33 characters where an invitation has 32, with \".\" where a hexadecimal digit "
+                   "belongs (its character 33)"},
+         {"lacks", "unknown argument"}},
+        {{"+connect_lobby", invitation + "\""},
+         {cannot + "its secret has 33 characters where an invitation has 32, with a double quote where a hexadecimal "
+                   "digit belongs (its character 33)"},
+         {"unknown argument"}},
+        {{"+connect_lobby", invitation.substr(0, invitation.size() - 1)},
+         {cannot + "its secret has 31 characters where an invitation has 32 (it takes"}, {}},
+        {{"+connect_lobby", invitation + "f"}, {cannot + "its secret has 33 characters where an invitation has 32 (it takes"},
+         {}},
+        {{"-windowed +connect_lobby " + invitation}, {"unknown argument \"-windowed\" ignored"}, {cannot}},
+        {{"+connect_lobby", "", invitation, "-x"}, {"unknown argument \"-x\" ignored"}, {"unknown argument \"\"", cannot}},
+        {{"+connect_lobby", invitation, "+connect_lobby", lobby + "-" + other}, {}, {"unknown argument", cannot}},
+    };
+    const vxtest::SyntheticGame game = vxtest::buildSyntheticGame();
+    game.writeTo(root_ / "Data");
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& a : c.arguments) line += " [" + a + "]";
+        SCOPED_TRACE("vexmoor" + line);
+        const CommandLineRun r = run(c.arguments);
+        EXPECT_EQ(r.status, 0) << r.errors;
+        for (const std::string& s : c.said) EXPECT_NE(r.errors.find(s), std::string::npos) << s << " in\n" << r.errors;
+        for (const std::string& s : c.quiet) EXPECT_EQ(r.errors.find(s), std::string::npos) << s << " in\n" << r.errors;
+        for (const std::string& digits : {secret, other}) {
+            EXPECT_FALSE(repeatsSecretDigits(r.errors, digits)) << r.errors;
+            EXPECT_FALSE(repeatsSecretDigits(r.output, digits)) << r.output;
+        }
+    }
+}
+
+// A start that stops at a box (here: no data folder) holds no copy of the invitation's secret
+// while the box waits for the person: not in the program, nor in the box's own process.
+TEST_F(CommandLineProgram, AStartThatStopsAtABoxHoldsNoCopyOfTheSecret) {
+    vxtest::XSession x;
+    ASSERT_TRUE(x.ok()) << x.why();
+    const std::string lobby = std::to_string(online::makeLobbyId(0x7F000001, 1));
+    online::LobbySecret secret{};
+    for (size_t i = 0; i < secret.size(); ++i) secret[i] = static_cast<uint8_t>(0x5E + 7 * i);
+    std::vector<vxtest::SecretForm> forms = vxtest::secretForms(secret.data(), secret.size());
+    std::string invitation = online::invitationText(std::stoull(lobby), secret);
+    online::wipeSecret(secret);
+    for (const bool oneArgument : {false, true}) {
+        SCOPED_TRACE(oneArgument ? "one argument" : "two arguments");
+        const std::vector<std::string> arguments =
+            oneArgument ? std::vector<std::string>{"+connect_lobby=" + invitation}
+                        : std::vector<std::string>{"+connect_lobby", invitation};
+        vxtest::RunningProgram program(VX_PROGRAM_PATH, arguments, x.environment(root_ / "home"), root_);
+        ASSERT_TRUE(program.started());
+        const unsigned long box = vxtest::waitForMessageBox(x, program, syntheticdata::kTitle, 0, kRunLimit);
+        ASSERT_NE(box, 0u) << "no box came up\n" << program.errors();
+        EXPECT_NE(program.errors().find("Game.bin"), std::string::npos) << program.errors();
+        std::vector<pid_t> processes{program.pid()};
+        for (const pid_t p : vxtest::descendantsOf(program.pid())) processes.push_back(p);
+        for (const pid_t p : processes) {
+            // The box's helper that names its window ends once it has.
+            if (!vxtest::scanMemory(p, forms)) {
+                EXPECT_TRUE(p != program.pid() && vxtest::processEnded(p)) << "the memory of " << p << " cannot be read";
+                continue;
+            }
+            EXPECT_EQ(vxtest::formsFound(forms), "") << (p == program.pid() ? "the program" : "the box");
+        }
+        EXPECT_TRUE(vxtest::closeMessageBox(x, program, syntheticdata::kTitle, box, kRunLimit)) << "the box stayed up";
+        EXPECT_EQ(program.wait(kRunLimit), 1) << program.errors();
+    }
+    platform::wipeText(invitation);
 }
 
 // Started from a console or over ssh, with no desktop to show a window on: the program says so and

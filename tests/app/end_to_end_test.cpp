@@ -162,12 +162,12 @@ TEST_F(EndToEnd, AnUnreadableDataFileStopsTheStartWithTheSystemsReason) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Game.bin", Make::kFolder, "Cannot read: Game.bin (Is a directory)"},
+        {"Game.bin", Make::kFolder, "A folder where a file belongs: Game.bin\n"},
         {"Game.bin", Make::kSocket, "Cannot read: Game.bin (No such device or address)"},
         {"Game.bin", Make::kNoPermission, "Cannot read: Game.bin (Permission denied)"},
         {"SP8X816.SIN", Make::kSocket, "Cannot read: SP8X816.SIN (No such device or address)"},
         {"RANGER16.BI4", Make::kNoPermission, "Cannot read: RANGER16.BI4 (Permission denied)"},
-        {"mainmenu.bin", Make::kFolder, "Cannot read: mainmenu.bin (Is a directory)"},
+        {"mainmenu.bin", Make::kFolder, "A folder where a file belongs: mainmenu.bin\n"},
         {"password1.bin", Make::kNoPermission, "Cannot read: password1.bin (Permission denied)"},
         {"newgame0.bin", Make::kSocket, "Cannot read: newgame0.bin (No such device or address)"},
     };
@@ -315,7 +315,7 @@ TEST_F(EndToEnd, TheStartCheckAtItsEdges) {
          words({{0x105D32, 0x01FE}, {0x105D3A, 0xFFFF}, {0x105D3C, 0xFFFE}}), "", "Game.bin"},
         {"a pipe for Game.bin", pipe("Game.bin"), "Cannot read: Game.bin (not a regular file)", ""},
         {"a pipe for the shot bank", pipe("SP8X816.SIN"), "Cannot read: SP8X816.SIN (not a regular file)", ""},
-        {"a folder for a bank", folder("BRAWLER16.BI4"), "Cannot read: BRAWLER16.BI4 (Is a directory)", ""},
+        {"a folder for a bank", folder("BRAWLER16.BI4"), "A folder where a file belongs: BRAWLER16.BI4\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

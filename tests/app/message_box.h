@@ -31,10 +31,20 @@ inline std::string oneLine(const std::string& text) {
     return out;
 }
 
+// `text` without its spaces and line breaks: a path with a part longer than a line is broken
+// inside that part too, where no space was.
+inline std::string unbroken(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c != ' ' && c != '\n') out += c;
+    }
+    return out;
+}
+
 // How often `message` was said in `errors`, however its lines were broken.
 inline size_t timesSaid(const std::string& errors, const std::string& message) {
-    const std::string all = oneLine(errors);
-    const std::string part = oneLine(message);
+    const std::string all = unbroken(errors);
+    const std::string part = unbroken(message);
     size_t n = 0;
     for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + part.size())) ++n;
     return n;

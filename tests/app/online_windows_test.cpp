@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,11 +33,11 @@
 #include "online/local_service.h"
 #include "online/steam_id.h"
 #include "tests/app/clipboard_owner.h"
-#include "tests/app/delayed_relay.h"
-#include "tests/app/door_stranger.h"
 #include "tests/app/menu_screen.h"
 #include "tests/app/message_box.h"
 #include "tests/app/synthetic_data_folder.h"
+#include "tests/harness/delayed_relay.h"
+#include "tests/harness/door_stranger.h"
 #include "tests/harness/loopback_listener.h"
 #include "tests/harness/memory_scan.h"
 #include "tests/harness/synthetic_game.h"
@@ -214,6 +215,29 @@ protected:
 
     Screen screen(const Side& side) { return Screen(x_->capture(side.window)); }
 
+    // The UI's white text in the side's picture once its dialog stands still: drawn at its full
+    // size, in the same place in two pictures a fifth of a second apart. A text field's cursor
+    // may blink meanwhile, so the count may differ by that much, and the larger one is kept.
+    int brightOnceStill(const Side& side) {
+        constexpr int kCursorPixels = 30;
+        Picture last = screen(side).picture;
+        const auto end = Clock::now() + kStepLimit;
+        while (Clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            Picture now = screen(side).picture;
+            const Dialog before = findDialog(last), after = findDialog(now);
+            const int was = brightPixels(last), is = brightPixels(now);
+            if (before.found && after.found && before.left == after.left && before.right == after.right &&
+                before.titleBottom == after.titleBottom && before.buttonsTop == after.buttonsTop &&
+                before.buttons == after.buttons && std::abs(is - was) <= kCursorPixels) {
+                return std::max(was, is);
+            }
+            last = std::move(now);
+        }
+        ADD_FAILURE() << "the dialog did not stand still " << keep(side, "still");
+        return brightPixels(last);
+    }
+
     // Puts the side's window at `left` on the top edge, beside the other side's, which opened in the
     // middle: what one window covers of another cannot be read back. Done once the program has set
     // its window's size, which puts it back in the middle. (The UI takes the pointer where it
@@ -311,10 +335,9 @@ protected:
             << keep(guest, "accept-dialog");
         // Held shorter than the UI's key repeat, which would paste twice; tried again when a frame
         // too slow to see it down let it pass.
-        std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
+        const int blank = brightOnceStill(guest);
         const auto pasteEnd = Clock::now() + kStepLimit;
         bool pasted = false;
-        const int blank = brightPixels(screen(guest).picture);
         for (int attempt = 0; !pasted && Clock::now() < pasteEnd; ++attempt) {
             // A paste the host did not answer within SDL's wait of a second leaves the guest
             // holding an empty clipboard of its own: the host's Copy is clicked again, as a person
@@ -491,7 +514,8 @@ protected:
     // Types `text` into the window that has the keyboard, a key at a time, as a person types it.
     void type(const Side& side, const std::string& text) {
         for (const char c : text) {
-            hold(side, c == '-' ? std::string("minus") : std::string(1, c), std::chrono::milliseconds(40));
+            const std::string key = c == '-' ? "minus" : c == '.' ? "period" : std::string(1, c);
+            hold(side, key, std::chrono::milliseconds(40));
         }
     }
 
@@ -634,7 +658,7 @@ protected:
         ASSERT_NE(host.window, 0u);
         ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
         const fs::path guestFolder = prepareFolder(root_ / ("guest-" + name));
-        doortest::DelayedRelay relay(kRelayAddress, kNetworkDelay);
+        doortest::DelayedRelay relay(kRelayAddress, kNetworkDelay, true);
         // A recording is of a try before this one: a copy of this try's first step, sent as it
         // passes, may overtake the delayed original, which is the case of a copy raced ahead (in
         // on the next connection), not of a recording sent again. So a first try, not counted,
@@ -895,8 +919,7 @@ TEST_F(OnlineWindows, TheWholeConnectLinePastedFromAnotherProgramIsTakenAndJoins
         << keep(guest, "accept-dialog");
     vxtest::ClipboardOwner clipboard(x_->display(), line);
     ASSERT_TRUE(clipboard.owned());
-    std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
-    const int blank = brightPixels(screen(guest).picture);
+    const int blank = brightOnceStill(guest);
     // Tried again when a frame too slow to see the keys down let them pass; the field is emptied
     // first, so that a second paste does not go after the first.
     const auto end = Clock::now() + kStepLimit;
@@ -927,11 +950,14 @@ TEST_F(OnlineWindows, TheWholeConnectLinePastedFromAnotherProgramIsTakenAndJoins
 }
 
 // A host invites from its menus, and the guest comes in with the invitation: started with it on
-// its command line, or typing it into File > Accept Invite. Once both play, neither program's
-// memory holds any copy of the lobby's secret, in any form it took on the way (its bytes, its
-// text in either case, in wide characters as a text field keeps it, or half of that text): not
-// in the invitation dialog that showed it, the line printed, the command line read, the accept
-// dialog's field or what the UI kept of its editing.
+// its command line, typing it into File > Accept Invite, or pasting it there from the clipboard
+// the host's Copy Invitation filled. Once both play, neither program's memory holds any copy of
+// the lobby's secret, in any form it took on the way (its bytes, its text in either case, in wide
+// characters as a text field keeps it, or half of that text): not in the invitation dialog that
+// showed it, the line printed, the command line read, the accept dialog's field, what the UI kept
+// of its editing, or the text the paste read and the UI's copy of it. (A paste leaves the text as
+// the clipboard carried it in the X library's buffers of both programs, which the program does not
+// own: for a paste, that one form is left out.)
 TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
     // Both without the glow, whose flicker each machine draws at random: the guest's picture is
     // then the host's to the pixel.
@@ -941,14 +967,19 @@ TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
         const std::vector<char> options = vxtest::plainOptions();
         std::ofstream(cloud / "options.bin", std::ios::binary).write(options.data(), 24);
     };
-    for (const bool typed : {false, true}) {
-        const std::string name = typed ? "typed" : "command-line";
+    for (const std::string name : {"command-line", "typed", "pasted"}) {
+        const bool typed = name == "typed";
+        const bool pasted = name == "pasted";
         SCOPED_TRACE(name);
         Side& host = start("host-" + name, {}, plain);
         ASSERT_NE(host.window, 0u);
         ASSERT_TRUE(drive(host, &OnlineWindows::toMainMenu)) << screen(host).describe() << keep(host, "menu");
-        Dialog invitation;
-        invite(host, invitation);
+        if (pasted) {
+            inviteAndCopy(host);
+        } else {
+            Dialog invitation;
+            invite(host, invitation);
+        }
         ASSERT_FALSE(HasFatalFailure());
         placeAt(host, 0);
         const std::string text = printedInvitation(host);
@@ -960,7 +991,7 @@ TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
         std::vector<vxtest::SecretForm> forms = vxtest::secretForms(secret.data(), secret.size());
 
         const std::vector<std::string> arguments =
-            typed ? std::vector<std::string>{} : std::vector<std::string>{"+connect_lobby", text};
+            typed || pasted ? std::vector<std::string>{} : std::vector<std::string>{"+connect_lobby", text};
         Side& guest = start("guest-" + name, arguments, plain);
         ASSERT_NE(guest.window, 0u);
         const int right = x_->geometry(host.window).width;
@@ -985,6 +1016,11 @@ TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
                 kStepLimit))
                 << keep(guest, "typed");
         }
+        if (pasted) {
+            ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
+            pasteAndJoin(guest);
+            ASSERT_FALSE(HasFatalFailure());
+        }
         ASSERT_TRUE(waitUntilPlaying(host, guest, kStepLimit))
             << where(host) << where(guest) << "host " << screen(host).describe() << keep(host, "in") << "\nguest "
             << screen(guest).describe() << keep(guest, "in");
@@ -996,9 +1032,133 @@ TEST_F(OnlineWindows, NoCopyOfTheSecretIsLeftInEitherProgramOnceTheGuestIsIn) {
             const std::string found = vxtest::formsFound(forms);
             std::printf("[ secret   ] %s: %s\n", side->name.c_str(),
                         found.empty() ? "no copy" : ("copies left:\n" + found).c_str());
-            EXPECT_EQ(found, "") << side->name;
+            if (!pasted) {
+                EXPECT_EQ(found, "") << side->name;
+                continue;
+            }
+            // The text as the clipboard carried it went through the X library's buffers, which
+            // keep what they carried (the clipboard is not wiped); every other form is the
+            // program's own making: the secret read from it, the UI's copy of the paste in wide
+            // characters, the text in the other case.
+            for (vxtest::SecretForm& f : forms) {
+                if (f.what.find("lower-case") != std::string::npos && f.what.find("wide") == std::string::npos) {
+                    f.places = 0;
+                }
+            }
+            EXPECT_EQ(vxtest::formsFound(forms), "") << side->name;
         }
         sides_.clear();
+        copyAgain_ = nullptr;
+    }
+}
+
+// A guest that will not join an invitation keeps no copy of its secret. In a game of its own,
+// paused, it types into Accept Invite an invitation with a full stop after it, as copied from the
+// end of a chat line: the dialog names what is wrong, and once closed keeps nothing of it. Then
+// the invitation itself, which the game asks about ("ACCEPT INVITE"); then a second invitation
+// over the first, and the first is forgotten; then it declines, and the second is forgotten too.
+// Nothing the program said repeats 8 or more of either secret's digits in a row.
+TEST_F(OnlineWindows, AnInvitationTheGuestWillNotJoinLeavesNoCopyOfItsSecret) {
+    Side& guest = start("guest", {});
+    ASSERT_NE(guest.window, 0u);
+    ASSERT_TRUE(drive(guest, &OnlineWindows::toMainMenu)) << screen(guest).describe() << keep(guest, "menu");
+    vxtest::MenuDriver m = menus(guest);
+    ASSERT_TRUE(m.choose("PLAY", kStepLimit) && m.markItem("ONE PLAYER & CPU", "Up", kStepLimit) &&
+                m.choose("ONE PLAYER & CPU", kStepLimit) && m.markItem("START NEW GAME", "Up", kStepLimit) &&
+                m.choose("START NEW GAME", kStepLimit))
+        << screen(guest).describe() << keep(guest, "new-game");
+    // Its own pause key, through the game's screens, until the game takes it.
+    const auto paused = [](const Screen& s) { return s.shows("QUIT"); };
+    bool inPause = false;
+    for (const auto end = Clock::now() + 3 * kStepLimit; !inPause && Clock::now() < end && guest.program->running();) {
+        hold(guest, "p");
+        inPause = waitFor(guest, paused, std::chrono::seconds(3));
+        if (!inPause) hold(guest, "space", std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(inPause) << screen(guest).describe() << keep(guest, "pause");
+
+    struct Invitation {
+        std::string text;
+        std::vector<vxtest::SecretForm> forms;
+    };
+    const auto invitationTo = [](uint16_t port, uint8_t seed) {
+        online::LobbySecret secret{};
+        for (size_t i = 0; i < secret.size(); ++i) secret[i] = static_cast<uint8_t>(seed + 37 * i);
+        Invitation made{online::invitationText(online::makeLobbyId(0x7F000001, port), secret),
+                        vxtest::secretForms(secret.data(), secret.size())};
+        online::wipeSecret(secret);
+        return made;
+    };
+    Invitation first = invitationTo(1, 0x5E);
+    Invitation second = invitationTo(2, 0xC3);
+    const std::string firstDigits = first.text.substr(first.text.find('-') + 1);
+    const std::string secondDigits = second.text.substr(second.text.find('-') + 1);
+    // Copies of the secret in the program: found at once, or gone within a while.
+    const auto copies = [&](Invitation& i) {
+        EXPECT_TRUE(vxtest::scanMemory(guest.program->pid(), i.forms)) << "the program's memory cannot be read";
+        return vxtest::formsFound(i.forms);
+    };
+    const auto goneWithin = [&](Invitation& i, std::chrono::seconds limit) {
+        std::string found = copies(i);
+        for (const auto end = Clock::now() + limit; !found.empty() && Clock::now() < end;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            found = copies(i);
+        }
+        return found;
+    };
+    const auto dialogShown = [](const Screen& s) { return findDialog(s.picture).found; };
+    // Accept Invite, `text` typed into its field, and Join: typed again, over what was typed, while
+    // the dialog does not show `done`. Never once the dialog has gone: the keys would reach the
+    // game's own menu (Return choosing its marked item).
+    const auto typeIntoAcceptInvite = [&](const std::string& text, const std::function<bool(const Screen&)>& done) {
+        EXPECT_TRUE(until(guest, [&] { hold(guest, "alt+i"); }, dialogShown)) << keep(guest, "accept-dialog");
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // drawn at its full size
+        return vxtest::sendUntil(
+            [&] {
+                if (!dialogShown(screen(guest))) return;
+                hold(guest, "ctrl+a", std::chrono::milliseconds(50));
+                hold(guest, "BackSpace", std::chrono::milliseconds(50));
+                type(guest, text);
+                hold(guest, "Return", std::chrono::milliseconds(50));
+            },
+            [&] { return waitFor(guest, done, std::chrono::seconds(3)); }, kStepLimit);
+    };
+
+    // The full stop after it: a reason, and nothing of the text once the dialog is closed.
+    ASSERT_TRUE(typeIntoAcceptInvite(first.text + ".", [](const Screen& s) { return problemPixels(s.picture) > 0; }))
+        << keep(guest, "reason");
+    ASSERT_TRUE(until(guest, [&] { hold(guest, "Escape", std::chrono::milliseconds(50)); },
+                      [&](const Screen& s) { return !dialogShown(s); }))
+        << keep(guest, "cancelled");
+    EXPECT_EQ(copies(first), "") << "after a reason for it, the dialog closed";
+
+    // The invitation itself: asked about, and known until then.
+    const auto asked = [](const Screen& s) { return s.shows("ACCEPT INVITE"); };
+    ASSERT_TRUE(typeIntoAcceptInvite(first.text, [&](const Screen& s) { return !dialogShown(s); }))
+        << keep(guest, "first");
+    ASSERT_TRUE(waitFor(guest, asked)) << screen(guest).describe() << keep(guest, "asked");
+    EXPECT_NE(copies(first), "") << "the invitation that waits is known";
+
+    // A second one over it: the first is forgotten.
+    ASSERT_TRUE(typeIntoAcceptInvite(second.text, [&](const Screen& s) { return !dialogShown(s); }))
+        << keep(guest, "second");
+    EXPECT_EQ(goneWithin(first, std::chrono::seconds(30)), "") << "the invitation another took the place of";
+
+    // Declined: the second is forgotten.
+    ASSERT_TRUE(waitFor(guest, asked)) << screen(guest).describe() << keep(guest, "asked-again");
+    ASSERT_NE(copies(second), "") << "the invitation that waits is known";
+    ASSERT_TRUE(m.markItem("NO", "Down", kStepLimit) && m.choose("NO", kStepLimit))
+        << screen(guest).describe() << keep(guest, "declined");
+    EXPECT_EQ(goneWithin(second, std::chrono::seconds(30)), "") << "the declined invitation";
+
+    for (const std::string& said : {guest.program->errors(), guest.program->output()}) {
+        std::string lower = said;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& digits : {firstDigits, secondDigits}) {
+            for (size_t at = 0; at + 8 <= digits.size(); ++at) {
+                EXPECT_EQ(lower.find(digits.substr(at, 8)), std::string::npos) << said;
+            }
+        }
     }
 }
 
@@ -1029,7 +1189,8 @@ TEST_F(OnlineWindows, AStrangerAtTheDoorDoesNotKeepTheInvitedGuestOut) {
 }
 
 // A guest that is not on the host's machine joins through a relay 30 ms away each way, which
-// reaches the host from an address of its own, the guest's as the host sees it. A stranger is at
+// reaches the host from an address of its own, the guest's as the host sees it, and hands the host
+// each connection that far ahead of its first bytes, as a network may. A stranger is at
 // the door from the moment the lobby opens, each of its connections opened again the moment the
 // host ends it. On each of five tries, each into a new lobby of one host, the guest's first
 // connection is let in, about a round trip after its first bytes reached the host, while the
@@ -1047,6 +1208,20 @@ TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastPartFirstStepsFromItsAddress
 // Four silent connections from the guest's address.
 TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastFourSilentConnectionsFromItsAddress) {
     guestAcrossTheNetwork("silent", StrangerWay::HoldsSilent, kRelayAddress, StrangerOptions{4, 1, {}, {}}, kTries);
+}
+
+// Sixteen connections from the guest's address, four times its share at the door, each sending a
+// first step but its last byte: each new one pushes out the oldest there.
+TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastSixteenPartFirstStepsFromItsAddress) {
+    guestAcrossTheNetwork("sixteen-part-first-steps", StrangerWay::AllButTheLastByte, kRelayAddress,
+                          StrangerOptions{16, 1, std::chrono::milliseconds(1), {}}, kTries);
+}
+
+// First steps but their last byte from 64 addresses, one connection each: twice the door's places.
+TEST_F(OnlineWindows, TheGuestAcrossANetworkIsInPastPartFirstStepsFrom64Addresses) {
+    guestAcrossTheNetwork("part-first-steps-from-64-addresses", StrangerWay::AllButTheLastByte,
+                          doortest::strangerAddresses(), StrangerOptions{64, 64, std::chrono::milliseconds(5), {}},
+                          kTries);
 }
 
 // Whole first steps with a proof made with another secret, from the guest's address, as fast as

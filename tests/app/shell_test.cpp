@@ -20,6 +20,7 @@
 #include "input/key_translation.h"
 #include "online/service.h"
 #include "online/steam_id.h"
+#include "platform/user_folder.h"
 #include "platform/window.h"
 
 namespace {
@@ -758,6 +759,72 @@ TEST_F(ShellUiTest, AReturnHeldInTheAcceptFieldJoinsOnceAndTheFieldTakesTheNextK
     io.AddInputCharactersUTF8("8");
     frame();
     EXPECT_EQ(shell.acceptInvite().text(), "12345678") << "the key typed right after Return was lost";
+}
+
+// A disabled item says why where the pointer rests on it, its lines broken as the program's boxes
+// break theirs: a path in the user's folder (whose name has spaces) is broken only after a slash,
+// to be read, and copied, whole. The lines are as wide as the dialogs' texts, 63 characters; the
+// tooltip is as large as those lines.
+TEST_F(ShellUiTest, ADisabledItemsReasonKeepsAPathWholeAsTheBoxesDo) {
+    platform::setUserFolderOverride("/home/a person/.local/share/The Vexmoor Engine - Remastered");
+    struct BackToTheEnvironment {
+        ~BackToTheEnvironment() { platform::setUserFolderOverride({}); }
+    } back;
+    shell.menu().setEnabled(kCommandAcceptInvite, false,
+                            "Online play is off in this run: your profile cannot be used: cannot read /home/a "
+                            "person/.local/share/The Vexmoor Engine - Remastered/profile/profile.txt (Permission "
+                            "denied).");
+    clickMenu("File");
+    const auto& rects = shell.menu().rects();
+    const auto item = rects.find("Accept Invite...");
+    ASSERT_NE(item, rects.end()) << "the File menu did not open";
+    ImGui::GetIO().MousePos = ImVec2((item->second.x0 + item->second.x1) / 2, (item->second.y0 + item->second.y1) / 2);
+    frame();
+    frame();
+    const ImGuiWindow* tooltip = ImGui::FindWindowByName("##Tooltip_00");
+    ASSERT_TRUE(tooltip != nullptr && tooltip->Active) << "no tooltip";
+    const ImVec2 lines = ImGui::CalcTextSize("Online play is off in this run: your profile cannot be used:\n"
+                                             "cannot read\n"
+                                             "/home/a person/.local/share/The Vexmoor Engine - Remastered/\n"
+                                             "profile/profile.txt (Permission denied).");
+    EXPECT_EQ(tooltip->ContentSize.x, lines.x);
+    EXPECT_EQ(tooltip->ContentSize.y, lines.y);
+}
+
+// The accept dialog keeps its size and place as a reason shows under its field and goes again
+// (the text edited), at the window's smallest scale as at its default one.
+TEST_F(ShellUiTest, TheAcceptDialogKeepsItsSizeAndPlaceAsItsReasonComesAndGoes) {
+    for (const int scale : {2, 1}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const float scaled = static_cast<float>(scale);
+        ImGui::GetIO().DisplaySize = ImVec2(320.0f * scaled, 200.0f * scaled + static_cast<float>(Menu::barHeight()));
+        shell.command(kCommandAcceptInvite);
+        ASSERT_TRUE(shell.acceptInvite().visible());
+        const auto settled = [&] {
+            for (int i = 0; i < 4; ++i) frame();  // the dialog measures itself
+            const ImGuiWindow* w = ImGui::FindWindowByName(kAcceptInviteCaption);
+            return w != nullptr && w->Active ? ImVec4(w->Pos.x, w->Pos.y, w->Size.x, w->Size.y) : ImVec4();
+        };
+        const auto text = [](const ImVec4& r) {
+            return std::to_string(r.z) + " by " + std::to_string(r.w) + " at " + std::to_string(r.x) + ", " +
+                   std::to_string(r.y);
+        };
+        const ImVec4 without = settled();
+        ASSERT_GT(without.z, 0.0f) << "not drawn";
+        ImGui::GetIO().AddInputCharactersUTF8("12345");
+        frame();
+        refusal = "\"12345\" is not a lobby id: paste the invitation your friend's game shows.";
+        shell.acceptInvite().command(kButtonOk);
+        const ImVec4 with = settled();
+        ASSERT_EQ(shell.acceptInvite().problem(), refusal);
+        EXPECT_EQ(text(with), text(without)) << "the reason moved the dialog";
+        ImGui::GetIO().AddInputCharactersUTF8("6");
+        const ImVec4 after = settled();
+        ASSERT_TRUE(shell.acceptInvite().problem().empty()) << "the reason stayed";
+        EXPECT_EQ(text(after), text(without)) << "the reason's going moved the dialog";
+        shell.acceptInvite().command(kButtonCancel);
+        for (int i = 0; i < 2; ++i) frame();
+    }
 }
 
 // At scale 1 the window's client area is the 320 by 200 picture below the menu bar. Every dialog

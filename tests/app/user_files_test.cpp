@@ -1,6 +1,7 @@
 // The person's own files as the real program meets them: a file of theirs beside a linked file's
 // target is never taken for a temporary of the program's, a cloud file that cannot be replaced is
-// named in the start-up box (which leaves the window answering, and the program free to end),
+// named in the start-up box (which leaves the window answering, and the program free to end, and
+// which a window manager keeps above the window),
 // another running copy that holds the statistics' lock stalls nothing, the game's statistics wait
 // for that lock a while at the end, and a run without its profile, or on a full disk, keeps its
 // saved game for the rest of the run.
@@ -22,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/app/menu_screen.h"
@@ -172,6 +174,64 @@ bool showsCover(vxtest::XSession& x, unsigned long game, unsigned long box, uint
     return false;
 }
 
+// Whether a point of the screen lies under `area` or the frame a window manager puts around it.
+bool under(int x, int y, const vxtest::XSession::Rect& area) {
+    constexpr int kFrame = 40;
+    return x >= area.x - kFrame && x < area.x + area.width + kFrame && y >= area.y - kFrame &&
+           y < area.y + area.height + kFrame;
+}
+
+// The box over a window manager is the game window's: it says so (WM_TRANSIENT_FOR), carries the
+// program's class and one of its processes, and stays above the game window when a click there
+// brings that window up over another program's.
+void expectTiedToTheGameWindow(vxtest::XSession& x, vxtest::RunningProgram& program, unsigned long game,
+                               unsigned long box) {
+    // Named just after it shows.
+    for (const auto end = Clock::now() + kStep; Clock::now() < end && x.windowProcess(box) == 0;) {
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    EXPECT_EQ(x.transientFor(box), game) << "the box is not marked as the game window's";
+    EXPECT_NE(x.windowClass(game), "");
+    EXPECT_EQ(x.windowClass(box), x.windowClass(game)) << "the box does not carry the program's class";
+    std::vector<pid_t> processes = vxtest::descendantsOf(program.pid());
+    processes.push_back(program.pid());
+    const long process = x.windowProcess(box);
+    EXPECT_NE(std::find(processes.begin(), processes.end(), static_cast<pid_t>(process)), processes.end())
+        << "the box names process " << process << ", none of the program's";
+
+    // The box below the game window, which it covers when it lies over it, and another program's
+    // window beside it, active and on top: a corner of the game window is free to click.
+    const vxtest::XSession::Rect g = x.geometry(game);
+    x.move(box, g.x, g.y + g.height + 60);
+    vxtest::XSession::Rect b = x.geometry(box);
+    for (const auto end = Clock::now() + seconds(10); Clock::now() < end && b.y < g.y + g.height;) {
+        std::this_thread::sleep_for(milliseconds(50));
+        b = x.geometry(box);
+    }
+    const unsigned long stranger = x.openWindow("another program", {g.x + g.width + 60, g.y, 80, 80});
+    ASSERT_NE(stranger, 0u);
+    for (const auto end = Clock::now() + kStep; Clock::now() < end && !x.stackedAbove(stranger, game);) {
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    ASSERT_TRUE(x.stackedAbove(stranger, game)) << "the other window did not come up";
+    const vxtest::XSession::Rect placed = x.geometry(stranger);
+    // A corner of the game window that neither the box nor the other window covers.
+    const int inset = 12;
+    const std::pair<int, int> corners[] = {{inset, g.height - inset}, {g.width - inset, g.height - inset},
+                                           {inset, inset}, {g.width - inset, inset}};
+    const auto free = std::find_if(std::begin(corners), std::end(corners), [&](const std::pair<int, int>& c) {
+        return !under(g.x + c.first, g.y + c.second, b) && !under(g.x + c.first, g.y + c.second, placed);
+    });
+    ASSERT_NE(free, std::end(corners)) << "no corner of the game window is free to click";
+    // The click has acted once the game window stands over the other one; clicked again should a
+    // loaded machine's window manager have missed it.
+    EXPECT_TRUE(vxtest::sendUntil([&] { x.click(game, free->first, free->second); },
+                                  [&] { return x.stackedAbove(game, stranger); }, kStep))
+        << "a click on the game window did not bring it up";
+    EXPECT_TRUE(x.stackedAbove(box, game)) << "a click on the game window put it over its box";
+    x.closeWindow(stranger);
+}
+
 // A person's request to end the program.
 struct EndRequest {
     const char* name;
@@ -180,15 +240,16 @@ struct EndRequest {
 constexpr EndRequest kEndRequests[] = {
         {"the close box", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
 
-// While the program's box is up over `game`: the game window draws itself again where it was
-// uncovered, and answers the window manager's ping; the request ends the program, exit 0, and with
-// it every process of the box (the video layer shows the box from a copy of the box's own process),
-// and the box goes from the screen.
+// While the program's box is up over `game`: the box is the game window's, the game window draws
+// itself again where it was uncovered, and answers the window manager's ping; the request ends the
+// program, exit 0, and with it every process of the box (the video layer shows the box from a copy
+// of the box's own process), and the box goes from the screen.
 void expectAnswersAndEndsOnRequest(vxtest::XSession& x, vxtest::RunningProgram& program, unsigned long game,
                                    unsigned long box, const EndRequest& request) {
     ASSERT_EQ(vxtest::childrenOf(program.pid()).size(), 1u) << "the box is shown by a process of its own";
     // The window is up, so the copy that holds it is there too.
     const std::vector<pid_t> boxes = vxtest::descendantsOf(program.pid());
+    expectTiedToTheGameWindow(x, program, game, box);
     constexpr uint32_t kCover = 0xFF00FF;
     bool redrawn = false;
     // Covered again when the loaded machine let the program miss an uncovering.

@@ -1,5 +1,6 @@
 #include "tests/harness/x_session.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -367,7 +369,10 @@ bool XSession::answersPing(unsigned long window, std::chrono::milliseconds limit
     return answered;
 }
 
-void XSession::tap(const std::string& keys) {
+namespace {
+
+// "ctrl+v" as its keys, in the order they are pressed.
+std::vector<std::string> chordKeys(const std::string& keys) {
     std::vector<std::string> chord;
     size_t start = 0;
     while (start <= keys.size()) {
@@ -378,6 +383,59 @@ void XSession::tap(const std::string& keys) {
         if (plus == std::string::npos) break;
         start = plus + 1;
     }
+    return chord;
+}
+
+}  // namespace
+
+void XSession::tapQuickly(const std::string& keys, int times, std::chrono::milliseconds apart) {
+    if (display_ == nullptr) return;
+    std::vector<KeyCode> codes;
+    for (const std::string& key : chordKeys(keys)) codes.push_back(keyCodeOf(display_, key));
+    if (std::find(codes.begin(), codes.end(), 0) != codes.end()) return;
+    // The server holds each event back by the delay before it takes it, and the events after it
+    // with it: the delays add up.
+    const auto delay = static_cast<unsigned long>(apart.count());
+    for (int i = 0; i < times; ++i) {
+        for (const KeyCode code : codes) XTestFakeKeyEvent(display_, code, True, delay);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code) XTestFakeKeyEvent(display_, *code, False, delay);
+    }
+    // No settling: a caller watches what the keys did from the moment they are in.
+    XSync(display_, False);
+}
+
+bool XSession::setLayout(const std::string& layout) {
+    if (display_ == nullptr) return false;
+    // What setxkbmap asks the server for: its compiler builds the keymap from these parts.
+    std::string keycodes = "evdev", types = "complete", compat = "complete", geometry = "pc(pc105)";
+    std::string symbols = "pc+" + layout + "+inet(evdev)";
+    XkbComponentNamesRec names{};
+    names.keycodes = keycodes.data();
+    names.types = types.data();
+    names.compat = compat.data();
+    names.symbols = symbols.data();
+    names.geometry = geometry.data();
+    XkbDescPtr keymap = XkbGetKeyboardByName(display_, XkbUseCoreKbd, &names, XkbGBN_AllComponentsMask,
+            XkbGBN_AllComponentsMask & ~XkbGBN_GeometryMask, True);
+    if (keymap == nullptr) return false;
+    XkbFreeKeyboard(keymap, XkbAllComponentsMask, True);
+    XSync(display_, False);
+    return true;
+}
+
+void XSession::setRepeats(const std::string& key, bool repeats) {
+    if (display_ == nullptr) return;
+    const KeyCode code = keyCodeOf(display_, key);
+    if (code == 0) return;
+    XKeyboardControl control{};
+    control.key = code;
+    control.auto_repeat_mode = repeats ? AutoRepeatModeOn : AutoRepeatModeOff;
+    XChangeKeyboardControl(display_, KBKey | KBAutoRepeatMode, &control);
+    XSync(display_, False);
+}
+
+void XSession::tap(const std::string& keys) {
+    const std::vector<std::string> chord = chordKeys(keys);
     for (const std::string& key : chord) sendKey(key, true);
     std::this_thread::sleep_for(kSettle);
     for (auto k = chord.rbegin(); k != chord.rend(); ++k) sendKey(*k, false);
@@ -433,6 +491,104 @@ bool XSession::savePpm(const Picture& picture, const fs::path& path) {
         out.write(rgb, 3);
     }
     return static_cast<bool>(out);
+}
+
+unsigned long XSession::transientFor(unsigned long window) {
+    if (display_ == nullptr) return 0;
+    Window owner = 0;
+    return XGetTransientForHint(display_, window, &owner) != 0 ? owner : 0;
+}
+
+std::string XSession::windowClass(unsigned long window) {
+    if (display_ == nullptr) return {};
+    XClassHint hint{};
+    if (XGetClassHint(display_, window, &hint) == 0) return {};
+    std::string both = std::string(hint.res_name != nullptr ? hint.res_name : "") + "." +
+                       (hint.res_class != nullptr ? hint.res_class : "");
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    return both;
+}
+
+namespace {
+
+// The 32-bit items of a window's property of `type`.
+std::vector<unsigned long> cardinals(Display* display, Window window, const char* name, Atom type) {
+    std::vector<unsigned long> items;
+    Atom got = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &got, &format,
+                &count, &after, &data) == Success && data != nullptr) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* first = reinterpret_cast<const unsigned long*>(data);
+        if (format == 32) items.assign(first, first + count);
+        XFree(data);
+    }
+    return items;
+}
+
+}  // namespace
+
+long XSession::windowProcess(unsigned long window) {
+    if (display_ == nullptr) return 0;
+    const std::vector<unsigned long> pid = cardinals(display_, window, "_NET_WM_PID", XA_CARDINAL);
+    return pid.size() == 1 ? static_cast<long>(pid[0]) : 0;
+}
+
+std::vector<unsigned long> XSession::stackingOrder() {
+    if (display_ == nullptr) return {};
+    XSync(display_, False);
+    return cardinals(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+}
+
+bool XSession::stackedAbove(unsigned long upper, unsigned long lower) {
+    const std::vector<unsigned long> order = stackingOrder();
+    const auto u = std::find(order.begin(), order.end(), upper);
+    const auto l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+unsigned long XSession::openWindow(const std::string& title, const Rect& area) {
+    if (display_ == nullptr || area.width <= 0 || area.height <= 0) return 0;
+    const Window root = DefaultRootWindow(display_);
+    const Window window = XCreateSimpleWindow(display_, root, area.x, area.y, static_cast<unsigned>(area.width),
+                                              static_cast<unsigned>(area.height), 0, 0, 0x808080);
+    XStoreName(display_, window, title.c_str());
+    // Where it was asked to be, not where the manager would place it.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = area.x;
+    hints.y = area.y;
+    hints.width = area.width;
+    hints.height = area.height;
+    XSetWMNormalHints(display_, window, &hints);
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    // A window manager may keep a new window below the active one; a pager's request to activate
+    // it is always done, once the window is the manager's.
+    for (const auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+        const std::vector<unsigned long> managed = stackingOrder();
+        if (std::find(managed.begin(), managed.end(), window) != managed.end()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // from a pager
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
+    return window;
+}
+
+void XSession::closeWindow(unsigned long window) {
+    if (display_ == nullptr || window == 0) return;
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
 }
 
 }  // namespace vxtest

@@ -62,12 +62,41 @@ public:
     // false tells a tap the server lost (the window did not have the keyboard) from one that the
     // program lost.
     bool quickTap(unsigned long window, const std::string& key, std::chrono::milliseconds down);
+    // The keys tapped `times` times over, each press and release `apart` from the one before in
+    // the server's time, as a quick typist's keys come in faster than a slow program draws: a
+    // chord ("ctrl+v") pressed in its order and let go in the other, then the next. (A release
+    // and a press of one key less than 2 ms apart is how X repeats a held key, and is taken so.)
+    // It returns as soon as the server has taken them.
+    void tapQuickly(const std::string& keys, int times, std::chrono::milliseconds apart);
+
+    // The server's keyboard layout from now on, by its XKB name: "de" types "@" with AltGr (the
+    // key right of the space bar) and Q. True when the server took it. A program started after it
+    // reads keys the same way.
+    bool setLayout(const std::string& layout);
+    // Whether `key` repeats while held (every key but the modifiers does, until told otherwise).
+    // A key that does not repeat, pressed while another is held, leaves the held one repeating.
+    void setRepeats(const std::string& key, bool repeats);
 
     // Asks the window's program to close it (WM_DELETE_WINDOW), as a window manager's close box does.
     void askToClose(unsigned long window);
     // Sends the window the window manager's ping (_NET_WM_PING), as a window manager does to tell
     // a window that hangs; whether the window's program answered it within `limit`.
     bool answersPing(unsigned long window, std::chrono::milliseconds limit);
+
+    // What a window manager keeps a top-level window by. The window it belongs to
+    // (WM_TRANSIENT_FOR), 0 for none; its program's class (WM_CLASS, "name.class"), empty for
+    // none; its process (_NET_WM_PID), 0 for none.
+    unsigned long transientFor(unsigned long window);
+    std::string windowClass(unsigned long window);
+    long windowProcess(unsigned long window);
+    // The window manager's top-level windows, bottom first (_NET_CLIENT_LIST_STACKING); empty
+    // without a window manager. Whether `upper` lies above `lower` there.
+    std::vector<unsigned long> stackingOrder();
+    bool stackedAbove(unsigned long upper, unsigned long lower);
+    // A plain window of `title` over `area`, as another program's, made the active one through the
+    // window manager (on top of the others); closeWindow takes it away.
+    unsigned long openWindow(const std::string& title, const Rect& area);
+    void closeWindow(unsigned long window);
 
     // Window-relative points. The pointer is moved there first and held still a moment, since a
     // program reads where the pointer is on its frame, not where the click event says.

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
@@ -24,8 +26,10 @@
 #include "online/lobby_wire.h"
 #include "online/packets.h"
 #include "online/steam_id.h"
+#include "platform/log_line.h"
 #include "platform/wiped.h"
-#include "tests/harness/connect_gate.h"
+#include "tests/harness/delayed_relay.h"
+#include "tests/harness/door_stranger.h"
 #include "tests/harness/loopback_listener.h"
 #include "tests/harness/logged_lines.h"
 #include "tests/harness/memory_scan.h"
@@ -1093,11 +1097,12 @@ TEST_F(Lobbies, ACopyOfTheGuestsJoinSentAheadOfItTakesNoSeat) {
     ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
     auto guest = machine("guest");
-    Relay relay(lobby, 0, std::chrono::milliseconds(150));
+    doortest::DelayedRelay relay(INADDR_LOOPBACK, std::chrono::milliseconds(150));
+    relay.goTo(lobby);
     guest->lobbies->joinLobby(invitation(*owner, *guest, relay.lobbyId()));
     std::vector<uint8_t> seen;
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] {
-        seen = relay.joinerBytes();
+        seen = relay.firstStepOnItsWay();
         return seen.size() >= 4 + kScriptJoinBytes;
     }));
     const int copy = rawConnection(lobby);
@@ -1109,7 +1114,7 @@ TEST_F(Lobbies, ACopyOfTheGuestsJoinSentAheadOfItTakesNoSeat) {
     ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
                           [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
     EXPECT_EQ(owner->lobbies->peer, guest->user());
-    EXPECT_EQ(relay.connections(), 2) << "in on its next connection";
+    EXPECT_EQ(relay.guestConnections(), 2u) << "in on its next connection";
     bool closed = false;
     EXPECT_TRUE(framesUntilClosed(copy, {owner.get(), guest.get()}, closed, 10).empty());
     EXPECT_TRUE(closed) << "the copy's connection ends";
@@ -1260,7 +1265,8 @@ bool endedNow(int fd) {
 
 // A stranger who knows only the address and port, on ten addresses, opens more connections than
 // the door has places, more than each address's share, and says nothing on them. A guest who
-// comes after them all is let in at once; each of the stranger's addresses keeps its share at
+// comes after the owner took them all (a connection that says nothing reaches the door only some
+// time after it was made) is let in at once; each of the stranger's addresses keeps its share at
 // most, and all of them the door's places at most.
 TEST_F(Lobbies, AStrangerOnManyAddressesDoesNotKeepTheGuestOut) {
     auto owner = machine("owner");
@@ -1277,6 +1283,13 @@ TEST_F(Lobbies, AStrangerOnManyAddressesDoesNotKeepTheGuestOut) {
             stranger[a].push_back(fd);
         }
     }
+    // At the door: as many ended as the places cannot hold.
+    const size_t beyond = kAddresses * kEach - online::kDoorPlaces;
+    ASSERT_TRUE(pumpUntil({owner.get()}, [&] {
+        size_t ended = 0;
+        for (const auto& fds : stranger) ended += static_cast<size_t>(std::count_if(fds.begin(), fds.end(), endedNow));
+        return ended >= beyond;
+    })) << "the owner took the stranger's connections";
 
     auto guest = machine("guest");
     guest->lobbies->joinLobby(invitation(*owner, *guest));
@@ -1330,149 +1343,262 @@ TEST_F(Lobbies, TurnedAwayJoinsAreCountedInTheLogNotALineEach) {
         << logged.text();
 }
 
-// A stranger at the door who knows the lobby's address and port but not its secret: a thread for
-// each of its connections, each from the address given it, doing one thing and, the moment the
-// owner ends its connection, connecting to do it again.
-class DoorStranger {
-public:
-    enum class Way { Silent, AllButTheLastByte, WrongProof };
-    DoorStranger(Way way, uint64_t lobby, const std::vector<uint32_t>& from) : way_(way), lobby_(lobby) {
-        for (const uint32_t address : from) threads_.emplace_back([this, address] { run(address); });
-    }
-    ~DoorStranger() {
-        stop_.store(true);
-        for (std::thread& t : threads_) t.join();
-    }
-    DoorStranger(const DoorStranger&) = delete;
-    DoorStranger& operator=(const DoorStranger&) = delete;
-    // Its connections open now, and those the owner has ended.
-    int open() const { return open_.load(); }
-    uint64_t ended() const { return ended_.load(); }
-
-private:
-    int connectFrom(uint32_t from) const {
-        uint32_t ip = 0;
-        uint16_t port = 0;
-        if (!online::lobbyEndpoint(lobby_, ip, port)) return -1;
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
-        const timeval bound{0, 200000};
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(from);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(ip);
-        to.sin_port = htons(port);
-        // Never between a relayed guest's handshake and its first bytes, as no network allows.
-        const vxtest::ConnectGate::Passing passing(vxtest::ConnectGate::ofThisProcess());
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 ||
-            ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
-    void run(uint32_t from) {
-        while (!stop_.load()) {
-            const int fd = connectFrom(from);
-            if (fd < 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            open_.fetch_add(1);
-            if (way_ != Way::Silent) {
-                const std::vector<uint8_t> body = online::joinFrame(lobby_, online::newLobbySecret(), online::newJoinNonce());
-                std::vector<uint8_t> bytes(4);
-                for (size_t i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(body.size() >> (8 * i));
-                bytes.insert(bytes.end(), body.begin(), body.end());
-                if (way_ == Way::AllButTheLastByte) bytes.pop_back();
-                [[maybe_unused]] const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            }
-            while (!stop_.load()) {
-                pollfd p{fd, POLLIN, 0};
-                if (::poll(&p, 1, 20) != 1) continue;
-                uint8_t chunk[256];
-                if (::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT) > 0) continue;
-                ended_.fetch_add(1);
-                break;
-            }
-            open_.fetch_sub(1);
-            ::close(fd);
-        }
-    }
-
-    const Way way_;
-    const uint64_t lobby_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> open_{0};
-    std::atomic<uint64_t> ended_{0};
-    std::vector<std::thread> threads_;
-};
-
 // A guest a round trip of 60 ms away, as across a real network, whatever a stranger does at the
 // door meanwhile: its join carries its proof, so it is settled as it arrives and never waits at
-// the door for a stranger to push it out. On each try the guest is in on its first connection.
-// Here the guest comes from 127.0.0.1 through a relay; the stranger from that address is on it.
+// the door for a stranger to push it out, also where the network hands the owner its connection a
+// way's delay before its first bytes. On each try the guest is in on its first connection. Here
+// the guest comes from 127.0.0.1 through a relay; the stranger from that address is on it.
 TEST_F(Lobbies, AGuestAwayOnTheNetworkGetsInWhateverAStrangerDoesAtTheDoor) {
     auto owner = machine("owner");
     ASSERT_TRUE(opensPrivateLobby(*owner));
     const uint64_t lobby = owner->lobbies->lobbyId;
+    using Way = doortest::DoorStranger::Way;
+    using Options = doortest::DoorStranger::Options;
     // The door's share of the guest's address, and one more, which keeps the door turning
     // that address's oldest away.
-    const std::vector<uint32_t> guestsShare(online::kDoorPlacesPerAddress, INADDR_LOOPBACK);
-    const std::vector<uint32_t> beyondIt(online::kDoorPlacesPerAddress + 1, INADDR_LOOPBACK);
-    // Addresses of their own for each run, none of them the guest's: a closed connection's ports
-    // wait a minute before another may have them.
-    std::random_device random;
-    const uint32_t base = 0x7F000002u | (1 + random() % 254) << 16 | (random() % 200) << 8;
-    auto addresses = [&](uint32_t count) {
-        std::vector<uint32_t> many;
-        for (uint32_t i = 0; i < count; ++i) many.push_back(base + i);
-        return many;
-    };
-    using Way = DoorStranger::Way;
+    const Options guestsShare{static_cast<int>(online::kDoorPlacesPerAddress), 1, {}, {}};
+    const Options beyondIt{static_cast<int>(online::kDoorPlacesPerAddress) + 1, 1, {}, {}};
     const struct {
         const char* what;
         Way way;
-        std::vector<uint32_t> from;
-        bool turnedAway;  // the owner ends the stranger's connections as they come
+        bool guestsAddress;  // or addresses of its own
+        Options options;
     } cases[] = {
-        {"holds the door's share of the guest's address, silent", Way::Silent, guestsShare, false},
-        {"holds one more than that, silent", Way::Silent, beyondIt, true},
-        {"holds one more with all but the last byte of joins", Way::AllButTheLastByte, beyondIt, true},
-        {"sends joins with a wrong proof from 32 addresses", Way::WrongProof, addresses(32), true},
-        {"sends joins with a wrong proof from 64 addresses", Way::WrongProof, addresses(64), true},
-        {"holds silent connections from 64 addresses", Way::Silent, addresses(64), true},
+        {"holds the door's share of the guest's address, silent", Way::HoldsSilent, true, guestsShare},
+        {"holds one more than that, silent", Way::HoldsSilent, true, beyondIt},
+        {"holds one more with all but the last byte of joins", Way::AllButTheLastByte, true, beyondIt},
+        {"sends joins with a wrong proof from 32 addresses", Way::SaysWhoThenSilent, false, {32, 32, {}, {}}},
+        {"sends joins with a wrong proof from 64 addresses", Way::SaysWhoThenSilent, false, {64, 64, {}, {}}},
+        {"holds silent connections from 64 addresses", Way::HoldsSilent, false, {64, 64, {}, {}}},
     };
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DoorStranger stranger(c.way, lobby, c.from);
-        const size_t holds = std::min({c.from.size(), online::kDoorPlaces, online::kDoorPlacesPerAddress});
+        // Addresses of their own for each case, none of them the guest's: a closed connection's
+        // ports wait a minute before another may have them.
+        doortest::DoorStranger stranger(c.way, lobby, c.guestsAddress ? INADDR_LOOPBACK : doortest::strangerAddresses(),
+                                        c.options);
+        const size_t holds = std::min({static_cast<size_t>(c.options.threads), online::kDoorPlaces,
+                                       online::kDoorPlacesPerAddress});
         ASSERT_TRUE(pumpUntil({owner.get()}, [&] {
-            return static_cast<size_t>(stranger.open()) >= holds || stranger.ended() >= 100;
+            return stranger.openNow() >= holds || stranger.endedByHost() >= 100;
         })) << "the stranger is at the door";
         for (int attempt = 0; attempt < 2; ++attempt) {
             SCOPED_TRACE("try " + std::to_string(attempt));
             vxtest::LoggedLines logged;
-            const uint64_t endedBefore = stranger.ended();
             auto guest = machine("guest" + std::to_string(round++));
-            Relay relay(lobby, 0, std::chrono::milliseconds(30));
+            doortest::DelayedRelay relay(INADDR_LOOPBACK, std::chrono::milliseconds(30), true);
+            relay.goTo(lobby);
+            const auto start = std::chrono::steady_clock::now();
             guest->lobbies->joinLobby(invitation(*owner, *guest, relay.lobbyId()));
             ASSERT_TRUE(pumpUntil({owner.get(), guest.get()},
                                   [&] { return owner->lobbies->peerFound && guest->lobbies->peerFound; }));
             EXPECT_EQ(owner->lobbies->peer, guest->user());
-            EXPECT_EQ(relay.connections(), 1) << "in on its first connection";
+            EXPECT_EQ(relay.guestConnections(), 1u) << "in on its first connection";
             EXPECT_FALSE(logged.holds("trying again")) << logged.text();
-            if (c.turnedAway) {
-                EXPECT_GT(stranger.ended(), endedBefore) << "the pressure was real";
-            }
+            // The stranger was at the door while the guest joined: holding connections there when
+            // the guest's first bytes came, or having them ended meanwhile.
+            const std::vector<doortest::Carried> carried = relay.carried();
+            ASSERT_FALSE(carried.empty());
+            EXPECT_GT(stranger.heldAt(carried.front().firstByteAtHost) +
+                          stranger.endedBetween(start, std::chrono::steady_clock::now()),
+                      0u)
+                << "the pressure was real";
             guest->lobbies->leaveLobby();
             ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return !owner->lobbies->peerFound; }));
         }
+    }
+}
+
+// A joiner that knows the secret, as a script: its connection from `from`, its whole join sent
+// `after` the connection is made, then who it is, sealed. True once the owner's sealed welcome
+// came; the connection is closed either way.
+bool scriptJoinsAfter(uint64_t lobby, const online::LobbySecret& secret, uint32_t from,
+                      std::chrono::milliseconds after, uint64_t user) {
+    const int fd = rawConnection(lobby, from);
+    if (fd < 0) return false;
+    std::this_thread::sleep_for(after);
+    const online::JoinNonce mine = online::newJoinNonce();
+    sendRawFrame(fd, scriptJoin(lobby, secret, mine));
+    online::JoinNonce theirs{};
+    bool welcomed = false;
+    if (readAnswer(fd, theirs)) {
+        online::SealedStream send, receive;
+        online::keySession(secret, mine, theirs, false, send, receive);
+        sendRawFrame(fd, memberFrame(send, user, "late"));
+        const std::vector<uint8_t> sealed = readRawFrame(fd);
+        std::vector<uint8_t> opened;
+        welcomed = !sealed.empty() && receive.open(sealed.data(), sealed.size(), opened) && !opened.empty() &&
+                   opened[0] == online::kWelcome;
+    }
+    ::close(fd);
+    return welcomed;
+}
+
+// A joiner's first step comes some time after its connection: its own machine is busy, or the
+// network delivered the handshake apart from the data. Meanwhile a stranger reopens connections
+// from its address the moment the owner ends one, or holds the door's places from many
+// addresses. Whenever the step comes, the joiner is let in on that connection, every time.
+TEST_F(Lobbies, AJoinWhoseFirstStepComesLateIsLetInWhateverAStrangerHoldsAtItsAddress) {
+    auto owner = machine("owner");
+    ASSERT_TRUE(opensPrivateLobby(*owner));
+    const uint64_t lobby = owner->lobbies->lobbyId;
+    const online::LobbySecret secret = secretOf(*owner);
+    using Way = doortest::DoorStranger::Way;
+    const int share = static_cast<int>(online::kDoorPlacesPerAddress);
+    const struct {
+        const char* what;
+        Way way;
+        doortest::DoorStranger::Options options;
+        bool joinersAddress;  // the stranger is on the joiner's address, or on addresses of its own
+    } cases[] = {
+        {"silent connections on its address", Way::HoldsSilent, {share, 1, {}, {}}, true},
+        {"partial first steps on its address", Way::AllButTheLastByte, {share, 1, {}, {}}, true},
+        {"partial first steps from 64 addresses", Way::AllButTheLastByte, {64, 64, {}, {}}, false},
+    };
+    constexpr int kTries = 6;
+    int joiner = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The joiner's address, of its own for each case: a closed connection's ports wait a
+        // minute before another may have them.
+        const uint32_t joinersAddress = doortest::strangerAddresses();
+        doortest::DoorStranger stranger(c.way, lobby, c.joinersAddress ? joinersAddress : doortest::strangerAddresses(),
+                                        c.options);
+        const uint64_t endedBefore = stranger.endedByHost();
+        ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return stranger.endedByHost() >= endedBefore + 4; }))
+            << "the owner ends the stranger's connections";
+        for (const int ms : {0, 5, 20, 50}) {
+            int welcomed = 0;
+            for (int t = 0; t < kTries; ++t) {
+                const uint64_t user = online::kIndividualAccountBase | static_cast<uint32_t>(0x7400 + joiner++);
+                if (scriptJoinsAfter(lobby, secret, joinersAddress, std::chrono::milliseconds(ms), user)) ++welcomed;
+                // Its going frees the lobby's seat for the next.
+                ASSERT_TRUE(pumpUntil({owner.get()}, [&] { return owner->network->personaName(user).empty(); }));
+            }
+            EXPECT_EQ(welcomed, kTries) << "its first step " << ms << " ms after its connection";
+        }
+    }
+}
+
+// The owner's socket thread held on a log line, as a busy machine holds it.
+namespace held {
+std::mutex lock;
+std::condition_variable changed;
+bool armed = false, holding = false;
+std::vector<std::string> lines;
+// Holds the owner's socket thread on the line a join that does not open logs, once armed.
+void observe(const std::string& line) {
+    std::unique_lock<std::mutex> guard(lock);
+    lines.push_back(line);
+    if (!armed || line.find("did not arrive as it was sent") == std::string::npos) return;
+    armed = false;
+    holding = true;
+    changed.notify_all();
+    changed.wait_for(guard, std::chrono::seconds(20), [] { return !holding; });
+}
+// Sees the log while it lives.
+struct Observing {
+    Observing() { platform::setLogObserver(&observe); }
+    ~Observing() { platform::setLogObserver(nullptr); }
+    Observing(const Observing&) = delete;
+    Observing& operator=(const Observing&) = delete;
+};
+}  // namespace held
+
+// The door reads what waits before it turns anyone away: a connection whose first step became
+// whole meanwhile is settled, and so leaves a place, rather than giving way or keeping a
+// stranger's connection from its place. Here the owner is held, as a busy machine is, while the
+// last bytes of a waiting guest's first step and a newcomer's first bytes come, so that the owner
+// meets the newcomer before it reads the guest: from the guest's own address, when a stranger's
+// connection there is older than the guest's; from another address, when every place is taken and
+// the guest's connection is the oldest of the busiest address.
+TEST_F(Lobbies, TheDoorReadsWhatCameBeforeItTurnsAnyoneAway) {
+    const struct {
+        const char* what;
+        int strangersFirst;  // the stranger's connections on the guest's address older than the guest's
+        int others;          // other addresses each holding the door's share
+        bool newcomerFromTheGuestsAddress;
+    } cases[] = {
+        {"a newcomer from the guest's address, a stranger's connection there the oldest", 1, 0, true},
+        {"every place taken, the guest's the oldest connection", 0,
+         static_cast<int>((online::kDoorPlaces - online::kDoorPlacesPerAddress) / online::kDoorPlacesPerAddress), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto owner = machine("owner");
+        ASSERT_TRUE(opensPrivateLobby(*owner));
+        const uint64_t lobby = owner->lobbies->lobbyId;
+        const online::LobbySecret secret = secretOf(*owner);
+        const uint32_t guestsAddress = doortest::strangerAddresses();
+        const uint32_t elsewhere = doortest::strangerAddresses();
+        auto partial = [&](uint32_t from) {
+            const int fd = rawConnection(lobby, from);
+            EXPECT_GE(fd, 0);
+            std::vector<uint8_t> step = doortest::strangersFirstStep(lobby);
+            step.pop_back();
+            EXPECT_EQ(::send(fd, step.data(), step.size(), MSG_NOSIGNAL), static_cast<ssize_t>(step.size()));
+            return fd;
+        };
+        std::vector<int> strangers;
+        for (int i = 0; i < c.strangersFirst; ++i) strangers.push_back(partial(guestsAddress));
+        const int guest = rawConnection(lobby, guestsAddress);
+        ASSERT_GE(guest, 0);
+        const online::JoinNonce mine = online::newJoinNonce();
+        const std::vector<uint8_t> step = doortest::framed(scriptJoin(lobby, secret, mine));
+        constexpr size_t kFirstPart = 40;
+        ASSERT_EQ(::send(guest, step.data(), kFirstPart, MSG_NOSIGNAL), static_cast<ssize_t>(kFirstPart));
+        while (strangers.size() + 1 < online::kDoorPlacesPerAddress) strangers.push_back(partial(guestsAddress));
+        for (int a = 0; a < c.others; ++a) {
+            for (size_t i = 0; i < online::kDoorPlacesPerAddress; ++i) strangers.push_back(partial(elsewhere + 1 + a));
+        }
+
+        // Held by a join that does not open, once all those are taken (they came before it).
+        {
+            std::lock_guard<std::mutex> guard(held::lock);
+            held::lines.clear();
+            held::armed = true;
+        }
+        const held::Observing observing;
+        online::SealedStream send, receive;
+        const int trigger = answeredJoin(lobby, secret, send, receive);
+        ASSERT_GE(trigger, 0);
+        sendRawFrame(trigger, std::vector<uint8_t>(40, 0x5A));
+        bool holding = false;
+        {
+            std::unique_lock<std::mutex> guard(held::lock);
+            holding = held::changed.wait_for(guard, std::chrono::seconds(20), [] { return held::holding; });
+        }
+        // Meanwhile: the rest of the guest's first step, and a newcomer with part of one.
+        if (holding) {
+            EXPECT_EQ(::send(guest, step.data() + kFirstPart, step.size() - kFirstPart, MSG_NOSIGNAL),
+                      static_cast<ssize_t>(step.size() - kFirstPart));
+            strangers.push_back(partial(c.newcomerFromTheGuestsAddress ? guestsAddress : elsewhere));
+        }
+        {
+            std::lock_guard<std::mutex> guard(held::lock);
+            held::holding = false;
+            held::changed.notify_all();
+        }
+        ASSERT_TRUE(holding) << "the owner was not held";
+
+        online::JoinNonce theirs{};
+        EXPECT_TRUE(readAnswer(guest, theirs)) << "the guest's join was answered";
+        // What the door turned away first, said at once: only those that said nothing in time.
+        std::string said;
+        EXPECT_TRUE(pumpUntil({owner.get()}, [&] {
+            std::lock_guard<std::mutex> guard(held::lock);
+            for (const std::string& line : held::lines) {
+                if (line.find("turned away") == std::string::npos) continue;
+                said = line;
+                break;
+            }
+            return !said.empty();
+        }, 20));
+        EXPECT_EQ(said.find("gave way"), std::string::npos) << said;
+        for (int fd : strangers) ::close(fd);
+        ::close(guest);
+        ::close(trigger);
     }
 }
 
@@ -1490,10 +1616,12 @@ struct JoinAnswers : online::ILobbyEvents {
 // beaten by a copy of its own join, or cut on the way) connects again while its join's time lasts,
 // with a nonce of its own and its proof, and tells its player nothing of it. Once its join was
 // answered, a refusal only counts sealed: one in the clear, which anyone on the way could send,
-// is no refusal. Here the owner is this test: it ends the first connection once the join came,
-// refuses in the clear on the second once it answered, and refuses sealed on the third, and the
-// guest's one answer is that refusal. An owner that ends every connection leaves the guest with a
-// failed join once its time is up, after a few tries, not a flood.
+// is no refusal, also of the kinds an owner says in the clear before its answer. Here the owner
+// is this test: it ends the first connection once the join came, refuses in the clear on the next
+// ones once it answered, and refuses sealed on the last, and the guest's one answer is that
+// refusal. An owner that ends every connection leaves the guest with a failed join once its time
+// is up, after a few tries, not a flood; one that is gone, at once. Each failed join says once in
+// the log why.
 TEST_F(Lobbies, AGuestEndedBeforeItsWelcomeTriesAgainWithinItsJoinTime) {
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in at{};
@@ -1543,16 +1671,32 @@ TEST_F(Lobbies, AGuestEndedBeforeItsWelcomeTriesAgainWithinItsJoinTime) {
         EXPECT_EQ(member.empty() ? 0 : member[0], 10) << "who joins";
     };
 
+    vxtest::LoggedLines logged;
+    const std::string cannot = "cannot join lobby " + std::to_string(lobby) + ": ";
+    // What the log said of joins that failed.
+    auto failures = [&] {
+        std::vector<std::string> said;
+        for (const std::string& line : logged.lines()) {
+            if (line.find("cannot join") != std::string::npos) said.push_back(line);
+        }
+        return said;
+    };
     guest->network->joinLobby(lobby);
     online::JoinNonce nonce{};
     ::close(nextJoin(nonce));
     int fd = nextJoin(nonce);
     EXPECT_TRUE(answers.entered.empty()) << "nothing said of the first";
-    online::SealedStream send;
-    answer(fd, nonce, send);
-    sendRawFrame(fd, {3, static_cast<uint8_t>(online::kEnterFull)});  // in the clear
-    fd = nextJoin(nonce);
-    EXPECT_TRUE(answers.entered.empty()) << "nothing said of the second";
+    for (const int32_t clear : {online::kEnterFull, online::kEnterNotAllowed, online::kEnterDifferentVersion}) {
+        SCOPED_TRACE("refused in the clear with " + std::to_string(clear));
+        online::SealedStream send;
+        answer(fd, nonce, send);
+        sendRawFrame(fd, {3, static_cast<uint8_t>(clear)});
+        const int next = nextJoin(nonce);
+        ::close(fd);
+        fd = next;
+        EXPECT_TRUE(answers.entered.empty()) << "nothing said of it";
+    }
+    EXPECT_TRUE(failures().empty()) << logged.text();
     online::SealedStream sealing;
     answer(fd, nonce, sealing);
     const uint8_t full[2] = {3, static_cast<uint8_t>(online::kEnterFull)};
@@ -1560,9 +1704,12 @@ TEST_F(Lobbies, AGuestEndedBeforeItsWelcomeTriesAgainWithinItsJoinTime) {
     ASSERT_TRUE(pumpUntil({guest.get()}, [&] { return !answers.entered.empty(); }, 10));
     EXPECT_EQ(answers.entered, std::vector<int32_t>{online::kEnterFull});
     ::close(fd);
+    EXPECT_EQ(failures(), std::vector<std::string>{cannot + "its owner refused the join: its lobby is full"});
+    logged.clear();
 
     // Every connection ended as it comes, within the fixture's join time of 2 s.
     answers.entered.clear();
+    guest->network->rememberInvitation(lobby, secret);
     guest->network->joinLobby(lobby);
     int tries = 0;
     pumpUntil(
@@ -1579,8 +1726,20 @@ TEST_F(Lobbies, AGuestEndedBeforeItsWelcomeTriesAgainWithinItsJoinTime) {
     EXPECT_EQ(answers.entered, std::vector<int32_t>{online::kEnterError});
     EXPECT_GE(tries, 2);
     EXPECT_LE(tries, 2000 / 100 + 1) << "one try a pause at most";
-    guest->network->setLobbyEvents(nullptr);
+    const std::string turnedAway = cannot + "its connections were ended before the welcome each time (turned away at "
+                                            "a busy door, or cut on the way)";
+    EXPECT_EQ(failures(), std::vector<std::string>{turnedAway}) << logged.text();
+
+    // Nobody at the lobby's port any more.
     ::close(listener);
+    answers.entered.clear();
+    logged.clear();
+    guest->network->rememberInvitation(lobby, secret);
+    guest->network->joinLobby(lobby);
+    ASSERT_TRUE(pumpUntil({guest.get()}, [&] { return !answers.entered.empty(); }, 10));
+    EXPECT_EQ(answers.entered, std::vector<int32_t>{online::kEnterError});
+    EXPECT_EQ(failures(), std::vector<std::string>{cannot + "no answer from its owner (not there, or not reached in time)"});
+    guest->network->setLobbyEvents(nullptr);
 }
 
 // A welcome that cannot go out (the guest's connection reset the moment it said who it is) lets
@@ -1602,7 +1761,8 @@ TEST_F(Lobbies, AWelcomeThatCannotGoOutLetsNobodyIn) {
     } members;
     owner->network->setLobbyEvents(&members);
     // The reset races the owner's reading of who joins: each round is one way or the other.
-    for (int round = 0; round < 20; ++round) {
+    constexpr size_t kRounds = 20;
+    for (size_t round = 0; round < kRounds; ++round) {
         const uint64_t user = online::kIndividualAccountBase | static_cast<uint32_t>(0x7100 + round);
         online::SealedStream send, receive;
         const int fd = answeredJoin(lobby, secret, send, receive);
@@ -1616,13 +1776,16 @@ TEST_F(Lobbies, AWelcomeThatCannotGoOutLetsNobodyIn) {
     pumpFor({owner.get()}, 0.5);
     owner->network->setLobbyEvents(nullptr);
     // Each member the lobby heard of entered before it went.
-    std::set<uint64_t> entered;
+    std::set<uint64_t> entered, heardOf;
     for (const auto& [who, change] : members.changes) {
+        heardOf.insert(who);
         if (change == online::kMemberEntered) entered.insert(who);
         if (change != online::kMemberEntered) {
             EXPECT_EQ(entered.count(who), 1u) << "a member never let in went";
         }
     }
+    // And the welcome did fail to go out: a round the lobby heard nothing of.
+    EXPECT_LT(heardOf.size(), kRounds) << "every member entered and went: no welcome failed";
 }
 
 // Each lobby has a secret of its own: the invitation to the last game, whose lobby had the same
@@ -1830,8 +1993,9 @@ TEST(LobbySecrets, NoCopyOfTheSecretOutlivesTheLobby) {
         std::vector<vxtest::SecretForm> forms = vxtest::secretForms(secret.data(), secret.size());
         online::wipeSecret(secret);
         ASSERT_TRUE(vxtest::scanMemory(::getpid(), forms));
-        EXPECT_GE(vxtest::placesOf(forms, "bytes"), open ? 3u : 2u)
-            << "the owner's, the guest's and the onlooker's, while it is open";
+        // The guest's join took the secret along and wiped it at the welcome; the full lobby is
+        // no longer listed for the onlooker.
+        EXPECT_GE(vxtest::placesOf(forms, "bytes"), 2u) << "the owner's lobby and its list of secrets, while it is open";
         host->lobbies->leaveLobby();
         viewer->lobbies->leaveLobby();
         // The lobby is no longer listed: the onlooker forgets it.
@@ -1848,6 +2012,76 @@ TEST(LobbySecrets, NoCopyOfTheSecretOutlivesTheLobby) {
         others.clear();
         onlooker.reset();
         viewer.reset();
+        host.reset();
+        fs::remove_all(folder);
+    }
+}
+
+// An invitation that will not be joined leaves no copy of its secret in the guest's memory: one
+// declined during a game, one another invitation took the place of, one left waiting when the
+// guest went looking for a public game instead, and one joined (the join takes the secret along,
+// and forgets it at its welcome). An invitation still waiting is known, and is joined.
+TEST(LobbySecrets, AnInvitationThatWillNotBeJoinedIsForgotten) {
+    enum class Way { Declined, PastedOver, SearchedInstead, Joined };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {
+        {"declined", Way::Declined},
+        {"pasted over", Way::PastedOver},
+        {"searched instead", Way::SearchedInstead},
+        {"joined", Way::Joined},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = freshFolder("forgotten");
+        const fs::path registry = folder / "lobbies.txt";
+        auto host = std::make_unique<Machine>(folder, registry, "host");
+        auto guest = std::make_unique<Machine>(folder, registry, "guest");
+        const std::vector<Machine*> both{host.get(), guest.get()};
+        host->lobbies->createLobby(c.way == Way::SearchedInstead ? online::kLobbyPublic : online::kLobbyPrivate);
+        ASSERT_TRUE(pumpUntil(both, [&] { return host->lobbies->lobbyId != 0; }));
+        // The invitation as Accept Invite hands it on: its lobby the host's, or one nobody holds.
+        const uint64_t lobby = c.way == Way::Joined ? host->lobbies->lobbyId : online::makeLobbyId(INADDR_LOOPBACK, 1);
+        online::LobbySecret secret = c.way == Way::Joined ? secretOf(*host) : online::newLobbySecret();
+        std::vector<vxtest::SecretForm> forms = vxtest::secretForms(secret.data(), secret.size());
+        guest->network->rememberInvitation(lobby, secret);
+        guest->network->raiseJoinRequest(lobby, 0);
+        online::wipeSecret(secret);
+        ASSERT_TRUE(pumpUntil(both, [&] { return guest->lobbies->pendingJoin == lobby; }));
+        const uint64_t later = online::makeLobbyId(INADDR_LOOPBACK, 2);
+        switch (c.way) {
+        case Way::Declined:
+            guest->lobbies->dropPendingJoin();
+            break;
+        case Way::PastedOver:
+            guest->network->rememberInvitation(later, online::newLobbySecret());
+            guest->network->raiseJoinRequest(later, 0);
+            ASSERT_TRUE(pumpUntil(both, [&] { return guest->lobbies->pendingJoin == later; }));
+            EXPECT_NE(guest->network->invitationText(later), "") << "the invitation that waits is known";
+            break;
+        case Way::SearchedInstead:
+            guest->lobbies->findLobby();
+            ASSERT_TRUE(pumpUntil(both, [&] { return guest->lobbies->peerFound && host->lobbies->peerFound; }));
+            EXPECT_EQ(guest->lobbies->pendingJoin, 0u);
+            break;
+        case Way::Joined:
+            guest->lobbies->joinLobby(guest->lobbies->pendingJoin);
+            guest->lobbies->pendingJoin = 0;
+            ASSERT_TRUE(pumpUntil(both, [&] { return guest->lobbies->peerFound && host->lobbies->peerFound; }));
+            break;
+        }
+        EXPECT_EQ(guest->network->invitationText(lobby), "");
+        ASSERT_TRUE(vxtest::scanMemory(::getpid(), forms));
+        // The host's own copies of its lobby's secret stay while the lobby is open: only the
+        // joined lobby's is the host's.
+        if (c.way == Way::Joined) {
+            host->lobbies->leaveLobby();
+            pumpFor(both, 0.2);
+            ASSERT_TRUE(vxtest::scanMemory(::getpid(), forms));
+        }
+        EXPECT_EQ(vxtest::formsFound(forms), "");
+        guest.reset();
         host.reset();
         fs::remove_all(folder);
     }

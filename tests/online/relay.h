@@ -5,13 +5,8 @@
 // address of the owner's machine, it reaches the lobby there, as a router that forwards the
 // lobby's port to the machine does. It keeps what the joiner sent, for a test to send again, and
 // can change, repeat or send back the next large piece the owner sends, or change a byte of what
-// the joiner sends, as a meddler on the way would.
-//
-// Given a delay, it is the way to a machine that far away: each piece reaches the other side that
-// long after it came, the connection to the owner is opened only when the joiner's first bytes
-// are due there (as a real network's handshake comes a round trip before them, and nothing else
-// from the joiner's address comes between its handshake and those bytes), an end reaches
-// the other side behind what came before it, and it carries one connection after another.
+// the joiner sends, as a meddler on the way would. (The way to a machine a network's delay away is
+// tests/harness/delayed_relay.h.)
 #pragma once
 
 #include <arpa/inet.h>
@@ -23,36 +18,25 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
 #include "online/steam_id.h"
-#include "tests/harness/connect_gate.h"
+#include "tests/harness/loopback_listener.h"
 
 namespace onlinetest {
 
 class Relay {
 public:
-    explicit Relay(uint64_t lobby, uint32_t ownerAddress = 0, std::chrono::milliseconds delay = {})
-        : lobby_(lobby), ownerAddress_(ownerAddress), delay_(delay) {
-        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof at;
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && ::listen(listen_, 16) == 0 &&
-            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&at), &length) == 0) {
-            id_ = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
-        }
+    explicit Relay(uint64_t lobby, uint32_t ownerAddress = 0) : lobby_(lobby), ownerAddress_(ownerAddress) {
+        if (listen_.ok()) id_ = online::makeLobbyId(INADDR_LOOPBACK, listen_.port());
         thread_ = std::thread([this] { run(); });
     }
     ~Relay() {
         stop_.store(true);
         thread_.join();
-        for (int fd : {listen_, joiner_, owner_}) {
+        for (int fd : {joiner_, owner_}) {
             if (fd >= 0) ::close(fd);
         }
     }
@@ -73,8 +57,6 @@ public:
     // The byte at `offset` of the joiner's stream (counted from its first byte) reaches the owner
     // with its lowest bit flipped. Before the joiner connects.
     void flipJoinerBit(uint64_t offset) { joinerFlip_.store(offset); }
-    // The joiner's connections carried so far.
-    int connections() const { return connections_.load(); }
     // The first bytes the joiner sent, as the owner got them.
     std::vector<uint8_t> joinerBytes() const {
         std::lock_guard<std::mutex> guard(recordLock_);
@@ -85,14 +67,7 @@ private:
     enum Mode { kPassing, kFrozen, kCut };
     enum Meddle { kNone, kFlip, kRepeat, kReflect, kDone };
 
-    using Clock = std::chrono::steady_clock;
-    struct Piece {
-        Clock::time_point due;
-        std::vector<uint8_t> bytes;  // empty: the end of the stream
-    };
-
     void run() {
-        if (delay_.count() > 0) return runDelayed();
         while (!stop_.load()) {
             const int mode = mode_.load();
             if (mode == kCut && joiner_ >= 0) {
@@ -104,7 +79,7 @@ private:
                 }
             }
             if (joiner_ < 0) {
-                pollfd p{listen_, POLLIN, 0};
+                pollfd p{listen_.fd(), POLLIN, 0};
                 if (mode == kPassing && ::poll(&p, 1, 10) == 1) accept();
                 if (mode != kPassing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
@@ -118,92 +93,6 @@ private:
             if (p[0].revents != 0 && !pass(joiner_, owner_, true)) stopPassing();
             if (joiner_ >= 0 && p[1].revents != 0 && !pass(owner_, joiner_, false)) stopPassing();
         }
-    }
-
-    // One connection after another, each piece `delay_` late.
-    void runDelayed() {
-        while (!stop_.load()) {
-            if (joiner_ < 0) {
-                pollfd p{listen_, POLLIN, 0};
-                if (::poll(&p, 1, 10) != 1) continue;
-                joiner_ = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-                forwarded_ = 0;
-                joinerEnded_ = ownerEnded_ = false;
-                toOwner_.clear();
-                toJoiner_.clear();
-                if (joiner_ >= 0) connections_.fetch_add(1);
-                continue;
-            }
-            const auto now = Clock::now();
-            if (!deliver(toOwner_, owner_, now, true) || !deliver(toJoiner_, joiner_, now, false) ||
-                (joinerEnded_ && ownerEnded_ && toOwner_.empty() && toJoiner_.empty())) {
-                for (int* fd : {&joiner_, &owner_}) {
-                    if (*fd >= 0) ::close(*fd);
-                    *fd = -1;
-                }
-                continue;
-            }
-            pollfd p[2] = {{joinerEnded_ ? -1 : joiner_, POLLIN, 0}, {ownerEnded_ ? -1 : owner_, POLLIN, 0}};
-            if (::poll(p, 2, 1) <= 0) continue;
-            if (p[0].revents != 0) take(joiner_, toOwner_, joinerEnded_, true);
-            if (p[1].revents != 0) take(owner_, toJoiner_, ownerEnded_, false);
-        }
-    }
-
-    // What came on `from`, queued to reach the other side `delay_` later.
-    void take(int from, std::deque<Piece>& queue, bool& ended, bool joinerToOwner) {
-        uint8_t chunk[65536];
-        const ssize_t r = ::recv(from, chunk, sizeof chunk, 0);
-        Piece piece{Clock::now() + delay_, {}};
-        if (r <= 0) {
-            ended = true;
-        } else {
-            if (joinerToOwner) rewriteJoin(chunk, r);
-            piece.bytes.assign(chunk, chunk + r);
-        }
-        queue.push_back(std::move(piece));
-    }
-
-    // Hands on what is due; false when the connection is over.
-    bool deliver(std::deque<Piece>& queue, int& to, Clock::time_point now, bool toOwner) {
-        std::optional<vxtest::ConnectGate::Shut> firstBytes;
-        while (!queue.empty() && queue.front().due <= now) {
-            if (toOwner && to < 0) {
-                firstBytes.emplace(vxtest::ConnectGate::ofThisProcess());
-                to = connectToOwner();
-            }
-            if (to < 0) return false;
-            const std::vector<uint8_t>& bytes = queue.front().bytes;
-            if (bytes.empty()) {
-                ::shutdown(to, SHUT_WR);
-            } else {
-                for (size_t done = 0; done < bytes.size();) {
-                    const ssize_t w = ::send(to, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-                    if (w <= 0) return false;
-                    done += static_cast<size_t>(w);
-                }
-            }
-            queue.pop_front();
-        }
-        if (firstBytes) firstBytes->untilTaken(to);
-        return true;
-    }
-
-    int connectToOwner() const {
-        uint32_t ip = 0;
-        uint16_t port = 0;
-        online::lobbyEndpoint(lobby_, ip, port);
-        if (ownerAddress_ != 0) ip = ownerAddress_;
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(ip);
-        to.sin_port = htons(port);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
     }
 
     // The join names the relay's lobby, which becomes the real one; the byte asked for is
@@ -220,8 +109,7 @@ private:
     }
 
     void accept() {
-        joiner_ = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (joiner_ >= 0) connections_.fetch_add(1);
+        joiner_ = ::accept4(listen_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
         uint32_t ip = 0;
         uint16_t port = 0;
         online::lobbyEndpoint(lobby_, ip, port);
@@ -268,20 +156,14 @@ private:
 
     const uint64_t lobby_;
     const uint32_t ownerAddress_;
-    const std::chrono::milliseconds delay_;
     uint64_t id_ = 0;
-    int listen_ = -1;
+    vxtest::LoopbackListener listen_{16};
     int joiner_ = -1;
     int owner_ = -1;
     uint64_t forwarded_ = 0;
     std::atomic<int> mode_{kPassing};
     std::atomic<int> meddle_{kNone};
     std::atomic<uint64_t> joinerFlip_{0};
-    std::atomic<int> connections_{0};
-    bool joinerEnded_ = false;
-    bool ownerEnded_ = false;
-    std::deque<Piece> toOwner_;
-    std::deque<Piece> toJoiner_;
     mutable std::mutex recordLock_;
     std::vector<uint8_t> recorded_;
     std::atomic<bool> stop_{false};

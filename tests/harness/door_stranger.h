@@ -28,8 +28,7 @@
 #include "online/lobby_wire.h"
 #include "online/local_service.h"
 #include "online/steam_id.h"
-#include "tests/app/delayed_relay.h"
-#include "tests/harness/connect_gate.h"
+#include "tests/harness/delayed_relay.h"
 
 namespace doortest {
 
@@ -42,7 +41,7 @@ inline std::vector<uint8_t> strangersFirstStep(uint64_t lobby) {
 class DoorStranger {
 public:
     enum class Way {
-        HoldsSilent,        // connects and says nothing, and connects again the moment it is ended
+        HoldsSilent,        // connects and says nothing, and connects again the moment it is ended (or plainly dead)
         SaysWhoThenSilent,  // sends a whole first step and says nothing more; again when ended
         ConnectsAndCloses,  // connects and closes at once
         AllButTheLastByte,  // sends a first step but its last byte; again when ended
@@ -108,6 +107,8 @@ public:
         return n;
     }
 
+    // Its connections open now.
+    size_t openNow() const { return heldAt(std::chrono::steady_clock::now()); }
     // Of its connections, the ones the host held open at `at`: made before it, ended after it.
     size_t heldAt(std::chrono::steady_clock::time_point at) const {
         std::lock_guard<std::mutex> guard(endedLock_);
@@ -119,8 +120,6 @@ public:
 private:
     // A connection from `from` (host byte order) to the lobby, made within a second; -1 when not.
     int open(uint32_t from) const {
-        // Never between a relayed guest's handshake and its first bytes, as no network allows.
-        const vxtest::ConnectGate::Passing passing(vxtest::ConnectGate::ofThisProcess());
         const int fd = connectFrom(from, lobby_);
         if (fd < 0) return -1;
         pollfd p{fd, POLLOUT, 0};
@@ -174,10 +173,12 @@ private:
                 [[maybe_unused]] ssize_t sent = ::send(fd, says.data(), says.size(), MSG_NOSIGNAL);
             }
             const auto sentAt = std::chrono::steady_clock::now();
-            // Silent until the host ends the connection.
+            // Silent until the host ends the connection, or until it is plainly dead: a host that
+            // closed its lobby before it took a connection that said nothing never answers it.
+            const auto givesUp = sentAt + kDeadAfter;
             std::vector<uint8_t> heard;
             bool ended = false;
-            while (!stop_.load()) {
+            while (!stop_.load() && std::chrono::steady_clock::now() < givesUp) {
                 pollfd p{fd, POLLIN, 0};
                 if (::poll(&p, 1, 100) != 1) continue;
                 uint8_t chunk[256];
@@ -211,6 +212,9 @@ private:
             std::this_thread::yield();
         }
     }
+
+    // Longer than the host keeps any connection that has not sent a whole first step.
+    static constexpr std::chrono::seconds kDeadAfter{5};
 
     const Way way_;
     const uint64_t lobby_;

@@ -1,16 +1,17 @@
 // The way between a guest and a host that are not on one machine, played on loopback: the guest
 // joins the relay (its invitation names the relay's address and port, with the host's secret), and
 // the relay carries each of its connections to the host's lobby from an address of its own, as a
-// router in front of the guest's machine would. Each direction is late by the same delay, and the
-// connection to the host is made only when its first bytes are due there, as a real network's
-// handshake takes that long too: the host never sees a connection before it can see what the guest
-// sent on it, and no other connection from the guest's address comes between the two. It carries
-// any number of connections, one after another or at once, and says for each when its first
-// bytes reached the host and when the host's first frames came back.
+// router in front of the guest's machine would. Each direction is late by the same delay. The
+// connection to the host is made when the guest's first bytes are due there, right before them;
+// or, handed over early, when they leave the guest, so that the host has the connection one way
+// before its first bytes, as a network that delivers the handshake's last packet apart from the
+// data does. Nothing keeps another connection from the guest's address from coming between the
+// two. It carries any number of connections, one after another or at once, and says for each when
+// its first bytes reached the host and when the host's first frames came back.
 //
-// It keeps the guest's first step as the host got it, for a stranger to send again, and can send
-// a copy of the guest's next first step ahead of it, on a connection of its own, as someone on the
-// way with a faster route would.
+// It keeps the guest's first step as the host got it, for a stranger to send again, and as it
+// left the guest, and can send a copy of the guest's next first step ahead of it, on a connection
+// of its own, as someone on the way with a faster route would.
 #pragma once
 
 #include <arpa/inet.h>
@@ -19,6 +20,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -26,13 +28,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "online/steam_id.h"
-#include "tests/harness/connect_gate.h"
+#include "tests/harness/loopback_listener.h"
 
 namespace doortest {
 
@@ -87,24 +88,17 @@ struct Carried {
 
 class DelayedRelay {
 public:
-    // Connections to the host go from `from` (host byte order), each direction `delay` late.
-    DelayedRelay(uint32_t from, std::chrono::milliseconds delay) : from_(from), delay_(delay) {
-        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof at;
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && ::listen(listen_, 64) == 0 &&
-            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&at), &length) == 0) {
-            id_ = online::makeLobbyId(INADDR_LOOPBACK, ntohs(at.sin_port));
-        }
+    // Connections to the host go from `from` (host byte order), each direction `delay` late; with
+    // `connectionAhead`, each is made as its first bytes leave the guest, `delay` before they come.
+    DelayedRelay(uint32_t from, std::chrono::milliseconds delay, bool connectionAhead = false)
+        : from_(from), delay_(delay), connectionAhead_(connectionAhead) {
+        if (listen_.ok()) id_ = online::makeLobbyId(INADDR_LOOPBACK, listen_.port());
         thread_ = std::thread([this] { run(); });
     }
     ~DelayedRelay() {
         stop_.store(true);
         thread_.join();
         for (auto& pipe : pipes_) closePipe(*pipe);
-        ::close(listen_);
     }
     DelayedRelay(const DelayedRelay&) = delete;
     DelayedRelay& operator=(const DelayedRelay&) = delete;
@@ -133,6 +127,17 @@ public:
     std::vector<uint8_t> recordedFirstStep() const {
         std::lock_guard<std::mutex> guard(lock_);
         return recorded_;
+    }
+    // The guest's last first step as it came to the relay, whole and naming the host's lobby,
+    // before the host has it; empty before any.
+    std::vector<uint8_t> firstStepOnItsWay() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        return onItsWay_;
+    }
+    // The guest's connections carried since the last goTo (copies sent ahead not counted).
+    size_t guestConnections() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        return static_cast<size_t>(std::count_if(carried_.begin(), carried_.end(), [](const Carried& c) { return !c.copy; }));
     }
 
 private:
@@ -208,7 +213,13 @@ private:
             for (size_t i = 0; i < bytes.size() && !wholeFirstStep(pipe) && pipe.firstStep.size() < 4 + 4096; ++i) {
                 pipe.firstStep.push_back(bytes[i]);
             }
-            if (wholeFirstStep(pipe) && pipe.guest >= 0 && race_.exchange(false)) sendAhead(pipe.firstStep, now);
+            if (wholeFirstStep(pipe) && pipe.guest >= 0) {
+                {
+                    std::lock_guard<std::mutex> guard(lock_);
+                    onItsWay_ = pipe.firstStep;
+                }
+                if (race_.exchange(false)) sendAhead(pipe.firstStep, now);
+            }
         }
         pipe.toHost.push_back({now + delay_, std::move(bytes), 0});
     }
@@ -264,7 +275,7 @@ private:
         while (!stop_.load()) {
             auto now = RelayClock::now();
             fds.clear();
-            fds.push_back({listen_, POLLIN, 0});
+            fds.push_back({listen_.fd(), POLLIN, 0});
             auto next = now + std::chrono::milliseconds(10);
             for (const auto& pipe : pipes_) {
                 const bool hostDue = !pipe->toHost.empty() && pipe->toHost.front().due <= now;
@@ -287,7 +298,7 @@ private:
             for (size_t i = 0; i < polled; ++i) step(*pipes_[i], fds[1 + 2 * i].revents, fds[2 + 2 * i].revents, now);
             if ((fds[0].revents & POLLIN) != 0) {
                 while (true) {
-                    const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+                    const int fd = ::accept4(listen_.fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
                     if (fd < 0) break;
                     auto pipe = newPipe(false);
                     pipe->guest = fd;
@@ -325,10 +336,10 @@ private:
                 return hostGone(pipe);
             }
         }
-        // The connection to the host is made when its first bytes are due there.
-        std::optional<vxtest::ConnectGate::Shut> firstBytes;
-        if (pipe.host < 0 && !pipe.hostEnded && !pipe.toHost.empty() && pipe.toHost.front().due <= now) {
-            firstBytes.emplace(vxtest::ConnectGate::ofThisProcess());
+        // The connection to the host is made when its first bytes are due there, or early as they
+        // leave the guest (a copy sent ahead goes at once either way).
+        if (pipe.host < 0 && !pipe.hostEnded && !pipe.toHost.empty() &&
+            (pipe.toHost.front().due <= now || (connectionAhead_ && pipe.guest >= 0))) {
             pipe.host = connectFrom(from_, pipe.lobby);
             if (pipe.host < 0) return hostGone(pipe);
             // On loopback the handshake is over at once: the first bytes go in this same step, as
@@ -344,8 +355,6 @@ private:
         if (pipe.host >= 0 && pipe.hostConnected) {
             const uint64_t before = pipe.sentToHost;
             if (!sendDue(pipe.host, pipe.toHost, now, &pipe.sentToHost)) return hostGone(pipe);
-            if (firstBytes) firstBytes->untilTaken(pipe.host);
-            firstBytes.reset();
             if (before == 0 && pipe.sentToHost > 0) {
                 record(pipe, [&](Carried& c) {
                     c.reachedHost = true;
@@ -379,8 +388,9 @@ private:
 
     const uint32_t from_;
     const std::chrono::milliseconds delay_;
+    const bool connectionAhead_;
     uint64_t id_ = 0;
-    int listen_ = -1;
+    vxtest::LoopbackListener listen_{64, SOCK_NONBLOCK | SOCK_CLOEXEC};
     std::vector<std::unique_ptr<Pipe>> pipes_;  // relay thread only
     std::atomic<bool> race_{false};
     mutable std::mutex lock_;
@@ -388,6 +398,7 @@ private:
     uint64_t generation_ = 0;
     std::vector<Carried> carried_;
     std::vector<uint8_t> recorded_;
+    std::vector<uint8_t> onItsWay_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
