@@ -240,7 +240,9 @@ TEST_F(BoxText, EachBoxFitsItsLinesAndNamesWhatStandsWhereAFileBelongs) {
             EXPECT_NE(breaksTakenOut(text).find(path), std::string::npos) << "the path is broken at a space:\n" << text;
         }
         EXPECT_NE(vxtest::oneLine(text).find(c.says), std::string::npos) << text;
-        if (!c.saysNot.empty()) EXPECT_EQ(vxtest::oneLine(text).find(c.saysNot), std::string::npos) << text;
+        if (!c.saysNot.empty()) {
+            EXPECT_EQ(vxtest::oneLine(text).find(c.saysNot), std::string::npos) << text;
+        }
     }
     std::filesystem::remove_all(root);
 }
