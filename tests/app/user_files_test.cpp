@@ -527,9 +527,13 @@ TEST_F(UserFiles, AnotherCopyHoldingTheStatisticsLockStallsNothingAndTheStatisti
     holder.release();
     const std::string expected = "stat CRC_LOCAL " + std::to_string(static_cast<int32_t>(crc32(readWhole(saved))));
     std::string stats;
+    // The line that says so comes after the file is written.
     for (const auto end = Clock::now() + kStep; Clock::now() < end && run.program().running();) {
         stats = readWhole(userFolder_ / "profile" / "stats.txt");
-        if (stats.find(expected) != std::string::npos) break;
+        if (stats.find(expected) != std::string::npos &&
+            timesSaid(run.program().errors(), "statistics saved again to") > 0) {
+            break;
+        }
         std::this_thread::sleep_for(milliseconds(200));
     }
     EXPECT_NE(stats.find(expected), std::string::npos) << stats << "\n" << run.program().errors();
