@@ -499,7 +499,11 @@ protected:
                               << keep(guest, "refused");
         EXPECT_TRUE(in) << where(host) << where(guest) << "host " << screen(host).describe() << keep(host, "in")
                         << "\nguest " << screen(guest).describe() << keep(guest, "in");
-        EXPECT_LE(took, 10.0) << "from the guest's start";
+        // In on its first connection: the stranger never pushed it out. How long the guest took
+        // from its start is a property of the run, not of the door: a starved machine spends most
+        // of it starting the program.
+        EXPECT_FALSE(vxtest::timesSaid(guest.program->errors(), "trying again") > 0)
+            << "the guest's connection was ended before its welcome\n" << guest.program->errors();
     }
 
     // The invitation the host printed on its standard output: "... +connect_lobby <id>-<secret>".
