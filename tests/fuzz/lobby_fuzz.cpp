@@ -30,10 +30,12 @@ namespace {
 
 void checkPasted(std::string_view text) {
     const app::PastedInvitation pasted = app::readPastedInvitation(text);
-    // Either a lobby or a reason, never both, and the reason is short printable text.
+    // Either a lobby or a reason, never both, and the reason is short printable text: at most the
+    // lobby's id and what is wrong with the secret, its length and its first character that is
+    // not a hex digit, in a few lines of the dialog.
     if ((pasted.lobby != 0) == !pasted.problem.empty()) std::abort();
     if (pasted.lobby != 0 && !online::isValidLobbyId(pasted.lobby)) std::abort();
-    if (pasted.problem.size() > 200) std::abort();
+    if (pasted.problem.size() > 300) std::abort();
     for (const char c : pasted.problem) {
         if (c < 0x20 || c >= 0x7F) std::abort();
     }
@@ -77,7 +79,10 @@ void checkBlanking(std::string_view text) {
     const std::string read = app::lobbyIdText(lineBefore);
     const size_t dash = read.find(online::kInvitationSeparator);
     if (dash == std::string::npos) return;
-    const size_t at = lineBefore.find(app::kLobbyOption) + app::kLobbyOption.size() + 1 + dash + 1;
+    // The text follows the option's one separator, past any spaces.
+    size_t start = lineBefore.find(app::kLobbyOption) + app::kLobbyOption.size() + 1;
+    while (start < lineBefore.size() && lineBefore[start] == ' ') ++start;
+    const size_t at = start + dash + 1;
     const std::string lineAfter = app::joinArguments(argc, argv.data());
     if (lineAfter.size() != lineBefore.size()) std::abort();
     for (size_t i = at; i < at + (read.size() - dash - 1); ++i) {
