@@ -103,8 +103,10 @@ TEST_F(SoundChannels, ThePeriodSetsTheRateAndTooShortAPeriodOrNoLengthStartsNoth
         bool starts;
         ALint rate;
     };
+    // A voice that starts is long enough (about a second) to be playing still when it is looked
+    // at: the null device plays in real time, and a loaded machine may look some milliseconds late.
     const Case cases[] = {
-        {122, 100, false, 0}, {123, 100, true, 28836}, {428, 100, true, 8287},
+        {122, 100, false, 0}, {123, 16000, true, 28836}, {428, 4000, true, 8287},
         {428, 0, false, 0},   {0x8000, 100, false, 0},  // a negative period
     };
     for (const Case& c : cases) {
