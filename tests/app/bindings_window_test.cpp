@@ -732,22 +732,29 @@ protected:
         return rows;
     }
 
-    // Quits the game from its pause menu to the main menu and starts a new one; then, through
-    // the game's screens before the level, Fire and at once the dialog, open until the level has
-    // come up behind it. Closed, the pause menu is there. An opening that came too early (the
-    // screen behind it did not change, or changed to another screen that waits for Fire) leaves
-    // the game as it was; one that the level came up behind and ran on is the fault: the game
-    // then takes its own pause key.
-    void openedAsTheLevelBegins(vxtest::MenuDriver& menus) {
-        ASSERT_NO_FATAL_FAILURE(openDialog());
-        untilTheGameStandsStill();
-        ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
-        ASSERT_TRUE(menus.waitFor(paused, kShowLimit)) << "the game ran on: " << menus.screen().describe();
+    // From the pause menu, QUIT to the main menu and a new game.
+    void quitAndStartAnew(vxtest::MenuDriver& menus) {
         ASSERT_TRUE(menus.markItem("QUIT", "Down", kShowLimit) && menus.choose("QUIT", kShowLimit))
             << "QUIT did not end the game: " << menus.screen().describe();
         ASSERT_TRUE(menus.waitFor([](const vxtest::MenuScreen& s) { return s.marked() == "PLAY"; }, kShowLimit))
             << "no main menu: " << menus.screen().describe();
         ASSERT_TRUE(newGame(menus)) << "no new game: " << menus.screen().describe();
+    }
+
+    // Quits the game from its pause menu to the main menu and starts a new one; then, through
+    // the game's screens before the level, Fire and at once the dialog, open until the level has
+    // come up behind it. Closed, the pause menu is there. An opening that came too early (the
+    // screen behind it did not change, or changed to another screen that waits for Fire) leaves
+    // the game as it was; one that the level came up behind and ran on is the fault: the game
+    // then takes its own pause key. A level that came up only once the dialog had closed runs on
+    // rightly (a slowed game thread on a starved machine may take longer over the screens before
+    // it than the dialog waits): that game is quit and a new one begun.
+    void openedAsTheLevelBegins(vxtest::MenuDriver& menus) {
+        ASSERT_NO_FATAL_FAILURE(openDialog());
+        untilTheGameStandsStill();
+        ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
+        ASSERT_TRUE(menus.waitFor(paused, kShowLimit)) << "the game ran on: " << menus.screen().describe();
+        ASSERT_NO_FATAL_FAILURE(quitAndStartAnew(menus));
         bool pausedBehind = false;
         for (int attempt = 1; attempt <= 15 && !pausedBehind; ++attempt) {
             SCOPED_TRACE("Fire and the dialog, " + std::to_string(attempt) + " times");
@@ -757,15 +764,17 @@ protected:
             x_->release("space");
             ASSERT_TRUE(opened) << "the bindings dialog did not show";
             const std::vector<uint32_t> before = aboveTheDialog(picture());
+            // Long enough for a slowed game thread to bring the level up (about 6 s on one idle core).
             const bool cameUp =
-                waitFor([&](const Picture& p) { return dialogShown(p) && aboveTheDialog(p) != before; }, 8s);
+                waitFor([&](const Picture& p) { return dialogShown(p) && aboveTheDialog(p) != before; }, 30s);
             if (cameUp) untilTheGameStandsStill();
             ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
             pausedBehind = menus.waitFor(paused, cameUp ? 20s : 3s);
             if (pausedBehind) break;
             menus.hold("p");
-            ASSERT_FALSE(menus.waitFor(paused, 3s))
-                << "the level came up behind the dialog and ran on: " << menus.screen().describe();
+            const bool ranOn = menus.waitFor(paused, 3s);
+            ASSERT_FALSE(ranOn && cameUp) << "the level came up behind the dialog and ran on: " << menus.screen().describe();
+            if (ranOn) ASSERT_NO_FATAL_FAILURE(quitAndStartAnew(menus));
         }
         ASSERT_TRUE(pausedBehind) << "the level never came up: " << menus.screen().describe();
         ASSERT_TRUE(goOn(menus)) << "CONTINUE did not take the game back: " << menus.screen().describe();
