@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "online/packets.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -70,7 +71,14 @@ void SteamP2P::update() {
         const uint64_t p = peer.load();
         bool active = false;
         const bool gone = p != 0 && (!network_.getP2PSessionState(p, active) || !active);
-        if (gone || std::chrono::steady_clock::now() - stepStarted_ > handshakeStepLimit) failHandshake();
+        const bool late = !gone && std::chrono::steady_clock::now() - stepStarted_ > handshakeStepLimit;
+        if (late && isHost.load() && p != 0) {
+            // Said, since the one who joined sees only a time-out, and the host only waits on.
+            Sim68k::logMessage("the player who joined did not answer the game's hello within %g s; the seat is "
+                               "free for the next guest",
+                               std::chrono::duration<double>(handshakeStepLimit).count());
+        }
+        if (gone || late) failHandshake();
     } else if (connected.load()) {
         const uint64_t p = peer.load();
         bool active = false;

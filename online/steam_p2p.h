@@ -38,8 +38,11 @@ public:
     // waits on for another. 0 none.
     std::atomic<uint64_t> abandonedPeer{0};
     // How long each step of the handshake may take: the host's hello answered, the member's
-    // answer replied to. Main thread; tests shorten it.
-    std::chrono::milliseconds handshakeStepLimit{5000};
+    // answer replied to. A guest welcomed while its program is still starting answers only once
+    // its front end runs, which on a busy machine came nearly 5 s after the host's hello: the
+    // bound frees the seat of a member that never plays, not of one that is slow to begin.
+    // Main thread; tests shorten it.
+    std::chrono::milliseconds handshakeStepLimit{15000};
 
     // Each listener is present at most once. A listener may add or remove listeners, itself
     // included, from inside its onPacket: one removed meanwhile is not called.

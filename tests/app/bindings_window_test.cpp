@@ -328,6 +328,8 @@ protected:
     // Brings the row into view, scrolling the rows with the wheel as a person would when they do
     // not all fit, and answers where its caption shows: up the list first, then down.
     std::optional<Found> showRow(int column, int row) {
+        // On a busy machine a picture may show the dialog's frame and Done a frame before its rows.
+        waitFor([](const Picture& q) { return overTheRows(q).has_value(); });
         Picture p = picture();
         for (const int button : {4, 5}) {
             for (int turn = 0; turn < 30; ++turn) {

@@ -600,6 +600,30 @@ TEST(PeerChannelAlone, AStepOfTheHandshakeThatTakesTooLongEndsIt) {
     fs::remove_all(folder);
 }
 
+// A guest welcomed while its program is still starting answers the host's hello only once its
+// front end runs, seconds later on a busy machine: the host, with the bound it has by default,
+// keeps the seat for it, and the two are connected.
+TEST(PeerChannelAlone, AGuestThatAnswersTheHelloSecondsLateIsStillTheHostsPeer) {
+    const fs::path folder = freshFolder("late");
+    const fs::path registry = folder / "lobbies.txt";
+    Machine host(folder, registry, "host");
+    Machine member(folder, registry, "member");
+    host.lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({&host}, [&] { return host.lobbies->lobbyId != 0; }));
+    member.lobbies->joinLobby(invitation(host, member));
+    ASSERT_TRUE(pumpUntil({&host, &member}, [&] { return member.lobbies->peerFound && host.lobbies->peerFound; }));
+    host.p2p->startHandshake(member.user(), true);
+    // The member's front end is still busy starting: only the host ticks, past what "a few
+    // seconds" of a bound would allow.
+    pumpFor({&host}, 7.0);
+    EXPECT_EQ(host.p2p->abandonedPeer, 0u) << "the host gave the guest's seat away";
+    EXPECT_TRUE(host.p2p->handshakeStarted);
+    member.p2p->startHandshake(host.user(), false);
+    EXPECT_TRUE(pumpUntil({&host, &member}, [&] { return host.p2p->connected && member.p2p->connected; }, 20.0))
+        << "the late guest was not connected";
+    fs::remove_all(folder);
+}
+
 TEST_F(PeerChannel, TheLargestPacketArrivesWholeAndALargerOneIsRefused) {
     const auto big = pattern(online::kMaxPeerPacket, 7);
     ASSERT_TRUE(host_->network->sendP2PPacket(viewer_->user(), big.data(), big.size()));
