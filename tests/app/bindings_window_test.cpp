@@ -776,7 +776,9 @@ protected:
             menus.hold("p");
             const bool ranOn = menus.waitFor(paused, 3s);
             ASSERT_FALSE(ranOn && cameUp) << "the level came up behind the dialog and ran on: " << menus.screen().describe();
-            if (ranOn) ASSERT_NO_FATAL_FAILURE(quitAndStartAnew(menus));
+            if (ranOn) {
+                ASSERT_NO_FATAL_FAILURE(quitAndStartAnew(menus));
+            }
         }
         ASSERT_TRUE(pausedBehind) << "the level never came up: " << menus.screen().describe();
         ASSERT_TRUE(goOn(menus)) << "CONTINUE did not take the game back: " << menus.screen().describe();
