@@ -132,6 +132,13 @@ void LocalNetwork::Impl::memberGone(Link& l, int32_t change) {
         if (it != lobbyOwners.end()) it->second = config.userId;
     }
     if (handedOver) return;
+    if (l.ownerSide && change == kMemberDisconnected) {
+        // The host only waits on for another, and the one who joined ends on an error: said, so
+        // that the host's side of it is known.
+        Sim68k::logMessage("lobby %llu: the connection of the player who joined was lost before the game began; the "
+                           "seat is free for the next guest",
+                           static_cast<unsigned long long>(lobby));
+    }
     postLobby([lobby, remote, change](ILobbyEvents& e) { e.onChatUpdate(lobby, remote, remote, change); });
 }
 

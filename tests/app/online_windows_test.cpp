@@ -650,7 +650,7 @@ protected:
         if (!entry.in) return entry;
         EXPECT_TRUE(waitFor(host, [](const Screen& s) {
             return s.line(60).rfind("WAITING", 0) != 0 && s.line(90) != "FOR PLAYER 2" && s.line(45) != ">PLAY<";
-        })) << "the host stayed at its waiting screen " << keep(host, "waiting");
+        })) << "the host stayed at its waiting screen " << keep(host, "waiting") << "guest's log:\n" << guest->errors();
         return entry;
     }
 

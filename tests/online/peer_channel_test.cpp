@@ -435,12 +435,18 @@ TEST_F(Lobbies, TheOwnerForgetsAMemberThatLeftOrWasCutOffAndTakesTheNext) {
         guest->lobbies->joinLobby(invitation(*owner, *guest, relay.lobbyId()));
         ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return owner->lobbies->peerFound; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        vxtest::LoggedLines logged;
         if (cut) {
             relay.cut();
         } else {
             guest->lobbies->leaveLobby();
         }
         ASSERT_TRUE(pumpUntil({owner.get(), guest.get()}, [&] { return !owner->lobbies->peerFound; }));
+        // A cut is said on the host's side, where it only waits on; a guest that left said so itself.
+        EXPECT_EQ(logged.holds("lobby " + std::to_string(owner->lobbies->lobbyId) +
+                               ": the connection of the player who joined was lost before the game began"),
+                  cut)
+            << logged.text();
         EXPECT_EQ(owner->lobbies->peer, 0u);
         EXPECT_EQ(owner->lobbies->state, LobbyState::Owner) << "the lobby waits on";
         EXPECT_EQ(owner->lobbies->errorCode, 0);
@@ -580,6 +586,7 @@ TEST(PeerChannelAlone, AStepOfTheHandshakeThatTakesTooLongEndsIt) {
         member.lobbies->joinLobby(invitation(host, member));
         ASSERT_TRUE(pumpUntil({&host, &member}, [&] { return member.lobbies->peerFound && host.lobbies->peerFound; }));
         for (Machine* m : {&host, &member}) m->p2p->handshakeStepLimit = std::chrono::milliseconds(600);
+        vxtest::LoggedLines logged;
         // The silent side: a member that starts no handshake never answers; a host that starts
         // none never says hello; a host whose channel is never updated never replies.
         if (silent != Silent::Member) member.p2p->startHandshake(host.user(), false);
@@ -588,6 +595,8 @@ TEST(PeerChannelAlone, AStepOfTheHandshakeThatTakesTooLongEndsIt) {
         if (silent == Silent::Member) ticking = {&host, &member};
         if (silent == Silent::Member) {
             ASSERT_TRUE(pumpUntil(ticking, [&] { return host.p2p->abandonedPeer == member.user(); }));
+            EXPECT_TRUE(logged.holds("the player who joined did not answer the game's hello within 0.6 s"))
+                << logged.text();
             EXPECT_FALSE(host.p2p->handshakeStarted);
             EXPECT_EQ(host.p2p->connectError, 0);
         } else {
