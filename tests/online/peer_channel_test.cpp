@@ -570,6 +570,14 @@ TEST(PeerChannelAlone, AConnectFailureEndsTheHandshakeUnderWay) {
     fs::remove_all(folder);
 }
 
+// The member joins the host's new private lobby; each has found the other.
+void bothInALobbyOfTheHost(Machine& host, Machine& member) {
+    host.lobbies->createLobby(online::kLobbyPrivate);
+    ASSERT_TRUE(pumpUntil({&host}, [&] { return host.lobbies->lobbyId != 0; }));
+    member.lobbies->joinLobby(invitation(host, member));
+    ASSERT_TRUE(pumpUntil({&host, &member}, [&] { return member.lobbies->peerFound && host.lobbies->peerFound; }));
+}
+
 // Each step of the handshake is bounded. A member that never answers the host's hello is let go
 // by the host; a host that never says hello, or never replies to the member's answer, leaves the
 // member with a time-out. Either way the session between them is closed.
@@ -581,10 +589,7 @@ TEST(PeerChannelAlone, AStepOfTheHandshakeThatTakesTooLongEndsIt) {
         SCOPED_TRACE(static_cast<int>(silent));
         Machine host(folder, registry, "host");
         Machine member(folder, registry, "member");
-        host.lobbies->createLobby(online::kLobbyPrivate);
-        ASSERT_TRUE(pumpUntil({&host}, [&] { return host.lobbies->lobbyId != 0; }));
-        member.lobbies->joinLobby(invitation(host, member));
-        ASSERT_TRUE(pumpUntil({&host, &member}, [&] { return member.lobbies->peerFound && host.lobbies->peerFound; }));
+        ASSERT_NO_FATAL_FAILURE(bothInALobbyOfTheHost(host, member));
         for (Machine* m : {&host, &member}) m->p2p->handshakeStepLimit = std::chrono::milliseconds(600);
         vxtest::LoggedLines logged;
         // The silent side: a member that starts no handshake never answers; a host that starts
@@ -617,10 +622,7 @@ TEST(PeerChannelAlone, AGuestThatAnswersTheHelloSecondsLateIsStillTheHostsPeer) 
     const fs::path registry = folder / "lobbies.txt";
     Machine host(folder, registry, "host");
     Machine member(folder, registry, "member");
-    host.lobbies->createLobby(online::kLobbyPrivate);
-    ASSERT_TRUE(pumpUntil({&host}, [&] { return host.lobbies->lobbyId != 0; }));
-    member.lobbies->joinLobby(invitation(host, member));
-    ASSERT_TRUE(pumpUntil({&host, &member}, [&] { return member.lobbies->peerFound && host.lobbies->peerFound; }));
+    ASSERT_NO_FATAL_FAILURE(bothInALobbyOfTheHost(host, member));
     host.p2p->startHandshake(member.user(), true);
     // The member's front end is still busy starting: only the host ticks, past what "a few
     // seconds" of a bound would allow.
