@@ -695,16 +695,22 @@ protected:
     // pause key only at its next frame, which may come later than a click: the dialog stays open
     // until the game's picture above it stands still (the game has paused behind it), or a long
     // while when it never does (the game ran on, which the wait for the pause menu then tells).
-    void untilTheGameStandsStill() {
+    // True once it stood still for `looks` looks half a second apart; false when it did not
+    // within half a minute.
+    bool untilTheGameStandsStill(int looks = 2) {
         std::vector<uint32_t> last = aboveTheDialog(picture());
-        if (last.empty()) return std::this_thread::sleep_for(1s);
+        if (last.empty()) {
+            std::this_thread::sleep_for(1s);
+            return true;
+        }
         int still = 0;
-        for (const auto end = Clock::now() + 30s; Clock::now() < end && still < 2;) {
+        for (const auto end = Clock::now() + 30s; Clock::now() < end && still < looks;) {
             std::this_thread::sleep_for(500ms);
             std::vector<uint32_t> now = aboveTheDialog(picture());
             still = now == last ? still + 1 : 0;
             last = std::move(now);
         }
+        return still >= looks;
     }
 
     // The dialog opened kOpenings times by `open` and closed with Done: the game pauses each time.
@@ -748,9 +754,10 @@ protected:
     // come up behind it. Closed, the pause menu is there. An opening that came too early (the
     // screen behind it did not change, or changed to another screen that waits for Fire) leaves
     // the game as it was; one that the level came up behind and ran on is the fault: the game
-    // then takes its own pause key. A level that came up only once the dialog had closed runs on
-    // rightly (a slowed game thread on a starved machine may take longer over the screens before
-    // it than the dialog waits): that game is quit and a new one begun.
+    // then takes its own pause key, and its picture behind the dialog never stands still. A
+    // level that came up only once the dialog had closed runs on rightly (a slowed game thread on
+    // a starved machine may take longer over the screens before it than the dialog waits): that
+    // game is quit and a new one begun.
     void openedAsTheLevelBegins(vxtest::MenuDriver& menus) {
         ASSERT_NO_FATAL_FAILURE(openDialog());
         untilTheGameStandsStill();
@@ -769,13 +776,17 @@ protected:
             // Long enough for a slowed game thread to bring the level up (about 6 s on one idle core).
             const bool cameUp =
                 waitFor([&](const Picture& p) { return dialogShown(p) && aboveTheDialog(p) != before; }, 30s);
-            if (cameUp) untilTheGameStandsStill();
+            // What came up may be a still screen that ends by itself (a slowed game thread shows
+            // it for seconds): the dialog stays until the picture has stood still a good while.
+            const bool stoodStill = !cameUp || untilTheGameStandsStill(16);
             ASSERT_NO_FATAL_FAILURE(closeDialogWith(find(picture(), "Done").at(0)));
             pausedBehind = menus.waitFor(paused, cameUp ? 20s : 3s);
             if (pausedBehind) break;
             menus.hold("p");
             const bool ranOn = menus.waitFor(paused, 3s);
-            ASSERT_FALSE(ranOn && cameUp) << "the level came up behind the dialog and ran on: " << menus.screen().describe();
+            // Running on behind the open dialog, the game's picture there never stood still.
+            ASSERT_FALSE(ranOn && !stoodStill)
+                << "the level came up behind the dialog and ran on: " << menus.screen().describe();
             if (ranOn) {
                 ASSERT_NO_FATAL_FAILURE(quitAndStartAnew(menus));
             }
