@@ -28,6 +28,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -164,7 +165,19 @@ private:
         size_t hostFrames = 0;
         bool guestEnded = false, hostEnded = false;
         bool done = false;
+        // A copy of this guest's first step sent ahead of it (into carried_): this one's bytes go
+        // to the host only in a later round than the copy's, which a starved relay might
+        // otherwise send after this one in the same round.
+        std::optional<size_t> copyAhead;
     };
+
+    bool copyHasGoneAhead(const Pipe& pipe, RelayClock::time_point now) {
+        if (!pipe.copyAhead) return true;
+        std::lock_guard<std::mutex> guard(lock_);
+        if (pipe.generation != generation_ || *pipe.copyAhead >= carried_.size()) return true;
+        const Carried& copy = carried_[*pipe.copyAhead];
+        return copy.hostEnded || (copy.reachedHost && copy.firstByteAtHost < now);
+    }
 
     template <typename F>
     void record(const Pipe& pipe, F&& change) {
@@ -218,7 +231,7 @@ private:
                     std::lock_guard<std::mutex> guard(lock_);
                     onItsWay_ = pipe.firstStep;
                 }
-                if (race_.exchange(false)) sendAhead(pipe.firstStep, now);
+                if (race_.exchange(false)) sendAhead(pipe, now);
             }
         }
         pipe.toHost.push_back({now + delay_, std::move(bytes), 0});
@@ -232,10 +245,11 @@ private:
         return pipe.firstStep.size() >= 4 && pipe.firstStep.size() == 4 + frameLength(pipe.firstStep.data());
     }
 
-    void sendAhead(const std::vector<uint8_t>& firstStep, RelayClock::time_point now) {
+    void sendAhead(Pipe& original, RelayClock::time_point now) {
         auto copy = newPipe(true);
         copy->guestEnded = true;  // nobody behind it: the host's answer goes nowhere
-        copy->toHost.push_back({now, firstStep, 0});
+        copy->toHost.push_back({now, original.firstStep, 0});
+        if (copy->generation == original.generation) original.copyAhead = copy->index;
         pipes_.push_back(std::move(copy));
     }
 
@@ -352,7 +366,7 @@ private:
                 pipe.hostConnected = true;
             }
         }
-        if (pipe.host >= 0 && pipe.hostConnected) {
+        if (pipe.host >= 0 && pipe.hostConnected && copyHasGoneAhead(pipe, now)) {
             const uint64_t before = pipe.sentToHost;
             if (!sendDue(pipe.host, pipe.toHost, now, &pipe.sentToHost)) return hostGone(pipe);
             if (before == 0 && pipe.sentToHost > 0) {
