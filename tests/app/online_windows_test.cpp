@@ -502,7 +502,7 @@ protected:
         // In on its first connection: the stranger never pushed it out. How long the guest took
         // from its start is a property of the run, not of the door: a starved machine spends most
         // of it starting the program.
-        EXPECT_FALSE(vxtest::timesSaid(guest.program->errors(), "trying again") > 0)
+        EXPECT_EQ(vxtest::timesSaid(guest.program->errors(), "trying again"), 0u)
             << "the guest's connection was ended before its welcome\n" << guest.program->errors();
     }
 
